@@ -60,6 +60,9 @@ public:
     int FODD = 0;
     void SetODD(int number);
     bool FUlozeno = false;
+    /// What its stored rows held when it was read from them or last saved to them; empty for one made in
+    /// memory. A save that finds them changed since does not overwrite another program's work unasked.
+    QByteArray storedDigest;
     /// Whether its last transformation by owners failed.
     bool FchybaVTransformaci = false;
 

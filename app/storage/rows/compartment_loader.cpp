@@ -9,8 +9,11 @@
 #include "app/storage/rows/levels.h"
 #include "app/storage/rows/note_rows.h"
 #include "app/storage/rows/proposal_rows.h"
+#include "kernel/reflection/properties.h"
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
+
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <optional>
@@ -189,6 +192,7 @@ public:
                 FollowDesignations(level, number);
         }
         Finish(*compartment);
+        compartment->storedDigest = StoredDigest(*compartment);
         return compartment;
     }
 
@@ -360,7 +364,29 @@ private:
     std::map<PlanTable, QMultiHash<QString, TLesniPrvek*>> byPath_;
 };
 
+void AddToDigest(TObecnyLesniPrvek& element, QCryptographicHash& digest)
+{
+    if (IsDeletedSet(&element))
+        return;
+    digest.addData(element.Class().Name().toUtf8());
+    for (const PropertyInfo* property : element.Class().CopiedProperties()) {
+        if (property->IsStored(element))
+            digest.addData((u'\n' + property->name + u'=' + FillWithData(&element, property)).toUtf8());
+    }
+    digest.addData(QByteArrayView("\n{\n"));
+    for (auto* child : element.ElementsOf<TObecnyLesniPrvek>())
+        AddToDigest(*child, digest);
+    digest.addData(QByteArrayView("}\n"));
+}
+
 } // namespace
+
+QByteArray StoredDigest(TOddeleni& compartment)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    AddToDigest(compartment, digest);
+    return digest.result();
+}
 
 Owned<TOddeleni> LoadCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
 {

@@ -2,10 +2,12 @@
 
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/tree/all.h"
+#include "app/storage/rows/compartment_loader.h"
 #include "app/storage/rows/editing_rules.h"
 #include "app/storage/rows/levels.h"
 #include "app/storage/rows/note_rows.h"
 #include "app/storage/rows/proposal_rows.h"
+#include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
 
 namespace kib {
@@ -62,7 +64,8 @@ public:
     {
     }
 
-    void Save(TOddeleni& compartment, SaveMode mode)
+    /// Answers the ID of the compartment's row.
+    int Save(TOddeleni& compartment, SaveMode mode)
     {
         const Level& level = LevelOf(Compartment);
         const QString number = compartment.GetPropertyStringByName("ODD");
@@ -70,12 +73,12 @@ public:
             const PlanCursor* row = rows_.Find(Compartment, 0, compartment.FRId);
             if (!row)
                 throw RowGone(level, compartment);
-            SaveTree(level, compartment, compartment.FVazba, Work::None, false);
-            return;
+            return SaveTree(level, compartment, compartment.FVazba, Work::None, false).id;
         }
         ZobrazStav("V UlozOddeleni_DB98 " + number, statusLine_);
-        SaveTree(level, compartment, rows_.HeaderId(), Work::Add, false);
+        const int id = SaveTree(level, compartment, rows_.HeaderId(), Work::Add, false).id;
         ZobrazStav("Koncim UlozOddeleni_DB98 " + number, statusLine_);
+        return id;
     }
 
     /// Tells the elements what has been stored.
@@ -299,6 +302,46 @@ private:
     std::vector<TLesniPrvek*> deleted_;
 };
 
+/// Loading says nothing here: the user heard it when the compartment was read.
+class MutedPrompt : public Prompt {
+public:
+    MutedPrompt() : former_(InstallPrompt(this)) {}
+    ~MutedPrompt() override { InstallPrompt(former_); }
+    MutedPrompt(const MutedPrompt&) = delete;
+    MutedPrompt& operator=(const MutedPrompt&) = delete;
+
+    void Show(MessageKind, const QString&, const QString&) override {}
+    Answer Ask(const Question& question) override { return question.safeAnswer; }
+    std::optional<QString> AskText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> ChoosePath(const FileRequest&) override { return {}; }
+
+private:
+    Prompt* former_;
+};
+
+QByteArray DigestOfStored(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+{
+    const MutedPrompt muted;
+    const Owned<TOddeleni> stored = LoadCompartment(rows, id, number, colors);
+    return stored ? stored->storedDigest : QByteArray();
+}
+
+/// Another program may have saved the compartment since it was read here. Its rows are then refused, once:
+/// the user hears of it, keeps the edit, and overwrites the other's work only by saving again.
+void RefuseOverwritingAnotherSave(PlanRows& rows, TOddeleni& compartment, TVcetneBarev colors)
+{
+    if (compartment.FRId == -1 || compartment.storedDigest.isEmpty())
+        return;
+    const QString number = compartment.FPuvodni_oznaceni.trimmed();
+    const QByteArray now = DigestOfStored(rows, compartment.FRId, number, colors);
+    if (now == compartment.storedDigest)
+        return;
+    compartment.storedDigest = now;
+    throw Error("Oddělení " + number +
+                " mezitím uložil jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.\n"
+                "Načtěte oddělení znovu, nebo je uložte ještě jednou a změny toho uživatele přepište.");
+}
+
 } // namespace
 
 bool SaveCompartment(PlanRows& rows, TOddeleni& compartment, SaveMode mode, TVcetneBarev colors,
@@ -306,9 +349,19 @@ bool SaveCompartment(PlanRows& rows, TOddeleni& compartment, SaveMode mode, TVce
 {
     const ScopedValue overBark(ZasobyBezKury, false);
     CompartmentSaver saver(rows, colors, statusLine);
-    if (!rows.Change([&] { saver.Save(compartment, mode); }))
+    QByteArray digest;
+    const bool saved = rows.Change([&] {
+        if (mode == SaveMode::Changes)
+            RefuseOverwritingAnotherSave(rows, compartment, colors);
+        const int id = saver.Save(compartment, mode);
+        // Imports save compartments whole, by the thousand, and never rewrite them.
+        if (mode == SaveMode::Changes)
+            digest = DigestOfStored(rows, id, compartment.GetPropertyStringByName("ODD"), colors);
+    });
+    if (!saved)
         return false;
     saver.Committed();
+    compartment.storedDigest = digest;
     return true;
 }
 

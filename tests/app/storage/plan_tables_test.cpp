@@ -248,5 +248,36 @@ TEST_P(StoredPlan, EmptiesOnlyWhenTheUserAgrees)
     EXPECT_EQ(Column(Species, "ID")[0], IsParadox() ? "9" : "2");
 }
 
+// Two programs on one plan: each read compartment 7 before the other saved it.
+TEST_P(StoredPlan, ASaveOverAnotherProgramsSaveIsRefusedOnceAndKeepsTheEdit)
+{
+    PlanTables other{plan.Open(), kAllEditions};
+    const Owned<TOddeleni> theirs = other.NactiOddeleniDleCisla("7", kColors);
+    const auto edit = [](TOddeleni& compartment, const char* property, const char* value) {
+        compartment.Stands()[0]->SetPropertyStringByName(property, value);
+        compartment.Stands()[0]->SetBylEditovan(true);
+    };
+    edit(*theirs, "POR_TEXT", "jejich text");
+    ASSERT_TRUE(other.UlozZnovuOddeleni(*theirs, kColors));
+    // Another compartment saved meanwhile does not count.
+    ASSERT_TRUE(other.UlozOddeleni(*FilledCompartment(9), kColors));
+
+    edit(*loaded, "POR", "x");
+    EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors)) << "the save overwrote another program's";
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Oddělení 7 mezitím uložil jiný uživatel.")) << Messages()[0].toStdString();
+    EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR_TEXT"), "jejich text");
+    EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR"), "a");
+
+    // Told, the user keeps the edit and saves again; then, and on each save after, only their own saves count.
+    EXPECT_TRUE(loaded->Stands()[0]->BylEditovan());
+    EXPECT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
+    EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR"), "x");
+    edit(*loaded, "POR", "y");
+    EXPECT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
+    EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR"), "y");
+    EXPECT_EQ(Messages().size(), 1);
+}
+
 } // namespace
 } // namespace kib::test

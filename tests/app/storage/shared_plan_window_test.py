@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Two planners of one office on one plan: two real programs at once, each opening the sample project's plan by its
+folder, as a start script does, in the SQLite form and in the Paradox form.
+
+Both read compartment 1. The first changes its first stand and saves. The second, which read the stand before that
+save, changes it too and saves: it must be told that another user saved the compartment meanwhile, write nothing,
+and keep its edit in memory; a reading then finds the first one's edit. Saved once more, knowingly, the second
+one's edit is stored.
+
+Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
+import os
+import queue
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import PATIENCE, command_line, copy_program, fail, make_sample  # noqa: E402
+
+PROGRAM_FOLDER, SOURCE_FOLDER, _ = command_line()
+REFUSED = "mezitím uložil jiný uživatel"
+
+OPEN = r"""planFolder:STRING = "{plan}"
+unit:TElement = Create(TLesniCelek, Plan)
+unit.NajdiTypDatLHP("False", planFolder, "False", "False", "True", "False")
+unit.nactiSE()
+unit.nactiPrvniOddeleni()
+compartment:TElement = unit.OddeleniDleCisla1("1")
+stand:TElement = compartment.GetIDilec("0").GetIPorost("0")
+value:STRING = stand.MAJ_KOD
+InformUser({{'read ' + value}})
+"""
+WAIT = r"""go:BOOLEAN = FileExists("{go}")
+WHILE NOT go
+  go = FileExists("{go}")
+END
+"""
+SAVE = r"""saved:BOOLEAN = unit.UlozZnovuOddeleni(compartment)
+IF saved THEN
+  InformUser("saved")
+END
+IF NOT saved THEN
+  kept:STRING = stand.MAJ_KOD
+  InformUser({'refused, kept ' + kept})
+END
+"""
+END = "unit.Free()\nClose()\n"
+
+
+class Program:
+    """A run of the program with a start script, whose output lines are read as they come."""
+
+    def __init__(self, program, environment, name, script):
+        path = os.path.join(program, "kib", name + ".ryn")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(script)
+        self.name, self.lines, self.said = name, queue.Queue(), []
+        self.process = subprocess.Popen([os.path.join(program, "KIB"), path, os.path.join(program, "run.INI")],
+                                        env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def wait_for(self, pattern):
+        """The first line that matches, of those that come next; a failure if it does not come in time."""
+        end = time.monotonic() + PATIENCE
+        while time.monotonic() < end:
+            try:
+                line = self.lines.get(timeout=end - time.monotonic())
+            except queue.Empty:
+                break
+            if line is None:
+                break
+            self.said.append(line)
+            if re.search(pattern, line):
+                return line
+        self.process.kill()
+        fail(f"{self.name} did not say /{pattern}/; it said:\n" + "\n".join(self.said[-30:]))
+
+    def ended(self):
+        try:
+            self.process.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            fail(f"{self.name} did not end")
+        while (line := self.lines.get()) is not None:
+            self.said.append(line)
+        return "\n".join(self.said)
+
+
+def stored_value(program, environment, plan):
+    reader = Program(program, environment, "reader", OPEN.format(plan=plan) + END)
+    value = reader.wait_for(r"^read ").split(" ", 1)[1]
+    reader.ended()
+    return value
+
+
+def two_planners(folder, form, template):
+    program = os.path.join(folder, form)
+    copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
+    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
+    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
+                       XDG_RUNTIME_DIR=folder)
+    tables = os.path.join(program, "Projekty", "Ukazka_DATAEX")
+    if template:
+        shutil.copytree(os.path.join(PROGRAM_FOLDER, template, "ZDROJ"), os.path.join(tables, "LHP"))
+        shutil.copytree(os.path.join(PROGRAM_FOLDER, template, "PHS"), os.path.join(tables, "PHS"))
+    make_sample(SOURCE_FOLDER, program, environment)
+    with open(os.path.join(SOURCE_FOLDER, "runtime/defaults/KIB.INI"), encoding="utf-8-sig") as defaults:
+        options = re.sub(r"^EditorOn=.*$", "EditorOn=False", defaults.read(), flags=re.M)
+    with open(os.path.join(program, "run.INI"), "w", encoding="utf-8") as file:
+        file.write(options)
+    plan = os.path.join(tables, "LHP")
+    if form == "paradox" and not os.path.exists(os.path.join(plan, "ODDELENI.DB")):
+        fail("the Paradox plan was not made: " + ", ".join(sorted(os.listdir(plan))))
+
+    go = [os.path.join(folder, f"{form}-go{step}") for step in range(3)]
+    first = Program(program, environment, "first",
+                    OPEN.format(plan=plan) + WAIT.format(go=go[0]) + 'stand.MAJ_KOD = "77"\n' + SAVE + END)
+    second = Program(program, environment, "second",
+                     OPEN.format(plan=plan) + WAIT.format(go=go[1]) + 'stand.MAJ_KOD = "55"\n' + SAVE +
+                     WAIT.format(go=go[2]) + SAVE + END)
+    before = first.wait_for(r"^read ")
+    second.wait_for(r"^read ")
+    if before in ("read 77", "read 55"):
+        fail(f"{form}: the sample's stand already holds what the planners write: {before}")
+
+    open(go[0], "w").close()
+    first.wait_for(r"^(saved|refused)")
+    said = first.ended()
+    if "refused" in said:
+        fail(f"{form}: the first save, which nobody preceded, was refused:\n{said}")
+
+    open(go[1], "w").close()
+    answer = second.wait_for(r"^(saved|refused)")
+    if answer != "refused, kept 55":
+        fail(f"{form}: the second program's save over the first one's was not refused with its edit kept "
+             f"({answer}):\n" + "\n".join(second.said))
+    if not any(REFUSED in line for line in second.said):
+        fail(f"{form}: the refusal was not told:\n" + "\n".join(second.said))
+    if (now := stored_value(program, environment, plan)) != "77":
+        fail(f"{form}: after the refused save the stand holds {now}, not the first one's 77")
+
+    open(go[2], "w").close()
+    if (again := second.wait_for(r"^(saved|refused)")) != "saved":
+        fail(f"{form}: saved again, the second program's edit was refused once more ({again}):\n" +
+             "\n".join(second.said))
+    second.ended()
+    if (now := stored_value(program, environment, plan)) != "55":
+        fail(f"{form}: saved again knowingly, the stand holds {now}, not the second one's 55")
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-shared-plan-")
+    os.chmod(folder, 0o700)
+    try:
+        two_planners(folder, "sqlite", None)
+        two_planners(folder, "paradox", "PRAZDDATA")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print("two programs on one plan: a save over another's is refused once, told, with the edit kept")
+
+
+main()
