@@ -222,6 +222,11 @@ bool Dataset::Eof()
     return !Active() || cursor_->eof;
 }
 
+bool Dataset::IsOutdated() const
+{
+    return cursor_->store && cursor_->store->IsOutdated();
+}
+
 bool Dataset::IsEmpty()
 {
     return State() != DatasetState::Insert && !GetBookmark();

@@ -73,6 +73,8 @@ public:
     /// Writes a table file now, unless a transaction is open.
     void Flush();
     bool Active() const { return State() != DatasetState::Inactive; }
+    /// Whether another program has changed the table's file since it was opened; see TableStore.
+    bool IsOutdated() const;
     DatasetState State() const;
     /// In the state Edit or Insert.
     bool Editing() const;

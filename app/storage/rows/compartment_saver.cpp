@@ -333,6 +333,7 @@ void RefuseOverwritingAnotherSave(PlanRows& rows, TOddeleni& compartment, TVcetn
     if (compartment.FRId == -1 || compartment.storedDigest.isEmpty())
         return;
     const QString number = compartment.FPuvodni_oznaceni.trimmed();
+    rows.CloseIfOutdated(); // nothing is changed yet
     const QByteArray now = DigestOfStored(rows, compartment.FRId, number, colors);
     if (now == compartment.storedDigest)
         return;

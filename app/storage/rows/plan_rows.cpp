@@ -82,6 +82,12 @@ PlanCursor* PlanRows::Find(PlanTable table, int parentId, int id)
     return nullptr;
 }
 
+void PlanRows::CloseIfOutdated()
+{
+    if (std::ranges::any_of(cursors_, [](const auto& entry) { return entry.second.IsOutdated(); }))
+        Close();
+}
+
 int PlanRows::HeaderId()
 {
     PlanCursor& header = Cursor(PlanTable::Header);

@@ -31,6 +31,9 @@ public:
     PlanForm Form() const { return form_; }
     bool IsParadox() const { return form_ == PlanForm::Paradox; }
     void Close() { cursors_.clear(); }
+    /// Closes if another program has changed a table since it was read, so that it is read anew. Only where
+    /// no cursor is in use and nothing is changed yet.
+    void CloseIfOutdated();
 
     /// The table that holds such rows in this form.
     const PlanTableInfo& Info(PlanTable table) const;

@@ -100,6 +100,7 @@ bool PlanTables::nutnoNacitatData2010aStarsi()
 
 void PlanTables::NactiHlavickuLHC(TLHC& header)
 {
+    rows_->CloseIfOutdated();
     PlanCursor& row = HeaderRow(*rows_);
     if (!row.FindField("LHO"))
         header.SetPropertyStringByName("LHO", "N");
@@ -126,6 +127,7 @@ bool PlanTables::UlozLHC(TLHC& header)
 
 std::vector<StoredCompartment> PlanTables::Compartments()
 {
+    rows_->CloseIfOutdated();
     std::vector<StoredCompartment> compartments;
     PlanCursor& row = rows_->Cursor(Compartment, "VAZBA;ODD;ID");
     for (row.First(); !row.Eof(); row.Next())
@@ -135,12 +137,14 @@ std::vector<StoredCompartment> PlanTables::Compartments()
 
 Owned<TOddeleni> PlanTables::NactiOddeleni(const StoredCompartment& row, TVcetneBarev colors)
 {
+    rows_->CloseIfOutdated();
     PlanCursor* found = rows_->Find(Compartment, 0, row.id);
     return found ? LoadCompartment(*rows_, row.id, (*found)["ODD"].AsString(), colors) : nullptr;
 }
 
 Owned<TOddeleni> PlanTables::NactiOddeleniDleCisla(const QString& number, TVcetneBarev colors)
 {
+    rows_->CloseIfOutdated();
     const QString wanted = BezMezer(number);
     if (rows_->IsParadox()) {
         PlanCursor& row = rows_->Cursor(Compartment, "VAZBA;ODD;ID");

@@ -39,7 +39,7 @@ public:
     /// Deletes the table and the files that go with it, even if they are damaged.
     void DeleteFiles();
     /// Whether the file is no longer the one that was read.
-    bool IsOutdated() const;
+    bool IsOutdated() const override;
 
     void PrepareChange() override;
     RowId Insert(const RowChanges& changes) override;

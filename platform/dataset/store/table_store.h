@@ -90,6 +90,9 @@ public:
     const TableSchema& Schema() const { return schema_; }
     /// Grows with every change of the rows.
     virtual quint64 Generation() = 0;
+    /// Whether another program has changed the rows on disk since they were read. A file does not follow
+    /// them by itself; a database does.
+    virtual bool IsOutdated() const { return false; }
     /// The view must not outlive the store.
     virtual std::unique_ptr<RowView> View(const RowOrder& order) = 0;
     virtual void AddIndex(const IndexDef& index) = 0;

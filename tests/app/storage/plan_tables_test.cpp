@@ -279,5 +279,45 @@ TEST_P(StoredPlan, ASaveOverAnotherProgramsSaveIsRefusedOnceAndKeepsTheEdit)
     EXPECT_EQ(Messages().size(), 1);
 }
 
+// The tables of another program's computer: the plan copied, changed there, and its files put in place of ours
+// as that program's save puts them.
+TEST_P(StoredPlan, AReadingSeesTheTablesThatAnotherProgramSavedSince)
+{
+    if (!IsParadox())
+        GTEST_SKIP() << "SQLite reads the file anew each time";
+    // This program has read and saved: its tables are open for writing.
+    loaded->Stands()[0]->SetPropertyStringByName("POR", "x");
+    loaded->Stands()[0]->SetBylEditovan(true);
+    ASSERT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
+
+    const TempFolder elsewhere;
+    const QDir ours(plan.Folder());
+    // The locks are this process's.
+    for (const QString& name : ours.entryList({"*.DB", "*.PX", "*.MB"}, QDir::Files))
+        elsewhere.Write(name, ReadBytes(ours.filePath(name)));
+    {
+        PlanTables theirs{Database::Paradox(elsewhere.Path()), kAllEditions};
+        const Owned<TOddeleni> compartment = theirs.NactiOddeleniDleCisla("7", kColors);
+        compartment->Stands()[0]->SetPropertyStringByName("POR_TEXT", "jejich text");
+        compartment->Stands()[0]->SetBylEditovan(true);
+        ASSERT_TRUE(theirs.UlozZnovuOddeleni(*compartment, kColors));
+    }
+    for (const QString& name : QDir(elsewhere.Path()).entryList({"*.DB", "*.PX", "*.MB"}, QDir::Files)) {
+        const QString aside = ours.filePath(name + ".neu");
+        QFile::copy(QDir(elsewhere.Path()).filePath(name), aside);
+        ASSERT_EQ(std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(ours.filePath(name)).constData()), 0);
+    }
+
+    EXPECT_EQ(tables.NactiOddeleniDleCisla("7", kColors)->Stands()[0]->GetPropertyStringByName("POR_TEXT"),
+              "jejich text")
+        << "the reading gave the tables as this program had read them";
+    // The compartment read before their save is refused once, and then saved.
+    loaded->Stands()[0]->SetPropertyStringByName("POR", "y");
+    loaded->Stands()[0]->SetBylEditovan(true);
+    EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors));
+    EXPECT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
+    EXPECT_EQ(Messages().size(), 1) << Messages().join('\n').toStdString();
+}
+
 } // namespace
 } // namespace kib::test

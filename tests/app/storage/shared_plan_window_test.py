@@ -2,10 +2,10 @@
 """Two planners of one office on one plan: two real programs at once, each opening the sample project's plan by its
 folder, as a start script does, in the SQLite form and in the Paradox form.
 
-Both read compartment 1. The first changes its first stand and saves. The second, which read the stand before that
-save, changes it too and saves: it must be told that another user saved the compartment meanwhile, write nothing,
-and keep its edit in memory; a reading then finds the first one's edit. Saved once more, knowingly, the second
-one's edit is stored.
+Both read compartment 1. The first changes its first stand and saves. The second reads the compartment again and
+must see that edit. Then it changes the stand of the compartment it read before that save and saves: it must be
+told that another user saved the compartment meanwhile, write nothing, and keep its edit in memory; a reading then
+finds the first one's edit. Saved once more, knowingly, the second one's edit is stored.
 
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
 import os
@@ -47,6 +47,12 @@ IF NOT saved THEN
   kept:STRING = stand.MAJ_KOD
   InformUser({'refused, kept ' + kept})
 END
+"""
+# The compartment read anew beside the one in hand, which the unit then no longer holds.
+READ_AGAIN = r"""again:TElement = unit.OddeleniDleCisla1("1")
+againStand:TElement = again.GetIDilec("0").GetIPorost("0")
+againValue:STRING = againStand.MAJ_KOD
+InformUser({'read again ' + againValue})
 """
 END = "unit.Free()\nClose()\n"
 
@@ -126,7 +132,7 @@ def two_planners(folder, form, template):
     first = Program(program, environment, "first",
                     OPEN.format(plan=plan) + WAIT.format(go=go[0]) + 'stand.MAJ_KOD = "77"\n' + SAVE + END)
     second = Program(program, environment, "second",
-                     OPEN.format(plan=plan) + WAIT.format(go=go[1]) + 'stand.MAJ_KOD = "55"\n' + SAVE +
+                     OPEN.format(plan=plan) + WAIT.format(go=go[1]) + READ_AGAIN + 'stand.MAJ_KOD = "55"\n' + SAVE +
                      WAIT.format(go=go[2]) + SAVE + END)
     before = first.wait_for(r"^read ")
     second.wait_for(r"^read ")
@@ -140,6 +146,9 @@ def two_planners(folder, form, template):
         fail(f"{form}: the first save, which nobody preceded, was refused:\n{said}")
 
     open(go[1], "w").close()
+    if (again := second.wait_for(r"^read again ")) != "read again 77":
+        fail(f"{form}: the second program, reading the compartment again after the first one's save, did not see "
+             f"its 77 ({again})")
     answer = second.wait_for(r"^(saved|refused)")
     if answer != "refused, kept 55":
         fail(f"{form}: the second program's save over the first one's was not refused with its edit kept "
