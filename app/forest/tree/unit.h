@@ -63,6 +63,10 @@ public:
     /// "A" for the outline that small owners get in place of a plan.
     QString FLHO;
     void SetLHO(const QString& text);
+    /// What the header row of the plan `storedIn` held when it was read from it or last saved to it. A save
+    /// into that plan that finds it changed since does not overwrite another program's unasked.
+    QString storedIn;
+    QByteArray storedDigest;
     /// Whether the exchange file goes to the state enterprise.
     bool FExportProKZL = false;
 

@@ -9,6 +9,8 @@
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 
+#include <QCryptographicHash>
+
 namespace kib {
 namespace {
 
@@ -31,6 +33,17 @@ PlanCursor& HeaderRow(PlanRows& rows)
     PlanCursor& row = rows.Cursor(Header);
     row.First();
     return row;
+}
+
+/// A column that a save adds holds nothing, and leaves the digest as it was.
+QByteArray HeaderDigest(PlanCursor& row)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (int column = 0; column < row.FieldCount(); ++column) {
+        if (const Field field = row.FieldAt(column); !field.IsNull())
+            digest.addData((field.Name() + u'=' + field.AsString() + u'\n').toUtf8());
+    }
+    return digest.result();
 }
 
 void AddLhoColumnIfMissing(PlanRows& rows)
@@ -105,12 +118,24 @@ void PlanTables::NactiHlavickuLHC(TLHC& header)
     if (!row.FindField("LHO"))
         header.SetPropertyStringByName("LHO", "N");
     rows_->Mapping(row, Header).ReadValues(header);
+    header.storedIn = GetDatabase()->Path();
+    header.storedDigest = HeaderDigest(row);
 }
 
 bool PlanTables::UlozLHC(TLHC& header)
 {
     QStringList failures;
+    QByteArray digest;
     const bool stored = rows_->Change([&] {
+        // As a compartment's save: refused once, and told, over another program's save since the reading.
+        if (header.storedIn == GetDatabase()->Path()) {
+            rows_->CloseIfOutdated();
+            if (const QByteArray now = HeaderDigest(HeaderRow(*rows_)); now != header.storedDigest) {
+                header.storedDigest = now;
+                throw Error("Údaje LHC mezitím uložil jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.\n"
+                            "Načtěte je znovu, nebo je uložte ještě jednou a změny toho uživatele přepište.");
+            }
+        }
         AddLhoColumnIfMissing(*rows_);
         const int formerId = rows_->HeaderId();
         PlanCursor& row = HeaderRow(*rows_);
@@ -119,7 +144,12 @@ bool PlanTables::UlozLHC(TLHC& header)
         row.Post();
         if (row.Id() != formerId)
             LinkCompartments(*rows_, formerId, row.Id());
+        digest = HeaderDigest(HeaderRow(*rows_));
     });
+    if (stored) {
+        header.storedIn = GetDatabase()->Path();
+        header.storedDigest = digest;
+    }
     if (stored && !failures.isEmpty())
         ShowError("Některé údaje LHC se nepodařilo uložit:\n" + failures.join(u'\n'));
     return stored && failures.isEmpty();

@@ -319,5 +319,32 @@ TEST_P(StoredPlan, AReadingSeesTheTablesThatAnotherProgramSavedSince)
     EXPECT_EQ(Messages().size(), 1) << Messages().join('\n').toStdString();
 }
 
+TEST_P(StoredPlan, AHeaderSaveOverAnotherProgramsSaveIsRefusedOnce)
+{
+    PlanTables other{plan.Open(), kAllEditions};
+    const Owned<TLHC> mine = New<TLHC>(), theirs = New<TLHC>();
+    tables.NactiHlavickuLHC(*mine);
+    other.NactiHlavickuLHC(*theirs);
+    const auto stored = [&] {
+        const Owned<TLHC> header = New<TLHC>();
+        PlanTables(plan.Open(), kAllEditions).NactiHlavickuLHC(*header);
+        return header->FLHC_NAZ;
+    };
+    theirs->FLHC_NAZ = "Jejich";
+    ASSERT_TRUE(other.UlozLHC(*theirs));
+
+    mine->FLHC_NAZ = "Moje";
+    EXPECT_FALSE(tables.UlozLHC(*mine)) << "the save overwrote another program's";
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith("Údaje LHC mezitím uložil jiný uživatel.")) << Messages()[0].toStdString();
+    EXPECT_EQ(stored(), "Jejich");
+    EXPECT_TRUE(tables.UlozLHC(*mine));
+    EXPECT_EQ(stored(), "Moje");
+    mine->FLHC_NAZ = "Zase moje";
+    EXPECT_TRUE(tables.UlozLHC(*mine));
+    EXPECT_EQ(stored(), "Zase moje");
+    EXPECT_EQ(Messages().size(), 1);
+}
+
 } // namespace
 } // namespace kib::test

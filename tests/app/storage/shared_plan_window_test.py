@@ -5,7 +5,8 @@ folder, as a start script does, in the SQLite form and in the Paradox form.
 Both read compartment 1. The first changes its first stand and saves. The second reads the compartment again and
 must see that edit. Then it changes the stand of the compartment it read before that save and saves: it must be
 told that another user saved the compartment meanwhile, write nothing, and keep its edit in memory; a reading then
-finds the first one's edit. Saved once more, knowingly, the second one's edit is stored.
+finds the first one's edit. Saved once more, knowingly, the second one's edit is stored. The header of the unit,
+which both change after that, is guarded the same way.
 
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
 import os
@@ -53,6 +54,15 @@ READ_AGAIN = r"""again:TElement = unit.OddeleniDleCisla1("1")
 againStand:TElement = again.GetIDilec("0").GetIPorost("0")
 againValue:STRING = againStand.MAJ_KOD
 InformUser({'read again ' + againValue})
+"""
+HEADER = r"""unit.LHC.LHC_NAZ = "{name}"
+headerSaved:BOOLEAN = unit.ulozSe()
+IF headerSaved THEN
+  InformUser("header saved")
+END
+IF NOT headerSaved THEN
+  InformUser("header refused")
+END
 """
 END = "unit.Free()\nClose()\n"
 
@@ -130,10 +140,11 @@ def two_planners(folder, form, template):
 
     go = [os.path.join(folder, f"{form}-go{step}") for step in range(3)]
     first = Program(program, environment, "first",
-                    OPEN.format(plan=plan) + WAIT.format(go=go[0]) + 'stand.MAJ_KOD = "77"\n' + SAVE + END)
+                    OPEN.format(plan=plan) + WAIT.format(go=go[0]) + 'stand.MAJ_KOD = "77"\n' + SAVE +
+                    HEADER.format(name="První") + END)
     second = Program(program, environment, "second",
                      OPEN.format(plan=plan) + WAIT.format(go=go[1]) + READ_AGAIN + 'stand.MAJ_KOD = "55"\n' + SAVE +
-                     WAIT.format(go=go[2]) + SAVE + END)
+                     HEADER.format(name="Druhý") + WAIT.format(go=go[2]) + SAVE + HEADER.format(name="Druhý") + END)
     before = first.wait_for(r"^read ")
     second.wait_for(r"^read ")
     if before in ("read 77", "read 55"):
@@ -141,6 +152,7 @@ def two_planners(folder, form, template):
 
     open(go[0], "w").close()
     first.wait_for(r"^(saved|refused)")
+    first.wait_for(r"^header (saved|refused)")
     said = first.ended()
     if "refused" in said:
         fail(f"{form}: the first save, which nobody preceded, was refused:\n{said}")
@@ -155,6 +167,10 @@ def two_planners(folder, form, template):
              f"({answer}):\n" + "\n".join(second.said))
     if not any(REFUSED in line for line in second.said):
         fail(f"{form}: the refusal was not told:\n" + "\n".join(second.said))
+    if (header := second.wait_for(r"^header (saved|refused)")) != "header refused":
+        fail(f"{form}: the second program's save of the header over the first one's was not refused ({header})")
+    if not any(line.startswith("Údaje LHC " + REFUSED) for line in second.said):
+        fail(f"{form}: the refusal of the header was not told:\n" + "\n".join(second.said))
     if (now := stored_value(program, environment, plan)) != "77":
         fail(f"{form}: after the refused save the stand holds {now}, not the first one's 77")
 
@@ -162,6 +178,8 @@ def two_planners(folder, form, template):
     if (again := second.wait_for(r"^(saved|refused)")) != "saved":
         fail(f"{form}: saved again, the second program's edit was refused once more ({again}):\n" +
              "\n".join(second.said))
+    if (header := second.wait_for(r"^header (saved|refused)")) != "header saved":
+        fail(f"{form}: saved again, the second program's header was refused once more ({header})")
     second.ended()
     if (now := stored_value(program, environment, plan)) != "55":
         fail(f"{form}: saved again knowingly, the stand holds {now}, not the second one's 55")
@@ -175,7 +193,8 @@ def main():
         two_planners(folder, "paradox", "PRAZDDATA")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    print("two programs on one plan: a save over another's is refused once, told, with the edit kept")
+    print("two programs on one plan: a save of a compartment or of the header over another's is refused once, told, "
+          "with the edit kept")
 
 
 main()
