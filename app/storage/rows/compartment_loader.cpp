@@ -9,11 +9,8 @@
 #include "app/storage/rows/levels.h"
 #include "app/storage/rows/note_rows.h"
 #include "app/storage/rows/proposal_rows.h"
-#include "kernel/reflection/properties.h"
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
-
-#include <QCryptographicHash>
 
 #include <algorithm>
 #include <optional>
@@ -172,6 +169,7 @@ public:
 
     Owned<TOddeleni> Load(int id, const QString& number)
     {
+        const ScopedValue digesting(readDigest, &digest_);
         Owned<TOddeleni> compartment = New<TOddeleni>();
         if (rows_.IsParadox()) {
             PlanCursor* row = rows_.Find(Compartment, 0, id);
@@ -192,7 +190,7 @@ public:
                 FollowDesignations(level, number);
         }
         Finish(*compartment);
-        compartment->storedDigest = StoredDigest(*compartment);
+        compartment->storedDigest = QByteArray(reinterpret_cast<const char*>(&digest_), sizeof digest_);
         return compartment;
     }
 
@@ -286,6 +284,7 @@ private:
     void ReadRow(const Level& level, PlanCursor& row, TLesniPrvek& element, std::optional<RowKeys> keys = {})
     {
         loaded_[level.table].push_back(&element);
+        digest_ = qHash(int(level.table), digest_);
         if (keys) {
             element.FRId = keys->id;
             element.FVazba = keys->parentId;
@@ -295,6 +294,7 @@ private:
             element.FVazba = row.ParentId();
             element.FPuvodni_oznaceni = rows_.StoredDesignation(row, level.table);
         }
+        digest_ = qHash(element.FRId, qHash(element.FVazba, digest_));
         try {
             rows_.Mapping(row, level.table).Read(element, colors_);
             ReadNote(rows_, level.table, element, colors_);
@@ -362,31 +362,11 @@ private:
     TVcetneBarev colors_;
     std::map<PlanTable, std::vector<TLesniPrvek*>> loaded_;
     std::map<PlanTable, QMultiHash<QString, TLesniPrvek*>> byPath_;
+    /// Of every value read, in the order read.
+    size_t digest_ = 0;
 };
 
-void AddToDigest(TObecnyLesniPrvek& element, QCryptographicHash& digest)
-{
-    if (IsDeletedSet(&element))
-        return;
-    digest.addData(element.Class().Name().toUtf8());
-    for (const PropertyInfo* property : element.Class().CopiedProperties()) {
-        if (property->IsStored(element))
-            digest.addData((u'\n' + property->name + u'=' + FillWithData(&element, property)).toUtf8());
-    }
-    digest.addData(QByteArrayView("\n{\n"));
-    for (auto* child : element.ElementsOf<TObecnyLesniPrvek>())
-        AddToDigest(*child, digest);
-    digest.addData(QByteArrayView("}\n"));
-}
-
 } // namespace
-
-QByteArray StoredDigest(TOddeleni& compartment)
-{
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    AddToDigest(compartment, digest);
-    return digest.result();
-}
 
 Owned<TOddeleni> LoadCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
 {

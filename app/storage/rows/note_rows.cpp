@@ -34,6 +34,8 @@ void ReadNote(PlanRows& rows, PlanTable level, TLesniPrvek& element, TVcetneBare
     for (; !pieces.Eof(); pieces.Next())
         text += pieces["Poznamka"].AsString();
     element.SetPropertyStringByName(note->property, text);
+    if (readDigest)
+        *readDigest = qHash(text, *readDigest);
 
     const Field colorField = pieces.FindField("Poznamka_br");
     if (colors != TVcetneBarev::VcetneBarvy1 || !colorField)
@@ -42,6 +44,8 @@ void ReadNote(PlanRows& rows, PlanTable level, TLesniPrvek& element, TVcetneBare
         pieces.First();
     for (const QString& cell : {note->property, note->cell})
         element.SetBarva(cell, CisloNaBarvu(colorField.AsInteger()));
+    if (readDigest)
+        *readDigest = qHash(colorField.AsInteger(), *readDigest);
 }
 
 void WriteNote(PlanRows& rows, PlanTable level, TLesniPrvek& element, int elementId, TVcetneBarev colors)

@@ -116,11 +116,30 @@ RowMapping::RowMapping(Dataset& dataset, const PlanColumns& columns, const Class
     }
 }
 
+size_t* readDigest = nullptr;
+
+size_t DigestOf(const FieldValue& value, size_t seed)
+{
+    if (const qint64* integer = value.Integer())
+        return qHash(*integer, seed);
+    if (const double* real = value.Real())
+        return qHash(*real, seed);
+    if (const QString* text = value.Text())
+        return qHash(*text, seed);
+    if (const QByteArray* bytes = value.Bytes())
+        return qHash(*bytes, seed);
+    return qHash(-1, seed);
+}
+
 void RowMapping::ReadValues(TLesniPrvek& element) const
 {
     // The columns that the table has are read together; one that it lacks throws at its turn.
     std::vector<FieldValue> values(readColumns_.size());
     dataset_.ReadValues(readColumns_, values);
+    if (readDigest) {
+        for (const FieldValue& read : values)
+            *readDigest = DigestOf(read, *readDigest);
+    }
     const std::vector<FieldDef>& columns = dataset_.Schema().columns;
     auto value = values.begin();
     for (const Binding& binding : valuesRead_) {
@@ -129,6 +148,8 @@ void RowMapping::ReadValues(TLesniPrvek& element) const
                       {columns[binding.field.Index()], std::move(*value++)});
         } else {
             const Field field = RequiredField(binding);
+            if (readDigest)
+                *readDigest = DigestOf(field.Value(), *readDigest);
             ReadValue(binding, binding.HolderOf(element), {field.Def(), field.Value()});
         }
     }
@@ -140,6 +161,8 @@ void RowMapping::ReadColors(TLesniPrvek& element) const
     for (const Binding& binding : colorsRead_) {
         TLesniPrvek& holder = binding.HolderOf(element);
         const TColor color = CisloNaBarvu(binding.field.AsInteger());
+        if (readDigest)
+            *readDigest = qHash(int(color), *readDigest);
         // Few cells are ever marked, and looking one up is what costs.
         if (color != clInfoBk || (holder.VlastnostiMN() && holder.VlastnostiMN()->Count() > 0))
             holder.SetBarva(binding.column.property, color);

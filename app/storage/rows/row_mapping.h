@@ -6,6 +6,11 @@
 
 namespace kib {
 
+/// While it points somewhere, each value that a mapping reads is added to the digest there, as DigestOf adds
+/// it. So a compartment's loading takes the digest of its rows at no second reading.
+extern size_t* readDigest;
+size_t DigestOf(const FieldValue& value, size_t seed);
+
 /// Moves values between elements of one class and the current row of an open dataset, as a list of columns
 /// prescribes. Names are looked up once, here. A column that is required and missing throws when its turn
 /// comes.
