@@ -116,7 +116,7 @@ RowMapping::RowMapping(Dataset& dataset, const PlanColumns& columns, const Class
     }
 }
 
-size_t* readDigest = nullptr;
+thread_local size_t* readDigest = nullptr;
 
 size_t DigestOf(const FieldValue& value, size_t seed)
 {

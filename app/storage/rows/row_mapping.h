@@ -6,9 +6,9 @@
 
 namespace kib {
 
-/// While it points somewhere, each value that a mapping reads is added to the digest there, as DigestOf adds
-/// it. So a compartment's loading takes the digest of its rows at no second reading.
-extern size_t* readDigest;
+/// While it points somewhere, each value that a mapping reads on this thread is added to the digest there, as
+/// DigestOf adds it. So a compartment's loading takes the digest of its rows at no second reading.
+extern thread_local size_t* readDigest;
 size_t DigestOf(const FieldValue& value, size_t seed);
 
 /// Moves values between elements of one class and the current row of an open dataset, as a list of columns
