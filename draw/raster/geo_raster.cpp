@@ -8,6 +8,7 @@
 #include "kernel/text/string_utils.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/raster/raster_file.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -35,7 +36,7 @@ QSize PngSize(const QByteArray& head)
 
 QSize TiffSize(QFile& file)
 {
-    const QByteArray head = file.read(8);
+    const QByteArray head = file.read(16);
     if (head.size() < 8)
         return {};
     const bool little = head.startsWith("II");
@@ -48,34 +49,63 @@ QSize TiffSize(QFile& file)
     const auto number32 = [little](const uchar* p) {
         return little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
     };
-    if (number16(bytes + 2) != 42)
+    const auto number64 = [little](const uchar* p) {
+        return little ? qFromLittleEndian<quint64>(p) : qFromBigEndian<quint64>(p);
+    };
+    // A BigTIFF, as scanners and GDAL write scans of more than 4 GB, counts and points with 64 bits.
+    const quint16 version = number16(bytes + 2);
+    const bool big = version == 43;
+    if (version != 42 && !(big && head.size() == 16 && number16(bytes + 4) == 8))
         return {};
-    const quint32 directory = number32(bytes + 4);
-    if (directory >= quint64(file.size()) || !file.seek(directory))
+    const quint64 directory = big ? number64(bytes + 8) : number32(bytes + 4);
+    if (directory >= quint64(file.size()) || !file.seek(qint64(directory)))
         return {};
-    const QByteArray countBytes = file.read(2);
-    if (countBytes.size() < 2)
+    const int countSize = big ? 8 : 2, entrySize = big ? 20 : 12, fieldSize = big ? 8 : 4;
+    const QByteArray countBytes = file.read(countSize);
+    if (countBytes.size() < countSize)
         return {};
-    const int count = number16(reinterpret_cast<const uchar*>(countBytes.constData()));
-    const QByteArray entries = file.read(qint64(count) * 12);
+    const auto* countData = reinterpret_cast<const uchar*>(countBytes.constData());
+    const quint64 count = std::min<quint64>(big ? number64(countData) : number16(countData), 65535);
+    const QByteArray entries = file.read(qint64(count) * entrySize);
     int width = -1, height = -1;
-    for (int i = 0; i + 1 <= count && (i + 1) * 12 <= entries.size() && (width < 0 || height < 0); ++i) {
-        const auto* entry = reinterpret_cast<const uchar*>(entries.constData()) + i * 12;
+    for (quint64 i = 0; i + 1 <= count && qint64(i + 1) * entrySize <= entries.size() && (width < 0 || height < 0);
+         ++i) {
+        const auto* entry = reinterpret_cast<const uchar*>(entries.constData()) + i * entrySize;
         const quint16 tag = number16(entry);
         if (tag != 256 && tag != 257)
             continue;
         const quint16 type = number16(entry + 2);
+        const uchar* field = entry + 4 + fieldSize;
         int value = 0;
-        if (number32(entry + 4) == 1) {
+        if ((big ? number64(entry + 4) : number32(entry + 4)) == 1) {
             // A SHORT lies in the first two bytes of the value field, whatever the byte order.
             if (type == 3)
-                value = number16(entry + 8);
+                value = number16(field);
             else if (type == 4)
-                value = static_cast<int>(std::min<quint32>(number32(entry + 8), INT_MAX));
+                value = static_cast<int>(std::min<quint32>(number32(field), INT_MAX));
+            else if (type == 16 && big)
+                value = static_cast<int>(std::min<quint64>(number64(field), INT_MAX));
         }
         (tag == 256 ? width : height) = value;
     }
     return QSize(std::max(width, 0), std::max(height, 0));
+}
+
+/// The lines of a world file that hold something, trimmed. Other programs write it with CR LF, a byte-order
+/// mark or blank lines.
+QStringList WorldFileLines(const QString& path)
+{
+    QFile file(ResolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = file.readAll();
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    QStringList lines;
+    for (const QByteArray& line : text.split('\n'))
+        if (const QByteArray kept = line.trimmed(); !kept.isEmpty())
+            lines.append(QString::fromLatin1(kept));
+    return lines;
 }
 
 } // namespace
@@ -139,10 +169,7 @@ void TGis_GeoRaster::SetFileName(const QString& name)
         FError = kNoWorldFile;
         return;
     }
-    QFile file(ResolvePath(world));
-    QStringList lines;
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        lines = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = WorldFileLines(world);
     if (lines.size() < 6) {
         FError = kShortWorldFile;
         return;
@@ -150,16 +177,22 @@ void TGis_GeoRaster::SetFileName(const QString& name)
     // A world file whose pixel size or corner is no number, or whose pixels have no size, places the picture
     // nowhere: it would be kept as if placed and never be seen.
     const int placing[] = {0, 3, 4, 5};
-    if (!std::ranges::all_of(placing, [&](int line) { return StringIsFloat(lines[line].trimmed()); })) {
+    if (!std::ranges::all_of(placing, [&](int line) { return StringIsFloat(lines[line]); })) {
         FError = kBadWorldFile;
         return;
     }
-    FHorizRes = StrToExtended(lines[0].trimmed());
-    FVertRes = -StrToExtended(lines[3].trimmed());
-    FUpperLeftX = StrToExtended(lines[4].trimmed());
-    FUpperLeftY = StrToExtended(lines[5].trimmed());
+    FHorizRes = StrToExtended(lines[0]);
+    FVertRes = -StrToExtended(lines[3]);
+    FUpperLeftX = StrToExtended(lines[4]);
+    FUpperLeftY = StrToExtended(lines[5]);
     if (FHorizRes == 0 || FVertRes == 0) {
         FError = kBadWorldFile;
+        return;
+    }
+    // Drawn upright, a turned picture would lie elsewhere than its world file puts it, with no word.
+    if (IsTurned(StrToExtended(lines[1]), StrToExtended(lines[2]), FHorizRes, FVertRes,
+                 {FPixelWidth, FPixelHeight})) {
+        FError = kTurnedWorldFile;
         return;
     }
 

@@ -12,11 +12,12 @@ KIB_ENUM(Tgr_Type, "grNone", "grPng", "grTiff")
 
 /// A PNG or TIFF picture placed on the map by its world file (".pgw" or ".tfw"), such as an orthophoto
 /// tile or a scan that another program has georeferenced. Setting FileName reads the picture's size from
-/// its header and the placement from the world file; the rotation terms of a world file are ignored.
+/// its header and the placement from the world file. Blank lines of a world file are passed over.
 ///
 /// Error after setting FileName: 0 none, 1 no such file, 2 an extension other than ".png" or ".tif",
 /// 3 no world file, 4 a world file of fewer than 6 lines, 5 a world file whose pixel size or corner is no
-/// number or whose pixels have no size.
+/// number or whose pixels have no size, 6 a world file that turns the picture by more than half a pixel
+/// (its lines 2 and 3), which the map cannot draw turned.
 class TGis_GeoRaster : public TGraphicFileElement {
     KIB_CLASS(TGis_GeoRaster, TGraphicFileElement)
 public:
@@ -26,7 +27,8 @@ public:
         kBadExtension = 2,
         kNoWorldFile = 3,
         kShortWorldFile = 4,
-        kBadWorldFile = 5
+        kBadWorldFile = 5,
+        kTurnedWorldFile = 6
     };
 
     void SetFileName(const QString& name) override;

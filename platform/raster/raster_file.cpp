@@ -4,6 +4,8 @@
 #include "platform/core/paths.h"
 #include "platform/raster/gdal_library.h"
 
+#include <cmath>
+
 namespace kib {
 namespace {
 
@@ -22,7 +24,7 @@ QString StructureItem(GDALMajorObjectH object, const char* name)
     return QString::fromUtf8(Gdal()->GDALGetMetadataItem(object, name, "IMAGE_STRUCTURE"));
 }
 
-RasterInfo Describe(GDALDatasetH dataset)
+RasterInfo Describe(GDALDatasetH dataset, const QString& path)
 {
     const GdalLibrary& gdal = *Gdal();
     RasterInfo info;
@@ -42,12 +44,22 @@ RasterInfo Describe(GDALDatasetH dataset)
     info.tiled = block.width() != info.size.width();
 
     double transform[6];
-    if (gdal.GDALGetGeoTransform(dataset, transform) == CE_None)
+    if (gdal.GDALGetGeoTransform(dataset, transform) == CE_None) {
         info.georeference = Georeference{transform[0], transform[3], transform[1], transform[5]};
+        if (IsTurned(transform[4], transform[2], transform[1], transform[5], info.size))
+            throw FileError("Rastr " + path + " je natočený (jeho georeference nebo řádky 2 a 3 souboru .tfw, "
+                            ".jgw, .pgw nebo .wld): mapa jej natočený nekreslí");
+    }
     return info;
 }
 
 } // namespace
+
+bool IsTurned(double columnToY, double rowToX, double stepX, double stepY, QSize size)
+{
+    return std::abs(columnToY) * size.width() > std::abs(stepY) / 2 ||
+           std::abs(rowToX) * size.height() > std::abs(stepX) / 2;
+}
 
 bool RasterFile::LibraryAvailable()
 {
@@ -64,7 +76,7 @@ RasterFile::RasterFile(const QString& path) : path_(ExpandFileName(path)), datas
     dataset_.reset(Gdal()->GDALOpen(path_.toUtf8().constData(), GA_ReadOnly));
     if (!dataset_)
         throw FileError("GDALOpen(ReadOnly) selhal: " + LastError());
-    info_ = Describe(dataset_.get());
+    info_ = Describe(dataset_.get(), path_);
 }
 
 QImage RasterFile::ReadImage(const QRectF& window, QSize size) const

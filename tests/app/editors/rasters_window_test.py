@@ -36,6 +36,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
+from raster_places import CYAN, MAGENTA, forest_extent, placed  # noqa: E402
 from program_window import (SampleProgram, Screen, bounds, command_line, end_test, fail, fill_disk,  # noqa: E402
                             geotiff, in_mounts_of_its_own, png, run_start_script, save_protocol, unwritable,
                             without_root_rights)
@@ -45,44 +46,9 @@ OWN_MOUNTS = in_mounts_of_its_own()
 SCREEN = (1600, 1000)
 # The map's part of the main window: inside its frame, below the tool bars, above the status line.
 MAP_INSET = (45, 100, 5, 40)
-MAGENTA, CYAN, WHITE, ORANGE = (255, 0, 255), (0, 255, 255), (255, 255, 255), (255, 160, 0)
-# How far a shown edge may lie from where the forest's place puts it: the forest's border line is drawn across
-# its edge, and either may round to the next pixel.
-NEAR = 4
+ORANGE = (255, 160, 0)
 PICTURE_SIZE = (1600, 1000)
 ROOM_FOR_A_START = 200 * 1024
-
-
-def forest_extent(data_file):
-    """The stand groups' layer's rectangle in the map's coordinates: lowest x and y, highest x and y."""
-    model = ModelFile(data_file)
-    values = model.elements[model.named("ARE_DET")[0]][1]
-    return values["MinX"], values["MinY"], values["MinX"] + values["Width"], values["MinY"] + values["Height"]
-
-
-def placed(image, box, forest, raster):
-    """What is wrong with the raster's two halves in the box of an image of the map, or None: the forest's
-    place there gives where the map's coordinates of the raster's halves lie."""
-    drawn = bounds(image, box, lambda colour: colour not in (WHITE, MAGENTA, CYAN))
-    if not drawn:
-        return "no forest is drawn"
-    low_x, low_y, high_x, high_y = forest
-    scale_x = (drawn[2] - drawn[0]) / (high_x - low_x)
-    scale_y = (drawn[3] - drawn[1]) / (high_y - low_y)
-
-    def at(x, y):
-        return drawn[0] + (x - low_x) * scale_x, drawn[1] + (high_y - y) * scale_y
-    west, south, east, north = raster
-    middle = (south + north) / 2
-    for colour, name, (top, bottom) in ((MAGENTA, "magenta", (north, middle)), (CYAN, "cyan", (middle, south))):
-        shown = bounds(image, box, lambda pixel: pixel == colour)
-        expected = (*at(west, top), *at(east, bottom))
-        if not shown:
-            return "the raster's %s half is not shown; it belongs at %s" % (name, [round(v) for v in expected])
-        if any(abs(a - b) > NEAR for a, b in zip(shown, expected)):
-            return "the raster's %s half is shown at %s, not at %s" % (name, list(shown),
-                                                                      [round(v) for v in expected])
-    return None
 
 
 def make_raster(folder, name, raster):

@@ -7,6 +7,7 @@
 #include "tests/support/test_world.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -65,6 +66,38 @@ TEST_F(GeoRasters, AWorldFilePlacesAPictureWhereGdalDoes)
     ASSERT_TRUE(gdal.Info().georeference);
     EXPECT_EQ(gdal.Info().georeference->originX, raster->GetMinX());
     EXPECT_EQ(gdal.Info().georeference->originY, raster->GetMaxY());
+}
+
+TEST_F(GeoRasters, WorldFilesOfOtherProgramsPlaceThePictureAsGdalDoes)
+{
+    // Line ends, a byte-order mark, blank lines, more lines and numbers in exponent form, as other programs write.
+    const char* worlds[] = {
+        "0.5\r\n0\r\n0\r\n-0.5\r\n1000\r\n2000\r\n",
+        "\xEF\xBB\xBF" "0.5\n0\n0\n-0.5\n1000\n2000\n",
+        "0.5\n\n0\n \t\n0\n-0.5\n\n1000\n2000\n\n",
+        "0.5\n0\n0\n-0.5\n1000\n2000\n# made elsewhere\n",
+        "5.0000000000E-01\n0.0E+00\n-0.0\n-5e-1\n1.0e+03\n2E3",
+        "0.5\n1e-9\n-1e-9\n-0.5\n1000\n2000\n",
+    };
+    for (const char* world : worlds) {
+        const auto raster = Placed("photo", {200, 100}, Qt::transparent, world);
+        EXPECT_EQ(raster->FError, 0) << world;
+        EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{999.75, 1950.25, 1099.75, 2000.25})) << world;
+        // GDAL reads no world file that begins with a byte-order mark.
+        if (QByteArray(world).startsWith("\xEF"))
+            continue;
+        const RasterFile gdal(folder.Path("photo.png"));
+        ASSERT_TRUE(gdal.Info().georeference) << world;
+        EXPECT_NEAR(gdal.Info().georeference->originX, raster->GetMinX(), 1e-6) << world;
+        EXPECT_NEAR(gdal.Info().georeference->originY, raster->GetMaxY(), 1e-6) << world;
+    }
+
+    // A picture turned by its world file is refused: drawn upright, it would lie elsewhere with no word.
+    for (const char* world : {"0.5\n0.01\n0\n-0.5\n1000\n2000\n", "0.5\n0\n-0.01\n-0.5\n1000\n2000\n"}) {
+        const auto raster = Placed("turned", {200, 100}, Qt::transparent, world);
+        EXPECT_EQ(raster->FError, TGis_GeoRaster::kTurnedWorldFile) << world;
+        EXPECT_FALSE(raster->FGeoRaster) << world;
+    }
 }
 
 TEST_F(GeoRasters, BadFilesGiveTheirErrors)
@@ -175,6 +208,19 @@ TEST_F(GeoRasters, HeadersGiveFullSizesInEitherByteOrder)
     EXPECT_EQ(PictureHeaderSize(folder.Write("little.tif", tiff(false, 3, 300)), grTiff), QSize(300, 77));
     EXPECT_EQ(PictureHeaderSize(folder.Write("long.tif", tiff(false, 4, 90000)), grTiff), QSize(90000, 77));
     EXPECT_EQ(PictureHeaderSize(folder.Write("odd.tif", tiff(true, 5, 300)), grTiff), QSize(0, 77));
+
+    // A BigTIFF, as GDAL writes a scan too large for a TIFF, in either byte order.
+    QImage picture(300, 77, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const char* order : {"LITTLE", "BIG"}) {
+        const QString path = folder.Path(QString(order) + ".tif");
+        ASSERT_TRUE(picture.save(path + ".png"));
+        ASSERT_EQ(QProcess::execute("gdal_translate", {"-q", "-co", "BIGTIFF=YES", "-co",
+                                                       QString("ENDIANNESS=") + order, path + ".png", path}),
+                  0);
+        const QSize size = PictureHeaderSize(path, grTiff);
+        EXPECT_EQ(size, QSize(300, 77)) << order << " gives " << size.width() << " × " << size.height();
+    }
 }
 
 TEST_F(GeoRasters, AHalfVisibleRasterIsDrawnOnlyInViewAndKeepsItsTransparency)
@@ -202,7 +248,7 @@ TEST_F(GeoRasters, APixelThatSpansMoreThanTheDeviceCanCountStillCoversTheView)
 {
     // A world file whose pixels are two billion metres high: the view lies within the first row of the
     // picture, whose edges lie a billion device pixels above and below it.
-    const auto raster = Placed("tall", {40, 20}, Qt::red, "0.5\n0.1\n-0.1\n-2147483647,5\n10\n90\n");
+    const auto raster = Placed("tall", {40, 20}, Qt::red, "0.5\n0\n0\n-2147483647,5\n10\n90\n");
     ASSERT_EQ(raster->FError, 0);
 
     const auto device = DrawnOnBlue(*raster);

@@ -39,5 +39,26 @@ TEST(RasterFile, RefusesWhatIsNoRasterOnDisk)
     EXPECT_THROW(RasterFile("/vsicurl/http://localhost/a.tif"), FileError);
 }
 
+TEST(RasterFile, RefusesARasterTurnedAgainstTheAxesAndTellsWhy)
+{
+    // Turned by the world file of a program elsewhere: drawn upright, it would lie elsewhere than it says.
+    const test::TempFolder folder;
+    QImage(40, 20, QImage::Format_RGB32).save(folder.Path("sken.png"));
+    folder.Write("sken.pgw", "0.5\n0.1\n0.1\n-0.5\n1000\n2000\n");
+    try {
+        RasterFile file(folder.Path("sken.png"));
+        FAIL() << "a turned raster opens as if upright, its corner at " << file.Info().georeference->originX;
+    } catch (const FileError& error) {
+        EXPECT_TRUE(error.Text().contains(folder.Path("sken.png")) && error.Text().contains("natočený"))
+            << error.Text().toStdString();
+    }
+
+    // A turn that moves no corner by half a pixel, as rounding leaves it, is upright.
+    folder.Write("sken.pgw", "0.5\n1e-9\n-1e-9\n-0.5\n1000\n2000\n");
+    const RasterFile upright(folder.Path("sken.png"));
+    ASSERT_TRUE(upright.Info().georeference);
+    EXPECT_NEAR(upright.Info().georeference->originX, 999.75, 1e-6);
+}
+
 } // namespace
 } // namespace kib

@@ -1,0 +1,45 @@
+"""Where a raster lies on a picture of the map: the forest's own place there gives where its map coordinates lie.
+The rasters of the tests are magenta above and cyan below."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import bounds  # noqa: E402
+
+MAGENTA, CYAN, WHITE = (255, 0, 255), (0, 255, 255), (255, 255, 255)
+# How far a shown edge may lie from where the forest's place puts it: the forest's border line is drawn across
+# its edge, and either may round to the next pixel.
+NEAR = 4
+
+
+def forest_extent(data_file):
+    """The stand groups' layer's rectangle in the map's coordinates: lowest x and y, highest x and y."""
+    model = ModelFile(data_file)
+    values = model.elements[model.named("ARE_DET")[0]][1]
+    return values["MinX"], values["MinY"], values["MinX"] + values["Width"], values["MinY"] + values["Height"]
+
+
+def placed(image, box, forest, raster):
+    """What is wrong with the raster's two halves in the box of an image of the map, or None: the forest's
+    place there gives where the map's coordinates of the raster's halves lie."""
+    drawn = bounds(image, box, lambda colour: colour not in (WHITE, MAGENTA, CYAN))
+    if not drawn:
+        return "no forest is drawn"
+    low_x, low_y, high_x, high_y = forest
+    scale_x = (drawn[2] - drawn[0]) / (high_x - low_x)
+    scale_y = (drawn[3] - drawn[1]) / (high_y - low_y)
+
+    def at(x, y):
+        return drawn[0] + (x - low_x) * scale_x, drawn[1] + (high_y - y) * scale_y
+    west, south, east, north = raster
+    middle = (south + north) / 2
+    for colour, name, (top, bottom) in ((MAGENTA, "magenta", (north, middle)), (CYAN, "cyan", (middle, south))):
+        shown = bounds(image, box, lambda pixel: pixel == colour)
+        expected = (*at(west, top), *at(east, bottom))
+        if not shown:
+            return "the raster's %s half is not shown; it belongs at %s" % (name, [round(v) for v in expected])
+        if any(abs(a - b) > NEAR for a, b in zip(shown, expected)):
+            return "the raster's %s half is shown at %s, not at %s" % (name, list(shown),
+                                                                      [round(v) for v in expected])
+    return None

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Scans and world files made by other programs, as a planner adds them: the sample project in a window of a real
+X server, the map made smaller by the tool bar's "Oddálit", and the entries "Georastr" and "Rastr GDAL" of the
+task Rastry from the menus, each file typed into the file dialog.
+
+A picture whose world file another program wrote, with a byte-order mark, CR LF line ends, blank lines and numbers
+in exponent form, must be shown by "Georastr" beside the forest where the world file puts it: its upper half
+magenta and its lower half cyan, each where the forest's own place on the screen puts it. A picture whose world
+file turns it (lines 2 and 3 not 0) must be refused by "Georastr" and by "Rastr GDAL", each once, with the file's
+name and the reason: drawn upright, it would lie elsewhere. A picture with no georeference at all must be refused
+by "Rastr GDAL" in the same way: it would lie nowhere. A BigTIFF added by "Georastr" must be saved by "Uložit
+Projekt" at the corners that gdalinfo reads from it, and the layer GEO must hold only the two that were added.
+
+Usage: world_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from model_file import ModelFile  # noqa: E402
+from program_window import SampleProgram, Screen, command_line, end_test, fail, png  # noqa: E402
+from raster_places import CYAN, MAGENTA, forest_extent, placed  # noqa: E402
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+# The map's part of the main window: inside its frame, below the tool bars, above the status line.
+MAP_INSET = (45, 100, 5, 40)
+
+
+class Program(SampleProgram):
+    def start(self):
+        super().start()
+        left, top, width, height = self.screen.geometry(self.window)
+        self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
+                    height - MAP_INSET[1] - MAP_INSET[3])
+
+    def shown(self):
+        """The map's pixels once its drawing has ended, as a function of screen points."""
+        data = self.screen.settled(*self.map, what="the map does not stop changing")
+        left, top, width, _ = self.map
+        return lambda x, y: tuple(data[((y - top) * width + x - left) * 3:((y - top) * width + x - left) * 3 + 3])
+
+    def add(self, entry, title, path):
+        self.choose_tool("RASTERS", entry)
+        self.screen.choose_file(title, path)
+
+    def refused(self, entry, title, path, what, reason):
+        """The file refused by the entry, told once with its name and the reason."""
+        self.add(entry, title, path)
+        told = self.told(what)
+        if len(told) != 1 or os.path.basename(path) not in told[0] or reason not in told[0]:
+            fail("%s tells %r, not once with the file's name and %r" % (what, told, reason))
+
+
+def halves(x, y):
+    return MAGENTA if y < 15 else CYAN
+
+
+def gdal_corners(path):
+    """West, south, east and north of the raster as gdalinfo reads them."""
+    told = subprocess.run(["gdalinfo", "-json", path], capture_output=True, text=True, timeout=60, check=True)
+    corners = json.loads(told.stdout)["cornerCoordinates"]
+    return corners["upperLeft"][0], corners["lowerRight"][1], corners["lowerRight"][0], corners["upperLeft"][1]
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-world-files-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    kib = None
+    try:
+        kib = Program(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        data_file = os.path.join(kib.projects, "Ukazka.zrn")
+        forest = forest_extent(data_file)
+        low_x, low_y, high_x, high_y = forest
+        files = os.path.join(folder, "files")
+        os.makedirs(files)
+
+        # West of the forest, level with its upper half, in pixels of 40 × 30.
+        raster = (low_x - 900, (low_y + high_y) / 2, low_x - 200, high_y)
+        west, south, east, north = raster
+        elsewhere = os.path.join(files, "odjinud.png")
+        with open(elsewhere, "wb") as file:
+            file.write(png(40, 30, halves))
+        step_x, step_y = (east - west) / 40, (north - south) / 30
+        with open(os.path.join(files, "odjinud.pgw"), "wb") as file:
+            file.write(b"\xef\xbb\xbf" + ("%.10E\r\n\r\n0.0E+00\r\n-0\r\n  \r\n%.10E\r\n%.10E\r\n%.10E\r\n\r\n" % (
+                step_x, -step_y, west + step_x / 2, north - step_y / 2)).encode())
+
+        turned = os.path.join(files, "natoceny.png")
+        with open(turned, "wb") as file:
+            file.write(png(40, 30, halves))
+        with open(os.path.join(files, "natoceny.pgw"), "w") as file:
+            file.write("%r\n%r\n%r\n%r\n%r\n%r\n" % (step_x, step_x / 4, step_y / 4, -step_y, west, north))
+
+        bare = os.path.join(files, "bez_georeference.png")
+        with open(bare, "wb") as file:
+            file.write(png(40, 30, halves))
+
+        # Far south of the forest: only its place in the saved project is looked at.
+        big = os.path.join(files, "velky.tif")
+        subprocess.run(["gdal_translate", "-q", "-co", "BIGTIFF=YES", "-co", "TFW=YES", "-a_srs", "EPSG:5514",
+                        "-a_ullr", str(west), str(low_y - 5000), str(east), str(low_y - 5300), elsewhere, big],
+                       check=True, timeout=60)
+
+        kib.start()
+        kib.zoom_out(kib.map)
+
+        kib.add("GEORASTER", "Georastr", elsewhere)
+        kib.quiet("a picture whose world file another program wrote")
+        problem = placed(kib.shown(), kib.map, forest, raster)
+        if problem:
+            fail("on the screen, " + problem)
+
+        kib.refused("GEORASTER", "Georastr", turned, "a picture turned by its world file", "natáčí")
+        kib.refused("GDALRASTER", "Rastr GDAL", turned, "a raster turned by its world file", "natočený")
+        kib.refused("GDALRASTER", "Rastr GDAL", bare, "a raster with no georeference", "nemá georeferenci")
+
+        kib.add("GEORASTER", "Georastr", big)
+        kib.quiet("a BigTIFF")
+
+        kib.save()
+        model = ModelFile(data_file)
+        kept = {model.elements[number][1].get("FileName"): model.elements[number][1]
+                for number in model.elements[model.named("GEO")[0]][2]}
+        if sorted(kept) != sorted([elsewhere, big]):
+            fail("the saved layer GEO holds %s, not the two rasters added" % sorted(kept))
+        values = kept[big]
+        saved = (values.get("MinX"), values.get("MinY"), values.get("MinX", 0) + values.get("Width", 0),
+                 values.get("MinY", 0) + values.get("Height", 0))
+        expected = gdal_corners(big)
+        if any(abs(a - b) > 1e-3 for a, b in zip(saved, expected)):
+            fail("the BigTIFF is saved at %s, not at gdalinfo's corners %s" % (saved, expected))
+    finally:
+        end_test(screen, folder, kib and kib.process)
+    print("a world file of another program places its picture, turned and bare rasters are refused with their "
+          "reasons, and a BigTIFF is saved at its corners")
+
+
+main()
