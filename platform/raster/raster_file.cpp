@@ -83,11 +83,12 @@ QImage RasterFile::ReadImage(const QRectF& window, QSize size) const
 {
     QImage image;
     if (info_.bandCount >= 3) {
-        image = IsAlphaBand(4) ? ReadRGBAByDataset(window, size) : ReadRGBByDataset(window, size);
+        image = IsAlphaBand(4) ? ReadBands(window, size, {1, 2, 3, 4}, QImage::Format_RGBA8888, true)
+                               : ReadBands(window, size, {1, 2, 3}, QImage::Format_RGB888, true);
     } else if (IsAlphaBand(2)) {
-        image = ReadBands(window, size, {1, 1, 1, 2}, QImage::Format_RGBA8888);
+        image = ReadBands(window, size, {1, 1, 1, 2}, QImage::Format_RGBA8888, true);
     } else {
-        image = ReadBands(window, size, {1}, QImage::Format_Indexed8);
+        image = ReadBands(window, size, {1}, QImage::Format_Indexed8, true);
         image.setColorTable(Palette());
     }
     if (image.isNull())
@@ -110,8 +111,8 @@ QImage RasterFile::ReadRGBAByDataset(const QRectF& window, QSize size) const
     return ReadBands(window, size, {1, 2, 3, 4}, QImage::Format_RGBA8888);
 }
 
-QImage RasterFile::ReadBands(const QRectF& window, QSize size, std::vector<int> bands,
-                             QImage::Format format) const
+QImage RasterFile::ReadBands(const QRectF& window, QSize size, std::vector<int> bands, QImage::Format format,
+                             bool colours) const
 {
     const QRectF exact = window & QRectF({}, info_.size);
     QImage image(size, format);
@@ -129,10 +130,29 @@ QImage RasterFile::ReadBands(const QRectF& window, QSize size, std::vector<int> 
 
     const QRect whole = exact.toAlignedRect() & QRect({}, info_.size);
     const int count = static_cast<int>(bands.size());
-    const CPLErr result = Gdal()->GDALDatasetRasterIOEx(
-        dataset_.get(), GF_Read, whole.x(), whole.y(), whole.width(), whole.height(), image.bits(),
-        size.width(), size.height(), ::GDT_Byte, count, bands.data(), count, image.bytesPerLine(), 1, &extra);
-    return result == CE_None ? image : QImage();
+    if (!colours || info_.dataType != GDT_UInt16) {
+        const CPLErr result = Gdal()->GDALDatasetRasterIOEx(
+            dataset_.get(), GF_Read, whole.x(), whole.y(), whole.width(), whole.height(), image.bits(),
+            size.width(), size.height(), ::GDT_Byte, count, bands.data(), count, image.bytesPerLine(), 1, &extra);
+        return result == CE_None ? image : QImage();
+    }
+
+    // Read as bytes, a scan of 16 bits would be white wherever it is lighter than 255 of its 65535.
+    std::vector<quint16> values(size_t(size.width()) * size.height() * count);
+    const int rowValues = size.width() * count;
+    if (Gdal()->GDALDatasetRasterIOEx(dataset_.get(), GF_Read, whole.x(), whole.y(), whole.width(),
+                                      whole.height(), values.data(), size.width(), size.height(), ::GDT_UInt16,
+                                      count, bands.data(), 2 * count, 2 * rowValues, 2, &extra) != CE_None)
+        return {};
+    const int bits = StructureItem(Gdal()->GDALGetRasterBand(dataset_.get(), 1), "NBITS").toInt();
+    const quint32 top = bits > 8 && bits < 16 ? (1u << bits) - 1 : 65535;
+    for (int y = 0; y < size.height(); ++y) {
+        uchar* pixels = image.scanLine(y);
+        const quint16* row = values.data() + size_t(y) * rowValues;
+        for (int i = 0; i < rowValues; ++i)
+            pixels[i] = uchar((std::min<quint32>(row[i], top) * 255 + top / 2) / top);
+    }
+    return image;
 }
 
 QList<QRgb> RasterFile::Palette() const

@@ -70,7 +70,8 @@ public:
     const RasterInfo& Info() const { return info_; }
 
     /// The window, in pixels of the raster, as a picture in the colours of its bands or palette, with
-    /// transparency where it has any. What the window has outside the raster is cut off. Throws FileError.
+    /// transparency where it has any: values of 16 bits are brought to 8 by their full range (that of NBITS
+    /// where the file states it). What the window has outside the raster is cut off. Throws FileError.
     QImage ReadImage(const QRectF& window, QSize size) const;
 
     /// The values of the window as they are stored, one byte for each: band 1 as Format_Grayscale8,
@@ -80,7 +81,9 @@ public:
     QImage ReadRGBAByDataset(const QRectF& window, QSize size) const;
 
 private:
-    QImage ReadBands(const QRectF& window, QSize size, std::vector<int> bands, QImage::Format format) const;
+    /// With `colours`, values of 16 bits are brought to 8 by their range; else they are cut to 255.
+    QImage ReadBands(const QRectF& window, QSize size, std::vector<int> bands, QImage::Format format,
+                     bool colours = false) const;
     QList<QRgb> Palette() const;
     bool IsAlphaBand(int band) const;
 

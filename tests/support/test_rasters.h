@@ -20,9 +20,10 @@ inline QByteArray PngBytes(int width, int height, Qt::GlobalColor colour = Qt::d
     return bytes;
 }
 
-/// Writes the picture as a GeoTIFF that covers the box, given as left, top, right and bottom.
-/// A picture in Format_Mono gives a one-bit file.
-inline QString WriteGeoTiff(const QString& path, const QImage& picture, const std::array<double, 4>& box)
+/// Writes the picture as a GeoTIFF that covers the box, given as left, top, right and bottom, with further
+/// arguments of gdal_translate, such as bands or a data type. A picture in Format_Mono gives a one-bit file.
+inline QString WriteGeoTiff(const QString& path, const QImage& picture, const std::array<double, 4>& box,
+                            const QStringList& options = {})
 {
     const QString source = path + ".png";
     EXPECT_TRUE(picture.save(source));
@@ -32,6 +33,7 @@ inline QString WriteGeoTiff(const QString& path, const QImage& picture, const st
     if (picture.format() == QImage::Format_Mono)
         arguments << "-co"
                   << "NBITS=1";
+    arguments << options;
     EXPECT_EQ(QProcess::execute("gdal_translate", arguments), 0);
     QFile::remove(source);
     return path;

@@ -27,14 +27,19 @@ QImage AsInk(const QImage& band, QRgb ink)
 QImage ReadPicture(const TGDAL_GeoRaster& raster, const QRectF& window, QSize size, QRgb ink)
 {
     const RasterFile& file = *raster.GetGDS();
-    if (raster.FBandCount >= 4) {
-        const QImage rgba = file.ReadRGBAByDataset(window, size);
-        return rgba.isNull() ? rgba : rgba.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (raster.FBandCount == 1 && raster.FBandBits == 1) {
+        const QImage band = file.ReadBand1ByDataset(window, size);
+        return band.isNull() ? band : AsInk(band, ink);
     }
-    if (raster.FBandCount >= 2)
-        return file.ReadRGBByDataset(window, size);
-    const QImage band = file.ReadBand1ByDataset(window, size);
-    return band.isNull() || raster.FBandBits != 1 ? band : AsInk(band, ink);
+    // In the raster's colours: a palette's, grey with its transparency, a fourth band only where it is one, and
+    // values of 16 bits by their range. Read as bytes of bands 1 to 3, a palette scan would be grey, one of grey
+    // and transparency not drawn, and one of 16 bits white.
+    try {
+        const QImage picture = file.ReadImage(window, size);
+        return picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : picture;
+    } catch (const FileError&) {
+        return {};
+    }
 }
 
 } // namespace

@@ -5,11 +5,12 @@ task Rastry from the menus, each file typed into the file dialog.
 
 A picture whose world file another program wrote, with a byte-order mark, CR LF line ends, blank lines and numbers
 in exponent form, must be shown by "Georastr" beside the forest where the world file puts it: its upper half
-magenta and its lower half cyan, each where the forest's own place on the screen puts it. A picture whose world
+magenta and its lower half cyan, each where the forest's own place on the screen puts it. A GeoTIFF of a palette
+and one of 16 bits over the same place, added by "Rastr GDAL", must each be shown there in the same colours. A picture whose world
 file turns it (lines 2 and 3 not 0) must be refused by "Georastr" and by "Rastr GDAL", each once, with the file's
 name and the reason: drawn upright, it would lie elsewhere. A picture with no georeference at all must be refused
 by "Rastr GDAL" in the same way: it would lie nowhere. A BigTIFF added by "Georastr" must be saved by "Uložit
-Projekt" at the corners that gdalinfo reads from it, and the layer GEO must hold only the two that were added.
+Projekt" at the corners that gdalinfo reads from it, and the layer GEO must hold only the four that were added.
 
 Usage: world_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -17,7 +18,9 @@ import json
 import os
 import subprocess
 import sys
+import struct
 import tempfile
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
@@ -57,6 +60,18 @@ class Program(SampleProgram):
 
 def halves(x, y):
     return MAGENTA if y < 15 else CYAN
+
+
+def palette_png(width, height, colour_at):
+    """A PNG picture of a palette of the colours that colour_at(x, y) gives."""
+    colours = sorted({colour_at(x, y) for x in range(width) for y in range(height)})
+    raw = b"".join(b"\0" + bytes(colours.index(colour_at(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)) +
+            chunk(b"PLTE", b"".join(bytes(colour) for colour in colours)) + chunk(b"IDAT", zlib.compress(raw)) +
+            chunk(b"IEND", b""))
 
 
 def gdal_corners(path):
@@ -99,6 +114,17 @@ def main():
         with open(bare, "wb") as file:
             file.write(png(40, 30, halves))
 
+        # Over the same place: a palette scan and one of 16 bits, each drawn over the picture in its colours.
+        location = ["-a_srs", "EPSG:5514", "-a_ullr", str(west), str(north), str(east), str(south)]
+        with open(os.path.join(files, "paleta.png"), "wb") as file:
+            file.write(palette_png(40, 30, halves))
+        coloured = os.path.join(files, "paleta.tif")
+        subprocess.run(["gdal_translate", "-q", *location, os.path.join(files, "paleta.png"), coloured], check=True,
+                       timeout=60)
+        deep = os.path.join(files, "16bit.tif")
+        subprocess.run(["gdal_translate", "-q", "-ot", "UInt16", "-scale", "0", "255", "0", "65535", *location,
+                        elsewhere, deep], check=True, timeout=60)
+
         # Far south of the forest: only its place in the saved project is looked at.
         big = os.path.join(files, "velky.tif")
         subprocess.run(["gdal_translate", "-q", "-co", "BIGTIFF=YES", "-co", "TFW=YES", "-a_srs", "EPSG:5514",
@@ -114,6 +140,13 @@ def main():
         if problem:
             fail("on the screen, " + problem)
 
+        for path, kind in ((coloured, "a palette scan"), (deep, "a scan of 16 bits")):
+            kib.add("GDALRASTER", "Rastr GDAL", path)
+            kib.quiet(kind)
+            problem = placed(kib.shown(), kib.map, forest, raster)
+            if problem:
+                fail("on the screen, over the picture, %s: %s" % (kind, problem))
+
         kib.refused("GEORASTER", "Georastr", turned, "a picture turned by its world file", "natáčí")
         kib.refused("GDALRASTER", "Rastr GDAL", turned, "a raster turned by its world file", "natočený")
         kib.refused("GDALRASTER", "Rastr GDAL", bare, "a raster with no georeference", "nemá georeferenci")
@@ -125,8 +158,8 @@ def main():
         model = ModelFile(data_file)
         kept = {model.elements[number][1].get("FileName"): model.elements[number][1]
                 for number in model.elements[model.named("GEO")[0]][2]}
-        if sorted(kept) != sorted([elsewhere, big]):
-            fail("the saved layer GEO holds %s, not the two rasters added" % sorted(kept))
+        if sorted(kept) != sorted([elsewhere, coloured, deep, big]):
+            fail("the saved layer GEO holds %s, not the four rasters added" % sorted(kept))
         values = kept[big]
         saved = (values.get("MinX"), values.get("MinY"), values.get("MinX", 0) + values.get("Width", 0),
                  values.get("MinY", 0) + values.get("Height", 0))
@@ -135,8 +168,8 @@ def main():
             fail("the BigTIFF is saved at %s, not at gdalinfo's corners %s" % (saved, expected))
     finally:
         end_test(screen, folder, kib and kib.process)
-    print("a world file of another program places its picture, turned and bare rasters are refused with their "
-          "reasons, and a BigTIFF is saved at its corners")
+    print("a world file of another program places its picture, a palette scan and one of 16 bits are drawn in their "
+          "colours, turned and bare rasters are refused with their reasons, and a BigTIFF is saved at its corners")
 
 
 main()

@@ -219,6 +219,52 @@ TEST_F(GisRasters, AOneBitGdalRasterIsInkOverTheMap)
     }
 }
 
+TEST_F(GisRasters, AGdalRasterIsDrawnInItsOwnColours)
+{
+    // Made elsewhere: a palette, 16 bits, grey with transparency, a fourth band that is no transparency.
+    RegisterGisRasters();
+    const QRgb above = qRgb(200, 100, 50), below = qRgb(20, 60, 220);
+    QImage scan(4, 2, QImage::Format_Indexed8);
+    scan.setColorTable({above, below});
+    scan.fill(0);
+    for (int x = 0; x < 4; ++x)
+        scan.setPixel(x, 1, 1);
+    const QImage rgb = scan.convertToFormat(QImage::Format_RGB32);
+    QImage grey(4, 2, QImage::Format_Grayscale8);
+    grey.fill(200);
+    for (int x = 0; x < 4; ++x)
+        grey.setPixel(x, 1, qRgb(20, 20, 20));
+    QImage rgba = scan.convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 4; ++x)
+        rgba.setPixel(x, 1, qRgba(20, 20, 20, 0));
+    const struct {
+        const char* kind;
+        QImage picture;
+        QStringList options;
+        QRgb upper, lower;
+    } cases[] = {
+        {"palette", scan, {}, above, below},
+        {"16 bits", rgb, {"-ot", "UInt16", "-scale", "0", "255", "0", "65535"}, above, below},
+        {"12 bits of grey", grey, {"-ot", "UInt16", "-scale", "0", "255", "0", "4095", "-co", "NBITS=12"},
+         qRgb(200, 200, 200), qRgb(20, 20, 20)},
+        {"grey and transparency", rgba, {"-b", "1", "-b", "4", "-co", "ALPHA=YES"}, qRgb(200, 200, 200),
+         ColorToArgb(clBlue)},
+        {"four bands", rgb, {"-b", "1", "-b", "2", "-b", "3", "-b", "1"}, above, below},
+    };
+    const auto device = New<test::TestDevice>();
+    const auto interpret = New<TGDAL_GeoRasterInterpret>();
+    interpret->Reset(device);
+    for (const auto& [kind, picture, options, upper, lower] : cases) {
+        const auto raster = New<TGDAL_GeoRaster>();
+        raster->SetFileName(
+            test::WriteGeoTiff(folder.Path(QString(kind) + ".tif"), picture, {0, 100, 100, 0}, options));
+        device->GetHandle()->Fill({0, 0, 100, 100}, clBlue);
+        interpret->Process(raster);
+        EXPECT_EQ(device->At(50, 25), ColorFromArgb(upper)) << kind << ": the upper half";
+        EXPECT_EQ(device->At(50, 75), ColorFromArgb(lower)) << kind << ": the lower half";
+    }
+}
+
 TEST_F(GisRasters, ASketchWithItsBrushHiddenDrawsOnlyItsPen)
 {
     RegisterGisRasters();
