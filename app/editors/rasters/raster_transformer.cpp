@@ -472,8 +472,14 @@ void TRasterTransformer::SetDoOpen(bool open)
     if (!open)
         return;
     const QString folder = Setting("SourceDirectory", ExtractFilePath(SettingsFile()));
-    if (const auto file = ChooseFileToOpen("Otevření rastru", "jpg|*.jpg", folder))
-        OpenFile(*file);
+    const auto file = ChooseFileToOpen("Otevření rastru", "jpg|*.jpg", folder);
+    // A picture that the reader refuses, such as a JPEG of 12 bits or one larger than memory allows, would
+    // otherwise leave the tool as it was with no word.
+    if (file && !OpenFile(*file)) {
+        QImageReader reader(ResolvePath(*file));
+        reader.read();
+        ShowError("Rastr " + *file + " nelze načíst: " + reader.errorString());
+    }
 }
 
 void TRasterTransformer::SetZoom(const QString& how)

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Georeferencing a scan in the running program, as a planner does it: the sample project in a window of a real
-X server, the task Rastry and its tool Transformace from the menus, a scan opened in the tool's window, four pairs
-of identical points clicked in the scan and on the map, and "Transformuj": first into a folder that takes no file,
-which must keep the pairs, then into one of the test's own, where a georeferencing killed between its steps left
-its scan waiting beside its world file, and its work files: none of them may stay, while the work files of another
-computer that shares the folder must. The written GeoTIFF is checked pixel by pixel: each pixel must be the scan's
-pixel that the fitted transformation puts there, or white outside.
+"""Georeferencing a scan in the running program, as a planner does it: the sample project in a window of a real X
+server, the task Rastry and its tool Transformace from the menus, a JPEG of 12 bits refused with a word, a scan
+opened in the tool's window, four pairs of identical points clicked in the scan and on the map, and "Transformuj":
+first into a folder that takes no file, which must keep the pairs, then into one of the test's own, where a
+georeferencing killed between its steps left its scan waiting beside its world file, and its work files: none of them
+may stay, while the work files of another computer that shares the folder must. The written GeoTIFF is checked pixel
+by pixel: each pixel must be the scan's pixel that the fitted transformation puts there, or white outside.
 
 The test fits the affine transformation of the clicked pairs itself, in the map window's pixels. The map's own
 coordinates are the window's scaled, with north up, and a least-squares fit follows such a change of coordinates
@@ -196,6 +196,21 @@ def main():
         screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 7,
                           "the tool window does not show its seven buttons")
         opening, _, _, one_to_one, _, _, points = bar
+
+        # A sound JPEG of 12 bits, which the picture reader does not read: refused with a word, the tool as it was.
+        deep = os.path.join(folder, "sken12.jpg")
+        subprocess.run(["gdal_translate", "-q", "-of", "JPEG", "-ot", "UInt16", "-scale", "0", "255", "0", "4095",
+                        scan, deep], check=True, timeout=60)
+        screen.click(*opening)
+        screen.type_into(screen.wait_for_window("^Otevření rastru$", "to open the scan"), deep)
+        box = screen.wait_for_window("^Chyba$", "telling that a JPEG of 12 bits cannot be read")
+        refusal = screen.box_text(box)
+        if "sken12.jpg" not in refusal or "nelze načíst" not in refusal:
+            fail("a JPEG of 12 bits is refused with %r" % refusal)
+        screen.confirm(box)
+        screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")
+        if tool_window not in screen.windows("^Transformace .... není vybrán žádný soubor$"):
+            fail("after a JPEG of 12 bits was refused, the tool is no longer waiting for a scan")
 
         screen.click(*opening)
         screen.type_into(screen.wait_for_window("^Otevření rastru$", "to open the scan"), scan)

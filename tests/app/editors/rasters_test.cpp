@@ -19,6 +19,7 @@
 #include <QLineEdit>
 
 #include <QDir>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,22 @@ TEST_F(ScanTools, AResultThatCannotBeWrittenKeepsThePairsForAnotherFile)
     tool->TransformTo(folder.Path("georeferenced.tif"));
     EXPECT_TRUE(RasterFile(folder.Path("georeferenced.tif")).Info().georeference);
     EXPECT_EQ(tool->FTransformerStatus.Status, rtsWaitForFile);
+}
+
+TEST_F(ScanTools, AScanThatThePictureReaderRefusesIsToldAndLeavesTheToolWaiting)
+{
+    // A sound JPEG of 12 bits, as GDAL writes it, which the picture reader does not read.
+    const QString scan = folder.Path("sken12.jpg");
+    ASSERT_EQ(QProcess::execute("gdal_translate", {"-q", "-of", "JPEG", "-ot", "UInt16", "-scale", "0", "255", "0",
+                                                   "4095", Scan(), scan}),
+              0);
+    const auto tool = New<TRasterTransformer>();
+    world.prompt.QueueText(scan);
+    tool->SetDoOpen(true);
+    ASSERT_FALSE(world.prompt.Texts().isEmpty());
+    const QString told = world.prompt.Texts().last();
+    EXPECT_TRUE(told.contains(scan) && told.contains("nelze načíst")) << "told: " << told.toStdString();
+    EXPECT_FALSE(tool->FReady);
 }
 
 TEST_F(ScanTools, AWorldFileThatCannotBeWrittenKeepsTheScanThatWasThere)
