@@ -108,6 +108,22 @@ QStringList WorldFileLines(const QString& path)
     return lines;
 }
 
+/// The whole picture. A TIFF that the picture reader does not take (where it has no TIFF reader, or for a
+/// BigTIFF or a scan of 16 bits) is read through GDAL.
+QImage LoadPicture(const TGis_GeoRaster& raster)
+{
+    const QString path = ResolvePath(raster.GetFileName());
+    QImage picture(path);
+    if (!picture.isNull() || raster.FgrType != grTiff || !RasterFile::LibraryAvailable())
+        return picture;
+    try {
+        const RasterFile file(path);
+        return file.ReadImage(QRectF({}, file.Info().size), file.Info().size);
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
 } // namespace
 
 QSize PictureHeaderSize(const QString& path, Tgr_Type type)
@@ -217,7 +233,7 @@ void TGis_GeoRasterInterpret::Process(TElement* element)
     const TDoubleRect box = raster->GetDoubleRect();
     if (!box.Overlaps(FRect))
         return;
-    const QImage picture(ResolvePath(raster->GetFileName()));
+    const QImage picture = LoadPicture(*raster);
     if (picture.isNull())
         return PostProtocolLine("Rastr " + raster->GetFileName() + " nelze načíst");
     if (const auto cut = CutToView(box, picture.size(), FRect, *device->GetProjection()))

@@ -9,7 +9,8 @@ magenta and its lower half cyan, each where the forest's own place on the screen
 and one of 16 bits over the same place, added by "Rastr GDAL", must each be shown there in the same colours. A picture whose world
 file turns it (lines 2 and 3 not 0) must be refused by "Georastr" and by "Rastr GDAL", each once, with the file's
 name and the reason: drawn upright, it would lie elsewhere. A picture with no georeference at all must be refused
-by "Rastr GDAL" in the same way: it would lie nowhere. A BigTIFF added by "Georastr" must be saved by "Uložit
+by "Rastr GDAL" in the same way: it would lie nowhere. A BigTIFF of 16 bits added by "Georastr", orange, must be
+shown below them with no word in the protocol, which only GDAL reads here, and be saved by "Uložit
 Projekt" at the corners that gdalinfo reads from it, and the layer GEO must hold only the four that were added.
 
 Usage: world_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -24,13 +25,14 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import SampleProgram, Screen, command_line, end_test, fail, png  # noqa: E402
+from program_window import SampleProgram, Screen, command_line, end_test, fail, png, save_protocol  # noqa: E402
 from raster_places import CYAN, MAGENTA, forest_extent, placed  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 # The map's part of the main window: inside its frame, below the tool bars, above the status line.
 MAP_INSET = (45, 100, 5, 40)
+ORANGE = (255, 160, 0)
 
 
 class Program(SampleProgram):
@@ -125,11 +127,13 @@ def main():
         subprocess.run(["gdal_translate", "-q", "-ot", "UInt16", "-scale", "0", "255", "0", "65535", *location,
                         elsewhere, deep], check=True, timeout=60)
 
-        # Far south of the forest: only its place in the saved project is looked at.
+        # Below the others, orange, of 16 bits: a picture that only GDAL reads here.
         big = os.path.join(files, "velky.tif")
-        subprocess.run(["gdal_translate", "-q", "-co", "BIGTIFF=YES", "-co", "TFW=YES", "-a_srs", "EPSG:5514",
-                        "-a_ullr", str(west), str(low_y - 5000), str(east), str(low_y - 5300), elsewhere, big],
-                       check=True, timeout=60)
+        with open(os.path.join(files, "velky.png"), "wb") as file:
+            file.write(png(40, 30, lambda x, y: ORANGE))
+        subprocess.run(["gdal_translate", "-q", "-co", "BIGTIFF=YES", "-co", "TFW=YES", "-ot", "UInt16", "-scale",
+                        "0", "255", "0", "65535", "-a_srs", "EPSG:5514", "-a_ullr", str(west), str(south), str(east),
+                        str(low_y), os.path.join(files, "velky.png"), big], check=True, timeout=60)
 
         kib.start()
         kib.zoom_out(kib.map)
@@ -153,6 +157,15 @@ def main():
 
         kib.add("GEORASTER", "Georastr", big)
         kib.quiet("a BigTIFF")
+        shown = kib.shown()
+        left, top, width, height = kib.map
+        if not any(shown(x, y) == ORANGE for x in range(left, left + width, 2) for y in range(top, top + height, 2)):
+            fail("the BigTIFF of 16 bits added by \"Georastr\" is not shown")
+        # The protocol's window appears only with something to tell.
+        if screen.windows("^Protokol$"):
+            protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
+            if "velky.tif" in protocol:
+                fail("the protocol tells of the BigTIFF: %s" % protocol)
 
         kib.save()
         model = ModelFile(data_file)

@@ -244,6 +244,25 @@ TEST_F(GeoRasters, AHalfVisibleRasterIsDrawnOnlyInViewAndKeepsItsTransparency)
     EXPECT_EQ(device->At(79, 50), clBlue);
 }
 
+TEST_F(GeoRasters, ATiffPictureIsDrawnAlsoWhereThePictureReaderTakesNoTiff)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.Path("source.png")));
+    for (const QString& options : {QString("-co COMPRESS=LZW"), QString("-co BIGTIFF=YES -ot UInt16 -scale 0 255 0 "
+                                                                        "65535")}) {
+        ASSERT_EQ(QProcess::execute("gdal_translate", QStringList{"-q"} + options.split(' ') +
+                                                          QStringList{folder.Path("source.png"), folder.Path("scan.tif")}),
+                  0);
+        folder.Write("scan.tfw", "1\n0\n0\n-1\n10.5\n89.5\n");
+        const auto raster = Opened("scan.tif");
+        ASSERT_EQ(raster->FError, 0) << options.toStdString();
+        const auto device = DrawnOnBlue(*raster);
+        EXPECT_EQ(device->At(20, 20), clRed) << options.toStdString();
+        EXPECT_EQ(device->At(60, 50), clBlue) << options.toStdString();
+    }
+}
+
 TEST_F(GeoRasters, APixelThatSpansMoreThanTheDeviceCanCountStillCoversTheView)
 {
     // A world file whose pixels are two billion metres high: the view lies within the first row of the
