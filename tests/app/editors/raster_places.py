@@ -1,16 +1,18 @@
-"""Where a raster lies on a picture of the map: the forest's own place there gives where its map coordinates lie.
-The rasters of the tests are magenta above and cyan below."""
+"""Rasters added to the sample project's map, and where they lie on a picture of it: the forest's own place there
+gives where their map coordinates lie. The rasters of the tests are magenta above and cyan below."""
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import bounds  # noqa: E402
+from program_window import SampleProgram, bounds, fail  # noqa: E402
 
 MAGENTA, CYAN, WHITE = (255, 0, 255), (0, 255, 255), (255, 255, 255)
 # How far a shown edge may lie from where the forest's place puts it: the forest's border line is drawn across
 # its edge, and either may round to the next pixel.
 NEAR = 4
+# The map's part of the main window: inside its frame, below the tool bars, above the status line.
+MAP_INSET = (45, 100, 5, 40)
 
 
 def forest_extent(data_file):
@@ -43,3 +45,36 @@ def placed(image, box, forest, raster):
             return "the raster's %s half is shown at %s, not at %s" % (name, list(shown),
                                                                       [round(v) for v in expected])
     return None
+
+
+class MapProgram(SampleProgram):
+    """The program on the sample project, with the map's box on the screen and the entries of the task Rastry."""
+
+    def start(self, before=()):
+        super().start(before=before)
+        left, top, width, height = self.screen.geometry(self.window)
+        self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
+                    height - MAP_INSET[1] - MAP_INSET[3])
+
+    def settled_map(self):
+        return self.screen.settled(*self.map, what="the map does not stop changing")
+
+    def zoom_out(self):
+        super().zoom_out(self.map)
+
+    def shown(self):
+        """The map's pixels once its drawing has ended, as a function of screen points."""
+        data = self.settled_map()
+        left, top, width, _ = self.map
+        return lambda x, y: tuple(data[((y - top) * width + x - left) * 3:((y - top) * width + x - left) * 3 + 3])
+
+    def add(self, entry, title, path):
+        self.choose_tool("RASTERS", entry)
+        self.screen.choose_file(title, path)
+
+    def refused(self, entry, title, path, what, reason=""):
+        """The file refused by the entry, told once with its name and the reason."""
+        self.add(entry, title, path)
+        told = self.told(what)
+        if len(told) != 1 or os.path.basename(path) not in told[0] or reason not in told[0]:
+            fail("%s tells %r, not once with the file's name%s" % (what, told, " and %r" % reason if reason else ""))

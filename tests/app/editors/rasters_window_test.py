@@ -36,16 +36,14 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from raster_places import CYAN, MAGENTA, forest_extent, placed  # noqa: E402
-from program_window import (SampleProgram, Screen, bounds, command_line, end_test, fail, fill_disk,  # noqa: E402
+from raster_places import CYAN, MAGENTA, MapProgram, forest_extent, placed  # noqa: E402
+from program_window import (Screen, bounds, command_line, end_test, fail, fill_disk,  # noqa: E402
                             geotiff, in_mounts_of_its_own, png, run_start_script, save_protocol, unwritable,
                             without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 OWN_MOUNTS = in_mounts_of_its_own()
 SCREEN = (1600, 1000)
-# The map's part of the main window: inside its frame, below the tool bars, above the status line.
-MAP_INSET = (45, 100, 5, 40)
 ORANGE = (255, 160, 0)
 PICTURE_SIZE = (1600, 1000)
 ROOM_FOR_A_START = 200 * 1024
@@ -209,38 +207,12 @@ def load_a_folder_with_a_waiting_scan(kib, folder):
         fail("the loading of the scans left the waiting scan as %s" % sorted(os.listdir(scans)))
 
 
-class Program(SampleProgram):
+class Program(MapProgram):
     """The program on the sample project, run as a user who may not write everywhere, so that a folder closed to
     writing is closed to it."""
 
     def start(self):
         super().start(before=without_root_rights())
-        left, top, width, height = self.screen.geometry(self.window)
-        self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
-                    height - MAP_INSET[1] - MAP_INSET[3])
-
-    def settled_map(self):
-        return self.screen.settled(*self.map, what="the map does not stop changing")
-
-    def zoom_out(self):
-        super().zoom_out(self.map)
-
-    def shown(self):
-        """The map's pixels once its drawing has ended, as a function of screen points."""
-        data = self.settled_map()
-        left, top, width, _ = self.map
-        return lambda x, y: tuple(data[((y - top) * width + x - left) * 3:((y - top) * width + x - left) * 3 + 3])
-
-    def add(self, entry, title, path):
-        self.choose_tool("RASTERS", entry)
-        self.screen.choose_file(title, path)
-
-    def refused(self, entry, title, path, what):
-        """The file refused by the entry, told once with its name."""
-        self.add(entry, title, path)
-        told = self.told(what)
-        if len(told) != 1 or os.path.basename(path) not in told[0]:
-            fail("%s tells %r, not once with the file's name" % (what, told))
 
     def cancelled(self, entry, title):
         """The entry's file dialog declined by Escape: nothing is told, and the program takes commands."""

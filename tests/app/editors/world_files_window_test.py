@@ -25,39 +25,12 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import SampleProgram, Screen, command_line, end_test, fail, png, save_protocol  # noqa: E402
-from raster_places import CYAN, MAGENTA, forest_extent, placed  # noqa: E402
+from program_window import Screen, command_line, end_test, fail, png, save_protocol  # noqa: E402
+from raster_places import CYAN, MAGENTA, MapProgram as Program, forest_extent, placed  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
-# The map's part of the main window: inside its frame, below the tool bars, above the status line.
-MAP_INSET = (45, 100, 5, 40)
 ORANGE = (255, 160, 0)
-
-
-class Program(SampleProgram):
-    def start(self):
-        super().start()
-        left, top, width, height = self.screen.geometry(self.window)
-        self.map = (left + MAP_INSET[0], top + MAP_INSET[1], width - MAP_INSET[0] - MAP_INSET[2],
-                    height - MAP_INSET[1] - MAP_INSET[3])
-
-    def shown(self):
-        """The map's pixels once its drawing has ended, as a function of screen points."""
-        data = self.screen.settled(*self.map, what="the map does not stop changing")
-        left, top, width, _ = self.map
-        return lambda x, y: tuple(data[((y - top) * width + x - left) * 3:((y - top) * width + x - left) * 3 + 3])
-
-    def add(self, entry, title, path):
-        self.choose_tool("RASTERS", entry)
-        self.screen.choose_file(title, path)
-
-    def refused(self, entry, title, path, what, reason):
-        """The file refused by the entry, told once with its name and the reason."""
-        self.add(entry, title, path)
-        told = self.told(what)
-        if len(told) != 1 or os.path.basename(path) not in told[0] or reason not in told[0]:
-            fail("%s tells %r, not once with the file's name and %r" % (what, told, reason))
 
 
 def halves(x, y):
@@ -136,7 +109,7 @@ def main():
                         str(low_y), os.path.join(files, "velky.png"), big], check=True, timeout=60)
 
         kib.start()
-        kib.zoom_out(kib.map)
+        kib.zoom_out()
 
         kib.add("GEORASTER", "Georastr", elsewhere)
         kib.quiet("a picture whose world file another program wrote")
