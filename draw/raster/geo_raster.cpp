@@ -68,8 +68,8 @@ QSize TiffSize(QFile& file)
     const quint64 count = std::min<quint64>(big ? number64(countData) : number16(countData), 65535);
     const QByteArray entries = file.read(qint64(count) * entrySize);
     int width = -1, height = -1;
-    for (quint64 i = 0; i + 1 <= count && qint64(i + 1) * entrySize <= entries.size() && (width < 0 || height < 0);
-         ++i) {
+    for (quint64 i = 0;
+         i + 1 <= count && qint64(i + 1) * entrySize <= entries.size() && (width < 0 || height < 0); ++i) {
         const auto* entry = reinterpret_cast<const uchar*>(entries.constData()) + i * entrySize;
         const quint16 tag = number16(entry);
         if (tag != 256 && tag != 257)

@@ -47,7 +47,8 @@ RasterInfo Describe(GDALDatasetH dataset, const QString& path)
     if (gdal.GDALGetGeoTransform(dataset, transform) == CE_None) {
         info.georeference = Georeference{transform[0], transform[3], transform[1], transform[5]};
         if (IsTurned(transform[4], transform[2], transform[1], transform[5], info.size))
-            throw FileError("Rastr " + path + " je natočený (jeho georeference nebo řádky 2 a 3 souboru .tfw, "
+            throw FileError("Rastr " + path +
+                            " je natočený (jeho georeference nebo řádky 2 a 3 souboru .tfw, "
                             ".jgw, .pgw nebo .wld): mapa jej natočený nekreslí");
     }
     return info;
@@ -133,7 +134,8 @@ QImage RasterFile::ReadBands(const QRectF& window, QSize size, std::vector<int> 
     if (!colours || info_.dataType != GDT_UInt16) {
         const CPLErr result = Gdal()->GDALDatasetRasterIOEx(
             dataset_.get(), GF_Read, whole.x(), whole.y(), whole.width(), whole.height(), image.bits(),
-            size.width(), size.height(), ::GDT_Byte, count, bands.data(), count, image.bytesPerLine(), 1, &extra);
+            size.width(), size.height(), ::GDT_Byte, count, bands.data(), count, image.bytesPerLine(), 1,
+            &extra);
         return result == CE_None ? image : QImage();
     }
 
@@ -141,8 +143,9 @@ QImage RasterFile::ReadBands(const QRectF& window, QSize size, std::vector<int> 
     std::vector<quint16> values(size_t(size.width()) * size.height() * count);
     const int rowValues = size.width() * count;
     if (Gdal()->GDALDatasetRasterIOEx(dataset_.get(), GF_Read, whole.x(), whole.y(), whole.width(),
-                                      whole.height(), values.data(), size.width(), size.height(), ::GDT_UInt16,
-                                      count, bands.data(), 2 * count, 2 * rowValues, 2, &extra) != CE_None)
+                                      whole.height(), values.data(), size.width(), size.height(),
+                                      ::GDT_UInt16, count, bands.data(), 2 * count, 2 * rowValues, 2,
+                                      &extra) != CE_None)
         return {};
     const int bits = StructureItem(Gdal()->GDALGetRasterBand(dataset_.get(), 1), "NBITS").toInt();
     const quint32 top = bits > 8 && bits < 16 ? (1u << bits) - 1 : 65535;

@@ -28,8 +28,8 @@ enum TGDALDataType {
     GDT_Int8,
 };
 
-/// Where a raster lies on the map, its rows along the axes: a raster turned against them opens only where the turn
-/// moves no corner by half a pixel (IsTurned).
+/// Where a raster lies on the map, its rows along the axes: a raster turned against them opens only where the
+/// turn moves no corner by half a pixel (IsTurned).
 struct Georeference {
     /// The outer corner of the first pixel of the first row.
     double originX = 0;
@@ -39,8 +39,8 @@ struct Georeference {
     double stepY = -1;
 };
 
-/// Whether the terms that turn a raster of the size against the axes, as the lines 2 and 3 of a world file hold
-/// them (columnToY, rowToX), move one of its corners by more than half a pixel.
+/// Whether the terms that turn a raster of the size against the axes, as the lines 2 and 3 of a world file
+/// hold them (columnToY, rowToX), move one of its corners by more than half a pixel.
 bool IsTurned(double columnToY, double rowToX, double stepX, double stepY, QSize size);
 
 struct RasterInfo {
@@ -63,8 +63,8 @@ public:
     /// Loads GDAL if that has not happened yet.
     static bool LibraryAvailable();
 
-    /// Opens the file for reading. Throws FileError, also for a raster turned against the axes, which would be
-    /// placed upright elsewhere than its georeference puts it.
+    /// Opens the file for reading. Throws FileError, also for a raster turned against the axes, which would
+    /// be placed upright elsewhere than its georeference puts it.
     explicit RasterFile(const QString& path);
 
     const RasterInfo& Info() const { return info_; }

@@ -695,13 +695,19 @@ def fst_data(fields, rows, count=None):
     return "".join(line + "\r\n" for line in lines).encode("cp1250")
 
 
-def png(width, height, colour_at):
-    """A PNG picture of 8-bit RGB whose pixel x, y has the colour colour_at(x, y)."""
-    raw = b"".join(b"\0" + bytes(v for x in range(width) for v in colour_at(x, y)) for y in range(height))
-
+def png(width, height, colour_at, palette=False):
+    """A PNG picture of 8-bit RGB whose pixel x, y has the colour colour_at(x, y); with `palette`, of a palette of
+    those colours."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+    if palette:
+        colours = sorted({colour_at(x, y) for x in range(width) for y in range(height)})
+        raw = b"".join(b"\0" + bytes(colours.index(colour_at(x, y)) for x in range(width)) for y in range(height))
+        kind, table = 3, chunk(b"PLTE", b"".join(bytes(colour) for colour in colours))
+    else:
+        raw = b"".join(b"\0" + bytes(v for x in range(width) for v in colour_at(x, y)) for y in range(height))
+        kind, table = 2, b""
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, kind, 0, 0, 0)) + table +
             chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 

@@ -31,12 +31,13 @@ QImage ReadPicture(const TGDAL_GeoRaster& raster, const QRectF& window, QSize si
         const QImage band = file.ReadBand1ByDataset(window, size);
         return band.isNull() ? band : AsInk(band, ink);
     }
-    // In the raster's colours: a palette's, grey with its transparency, a fourth band only where it is one, and
-    // values of 16 bits by their range. Read as bytes of bands 1 to 3, a palette scan would be grey, one of grey
-    // and transparency not drawn, and one of 16 bits white.
+    // In the raster's colours: a palette's, grey with its transparency, a fourth band only where it is one,
+    // and values of 16 bits by their range. Read as bytes of bands 1 to 3, a palette scan would be grey, one
+    // of grey and transparency not drawn, and one of 16 bits white.
     try {
         const QImage picture = file.ReadImage(window, size);
-        return picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied) : picture;
+        return picture.hasAlphaChannel() ? picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                         : picture;
     } catch (const FileError&) {
         return {};
     }

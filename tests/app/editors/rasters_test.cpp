@@ -218,8 +218,8 @@ TEST_F(ScanTools, AScanThatThePictureReaderRefusesIsToldAndLeavesTheToolWaiting)
 {
     // A sound JPEG of 12 bits, as GDAL writes it, which the picture reader does not read.
     const QString scan = folder.Path("sken12.jpg");
-    ASSERT_EQ(QProcess::execute("gdal_translate", {"-q", "-of", "JPEG", "-ot", "UInt16", "-scale", "0", "255", "0",
-                                                   "4095", Scan(), scan}),
+    ASSERT_EQ(QProcess::execute("gdal_translate", {"-q", "-of", "JPEG", "-ot", "UInt16", "-scale", "0", "255",
+                                                   "0", "4095", Scan(), scan}),
               0);
     const auto tool = New<TRasterTransformer>();
     world.prompt.QueueText(scan);

@@ -1,17 +1,16 @@
 #!/usr/bin/env python3
-"""Scans and world files made by other programs, as a planner adds them: the sample project in a window of a real
-X server, the map made smaller by the tool bar's "Oddálit", and the entries "Georastr" and "Rastr GDAL" of the
-task Rastry from the menus, each file typed into the file dialog.
-
-A picture whose world file another program wrote, with a byte-order mark, CR LF line ends, blank lines and numbers
-in exponent form, must be shown by "Georastr" beside the forest where the world file puts it: its upper half
-magenta and its lower half cyan, each where the forest's own place on the screen puts it. A GeoTIFF of a palette
-and one of 16 bits over the same place, added by "Rastr GDAL", must each be shown there in the same colours. A picture whose world
-file turns it (lines 2 and 3 not 0) must be refused by "Georastr" and by "Rastr GDAL", each once, with the file's
-name and the reason: drawn upright, it would lie elsewhere. A picture with no georeference at all must be refused
-by "Rastr GDAL" in the same way: it would lie nowhere. A BigTIFF of 16 bits added by "Georastr", orange, must be
-shown below them with no word in the protocol, which only GDAL reads here, and be saved by "Uložit
-Projekt" at the corners that gdalinfo reads from it, and the layer GEO must hold only the four that were added.
+"""Scans and world files made by other programs, as a planner adds them: the sample project in a window of a real X
+server, the map made smaller by the tool bar's "Oddálit", and the entries "Georastr" and "Rastr GDAL" of the task
+Rastry from the menus, each file typed into the file dialog. A picture whose world file another program wrote, with a
+byte-order mark, CR LF line ends, blank lines and numbers in exponent form, must be shown by "Georastr" beside the
+forest where the world file puts it: its upper half magenta and its lower half cyan, each where the forest's own
+place on the screen puts it. A GeoTIFF of a palette and one of 16 bits over the same place, added by "Rastr GDAL",
+must each be shown there in the same colours. A picture whose world file turns it (lines 2 and 3 not 0) must be
+refused by "Georastr" and by "Rastr GDAL", each once, with the file's name and the reason: drawn upright, it would
+lie elsewhere. A picture with no georeference at all must be refused by "Rastr GDAL" in the same way: it would lie
+nowhere. A BigTIFF of 16 bits added by "Georastr", orange, must be shown below them with no word in the protocol,
+which only GDAL reads here, and be saved by "Uložit Projekt" at the corners that gdalinfo reads from it, and the
+layer GEO must hold only the four that were added.
 
 Usage: world_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -19,9 +18,7 @@ import json
 import os
 import subprocess
 import sys
-import struct
 import tempfile
-import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
@@ -35,18 +32,6 @@ ORANGE = (255, 160, 0)
 
 def halves(x, y):
     return MAGENTA if y < 15 else CYAN
-
-
-def palette_png(width, height, colour_at):
-    """A PNG picture of a palette of the colours that colour_at(x, y) gives."""
-    colours = sorted({colour_at(x, y) for x in range(width) for y in range(height)})
-    raw = b"".join(b"\0" + bytes(colours.index(colour_at(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0)) +
-            chunk(b"PLTE", b"".join(bytes(colour) for colour in colours)) + chunk(b"IDAT", zlib.compress(raw)) +
-            chunk(b"IEND", b""))
 
 
 def gdal_corners(path):
@@ -92,7 +77,7 @@ def main():
         # Over the same place: a palette scan and one of 16 bits, each drawn over the picture in its colours.
         location = ["-a_srs", "EPSG:5514", "-a_ullr", str(west), str(north), str(east), str(south)]
         with open(os.path.join(files, "paleta.png"), "wb") as file:
-            file.write(palette_png(40, 30, halves))
+            file.write(png(40, 30, halves, palette=True))
         coloured = os.path.join(files, "paleta.tif")
         subprocess.run(["gdal_translate", "-q", *location, os.path.join(files, "paleta.png"), coloured], check=True,
                        timeout=60)

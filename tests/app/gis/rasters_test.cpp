@@ -245,9 +245,15 @@ TEST_F(GisRasters, AGdalRasterIsDrawnInItsOwnColours)
     } cases[] = {
         {"palette", scan, {}, above, below},
         {"16 bits", rgb, {"-ot", "UInt16", "-scale", "0", "255", "0", "65535"}, above, below},
-        {"12 bits of grey", grey, {"-ot", "UInt16", "-scale", "0", "255", "0", "4095", "-co", "NBITS=12"},
-         qRgb(200, 200, 200), qRgb(20, 20, 20)},
-        {"grey and transparency", rgba, {"-b", "1", "-b", "4", "-co", "ALPHA=YES"}, qRgb(200, 200, 200),
+        {"12 bits of grey",
+         grey,
+         {"-ot", "UInt16", "-scale", "0", "255", "0", "4095", "-co", "NBITS=12"},
+         qRgb(200, 200, 200),
+         qRgb(20, 20, 20)},
+        {"grey and transparency",
+         rgba,
+         {"-b", "1", "-b", "4", "-co", "ALPHA=YES"},
+         qRgb(200, 200, 200),
          ColorToArgb(clBlue)},
         {"four bands", rgb, {"-b", "1", "-b", "2", "-b", "3", "-b", "1"}, above, below},
     };

@@ -70,10 +70,12 @@ TEST_F(GeoRasters, AWorldFilePlacesAPictureWhereGdalDoes)
 
 TEST_F(GeoRasters, WorldFilesOfOtherProgramsPlaceThePictureAsGdalDoes)
 {
-    // Line ends, a byte-order mark, blank lines, more lines and numbers in exponent form, as other programs write.
+    // Line ends, a byte-order mark, blank lines, more lines and numbers in exponent form, as other programs
+    // write.
     const char* worlds[] = {
         "0.5\r\n0\r\n0\r\n-0.5\r\n1000\r\n2000\r\n",
-        "\xEF\xBB\xBF" "0.5\n0\n0\n-0.5\n1000\n2000\n",
+        "\xEF\xBB\xBF"
+        "0.5\n0\n0\n-0.5\n1000\n2000\n",
         "0.5\n\n0\n \t\n0\n-0.5\n\n1000\n2000\n\n",
         "0.5\n0\n0\n-0.5\n1000\n2000\n# made elsewhere\n",
         "5.0000000000E-01\n0.0E+00\n-0.0\n-5e-1\n1.0e+03\n2E3",
@@ -249,10 +251,12 @@ TEST_F(GeoRasters, ATiffPictureIsDrawnAlsoWhereThePictureReaderTakesNoTiff)
     QImage picture(40, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(folder.Path("source.png")));
-    for (const QString& options : {QString("-co COMPRESS=LZW"), QString("-co BIGTIFF=YES -ot UInt16 -scale 0 255 0 "
-                                                                        "65535")}) {
-        ASSERT_EQ(QProcess::execute("gdal_translate", QStringList{"-q"} + options.split(' ') +
-                                                          QStringList{folder.Path("source.png"), folder.Path("scan.tif")}),
+    for (const QString& options :
+         {QString("-co COMPRESS=LZW"), QString("-co BIGTIFF=YES -ot UInt16 -scale 0 255 0 "
+                                               "65535")}) {
+        ASSERT_EQ(QProcess::execute("gdal_translate",
+                                    QStringList{"-q"} + options.split(' ') +
+                                        QStringList{folder.Path("source.png"), folder.Path("scan.tif")}),
                   0);
         folder.Write("scan.tfw", "1\n0\n0\n-1\n10.5\n89.5\n");
         const auto raster = Opened("scan.tif");
