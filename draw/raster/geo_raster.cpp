@@ -11,6 +11,7 @@
 #include "platform/raster/raster_file.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <algorithm>
@@ -118,7 +119,12 @@ QImage LoadPicture(const TGis_GeoRaster& raster)
         return picture;
     try {
         const RasterFile file(path);
-        return file.ReadImage(QRectF({}, file.Info().size), file.Info().size);
+        // Whole, as the picture reader would read it, and no larger than it allows.
+        const QSize size = file.Info().size;
+        if (QImageReader::allocationLimit() > 0 &&
+            qint64(size.width()) * size.height() * 4 > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
+            return {};
+        return file.ReadImage(QRectF({}, size), size);
     } catch (const FileError&) {
         return {};
     }

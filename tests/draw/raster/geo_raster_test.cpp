@@ -7,8 +7,10 @@
 #include "tests/support/test_world.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <sys/wait.h>
@@ -265,6 +267,23 @@ TEST_F(GeoRasters, ATiffPictureIsDrawnAlsoWhereThePictureReaderTakesNoTiff)
         EXPECT_EQ(device->At(20, 20), clRed) << options.toStdString();
         EXPECT_EQ(device->At(60, 50), clBlue) << options.toStdString();
     }
+
+    // No larger than the picture reader allows: a scan beyond it is told as not read, and never allocated.
+    const int limit = QImageReader::allocationLimit();
+    const auto restore = qScopeGuard([limit] { QImageReader::setAllocationLimit(limit); });
+    QImageReader::setAllocationLimit(256);
+    ASSERT_EQ(QProcess::execute("gdal_create", {"-q", "-outsize", "10000", "10000", "-bands", "3", "-co",
+                                                "SPARSE_OK=YES", folder.Path("huge.tif")}),
+              0);
+    folder.Write("huge.tfw", "1\n0\n0\n-1\n10.5\n89.5\n");
+    const auto huge = Opened("huge.tif");
+    ASSERT_EQ(huge->FError, 0);
+    const auto device = DrawnOnBlue(*huge);
+    ASSERT_FALSE(world.prompt.ProtocolLines().isEmpty())
+        << "a scan of 10000 × 10000 pixels, beyond what the picture reader allows, is read whole";
+    EXPECT_TRUE(world.prompt.ProtocolLines().last().contains("huge.tif nelze načíst"))
+        << world.prompt.ProtocolLines().last().toStdString();
+    EXPECT_EQ(device->At(20, 20), clBlue);
 }
 
 TEST_F(GeoRasters, APixelThatSpansMoreThanTheDeviceCanCountStillCoversTheView)
