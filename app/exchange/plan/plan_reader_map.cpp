@@ -5,6 +5,7 @@
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "geo/space/properties.h"
+#include "kernel/text/string_utils.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/numbers.h"
 
@@ -60,7 +61,7 @@ void TLHC_XMLLoader::Load_LHC(const PlanTag& tag)
         return;
     Tgis_LHC& unit = *FLHCModel->CreateLHCCislo(tag.Integer("LHC_KOD"));
     FLHCModel->CreateLSCislo(1);
-    unit.FROK = StrToIntDef(tag.Text("LHP_OD").section(u'.', -1), 0);
+    unit.FROK = StrToIntDef(TrimBlanks(tag.Text("LHP_OD").section(u'.', -1)), 0);
     unit.FLHC_VOQ = tag.Text("LHP_VOQ");
     unit.FNazev = tag.Text("LHC_NAZ");
 }

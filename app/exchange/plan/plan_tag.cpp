@@ -1,6 +1,7 @@
 #include "app/exchange/plan/plan_tag.h"
 
 #include "kernel/element.h"
+#include "kernel/text/string_utils.h"
 #include "platform/core/numbers.h"
 
 #include <charconv>
@@ -23,7 +24,8 @@ std::optional<double> ParseCoordinate(std::string_view raw)
 
 int PlanTag::Integer(std::string_view attribute) const
 {
-    return StrToIntDef(Text(attribute), 0);
+    // Blanks around the number are no part of it: other programs pad their fixed-width fields with them.
+    return StrToIntDef(TrimBlanks(Text(attribute)), 0);
 }
 
 QString PlanTag::Designation() const

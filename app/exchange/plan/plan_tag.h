@@ -8,7 +8,7 @@ namespace kib {
 class TElement;
 
 /// The start tag at which a scanner stands, as the plan reader's handlers see it. Attributes are found blind
-/// to case; a missing one is empty, or 0.
+/// to case; a missing one is empty, or 0. Blanks around a number are no part of it.
 class PlanTag {
 public:
     explicit PlanTag(const XmlScanner& scanner) : scanner_(scanner) {}

@@ -59,6 +59,20 @@ TEST_F(PlanReader, RingsOfWhatIsNotReadJoinNothing)
     EXPECT_DOUBLE_EQ(Group("1").GetPlocha(), 1);
 }
 
+// Other programs pad the numbers of fixed-width fields with blanks.
+TEST_F(PlanReader, BlanksAroundNumbersOfTheMapAreNoPartOfThem)
+{
+    const QString xml = OneStand("<PSK PSK='5'/>")
+                            .replace(R"(LHC_KOD="7")", R"(LHC_KOD=" 7 ")")
+                            .replace(R"(ODD="12")", R"(ODD="12 ")")
+                            .replace("1.1.2025", "1.1.2025 ");
+    Reader(xml)->DoIt();
+    EXPECT_EQ(Forest().GetActualLHC()->GetCislo(), 7);
+    EXPECT_EQ(Forest().GetActualLHC()->FROK, 2025);
+    ASSERT_EQ(Forest().GetOddCount(), 1);
+    EXPECT_EQ(Forest().Compartments().at(0)->GetCislo(), 12);
+}
+
 TEST_F(PlanReader, NumberedSubCompartmentsTakeTheLettersOfTheirStands)
 {
     Reader("<LHC LHC_KOD='1'><ODD ODD='1'><DIL DIL='1'><POR/><POR POR='b'/></DIL></ODD></LHC>")->DoIt();

@@ -290,5 +290,70 @@ TEST_F(PlanWriter, AnAbsurdRotationIsTakenIntoTheTables)
     EXPECT_EQ(unit->LHC()->Oddeleni()->Storeys().at(0)->PROC_HS(), ProcentoTOzTabulky(200, 100, 30));
 }
 
+// Other programs pad the numbers of fixed-width fields with blanks, and a planner edits a file by hand: blanks
+// around a number are no part of it, and a number that cannot be read is told, in either kind of plan.
+TEST_F(PlanWriter, BlanksAroundNumbersAreNoPartOfThemAndWhatCannotBeReadIsTold)
+{
+    struct Case {
+        const char* number;
+        const char* area;
+        /// Of the non-stocked land, and the area to be planted; none where they are told.
+        std::optional<int> read;
+        std::optional<double> planted;
+    };
+    const Case cases[] = {
+        {" 101", " 1.5", 101, 1.5},
+        {"101 ", "1.5  ", 101, 1.5},
+        {"1 01", "1 .5", {}, {}},
+        {"101,5", "1,5", {}, 1.5},
+    };
+    for (const PlanForm form : {PlanForm::Sqlite, PlanForm::Paradox}) {
+        for (const Case& sample : cases) {
+            SCOPED_TRACE(QString("%1 \"%2\" \"%3\"")
+                             .arg(form == PlanForm::Sqlite ? "SQLite" : "Paradox", sample.number, sample.area)
+                             .toStdString());
+            const EmptyPlan target{form};
+            const qsizetype seen = world.prompt.Texts().size();
+            const auto reader = New<TLHC_XMLLoader>(Write(OneStand(
+                QString(R"(<BZL BZL="%1" BZL_P="2.5"/><PSK PSK="1" PSK_P="2"><ETZ ETAZ="1" VEK="80 " ZAL_DRUH="1">)"
+                        R"(<ZAL ZAL_DR="SM" ZAL_DR_P="100" ZAL_P="%2"/></ETZ></PSK>)")
+                    .arg(sample.number, sample.area))));
+            reader->PripravLesniCelekZAdresare(target.Folder());
+            reader->DoIt();
+            reader->UkonciLesniCelek();
+            EXPECT_EQ(reader->FError, 0);
+
+            const auto read = UnitOn(target.Folder());
+            read->nactiPrvniOddeleni();
+            TOddeleni& compartment = *read->LHC()->Oddeleni();
+            QStringList numbers;
+            for (TPorost* stand : compartment.Stands()) {
+                for (const auto* area : stand->NonStandAreas())
+                    numbers << QString::number(area->GetNumber());
+            }
+            const TEtaz& storey = *compartment.Storeys().at(0);
+            EXPECT_EQ(storey.FVEK, 80);
+            QStringList told;
+            if (sample.read) {
+                EXPECT_EQ(numbers, QStringList{QString::number(*sample.read)});
+            } else {
+                told << QString("nejde načíst hodnota \"%1\"").arg(sample.number);
+                EXPECT_FALSE(numbers.contains("101")) << numbers.join(' ').toStdString();
+            }
+            EXPECT_DOUBLE_EQ(storey.GetZAL_P(), sample.planted.value_or(0));
+            if (!sample.planted)
+                told << QString("nejde načíst hodnota \"%1\"").arg(sample.area);
+            const QStringList texts = world.prompt.Texts().mid(seen);
+            for (const QString& piece : told) {
+                EXPECT_TRUE(std::ranges::any_of(texts, [&](const QString& text) { return text.contains(piece); }))
+                    << piece.toStdString() << " | " << texts.join(" | ").toStdString();
+            }
+            if (told.isEmpty()) {
+                EXPECT_EQ(texts, QStringList());
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace kib::test
