@@ -20,6 +20,10 @@ size of files); and the exchange file over a file already there, whose question 
 cut in half must be refused when it is imported into the sample project, whose files must stay as they were, byte
 for byte.
 
+A copy of the exchange file edited as another program's exporter pads its fixed-width fields, or as a planner edits
+it by hand, is imported into the project that took the first import: a number of bare land with a blank after it
+must come in as that number, and one with a blank inside ("1 01") must be told, not be taken as 0 without a word.
+
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
 import csv
@@ -294,6 +298,50 @@ def check_group_outlines(path, model):
             fail("the shapefile's polygon %d spans %s, its area %s" % (number, extent, wanted))
 
 
+def padded_plan(plan, path):
+    """A copy of the exchange file in which the first bare land's number has a blank after it and the second's a
+    blank inside; gives the two numbers."""
+    text = open(plan, "rb").read().decode("cp1250")
+    found = re.findall(r'<BZL BZL="(\d+)"', text)
+    if len(found) < 2:
+        fail("the exported plan holds %d bare lands, not the two that the padded copy needs" % len(found))
+    edited = iter(['%s ' % found[0], '1 01'])
+    text = re.sub(r'(?<=<BZL BZL=")\d+(?=")', lambda _: next(edited), text, count=2)
+    open(path, "wb").write(text.encode("cp1250"))
+    return found[0], found[1]
+
+
+def import_padded(kib, program, plan, sample_plan):
+    """Import dat of the padded copy into the open project that took the first import, whose plan it replaces, then
+    saved: the padded number is read, the one with a blank inside is told, and every other row is the sample's."""
+    screen = kib.screen
+    padded = os.path.join(os.path.dirname(plan), "padded.xml")
+    first, second = padded_plan(plan, padded)
+    data_file = os.path.join(program, "Projekty/Prazdny.zrn")
+    saved = os.path.getmtime(data_file)
+    kib.choose(0, "Import dat", IMPORT_PLAN)
+    kib.choose_file("Import plánu", padded)
+    question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
+    screen.confirm(question)
+    screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
+    told = kib.boxes("telling the number of bare land that cannot be read")
+    if len(told) != 1 or 'nejde načíst hodnota "1 01"' not in told[0]:
+        fail("the import of numbers padded with blanks tells %r" % told)
+    screen.wait_until(lambda: not screen.windows("^Průběh$") and not screen.windows("^Import plánu"),
+                      "the import of the padded file does not end")
+    kib.require_running("after the import of numbers padded with blanks")
+    kib.save()
+    screen.wait_until(lambda: os.path.getmtime(data_file) != saved, "the project is not saved after the import")
+    # The bare land whose number was told keeps the other values of its row, under the number 0.
+    differences = plan_differences(plan_rows(sample_plan),
+                                   plan_rows(os.path.join(program, "Projekty/Prazdny_DATAEX/LHP/LHP.s3db")))
+    wanted = [r"bezlesi \((.*), 0\) is new", r"bezlesi \((.*), %s\) is missing" % second]
+    found = [re.fullmatch(pattern, line) for pattern, line in zip(wanted, differences)]
+    if len(differences) != 2 or not all(found) or found[0].group(1) != found[1].group(1):
+        fail("after the import of %r and %r as numbers of bare land, the plan differs from the sample's in:\n%s" % (
+            first + " ", "1 01", "\n".join(differences[:20])))
+
+
 def told_failure(told, done, what):
     """The boxes of a write that cannot happen: some, none of them the message of a done write."""
     if not told:
@@ -429,12 +477,13 @@ def main():
         kib.save()
         screen.wait_until(lambda: os.path.exists(data_file), "the project that took the import is not saved")
         kib.require_running("after saving the imported plan")
-        kib.stop()
         differences = plan_differences(plan_rows(sample_plan),
                                        plan_rows(os.path.join(program, "Projekty/Prazdny_DATAEX/LHP/LHP.s3db")))
         if differences:
             fail("the plan imported from the exported file differs from the sample's in %d values:\n%s" % (
                 len(differences), "\n".join(differences[:20])))
+        import_padded(kib, program, plan, sample_plan)
+        kib.stop()
 
         # The layer once more over its good files, where the last shape, written as the files are closed, cannot
         # be: a limit on the size of files one byte short of the good file's.
@@ -459,8 +508,8 @@ def main():
             subprocess.run(["umount", os.path.join(folder, "full")])
         shutil.rmtree(folder, ignore_errors=True)
     print("the plan and its layer went out by the menus into files that xmllint and ogr2ogr read whole, and came "
-          "back into an empty project row for row; the refused writes and the damaged file were told as failures "
-          "and left the files as they were")
+          "back into an empty project row for row, also with numbers padded by blanks; the refused writes and the "
+          "damaged file were told as failures and left the files as they were")
 
 
 if __name__ == "__main__":
