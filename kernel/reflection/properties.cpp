@@ -1,6 +1,8 @@
 #include "kernel/reflection/properties.h"
 
+#include "kernel/text/string_utils.h"
 #include "platform/core/error.h"
+#include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 
 #include <QSet>
@@ -35,6 +37,26 @@ Value UnreadableValue(TTypeKind kind)
 }
 
 } // namespace
+
+std::optional<Value> NumberOrText(const PropertyInfo& property, const QString& text)
+{
+    const QStringView number = TrimBlanks(text);
+    if (number.isEmpty())
+        return Value(text);
+    const auto numberIf = [](const auto& whole) -> std::optional<Value> {
+        return whole ? std::optional(Value(*whole)) : std::nullopt;
+    };
+    switch (property.type.kind) {
+    case tkInteger:
+        return numberIf(TryStrToInt(number));
+    case tkInt64:
+        return numberIf(TryStrToInt64(number));
+    case tkFloat:
+        return StringIsFloat(number) ? std::optional(Value(text)) : std::nullopt;
+    default:
+        return Value(text);
+    }
+}
 
 Value ReadPropertyValue(Object& object, const PropertyInfo& property)
 {

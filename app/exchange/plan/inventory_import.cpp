@@ -1,6 +1,8 @@
 #include "app/exchange/plan/inventory_import.h"
 
 #include "kernel/class_registry.h"
+#include "kernel/reflection/properties.h"
+#include "platform/core/prompt.h"
 
 namespace kib {
 
@@ -31,12 +33,21 @@ constexpr Record kRecords[] = {
     {"VZ", "IP", "KMEN"},
 };
 
-void Load_pil_Attr(TElement& record, const PlanTag& tag)
+/// `named` is the name that the record is to have, for a message about a number that cannot be read.
+void Load_pil_Attr(TElement& record, const PlanTag& tag, const QString& named)
 {
     tag.ForEachAttribute([&](const QString& attribute, const QString& value) {
         const QString name = attribute.toUpper();
         const bool isDate = name.contains("KAMPAN_") || name.contains("DATUM_M");
-        record.SetPropertyStringByName(isDate ? QString(name + "_String") : name, value);
+        const QString property = isDate ? QString(name + "_String") : name;
+        const PropertyInfo* published = record.Class().FindProperty(property);
+        if (!published)
+            return;
+        if (const std::optional<Value> converted = NumberOrText(*published, value))
+            record.SetPropertyStringByName(property, converted->ToText());
+        else
+            ShowMessage(QString(R"(Do vlastnosti "%1" prvku jménem "%2" nejde načíst hodnota "%3".)")
+                            .arg(property, named, value));
     });
 }
 
@@ -59,7 +70,7 @@ TElement* InventoryImport::Add(TElement* model, const PlanTag& tag)
 
     const QString name = QString::fromLatin1(kind->tag.data(), qsizetype(kind->tag.size()));
     const Owned<TElement> record = FindZarnoClass("Tpil_" + name).New();
-    Load_pil_Attr(*record, tag);
+    Load_pil_Attr(*record, tag, kind->namePrefix + tag.Text(kind->namedBy));
     record->SetName(kind->namePrefix + record->GetPropertyStringByName(kind->namedBy));
     for (TElement* holder : {parent, Last(kind->secondParent)}) {
         if (holder)

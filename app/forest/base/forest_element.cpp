@@ -9,7 +9,6 @@
 #include "kernel/reflection/properties.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/reflection/revision.h"
-#include "kernel/text/string_utils.h"
 #include "platform/core/code_page.h"
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
@@ -112,29 +111,6 @@ QString DescribeForMessage(TElement& element)
     if (element.HasPropertyByName("CeleOznaceni"))
         return "označení \"" + element.GetPropertyStringByName("CeleOznaceni") + '"';
     return "jménem \"" + element.GetName() + '"';
-}
-
-/// What a pair's text sets in a number property: blanks around a number are no part of it, as other programs
-/// pad their fixed-width fields with them. None where the text holds no number of the property's kind, which
-/// the property would silently take as 0. An empty text still clears the property.
-std::optional<Value> NumberOrText(const PropertyInfo& property, const QString& text)
-{
-    const QStringView number = TrimBlanks(text);
-    if (number.isEmpty())
-        return Value(text);
-    const auto numberIf = [](const auto& whole) -> std::optional<Value> {
-        return whole ? std::optional(Value(*whole)) : std::nullopt;
-    };
-    switch (property.type.kind) {
-    case tkInteger:
-        return numberIf(TryStrToInt(number));
-    case tkInt64:
-        return numberIf(TryStrToInt64(number));
-    case tkFloat:
-        return StringIsFloat(number) ? std::optional(Value(text)) : std::nullopt;
-    default:
-        return Value(text);
-    }
 }
 
 } // namespace

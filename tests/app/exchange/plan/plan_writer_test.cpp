@@ -258,6 +258,25 @@ TEST_F(PlanWriter, WritesTheInventoryOfTheModel)
     EXPECT_EQ(As<Tpil_IK>(again->GetIK()->FindElementName("2024"))->GetIP()->Count(), 1);
 }
 
+TEST_F(PlanWriter, BlanksAroundNumbersOfTheInventoryAreNoPartOfThemAndWhatCannotBeReadIsTold)
+{
+    const Owned<TPil_Model> model = New<TPil_Model>();
+    const auto reader =
+        Reader(OneStand({}, R"(<HOS HOS="1"><TLT TLT="5" TLT_ZAS="300 " TLT_KM_POC="1 2" TLT_TEXT=" a "/></HOS>)"));
+    reader->FPILModel = model.Get();
+    reader->DoIt();
+    auto* complex = As<Tpil_HOS>(model->GetHOS()->FindElementName("1"));
+    ASSERT_TRUE(complex);
+    auto* types = As<TEntity>(complex->GetPropertyElementByName("TLT"));
+    ASSERT_TRUE(types && types->Count() == 1);
+    TElement& type = *types->Get(0);
+    EXPECT_EQ(type.GetPropertyIntByName("TLT_ZAS"), 300);
+    EXPECT_EQ(type.GetPropertyIntByName("TLT_KM_POC"), 0);
+    EXPECT_EQ(type.GetPropertyStringByName("TLT_TEXT"), " a ") << "a text keeps its blanks";
+    EXPECT_EQ(world.prompt.Texts(),
+              QStringList{R"(Do vlastnosti "TLT_KM_POC" prvku jménem "TLT 5" nejde načíst hodnota "1 2".)"});
+}
+
 TEST_F(PlanWriter, SaysWhatTheInventoryLacks)
 {
     ReadMap(OneStand({}));
