@@ -426,17 +426,16 @@ void TObecnyLesniPrvek::NactiProperty(TStringListElement* items, Tcestin encodin
             continue;
         const QString text = items->GetString(i);
         const QString value = encoding == Tcestin::mojeUTF8 ? QString::fromUtf8(ToWindows1250(text)) : text;
-        const std::optional<Value> converted = NumberOrText(*property, value);
-        bool taken = false;
         try {
-            if (converted)
+            if (const std::optional<Value> converted = NumberOrText(*property, value)) {
                 WritePublished(*property, *converted);
-            taken = converted.has_value();
+                continue;
+            }
         } catch (const Error&) {
+            // Told as a value that cannot be read.
         }
-        if (!taken)
-            ShowMessage(QString(R"(Do vlastnosti "%1" prvku %2 nejde načíst hodnota "%3".)")
-                            .arg(property->name, DescribeForMessage(*this), value));
+        ShowMessage(QString(R"(Do vlastnosti "%1" prvku %2 nejde načíst hodnota "%3".)")
+                        .arg(property->name, DescribeForMessage(*this), value));
     }
 }
 
