@@ -289,7 +289,8 @@ TEST(Printer, AJobThatFindsNoRoomKeepsTheFileThatWasThere)
         printer.BeginDoc();
         // More than a file's buffer holds, so that Qt's writer meets the failed write itself.
         for (int i = 0; i < 20000; ++i)
-            printer.Canvas().Rectangle(i * 7919 % 4000, i * 104729 % 5000, i * 1299709 % 4000, i * 15485863 % 5000);
+            printer.Canvas().Rectangle(int(i * 7919LL % 4000), int(i * 104729LL % 5000),
+                                       int(i * 1299709LL % 4000), int(i * 15485863LL % 5000));
         EXPECT_THROW(printer.EndDoc(), std::exception) << "a print broken off by a full disk counts as printed";
         setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, ignored);
