@@ -281,10 +281,12 @@ TEST_P(StoredPlan, ASaveOverAnotherProgramsSaveIsRefusedOnceAndKeepsTheEdit)
 
 // The tables of another program's computer: the plan copied, changed there, and its files put in place of ours
 // as that program's save puts them.
-TEST_P(StoredPlan, AReadingSeesTheTablesThatAnotherProgramSavedSince)
+/// SQLite reads its file anew each time: only a Paradox plan keeps tables open that another program may replace.
+class StoredParadoxPlan : public StoredPlan {};
+INSTANTIATE_TEST_SUITE_P(Forms, StoredParadoxPlan, testing::Values(PlanForm::Paradox));
+
+TEST_P(StoredParadoxPlan, AReadingSeesTheTablesThatAnotherProgramSavedSince)
 {
-    if (!IsParadox())
-        GTEST_SKIP() << "SQLite reads the file anew each time";
     // This program has read and saved: its tables are open for writing.
     loaded->Stands()[0]->SetPropertyStringByName("POR", "x");
     loaded->Stands()[0]->SetBylEditovan(true);
@@ -305,7 +307,8 @@ TEST_P(StoredPlan, AReadingSeesTheTablesThatAnotherProgramSavedSince)
     for (const QString& name : QDir(elsewhere.Path()).entryList({"*.DB", "*.PX", "*.MB"}, QDir::Files)) {
         const QString aside = ours.filePath(name + ".neu");
         QFile::copy(QDir(elsewhere.Path()).filePath(name), aside);
-        ASSERT_EQ(std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(ours.filePath(name)).constData()), 0);
+        ASSERT_EQ(std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(ours.filePath(name)).constData()),
+                  0);
     }
 
     EXPECT_EQ(tables.NactiOddeleniDleCisla("7", kColors)->Stands()[0]->GetPropertyStringByName("POR_TEXT"),
