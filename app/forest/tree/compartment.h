@@ -25,6 +25,12 @@ public:
     TPorostMN* PorostMN() { return Part(FPorostMN); }
     TPorostMN* SmazanyPorostMN() { return DeletedPart(FSmazanyPorostMN); }
     std::vector<TPorost*> Stands() const { return ItemsOf(FPorostMN); }
+    /// Calls `visit` for each stand, without a list of them.
+    template <class Visit>
+    void EachStand(Visit&& visit) const
+    {
+        EachItemOf(FPorostMN, visit);
+    }
     TPorost* PorostJmenem(const QString& designation) { return PorostMN()->prvekDleJmena(designation); }
     void PresunDoSmazPorost(TPorost* stand);
     int pocetSkupBzlJpOst() const { return SumOf(Stands(), &TPorost::pocetSkupBzlJpOst); }
@@ -73,11 +79,44 @@ public:
 
     // Everything of one level below it, in order.
     std::vector<TDilec*> SubCompartments() const { return ItemsOf(FDilecMN); }
-    std::vector<TPorost*> Stands() const { return Gather(SubCompartments(), &TDilec::Stands); }
+    std::vector<TPorost*> Stands() const
+    {
+        return Collected<TPorost>([&](auto visit) { EachStand(visit); });
+    }
     std::vector<TLesniPlosnyPrvek*> Parts() const { return Gather(Stands(), &TPorost::Parts); }
-    std::vector<TPorostniSkupina*> Groups() const { return Gather(Stands(), &TPorost::Groups); }
-    std::vector<TEtaz*> Storeys() const { return Gather(Groups(), &TPorostniSkupina::Storeys); }
-    std::vector<TDrevina*> Rows() const { return Gather(Storeys(), &TEtaz::Rows); }
+    std::vector<TPorostniSkupina*> Groups() const
+    {
+        return Collected<TPorostniSkupina>([&](auto visit) { EachGroup(visit); });
+    }
+    std::vector<TEtaz*> Storeys() const
+    {
+        return Collected<TEtaz>([&](auto visit) { EachStorey(visit); });
+    }
+    std::vector<TDrevina*> Rows() const
+    {
+        return Collected<TDrevina>([&](auto visit) { EachRow(visit); });
+    }
+    /// Calls `visit` for each element of one level, in order, without a list of each level above it.
+    template <class Visit>
+    void EachStand(Visit&& visit) const
+    {
+        EachItemOf(FDilecMN, [&](const TDilec* subCompartment) { subCompartment->EachStand(visit); });
+    }
+    template <class Visit>
+    void EachGroup(Visit&& visit) const
+    {
+        EachStand([&](const TPorost* stand) { stand->EachGroup(visit); });
+    }
+    template <class Visit>
+    void EachStorey(Visit&& visit) const
+    {
+        EachGroup([&](const TPorostniSkupina* group) { group->EachStorey(visit); });
+    }
+    template <class Visit>
+    void EachRow(Visit&& visit) const
+    {
+        EachStorey([&](const TEtaz* storey) { storey->EachRow(visit); });
+    }
 
     TPorost* PosledniPorostVOddeleni() const;
     int pocetSkupBzlJpOst() const { return SumOf(Stands(), &TPorost::pocetSkupBzlJpOst); }

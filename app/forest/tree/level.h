@@ -81,6 +81,18 @@ protected:
         const Set* set = cache ? cache.Get() : ExistingPart<Set>();
         return set ? set->Items() : decltype(set->Items())();
     }
+    /// Calls `visit` for each element of such a collection, without making it or a list of its elements.
+    template <class Set, class Visit>
+    void EachItemOf(const Ref<Set>& cache, Visit&& visit) const
+    {
+        using Item = std::remove_pointer_t<decltype(std::declval<const Set&>().At(0))>;
+        if (const Set* set = cache ? cache.Get() : ExistingPart<Set>()) {
+            for (TElement* element : set->ElementsView()) {
+                if (Item* item = As<Item>(element))
+                    visit(item);
+            }
+        }
+    }
 
 private:
     Ref<TKategorie1MN> FKategorie1MN;
@@ -101,6 +113,15 @@ auto Gather(const std::vector<Parent*>& parents, Children children)
         const auto some = std::invoke(children, parent);
         all.insert(all.end(), some.begin(), some.end());
     }
+    return all;
+}
+
+/// What a walk that calls its visitor with each T gives, in one list.
+template <class T, class Walk>
+std::vector<T*> Collected(Walk walk)
+{
+    std::vector<T*> all;
+    walk([&](T* item) { all.push_back(item); });
     return all;
 }
 

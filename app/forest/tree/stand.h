@@ -98,6 +98,11 @@ public:
     TOstatniMN* SmazanyOstatniMN() { return DeletedPart(FSmazanyOstatniMN); }
 
     std::vector<TPorostniSkupina*> Groups() const { return ItemsOf(FPorostniSkupinaMN); }
+    template <class Visit>
+    void EachGroup(Visit&& visit) const
+    {
+        EachItemOf(FPorostniSkupinaMN, visit);
+    }
     std::vector<TEtaz*> Storeys() const { return Gather(Groups(), &TPorostniSkupina::Storeys); }
     std::vector<TLesniPlosnyNeporostniPrvek*> NonStandAreas() const;
     std::vector<TLesniPlosnyPrvek*> Parts() const;

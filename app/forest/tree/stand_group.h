@@ -94,6 +94,11 @@ public:
     TEtazMN* SmazanyEtazMN() { return DeletedPart(FSmazanyEtazMN); }
     TCastParcelyMN* CastParcelyMN() { return Part(FCastParcelyMN); }
     std::vector<TEtaz*> Storeys() const { return ItemsOf(FEtazMN); }
+    template <class Visit>
+    void EachStorey(Visit&& visit) const
+    {
+        EachItemOf(FEtazMN, visit);
+    }
     /// The last of that designation, or null.
     TEtaz* EtazJmenem(const QString& designation) const;
     /// The last whose designation has two characters or more, else the first.

@@ -138,6 +138,11 @@ public:
     TZalesneniMN* ZalesneniMN() { return Part(FZalesneniMN); }
     TZalesneniMN* SmazanyZalesneniMN() { return DeletedPart(FSmazanyZalesneniMN); }
     std::vector<TDrevina*> Rows() const { return ItemsOf(FDrevinaMN); }
+    template <class Visit>
+    void EachRow(Visit&& visit) const
+    {
+        EachItemOf(FDrevinaMN, visit);
+    }
     std::vector<TZalesneni*> Afforestations() const { return ItemsOf(FZalesneniMN); }
     /// The last of that species, or null.
     TDrevina* DrevinaDleDR_ZKR(const QString& species) const;

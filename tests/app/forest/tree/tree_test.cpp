@@ -85,6 +85,40 @@ TEST_F(ForestTree, PathIsCreatedOnDemandAndOneCompartmentIsKept)
     EXPECT_EQ(unit->OddeleniMN()->Count(), 1);
 }
 
+TEST_F(ForestTree, ACompartmentListsEachLevelInTheOrderOfTheLevelsAbove)
+{
+    // Two groups of two storeys in the first stand, and a second sub-compartment with one stand without
+    // groups and one with a group whose storey has no rows, between sub-compartments without stands.
+    const auto rowsOf = [](TEtaz* storey, std::initializer_list<const char*> codes) {
+        for (const char* code : codes)
+            storey->DrevinaMN()->AddNew()->SetDR_ZKR(code);
+    };
+    TPorostniSkupina* first = AddGroup("1", 1);
+    TEtaz* upper = first->Storeys()[0];
+    TEtaz* lower = first->EtazMN()->AddNew("2");
+    rowsOf(upper, {"SM", "BK"});
+    rowsOf(lower, {"JD"});
+    TPorostniSkupina* second = AddGroup("2", 1);
+    rowsOf(second->Storeys()[0], {"DB"});
+    compartment->DilecMN()->AddNew("B");
+    TDilec* other = compartment->DilecMN()->AddNew("C");
+    TPorost* bare = other->PorostMN()->AddNew("1");
+    TPorost* far = other->PorostMN()->AddNew("2");
+    TPorostniSkupina* empty = far->PorostniSkupinaMN()->AddNew("1");
+    TEtaz* rowless = empty->EtazMN()->AddNew("1");
+    compartment->DilecMN()->AddNew("D");
+
+    EXPECT_THAT(compartment->Stands(), ElementsAre(stand, bare, far));
+    EXPECT_THAT(compartment->Groups(), ElementsAre(first, second, empty));
+    EXPECT_THAT(compartment->Storeys(), ElementsAre(upper, lower, second->Storeys()[0], rowless));
+    std::vector<QString> codes;
+    for (const TDrevina* row : compartment->Rows())
+        codes.push_back(row->FDR_ZKR);
+    EXPECT_THAT(codes, ElementsAre("SM ", "BK ", "JD ", "DB "));
+    // What each level gives is what its own lists give, one after the other.
+    EXPECT_EQ(compartment->Rows(), Gather(compartment->Storeys(), &TEtaz::Rows));
+}
+
 TEST_F(ForestTree, LevelsAreNamedAfterTheirDesignations)
 {
     TEtaz* storey = AddGroup("1", 1)->Storeys()[0];
