@@ -246,7 +246,14 @@ template <auto Member>
 void WriteMember(TElement& element, const typename MemberOf<decltype(Member)>::Type& value)
 {
     auto& owner = static_cast<typename MemberOf<decltype(Member)>::Class&>(element);
-    owner.WriteStored(owner.*Member, value);
+    auto& member = owner.*Member;
+    // The records of a level mostly repeat its texts, and the reader and its memos give the very text that
+    // the member holds: writing it again would change nothing, and would only count its holders up and down.
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, QString>) {
+        if (member.data_ptr().data() == value.data_ptr().data() && member.size() == value.size())
+            return;
+    }
+    owner.WriteStored(member, value);
 }
 
 /// What a write by name does through a property whose accessors interpret a member, as they do outside a
