@@ -96,7 +96,8 @@ public:
     {
         return Collected<TDrevina>([&](auto visit) { EachRow(visit); });
     }
-    /// Calls `visit` for each element of one level, in order, without a list of each level above it.
+    /// Calls `visit` for each element of one level, in order, without a list of each level above it. As with
+    /// EachItemOf, the visit leaves the collections as they are.
     template <class Visit>
     void EachStand(Visit&& visit) const
     {

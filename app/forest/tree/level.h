@@ -81,7 +81,8 @@ protected:
         const Set* set = cache ? cache.Get() : ExistingPart<Set>();
         return set ? set->Items() : decltype(set->Items())();
     }
-    /// Calls `visit` for each element of such a collection, without making it or a list of its elements.
+    /// Calls `visit` for each element of such a collection, without making it or a list of its elements. The
+    /// visit may not add or take away elements of the collection; Items gives a list that may.
     template <class Set, class Visit>
     void EachItemOf(const Ref<Set>& cache, Visit&& visit) const
     {
