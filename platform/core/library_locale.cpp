@@ -5,8 +5,10 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <langinfo.h>
+#include <locale.h>
 
 namespace kib {
 namespace {
@@ -24,21 +26,42 @@ std::string LanguageOfCharacters()
     return language.substr(0, language.find_first_of(".@"));
 }
 
-/// The locale variables that LC_ALL stands for, but the characters'.
-constexpr const char* kOtherCategories[] = {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC",
-                                            "LC_TIME", "LC_PAPER", "LC_NAME", "LC_ADDRESS",
-                                            "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+/// The locale variables that LC_ALL stands for, but the characters', with their masks.
+constexpr std::pair<const char*, int> kOtherCategories[] = {
+    {"LC_COLLATE", LC_COLLATE_MASK},     {"LC_MESSAGES", LC_MESSAGES_MASK},
+    {"LC_MONETARY", LC_MONETARY_MASK},   {"LC_NUMERIC", LC_NUMERIC_MASK},
+    {"LC_TIME", LC_TIME_MASK},           {"LC_PAPER", LC_PAPER_MASK},
+    {"LC_NAME", LC_NAME_MASK},           {"LC_ADDRESS", LC_ADDRESS_MASK},
+    {"LC_TELEPHONE", LC_TELEPHONE_MASK}, {"LC_MEASUREMENT", LC_MEASUREMENT_MASK},
+    {"LC_IDENTIFICATION", LC_IDENTIFICATION_MASK}};
+
+/// Whether the machine has the locale that names the category.
+bool MachineHas(int mask, const QByteArray& locale)
+{
+    const locale_t found = newlocale(mask, locale.constData(), nullptr);
+    if (found)
+        freelocale(found);
+    return found != nullptr;
+}
 
 /// Names the characters in the environment that the programs we start inherit: the text editor, the
 /// spreadsheet, the desktop's opener and what scripts start would otherwise read the Czech letters of their
 /// arguments and files in the character set that the environment names. LC_ALL would outweigh LC_CTYPE, and so
-/// its locale moves to each of the other categories, which keeps the child's language, order and formats.
+/// its locale moves to each of the other categories, which keeps the child's language, order and formats. A
+/// category whose locale the machine lacks (LANG=de_DE.UTF-8 where only C is made) is named as C, which it is
+/// in this program: the C library of a child takes none of the environment's categories while one fails.
 void NameCharactersForChildren(const char* characters)
 {
     if (const QByteArray all = qgetenv("LC_ALL"); !all.isEmpty()) {
-        for (const char* category : kOtherCategories)
+        for (const auto& [category, mask] : kOtherCategories)
             qputenv(category, all);
         qunsetenv("LC_ALL");
+    }
+    const QByteArray language = qgetenv("LANG");
+    for (const auto& [category, mask] : kOtherCategories) {
+        const QByteArray named = qgetenv(category);
+        if (!MachineHas(mask, named.isEmpty() ? language : named))
+            qputenv(category, "C");
     }
     qputenv("LC_CTYPE", characters);
 }

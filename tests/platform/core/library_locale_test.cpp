@@ -21,6 +21,9 @@ public:
     explicit EnvironmentLocale(const char* name) : before_(std::setlocale(LC_ALL, nullptr))
     {
         set_ = std::setlocale(LC_ALL, name) != nullptr;
+        // A locale that the machine lacks leaves a starting program in C.
+        if (!set_)
+            std::setlocale(LC_ALL, "C");
     }
     ~EnvironmentLocale() { std::setlocale(LC_ALL, before_.c_str()); }
     EnvironmentLocale(const EnvironmentLocale&) = delete;
@@ -103,13 +106,16 @@ TEST(LibraryLocale, ProgramsStartedWithoutACharacterSetGetUtf8AndKeepTheirOtherC
         std::initializer_list<std::pair<const char*, QByteArray>> environment;
         QByteArray messages;
         QByteArray numbers; // null where the environment names none
+        bool lacked = false; // the machine has no locale of that name, and the program runs in C
     };
     for (const Machine& machine : {Machine{{{"LC_ALL", "C"}}, "C", "C"},
                                    Machine{{{"LC_ALL", "POSIX"}, {"LC_CTYPE", "C"}, {"LC_TIME", "C"}}, "POSIX", "POSIX"},
-                                   Machine{{{"LANG", "POSIX"}, {"LC_MESSAGES", "C"}}, "C", {}}}) {
+                                   Machine{{{"LANG", "POSIX"}, {"LC_MESSAGES", "C"}}, "C", {}},
+                                   Machine{{{"LANG", "xx_YY.UTF-8"}}, "C", "C", true},
+                                   Machine{{{"LANG", "C"}, {"LC_MESSAGES", "xx_YY.UTF-8"}}, "C", {}, true}}) {
         const LocaleVariables variables(machine.environment);
         const EnvironmentLocale locale("");
-        ASSERT_TRUE(locale.Set());
+        ASSERT_EQ(locale.Set(), !machine.lacked);
         ASSERT_EQ(ChildsView("Žďár š.txt"), "ANSI_X3.4-1968 14") << "the child of this machine reads UTF-8";
         SetLibraryLocale();
         EXPECT_EQ(ChildsView("Žďár š.txt"), "UTF-8 10") << machine.messages.constData();
