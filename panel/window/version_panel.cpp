@@ -4,9 +4,9 @@
 #include "platform/core/file_version.h"
 #include "platform/core/prompt.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/desktop_opener.h"
 #include "platform/widgets/look.h"
 
-#include <QDesktopServices>
 #include <QPainterPath>
 #include <QScreen>
 
@@ -52,7 +52,7 @@ QHBoxLayout* Row(std::initializer_list<QWidget*> left, std::initializer_list<QWi
 void OpenWebAddress(const QUrl& address)
 {
     if (IsWebAddress(address))
-        QDesktopServices::openUrl(address);
+        OpenOnDesktop(address);
 }
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
 #include "platform/core/prompt.h"
+#include "platform/widgets/desktop_opener.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace kib::scripttools {
@@ -17,7 +17,7 @@ namespace {
 void OpenWithDesktop(const QString& target)
 {
     const bool onDisk = FileExists(target) || DirectoryExists(target);
-    if (!QDesktopServices::openUrl(onDisk ? QUrl::fromLocalFile(ExpandFileName(target)) : QUrl(target)))
+    if (!OpenOnDesktop(onDisk ? QUrl::fromLocalFile(ExpandFileName(target)) : QUrl(target)))
         ShowError("Není k dispozici program, který by otevřel " + target);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/scripted_prompt.h"
 
 #include <QDir>
+#include <QUrl>
 
 #include <QTest>
 
@@ -120,6 +121,23 @@ TEST(RunProcess, TellsAProgramThatDoesNotStart)
     EXPECT_THAT(prompt.Texts(), testing::ElementsAre("Program " + tools.folder.Path("Lesní plán/chybí") +
                                                          " nelze spustit.",
                                                      "Program kib-no-such-program nelze spustit."));
+}
+
+TEST(RunProcess, HandsADocumentToAnOpenerWhoseFolderHasABlank)
+{
+    ToolFixture tools;
+    const QString opened = tools.folder.Path("opened.txt");
+    tools.folder.Write("Lesní plán/bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + opened.toUtf8() + "'\n");
+    QFile::setPermissions(tools.folder.Path("Lesní plán/bin/xdg-open"), QFile::ReadOwner | QFile::ExeOwner);
+    tools.folder.Write("Žďár š.txt", "document");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", tools.folder.Path("Lesní plán/bin").toUtf8() + ':' + path);
+    const ScriptedPrompt prompt;
+    tools.Run("RunProcess('', '" + tools.folder.Path("Žďár š.txt") + "')");
+    qputenv("PATH", path);
+    EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(opened) && ReadBytes(opened).endsWith('\n'); })) << "the opener was not started";
+    EXPECT_EQ(QUrl::fromEncoded(ReadBytes(opened).trimmed()).toLocalFile(), tools.folder.Path("Žďár š.txt"));
 }
 
 } // namespace

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """The programs that the program starts, on a machine without a planner's locale: the sample project in a window of
-a real X server, in a folder "Lesní plán 2027", the program run with LC_ALL=C and no other locale variable, and a
-planner's script that "RYN v tichém módu" of the menu Zobrazení runs (Ctrl+X).
+a real X server, in a folder "Lesní plán 2027", the program run with LC_ALL=C and no other locale variable, and
+again with a LANG alone that names a UTF-8 locale that the machine lacks; a planner's script that "RYN v tichém
+módu" of the menu Zobrazení runs (Ctrl+X).
 
 - The script's RunProcess of a program of the test's own, named "zapiš", with a file "Žďár š.txt" as its
   argument: the program gets the file's name as it stands on disk, and its C library reads it in UTF-8, ten
   characters, not in the ASCII that LC_ALL=C names.
 - RunProcess of a program that is not there tells that it cannot start it, and the program goes on.
 - The shipped "Nápověda RYN" hands the description of the script language to the desktop's opener (one of the
-  test's own on PATH, which only writes down what it is handed) by the file's address, and the opener too reads
-  UTF-8.
+  test's own on PATH, in a folder whose name has a blank, which only writes down what it is handed) by the
+  file's address, and the opener too reads UTF-8.
 
 Usage: started_programs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -47,18 +48,25 @@ def plain_machine(environment):
 
 
 def written_down(project, path, what):
-    """The lines that a program of the test's own wrote into the file, once it has written them."""
-    project.screen.wait_until(lambda: os.path.exists(path) and open(path, "rb").read().endswith(b"\n"),
+    """The lines that a program of the test's own wrote into the file, once it has written all three."""
+    project.screen.wait_until(lambda: os.path.exists(path) and open(path, "rb").read().count(b"\n") >= 3,
                               what + " wrote nothing")
     return open(path, "rb").read().decode("utf-8").splitlines()
 
 
-def main():
+def lacking_machine(environment):
+    """The environment without any locale variable, and with a LANG that names a UTF-8 locale that the machine
+    lacks, which leaves the program in C."""
+    environment = plain_machine(environment)
+    del environment["LC_ALL"]
+    return {**environment, "LANG": "xx_YY.UTF-8"}
+
+
+def run(machine, environment_of):
     folder = os.path.join(tempfile.mkdtemp(prefix="kib-started-"), "Lesní plán 2027")
-    # Qt splits the opener's command at blanks, as the desktop's own in /usr/bin has none.
-    programs = os.path.join(os.path.dirname(folder), "bin")
+    # The desktop's opener in a folder whose name has a blank.
+    programs = os.path.join(folder, "programy")
     os.makedirs(programs)
-    os.makedirs(folder)
     screen = Screen(folder, *SCREEN, keep=KEEP)
     project = None
     try:
@@ -66,7 +74,7 @@ def main():
         own_program(programs, "xdg-open", opened)
         path = programs + os.pathsep + os.environ.get("PATH", "")
         project = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, PATH=path)
-        project.environment = plain_machine(project.environment)
+        project.environment = environment_of(project.environment)
         project.start()
 
         target = os.path.join(folder, "Žďár š.txt")
@@ -78,23 +86,29 @@ def main():
         run_from_menu(screen, project.window, script)
         told = project.told("the program that is not there")
         if told != ["Program %s nelze spustit." % os.path.join(folder, "chybí")]:
-            fail("RunProcess of a program that is not there tells %r" % told)
+            fail("RunProcess of a program that is not there tells %r under %s" % (told, machine))
         lines = written_down(project, target, "the started program")
         if lines != ["UTF-8", "10", target]:
-            fail("the program started by RunProcess under LC_ALL=C wrote %r: its character set, the characters of "
-                 "its file's name and its argument" % lines)
+            fail("the program started by RunProcess under %s wrote %r: its character set, the characters of "
+                 "its file's name and its argument" % (machine, lines))
 
         run_from_menu(screen, project.window, os.path.join(project.program, "kib/Etc/Help/Help_RYN.ryn"))
-        lines = written_down(project, opened, "the desktop's opener")
+        lines = written_down(project, opened, "the desktop's opener in a folder with a blank under " + machine)
         description = os.path.join(project.program, "kib/Etc/Help/RYN.txt")
         if len(lines) != 3 or lines[0] != "UTF-8" or urllib.parse.unquote(lines[2]) != "file://" + description:
-            fail("the desktop's opener of Nápověda RYN under LC_ALL=C wrote %r, not UTF-8 and %s" %
-                 (lines, pathlib.Path(description).as_uri()))
+            fail("the desktop's opener of Nápověda RYN under %s wrote %r, not UTF-8 and %s" %
+                 (machine, lines, pathlib.Path(description).as_uri()))
         project.close_unasked("the started programs")
     finally:
         end_test(screen, os.path.dirname(folder), project.process if project and project.running() else None)
-    print("under LC_ALL=C the programs that the program started read UTF-8 and got their files' names as they are; "
-          "one that is not there was told")
+
+
+def main():
+    run("LC_ALL=C", plain_machine)
+    run("a LANG that the machine lacks", lacking_machine)
+    print("under LC_ALL=C and under a LANG that the machine lacks the programs that the program started read "
+          "UTF-8 and got their files' names as they are, the desktop's opener in a folder with a blank too; one "
+          "that is not there was told")
 
 
 main()
