@@ -1,5 +1,7 @@
 #include "app/codelists/central/central_connection.h"
 
+#include "app/codelists/central/server_watch.h"
+
 #include "kernel/global_settings.h"
 #include "platform/core/prompt.h"
 
@@ -9,6 +11,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace kib {
 namespace {
@@ -116,7 +119,36 @@ QString CentralRows::Text(size_t row, const QString& column) const
 struct CentralConnection::Session {
     Environment environment;
     Handle connection{SQL_HANDLE_DBC, environment};
+    std::optional<ServerWatch> watch;
 };
+
+namespace {
+
+/// What a server that answers late is given beyond the statement's time, in which the driver's time-out, kept by
+/// the server, ends the statement and leaves the connection usable.
+constexpr std::chrono::seconds kLateAnswer{5};
+
+/// The sockets that the login opened: the connection's.
+std::vector<OpenSocket> OpenedSince(const std::vector<OpenSocket>& before)
+{
+    std::vector<OpenSocket> opened = OpenSockets();
+    std::erase_if(opened, [&](const OpenSocket& socket) { return std::ranges::find(before, socket) != before.end(); });
+    return opened;
+}
+
+/// The watch of a server that answers nothing, armed for a call's time.
+class Watched {
+public:
+    Watched(ServerWatch& watch, int seconds) : watch_(watch) { watch_.Arm(std::chrono::seconds(seconds) + kLateAnswer); }
+    ~Watched() { watch_.Disarm(); }
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched&) = delete;
+
+private:
+    ServerWatch& watch_;
+};
+
+} // namespace
 
 CentralConnection::CentralConnection() = default;
 
@@ -137,6 +169,7 @@ void CentralConnection::Connect(const Login& login)
     SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
     QElapsedTimer clock;
     clock.start();
+    const std::vector<OpenSocket> before = OpenSockets();
     if (!SQL_SUCCEEDED(SQLConnectW(connection, Wide(login.alias), ShortLength(login.alias),
                                    Wide(login.userName), ShortLength(login.userName), Wide(login.password),
                                    ShortLength(login.password)))) {
@@ -147,6 +180,7 @@ void CentralConnection::Connect(const Login& login)
             reason += QString("\nServer databáze %1 neodpověděl do %2 s.").arg(login.alias).arg(seconds);
         throw CentralDatabaseError(reason);
     }
+    session->watch.emplace(OpenedSince(before));
     session_ = std::move(session);
     login_ = login;
 }
@@ -155,22 +189,42 @@ void CentralConnection::Disconnect()
 {
     if (!session_)
         return;
-    SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_ROLLBACK);
-    SQLDisconnect(session_->connection);
+    {
+        const Watched watched(*session_->watch, std::max(DatabaseQuerySeconds, 1));
+        SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_ROLLBACK);
+        SQLDisconnect(session_->connection);
+    }
     session_.reset();
+}
+
+void CentralConnection::EndTransaction(bool commit)
+{
+    const int seconds = std::max(DatabaseQuerySeconds, 1);
+    const Watched watched(*session_->watch, seconds);
+    const SQLRETURN result = SQLEndTran(SQL_HANDLE_DBC, session_->connection, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    // A commit that was sent may still be made once the server goes on.
+    if (!SQL_SUCCEEDED(result) && session_->watch->Fired())
+        throw CentralDatabaseTimeout(session_->connection.LastError() + TimeOutText(seconds) +
+                                     (commit ? "\nNelze zjistit, zda server změny uložil." : ""));
+    session_->connection.Check(result);
+}
+
+QString CentralConnection::TimeOutText(int seconds) const
+{
+    return QString("\nServer databáze %1 neodpověděl do %2 s.").arg(login_.alias).arg(seconds);
 }
 
 void CentralConnection::Commit()
 {
     if (!session_)
         throw CentralDatabaseError("Databáze není připojena.");
-    session_->connection.Check(SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_COMMIT));
+    EndTransaction(true);
 }
 
 void CentralConnection::Rollback()
 {
     if (session_)
-        session_->connection.Check(SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_ROLLBACK));
+        EndTransaction(false);
 }
 
 CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters)
@@ -245,19 +299,24 @@ void CentralConnection::Run(const QString& sql, const QStringList& parameters, c
         const QString reason = statement.LastError();
         SQLFreeStmt(statement, SQL_CLOSE);
         SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_ROLLBACK);
-        throw CentralDatabaseTimeout(
-            reason + QString("\nServer databáze %1 neodpověděl do %2 s.").arg(login_.alias).arg(seconds));
+        throw CentralDatabaseTimeout(reason + TimeOutText(seconds));
     };
     // Run directly: a driver may name a prepared statement after its handle, and a name that a rolled back
     // savepoint kept on the server would clash with the next handle at that address.
     clock.start();
-    answered(SQLExecDirectW(statement, Wide(sql), SQLINTEGER(sql.size())));
+    {
+        const Watched watched(*session_->watch, seconds);
+        answered(SQLExecDirectW(statement, Wide(sql), SQLINTEGER(sql.size())));
+    }
 
     CentralRows result{ColumnNames(statement), {}};
     bool handed = false;
     while (!result.columns.isEmpty()) {
         clock.restart();
-        const SQLRETURN fetched = SQLFetch(statement);
+        const SQLRETURN fetched = [&] {
+            const Watched watched(*session_->watch, seconds);
+            return SQLFetch(statement);
+        }();
         answered(fetched);
         if (fetched == SQL_NO_DATA)
             break;

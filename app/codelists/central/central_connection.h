@@ -49,7 +49,9 @@ public:
     const Login& LastLogin() const { return login_; }
 
     /// Each "?" of the statement takes one parameter. A statement waits `DatabaseQuerySeconds` for each
-    /// answer of the server at most; then it throws CentralDatabaseTimeout, the uncommitted work rolled back.
+    /// answer of the server at most; then it throws CentralDatabaseTimeout, the uncommitted work rolled back. A
+    /// server that answers nothing at all, not even the driver's cancel (its process stopped), is given a few
+    /// seconds more, and then the connection is shut down and lost, with the same error.
     CentralRows Query(const QString& sql, const QStringList& parameters = {});
     /// The same with parameters of these kinds, one for each, which the server takes as values of the kind;
     /// an empty text is null.
@@ -58,11 +60,15 @@ public:
     /// result is never held whole.
     void QueryInPieces(const QString& sql, const QStringList& parameters, size_t piece,
                        const std::function<void(const CentralRows&)>& each);
-    /// Makes what was changed since the last commit permanent.
+    /// Makes what was changed since the last commit permanent. Waits `DatabaseQuerySeconds` and a little more
+    /// for the server; then throws CentralDatabaseTimeout, and the connection is lost.
     void Commit();
     void Rollback();
 
 private:
+    void EndTransaction(bool commit);
+    /// The line that tells a server that did not answer within its time.
+    QString TimeOutText(int seconds) const;
     void Run(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>* kinds,
              size_t piece, const std::function<void(const CentralRows&)>& each);
 

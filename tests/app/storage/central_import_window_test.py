@@ -12,7 +12,8 @@ it was and the program still running. The right password must get in: the empty 
 has no unit. A unit whose compartment number comes twice (under two ODD_IDs) must then stop the import with
 that number named, and leave the project's files as they were; its felling limits, whose difference leaves the
 range of whole numbers, are told. While another session holds its stands locked, the import must tell that the
-server did not answer within its time ("Server databáze … neodpověděl do 3 s.") and leave the plan as it was. That unit, copied under other codes by "Kopíruj LHC" of the list "Seznam LHC"
+server did not answer within its time ("Server databáze … neodpověděl do 3 s.") and leave the plan as it was, and
+so must it while the server's process of its session is stopped (SIGSTOP), which answers not even a cancel. That unit, copied under other codes by "Kopíruj LHC" of the list "Seznam LHC"
 (Projekt > Centrální databáze LHP), must keep in the copy the decimals of a column that the site added to its
 stand groups. A database that keeps a text as a compartment number (SQLite's, through its driver) must tell
 that value and import the other compartment alone. At the end, ended from the menu Soubor, the passwords
@@ -26,6 +27,7 @@ import os
 import re
 import secrets
 import shutil
+import signal
 import socket
 import sqlite3
 import subprocess
@@ -179,6 +181,16 @@ def locked(database, table):
         holder.kill()
         fail("psql did not lock the table " + table)
     return holder
+
+
+def server_processes(user):
+    """The server's processes of the sessions that the user has logged in."""
+    run = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", "postgres",
+                          "-c", "SELECT pid FROM pg_stat_activity WHERE usename = '%s'" % user],
+                         capture_output=True, text=True, timeout=PATIENCE)
+    if run.returncode != 0:
+        fail("psql: " + run.stderr)
+    return [int(pid) for pid in run.stdout.split()]
 
 
 def copied_groups(database):
@@ -344,6 +356,27 @@ def main():
         program.alive("a table that another session locks")
         if project_files(projects) != before:
             fail("an import that a lock broke off changed the project's files")
+        # The server's process of the import's session stopped (SIGSTOP) while the import waits for it, as a hung
+        # server's is: its host still takes what is sent, and the server answers neither the statement nor its
+        # cancel. The import is told within the statement's time and a few seconds more, and the plan stays.
+        program.start_import(entries["12_CentralDatabase.ryn"])
+        program.log_in(password, "before the server's process stops")
+        units = program.screen.wait_for_window("^Seznam LHC$", "of the units, before the server's process stops")
+        stopped = server_processes(name)
+        if not stopped:
+            fail("the server has no session of the import's login")
+        try:
+            for pid in stopped:
+                os.kill(pid, signal.SIGSTOP)
+            program.screen.confirm(units)
+            program.told_text("Chyba", "Server databáze KibCentral neodpověděl do %d s." % QUERY_SECONDS,
+                              "the statement that the stopped server held")
+        finally:
+            for pid in stopped:
+                os.kill(pid, signal.SIGCONT)
+        program.alive("a server whose process stopped")
+        if project_files(projects) != before:
+            fail("an import that a stopped server broke off changed the project's files")
         copy_unit(program, name, password)
 
         # A compartment number that is a text: told, and that compartment left out rather than taken as
@@ -371,7 +404,7 @@ def main():
         psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP ROLE IF EXISTS %s;" % (name, name))
     print("a wrong password, a server that is down and one that says nothing are told and leave the plan as it was, the right password "
           "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, a copied "
-          "unit keeps the decimals of a column of the site's own, a statement that a lock holds is told within its time, a compartment number that is a text is told and "
+          "unit keeps the decimals of a column of the site's own, a statement that a lock holds and one that a stopped server holds are told within their time, a compartment number that is a text is told and "
           "left out, and no typed password is kept in the clear")
 
 

@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -277,15 +279,17 @@ TEST_F(CentralReader, AMissingSourceIsToldAndTheLoginEnds)
 }
 
 /// Ends the test process when what it watches still waits after 20 s: the waits tested here waited for good
-/// before, and the test ends itself rather than wait with them.
+/// before, and the test ends itself rather than wait with them, after `lastly`.
 class Watchdog {
 public:
-    explicit Watchdog(const char* what)
-        : thread_([this, what] {
+    explicit Watchdog(const char* what, std::function<void()> lastly = {})
+        : thread_([this, what, lastly = std::move(lastly)] {
               for (int tenth = 0; tenth < 200 && !done_; ++tenth)
                   std::this_thread::sleep_for(std::chrono::milliseconds(100));
               if (!done_) {
                   std::fprintf(stderr, "%s still waits after 20 s\n", what);
+                  if (lastly)
+                      lastly();
                   std::_Exit(1);
               }
           })
@@ -345,6 +349,62 @@ TEST_F(CentralReader, AStatementThatALockHoldsIsToldWithinItsTimeAndItsTransacti
     EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM MAJETEK WHERE LHC_KOD = 900"), "0");
     holder.Rollback();
     EXPECT_EQ(waiting.Query("SELECT COUNT(*) AS N FROM POROST").Text(0, "N"), "0");
+}
+
+/// The server's process of a connection stopped for the test's time, as a hung server's is.
+class StoppedServerProcess {
+public:
+    explicit StoppedServerProcess(CentralConnection& connection)
+        : process_(connection.Query("SELECT pg_backend_pid() AS P").Text(0, "P").toInt())
+    {
+        kill(process_, SIGSTOP);
+    }
+    ~StoppedServerProcess() { Resume(); }
+    void Resume() const { kill(process_, SIGCONT); }
+    StoppedServerProcess(const StoppedServerProcess&) = delete;
+    StoppedServerProcess& operator=(const StoppedServerProcess&) = delete;
+
+private:
+    pid_t process_;
+};
+
+TEST_F(CentralReader, AServerWhoseProcessStopsIsToldWithinItsTimeAndItsWorkIsNotCommitted)
+{
+    const int before = std::exchange(DatabaseQuerySeconds, 2);
+    struct Case {
+        const char* what;
+        std::function<void(CentralConnection&)> call;
+        const char* told;
+        bool commits = false;
+    };
+    for (const Case& stalled :
+         {Case{"A statement on a stopped server", [](CentralConnection& c) { c.Query("SELECT COUNT(*) FROM POROST"); },
+               "Server databáze CentralTest neodpověděl do 2 s."},
+          // The server may still commit what it was sent once it goes on, and the planner is told so.
+          Case{"A commit on a stopped server", [](CentralConnection& c) { c.Commit(); },
+               "Server databáze CentralTest neodpověděl do 2 s.\nNelze zjistit, zda server změny uložil.", true}}) {
+        CentralConnection waiting;
+        waiting.Connect(central->TestLogin());
+        waiting.Query("INSERT INTO MAJETEK VALUES (900, 0, '12', 'Obec')");
+        {
+            const StoppedServerProcess stopped(waiting);
+            // A test that fails leaves no process of the shared server stopped.
+            Watchdog watchdog(stalled.what, [&] { stopped.Resume(); });
+            EXPECT_THAT([&] { stalled.call(waiting); },
+                        testing::ThrowsMessage<CentralDatabaseTimeout>(testing::HasSubstr(stalled.told)))
+                << stalled.what;
+            EXPECT_LT(watchdog.Stop(), 15'000) << stalled.what;
+            // The lost connection tells each later statement as failed, and ends without waiting.
+            EXPECT_THROW(waiting.Query("SELECT 1"), CentralDatabaseError) << stalled.what;
+            Watchdog ending("The end of a connection to a stopped server", [&] { stopped.Resume(); });
+            waiting.Disconnect();
+            EXPECT_LT(ending.Stop(), 10'000);
+        }
+        if (!stalled.commits) {
+            EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM MAJETEK WHERE LHC_KOD = 900"), "0");
+        }
+    }
+    DatabaseQuerySeconds = before;
 }
 
 /// The state enterprise's database: its tables, as far as the reader reads them, on the test server.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace kib {
+
+/// A socket of this process, told from a later one of the same number by its inode.
+struct OpenSocket {
+    int descriptor;
+    unsigned long inode;
+    bool operator==(const OpenSocket&) const = default;
+};
+
+/// The sockets that the process has open now.
+std::vector<OpenSocket> OpenSockets();
+
+/// Ends the wait for a database server that answers nothing at all, such as one whose process is stopped: its
+/// host's system still takes and acknowledges what is sent, so neither TCP nor the driver's own time-out, which
+/// the server keeps, nor the cancel that the driver sends to the stopped server, ends the wait. Once armed for
+/// longer than a call may take, the watch shuts the connection's sockets down, and the driver's wait ends with
+/// its error for a connection that is lost. A watch of no sockets watches nothing.
+class ServerWatch {
+public:
+    explicit ServerWatch(std::vector<OpenSocket> sockets);
+    ~ServerWatch();
+    ServerWatch(const ServerWatch&) = delete;
+    ServerWatch& operator=(const ServerWatch&) = delete;
+
+    /// Watches a call that may take this long.
+    void Arm(std::chrono::milliseconds longest);
+    void Disarm();
+    /// Whether the watch shut the connection down.
+    bool Fired() const;
+
+private:
+    void Watch();
+
+    const std::vector<OpenSocket> sockets_;
+    mutable std::mutex mutex_;
+    std::condition_variable woken_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    bool ending_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+} // namespace kib
