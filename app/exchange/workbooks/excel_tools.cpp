@@ -71,7 +71,8 @@ void SaveLeftWorkbook(const SesitRef& workbook)
         return;
     }
     PostProtocolLine("Sešit uložen do " + path);
-    OpenInSpreadsheet(path);
+    if (!OpenInSpreadsheet(path))
+        ShowError("Nelze spustit tabulkový procesor pro soubor " + path);
 }
 
 // The writer

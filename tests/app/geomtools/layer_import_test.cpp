@@ -347,6 +347,20 @@ TEST_F(LayerImport, TheTypologyListRunsOnForestTypesReadFromALayer)
     EXPECT_EQ(sheet.Text(7, 0), "1A1");
     EXPECT_EQ(sheet.Text(8, 0), "2B1");
     zavriVsechnySesity();
+
+    // A planner's machine without a spreadsheet program: the saved workbook is told as not opened.
+    struct AttendedPrompt : ScriptedPrompt {
+        bool IsAttended() const override { return true; }
+    } planner;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", shell.folder.Path("bez programů").toUtf8());
+    shell.tool->ExecuteScript("KIB\\Sestavy\\6_SoupisTypologie.ryn");
+    shell.Settle();
+    qputenv("PATH", path);
+    EXPECT_TRUE(planner.Texts().filter("Nelze spustit tabulkový procesor pro soubor ").size() == 1 &&
+                planner.Texts().last() == "Hotovo")
+        << planner.Texts().join('|').toStdString();
+    zavriVsechnySesity();
 }
 
 TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
