@@ -124,8 +124,8 @@ struct CentralConnection::Session {
 
 namespace {
 
-/// What a server that answers late is given beyond the statement's time, in which the driver's time-out, kept by
-/// the server, ends the statement and leaves the connection usable.
+/// What a server that answers late is given beyond the statement's time, in which the driver's own time-out ends
+/// the statement and leaves the connection usable.
 constexpr std::chrono::seconds kLateAnswer{5};
 
 /// The sockets that the login opened: the connection's.

@@ -20,8 +20,8 @@ struct OpenSocket {
 std::vector<OpenSocket> OpenSockets();
 
 /// Ends the wait for a database server that answers nothing at all, such as one whose process is stopped: its
-/// host's system still takes and acknowledges what is sent, so neither TCP nor the driver's own time-out, which
-/// the server keeps, nor the cancel that the driver sends to the stopped server, ends the wait. Once armed for
+/// host's system still takes and acknowledges what is sent, so neither TCP nor the driver's own time-out, whose
+/// cancel the stopped server does not answer either, ends the wait. Once armed for
 /// longer than a call may take, the watch shuts the connection's sockets down, and the driver's wait ends with
 /// its error for a connection that is lost. A watch of no sockets watches nothing.
 class ServerWatch {
