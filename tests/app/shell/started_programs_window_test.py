@@ -11,6 +11,8 @@ módu" of the menu Zobrazení runs (Ctrl+X).
 - The shipped "Nápověda RYN" hands the description of the script language to the desktop's opener (one of the
   test's own on PATH, in a folder whose name has a blank, which only writes down what it is handed) by the
   file's address, and the opener too reads UTF-8.
+- On a machine with no spreadsheet program nor opener on PATH, a script's workbook (ExcelWriter) is saved into
+  the project's Sestavy and told as not opened.
 
 Usage: started_programs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -103,12 +105,43 @@ def run(machine, environment_of):
         end_test(screen, os.path.dirname(folder), project.process if project and project.running() else None)
 
 
+def without_spreadsheet():
+    """A script's workbook, left to the planner, on a machine with no spreadsheet program nor desktop opener: it is
+    saved into the project's Sestavy and told as not opened."""
+    folder = os.path.join(tempfile.mkdtemp(prefix="kib-started-"), "Lesní plán 2027")
+    nothing = os.path.join(folder, "žádné programy")
+    os.makedirs(nothing)
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    project = None
+    try:
+        project = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        project.environment = {**project.environment, "PATH": nothing}
+        project.start()
+        script = os.path.join(folder, "sešit.ryn")
+        with open(script, "w", encoding="utf-8-sig") as text:
+            text.write('book:TElement = Create(TZarno_ExcelWriter, sesit)\nbook.ColA = "A"\nbook.RowA = "1"\n'
+                       'book.RangeValue = "Smrk"\nbook.Free()\n')
+        run_from_menu(screen, project.window, script)
+        told = project.told("the workbook that no program opens")
+        saved = told[0][len("Nelze spustit tabulkový procesor pro soubor "):] if len(told) == 1 else ""
+        if not told[0].startswith("Nelze spustit tabulkový procesor pro soubor ") or \
+                not saved.endswith("/Sestavy/List1.xls"):
+            fail("a script's workbook on a machine without a spreadsheet program tells %r, not that none opens it"
+                 % told)
+        if not os.path.isfile(saved):
+            fail("the workbook told as saved in %s is not there" % saved)
+        project.close_unasked("the workbook that no program opens")
+    finally:
+        end_test(screen, os.path.dirname(folder), project.process if project and project.running() else None)
+
+
 def main():
     run("LC_ALL=C", plain_machine)
     run("a LANG that the machine lacks", lacking_machine)
+    without_spreadsheet()
     print("under LC_ALL=C and under a LANG that the machine lacks the programs that the program started read "
           "UTF-8 and got their files' names as they are, the desktop's opener in a folder with a blank too; one "
-          "that is not there was told")
+          "that is not there was told, and so was a workbook that no spreadsheet program opens")
 
 
 main()
