@@ -46,11 +46,16 @@ void ServerWatch::Arm(std::chrono::milliseconds longest)
 {
     if (sockets_.empty())
         return;
+    bool wake = false;
     {
         const std::lock_guard lock(mutex_);
         deadline_ = std::chrono::steady_clock::now() + longest;
+        // A thread that sleeps until an earlier time sees the later deadline when it wakes: a statement of many
+        // rows, armed at each, wakes it no more than once in its time.
+        wake = !sleepsUntil_ || *deadline_ < *sleepsUntil_;
     }
-    woken_.notify_one();
+    if (wake)
+        woken_.notify_one();
 }
 
 void ServerWatch::Disarm()
@@ -71,12 +76,13 @@ void ServerWatch::Watch()
 {
     std::unique_lock lock(mutex_);
     while (!ending_) {
-        if (!deadline_) {
+        sleepsUntil_ = deadline_;
+        if (!sleepsUntil_) {
             woken_.wait(lock);
             continue;
         }
-        if (woken_.wait_until(lock, *deadline_) != std::cv_status::timeout || !deadline_ ||
-            std::chrono::steady_clock::now() < *deadline_)
+        woken_.wait_until(lock, *sleepsUntil_);
+        if (ending_ || !deadline_ || std::chrono::steady_clock::now() < *deadline_)
             continue;
         deadline_.reset();
         fired_ = true;

@@ -44,6 +44,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable woken_;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
+    /// Until when the thread sleeps, if it sleeps for a time.
+    std::optional<std::chrono::steady_clock::time_point> sleepsUntil_;
     bool ending_ = false;
     bool fired_ = false;
     std::thread thread_;
