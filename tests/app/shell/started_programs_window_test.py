@@ -64,28 +64,38 @@ def lacking_machine(environment):
     return {**environment, "LANG": "xx_YY.UTF-8"}
 
 
-def run(machine, environment_of):
+def with_program(programs, environment_of, steps):
+    """The sample project in a folder "Lesní plán 2027" of its own, which holds a folder of programs named
+    `programs`, started with the environment that `environment_of(environment, programs folder)` makes of the
+    sample's; `steps(project, folder, programs folder)` run, and the program is closed."""
     folder = os.path.join(tempfile.mkdtemp(prefix="kib-started-"), "Lesní plán 2027")
-    # The desktop's opener in a folder whose name has a blank.
-    programs = os.path.join(folder, "programy")
+    programs = os.path.join(folder, programs)
     os.makedirs(programs)
     screen = Screen(folder, *SCREEN, keep=KEEP)
     project = None
     try:
+        project = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        project.environment = environment_of(project.environment, programs)
+        project.start()
+        steps(project, folder, programs)
+        project.close_unasked("the started programs")
+    finally:
+        end_test(screen, os.path.dirname(folder), project.process if project and project.running() else None)
+
+
+def run(machine, environment_of):
+    """The started programs under the machine's locale that `environment_of` makes, with the desktop's opener in a
+    folder whose name has a blank."""
+    def steps(project, folder, programs):
         opened = os.path.join(folder, "opened.log")
         own_program(programs, "xdg-open", opened)
-        path = programs + os.pathsep + os.environ.get("PATH", "")
-        project = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER, PATH=path)
-        project.environment = environment_of(project.environment)
-        project.start()
-
         target = os.path.join(folder, "Žďár š.txt")
         reporter = own_program(folder, "zapiš", target)
         script = os.path.join(folder, "spuštění.ryn")
         with open(script, "w", encoding="utf-8-sig") as text:
             text.write('RunProcess("%s", \'"%s"\')\nRunProcess("%s", "a")\n' %
                        (reporter, target, os.path.join(folder, "chybí")))
-        run_from_menu(screen, project.window, script)
+        run_from_menu(project.screen, project.window, script)
         told = project.told("the program that is not there")
         if told != ["Program %s nelze spustit." % os.path.join(folder, "chybí")]:
             fail("RunProcess of a program that is not there tells %r under %s" % (told, machine))
@@ -94,34 +104,25 @@ def run(machine, environment_of):
             fail("the program started by RunProcess under %s wrote %r: its character set, the characters of "
                  "its file's name and its argument" % (machine, lines))
 
-        run_from_menu(screen, project.window, os.path.join(project.program, "kib/Etc/Help/Help_RYN.ryn"))
+        run_from_menu(project.screen, project.window, os.path.join(project.program, "kib/Etc/Help/Help_RYN.ryn"))
         lines = written_down(project, opened, "the desktop's opener in a folder with a blank under " + machine)
         description = os.path.join(project.program, "kib/Etc/Help/RYN.txt")
         if len(lines) != 3 or lines[0] != "UTF-8" or urllib.parse.unquote(lines[2]) != "file://" + description:
             fail("the desktop's opener of Nápověda RYN under %s wrote %r, not UTF-8 and %s" %
                  (machine, lines, pathlib.Path(description).as_uri()))
-        project.close_unasked("the started programs")
-    finally:
-        end_test(screen, os.path.dirname(folder), project.process if project and project.running() else None)
+    with_program("programy", lambda environment, programs: environment_of(
+        {**environment, "PATH": programs + os.pathsep + environment.get("PATH", "")}), steps)
 
 
 def without_spreadsheet():
     """A script's workbook, left to the planner, on a machine with no spreadsheet program nor desktop opener: it is
     saved into the project's Sestavy and told as not opened."""
-    folder = os.path.join(tempfile.mkdtemp(prefix="kib-started-"), "Lesní plán 2027")
-    nothing = os.path.join(folder, "žádné programy")
-    os.makedirs(nothing)
-    screen = Screen(folder, *SCREEN, keep=KEEP)
-    project = None
-    try:
-        project = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
-        project.environment = {**project.environment, "PATH": nothing}
-        project.start()
+    def steps(project, folder, programs):
         script = os.path.join(folder, "sešit.ryn")
         with open(script, "w", encoding="utf-8-sig") as text:
             text.write('book:TElement = Create(TZarno_ExcelWriter, sesit)\nbook.ColA = "A"\nbook.RowA = "1"\n'
                        'book.RangeValue = "Smrk"\nbook.Free()\n')
-        run_from_menu(screen, project.window, script)
+        run_from_menu(project.screen, project.window, script)
         told = project.told("the workbook that no program opens")
         saved = told[0][len("Nelze spustit tabulkový procesor pro soubor "):] if len(told) == 1 else ""
         if not told[0].startswith("Nelze spustit tabulkový procesor pro soubor ") or \
@@ -130,9 +131,7 @@ def without_spreadsheet():
                  % told)
         if not os.path.isfile(saved):
             fail("the workbook told as saved in %s is not there" % saved)
-        project.close_unasked("the workbook that no program opens")
-    finally:
-        end_test(screen, os.path.dirname(folder), project.process if project and project.running() else None)
+    with_program("žádné programy", lambda environment, programs: {**environment, "PATH": programs}, steps)
 
 
 def main():
