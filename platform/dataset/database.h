@@ -55,6 +55,10 @@ public:
     /// See Transaction. Transactions nest. They take in posted rows only, so post before the commit; a
     /// rollback also cancels pending edits. In a folder, creating and deleting a table take effect at once.
     virtual void Begin() = 0;
+    /// A transaction that only reads, within which no other program changes what it reads.
+    virtual void BeginReading() { Begin(); }
+    /// See SqliteConnection::ChangeMark; empty where it cannot be known.
+    virtual QByteArray ChangeMark() { return {}; }
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
 

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+
 namespace kib {
 namespace {
 
@@ -286,6 +288,8 @@ void SqliteConnection::Open(const QByteArray& name, int flags)
     if (result != SQLITE_OK)
         ThrowLastError(handle, path_);
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    static std::atomic<quint64> opened = 0;
+    serial_ = ++opened;
 }
 
 bool SqliteConnection::IsReadOnly() const
@@ -355,7 +359,17 @@ qint64 SqliteConnection::TotalChanges() const
 
 void SqliteConnection::Begin()
 {
-    ExecuteScript(transactionDepth_ == 0 ? "BEGIN" : "SAVEPOINT nested");
+    Begin(IsReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
+}
+
+void SqliteConnection::BeginReading()
+{
+    Begin("BEGIN");
+}
+
+void SqliteConnection::Begin(const char* outermost)
+{
+    ExecuteScript(transactionDepth_ == 0 ? outermost : "SAVEPOINT nested");
     if (transactionDepth_++ == 0)
         ++transactionsBegun_;
 }
@@ -369,6 +383,18 @@ void SqliteConnection::Commit()
 quint64 SqliteConnection::OpenTransaction() const
 {
     return transactionDepth_ > 0 && !sqlite3_get_autocommit(handle_.get()) ? transactionsBegun_ : 0;
+}
+
+QByteArray SqliteConnection::ChangeMark()
+{
+    // data_version changes with each commit of another connection, schema_version with each change of the tables'
+    // definitions, and this connection's changes are counted.
+    SqliteStatement versions =
+        Prepare("SELECT data_version, schema_version FROM pragma_data_version, pragma_schema_version");
+    if (!versions.Step())
+        return {};
+    return QByteArray::number(serial_) + ' ' + QByteArray::number(versions.Integer(0)) + ' ' +
+           QByteArray::number(versions.Integer(1)) + ' ' + QByteArray::number(TotalChanges());
 }
 
 void SqliteConnection::Rollback()

@@ -100,13 +100,21 @@ public:
     /// The rows inserted, changed or deleted through this connection so far.
     qint64 TotalChanges() const;
 
-    /// Transactions nest; only the outermost commit reaches the file.
+    /// Transactions nest; only the outermost commit reaches the file. The outermost one takes the file's write
+    /// lock at once, waiting for another program's write to end (SQLite cannot wait for it once the transaction
+    /// has read); on a file that is open for reading it only reads.
     void Begin();
+    /// The outermost one only reads until it writes, and keeps no other program from writing meanwhile; a
+    /// write within it is refused at once while another program writes.
+    void BeginReading();
     void Commit();
     void Rollback();
     /// A number for the outermost transaction while it is open, new for each; 0 outside one. Within it no
     /// other connection changes what this one reads.
     quint64 OpenTransaction() const;
+    /// The same for as long as the file is not changed, through this connection or by another one. Taken
+    /// within a transaction, it holds until the transaction ends.
+    QByteArray ChangeMark();
 
 private:
     struct Closer {
@@ -114,11 +122,14 @@ private:
     };
     SqliteConnection() = default;
     void Open(const QByteArray& name, int flags);
+    void Begin(const char* outermost);
 
     QString path_;
     std::unique_ptr<sqlite3, Closer> handle_;
     int transactionDepth_ = 0;
     quint64 transactionsBegun_ = 0;
+    /// Tells this connection from every other one of the process, earlier or later.
+    quint64 serial_ = 0;
 };
 
 } // namespace kib

@@ -4,6 +4,11 @@
 
 namespace kib {
 
+/// What a transaction is for. One that writes waits for another program's write to end before it reads, and
+/// then keeps others from writing until it ends; one that only reads keeps nobody from writing but for the moment
+/// of their commit, and must not write.
+enum class TransactionKind { Writing, Reading };
+
 /// A transaction on a Database or a SqliteConnection that is rolled back unless Commit is reached:
 ///
 ///     Transaction transaction(*database);
@@ -12,7 +17,13 @@ namespace kib {
 template <class Store>
 class Transaction {
 public:
-    explicit Transaction(Store& store) : store_(store) { store_.Begin(); }
+    explicit Transaction(Store& store, TransactionKind kind = TransactionKind::Writing) : store_(store)
+    {
+        if (kind == TransactionKind::Reading)
+            store_.BeginReading();
+        else
+            store_.Begin();
+    }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 

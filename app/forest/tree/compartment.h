@@ -69,6 +69,9 @@ public:
     /// What its stored rows held when it was read from them or last saved to them; empty for one made in
     /// memory. A save that finds them changed since does not overwrite another program's work unasked.
     QByteArray storedDigest;
+    /// The plan's change mark (Database::ChangeMark) as that digest was taken: while the plan gives the same
+    /// mark, nobody has changed its rows since, and a save need not read them again to know it.
+    QByteArray storedMark;
     /// Whether its last transformation by owners failed.
     bool FchybaVTransformaci = false;
 

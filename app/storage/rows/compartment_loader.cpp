@@ -374,8 +374,11 @@ Owned<TOddeleni> LoadCompartment(PlanRows& rows, int id, const QString& number, 
     if (rows.IsParadox())
         return CompartmentLoader(rows, colors).Load(id, number);
     // Otherwise SQLite locks and unlocks its file for every row.
-    Transaction reading(*rows.GetDatabase());
+    Transaction reading(*rows.GetDatabase(), TransactionKind::Reading);
     Owned<TOddeleni> compartment = CompartmentLoader(rows, colors).Load(id, number);
+    // Within the transaction nobody else writes: the mark is that of the rows read.
+    if (compartment)
+        compartment->storedMark = rows.GetDatabase()->ChangeMark();
     reading.Commit();
     return compartment;
 }

@@ -332,6 +332,9 @@ void RefuseOverwritingAnotherSave(PlanRows& rows, TOddeleni& compartment, TVcetn
 {
     if (compartment.FRId == -1 || compartment.storedDigest.isEmpty())
         return;
+    // Nothing has written to the plan since the digest was taken.
+    if (!compartment.storedMark.isEmpty() && compartment.storedMark == rows.GetDatabase()->ChangeMark())
+        return;
     const QString number = compartment.FPuvodni_oznaceni.trimmed();
     rows.CloseIfOutdated(); // nothing is changed yet
     const QByteArray now = DigestOfStored(rows, compartment.FRId, number, colors);
@@ -350,19 +353,23 @@ bool SaveCompartment(PlanRows& rows, TOddeleni& compartment, SaveMode mode, TVce
 {
     const ScopedValue overBark(ZasobyBezKury, false);
     CompartmentSaver saver(rows, colors, statusLine);
-    QByteArray digest;
-    const bool saved = rows.Change([&] {
+    QByteArray digest, mark;
+    int id = -1;
+    const auto save = [&] {
         if (mode == SaveMode::Changes)
             RefuseOverwritingAnotherSave(rows, compartment, colors);
-        const int id = saver.Save(compartment, mode);
-        // Imports save compartments whole, by the thousand, and never rewrite them.
-        if (mode == SaveMode::Changes)
-            digest = DigestOfStored(rows, id, compartment.GetPropertyStringByName("ODD"), colors);
-    });
-    if (!saved)
+        id = saver.Save(compartment, mode);
+    };
+    // Imports save compartments whole, by the thousand, and never rewrite them.
+    const auto digestSaved = [&] {
+        digest = DigestOfStored(rows, id, compartment.GetPropertyStringByName("ODD"), colors);
+        mark = rows.GetDatabase()->ChangeMark();
+    };
+    if (!rows.Change(save, mode == SaveMode::Changes ? std::function<void()>(digestSaved) : nullptr))
         return false;
     saver.Committed();
     compartment.storedDigest = digest;
+    compartment.storedMark = mark;
     return true;
 }
 

@@ -95,7 +95,7 @@ int PlanRows::HeaderId()
     return header.Id();
 }
 
-bool PlanRows::Change(const std::function<void()>& changes)
+bool PlanRows::Change(const std::function<void()>& changes, const std::function<void()>& last)
 {
     lastIds_.clear();
     try {
@@ -103,6 +103,8 @@ bool PlanRows::Change(const std::function<void()>& changes)
         changes();
         for (const auto& [key, id] : lastIds_)
             SetLastId(Cursor(PlanTable::Counter), key, id);
+        if (last)
+            last();
         transaction.Commit();
         return true;
     } catch (const Error& error) {

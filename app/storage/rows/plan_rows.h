@@ -54,7 +54,8 @@ public:
     int HeaderId();
 
     /// Runs the changes as one transaction. If they throw an Error, the user is told and the answer is false.
-    bool Change(const std::function<void()>& changes);
+    /// `last` runs within it after all that it writes.
+    bool Change(const std::function<void()>& changes, const std::function<void()>& last = {});
 
     // These are for within Change.
 

@@ -55,6 +55,14 @@ public:
             Connection()->Begin();
     }
 
+    QByteArray ChangeMark() override { return Connection()->ChangeMark(); }
+
+    void BeginReading() override
+    {
+        if (!WrittenWithoutTransaction())
+            Connection()->BeginReading();
+    }
+
     void Commit() override
     {
         if (!WrittenWithoutTransaction())

@@ -5,6 +5,8 @@
 #include "tests/support/plan_description.h"
 #include "tests/support/test_world.h"
 
+#include <thread>
+
 namespace kib::test {
 namespace {
 
@@ -320,6 +322,51 @@ TEST_P(StoredParadoxPlan, AReadingSeesTheTablesThatAnotherProgramSavedSince)
     EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors));
     EXPECT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
     EXPECT_EQ(Messages().size(), 1) << Messages().join('\n').toStdString();
+}
+
+/// SQLite's form: another program holds the file's write lock for a moment.
+class StoredSqlitePlan : public StoredPlan {};
+INSTANTIATE_TEST_SUITE_P(Forms, StoredSqlitePlan, testing::Values(PlanForm::Sqlite));
+
+TEST_P(StoredSqlitePlan, ASaveWaitsForAnotherProgramsShortWrite)
+{
+    using namespace std::chrono_literals;
+    const Owned<TLHC> header = New<TLHC>();
+    tables.NactiHlavickuLHC(*header);
+    const std::vector<std::pair<const char*, std::function<bool()>>> saves = {
+        {"a compartment's rewrite", [&] { return tables.UlozZnovuOddeleni(*loaded, kColors); }},
+        {"a new compartment", [&] { return tables.UlozOddeleni(*FilledCompartment(9), kColors); }},
+        {"the header", [&] { return tables.UlozLHC(*header); }},
+        {"a deletion", [&] { return tables.SmazOddeleniDleObjektu(*loaded); }},
+    };
+    SqliteConnection theirs(plan.Folder() + "/LHP.s3db");
+    for (const auto& [what, save] : saves) {
+        loaded->Stands()[0]->SetPropertyStringByName("POR", "x");
+        loaded->Stands()[0]->SetBylEditovan(true);
+        header->FLHC_NAZ = what;
+        theirs.ExecuteScript("BEGIN IMMEDIATE");
+        std::thread ending([&] {
+            std::this_thread::sleep_for(300ms);
+            theirs.ExecuteScript("COMMIT");
+        });
+        EXPECT_TRUE(save()) << what << " was refused while another program's write had yet 300 ms to go: "
+                            << Messages().join('\n').toStdString();
+        ending.join();
+    }
+    EXPECT_THAT(tables.Compartments(), ElementsAre(StoredCompartment{2, 9}));
+    EXPECT_THAT(Column(Header, "LHC_NAZ"), ElementsAre("the header"));
+}
+
+/// Another program's write, told by SQLite to this program's connection as a new version of the file.
+TEST_P(StoredSqlitePlan, ASaveOverRowsThatAnotherConnectionChangedIsRefused)
+{
+    SqliteConnection(plan.Folder() + "/LHP.s3db").Execute("UPDATE porost SET POR_TEXT = 'jejich text'");
+    loaded->Stands()[0]->SetPropertyStringByName("POR", "x");
+    loaded->Stands()[0]->SetBylEditovan(true);
+    EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors)) << "the save overwrote another program's";
+    EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR_TEXT"), "jejich text");
+    EXPECT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
+    EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR"), "x");
 }
 
 TEST_P(StoredPlan, AHeaderSaveOverAnotherProgramsSaveIsRefusedOnce)

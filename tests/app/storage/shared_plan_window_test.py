@@ -2,17 +2,20 @@
 """Two planners of one office on one plan: two real programs at once, each opening the sample project's plan by its
 folder, as a start script does, in the SQLite form and in the Paradox form.
 
-Both read compartment 1. The first changes its first stand and saves. The second reads the compartment again and
-must see that edit. Then it changes the stand of the compartment it read before that save and saves: it must be
+Both read compartment 1. The first changes its first stand and saves; in the SQLite form a third program holds the
+plan's write lock for a second as that save begins, and the save must wait for it rather than be refused. The
+second reads the compartment again and must see that edit. Then it changes the stand of the compartment it read before that save and saves: it must be
 told that another user saved the compartment meanwhile, write nothing, and keep its edit in memory; a reading then
 finds the first one's edit. Saved once more, knowingly, the second one's edit is stored. The header of the unit,
 which both change after that, is guarded the same way.
 
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
+import glob
 import os
 import queue
 import re
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -150,12 +153,22 @@ def two_planners(folder, form, template):
     if before in ("read 77", "read 55"):
         fail(f"{form}: the sample's stand already holds what the planners write: {before}")
 
+    holder = None
+    if form == "sqlite":
+        # Another program's short write: its transaction has taken the write lock and commits a second later.
+        holder = sqlite3.connect(glob.glob(os.path.join(plan, "*.s3db"))[0], isolation_level=None)
+        holder.execute("BEGIN IMMEDIATE")
     open(go[0], "w").close()
+    if holder:
+        time.sleep(1)
+        holder.execute("COMMIT")
+        holder.close()
     first.wait_for(r"^(saved|refused)")
     first.wait_for(r"^header (saved|refused)")
     said = first.ended()
     if "refused" in said:
-        fail(f"{form}: the first save, which nobody preceded, was refused:\n{said}")
+        preceded = "only another program's write of a second" if holder else "nobody"
+        fail(f"{form}: the first save, which {preceded} preceded, was refused:\n{said}")
 
     open(go[1], "w").close()
     if (again := second.wait_for(r"^read again ")) != "read again 77":

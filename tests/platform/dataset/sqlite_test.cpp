@@ -1,7 +1,11 @@
 #include "table_fixtures.h"
 #include "tests/support/test_support.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace kib::test {
 namespace {
@@ -156,6 +160,44 @@ TEST(SqliteTest, ErrorsNameTheFile)
         EXPECT_TRUE(error.Text().contains(path)) << error.what();
         EXPECT_TRUE(error.Text().startsWith("Soubor není databáze SQLite (")) << error.what();
     }
+}
+
+/// Two programs on one file. A write transaction waits for the other's write to end; SQLite can wait only for
+/// a transaction that has not read yet. A transaction that only reads keeps nobody from beginning a write.
+TEST(SqliteTest, AWriteWaitsForAnotherProgramsWriteAndAReadingHoldsNobodyUp)
+{
+    using namespace std::chrono_literals;
+    const TempFolder folder;
+    SqliteConnection ours(folder.Path("a.s3db"), SqliteMode::Create);
+    ours.ExecuteScript("CREATE TABLE t (x integer); INSERT INTO t VALUES (1)");
+    SqliteConnection theirs(folder.Path("a.s3db"));
+    const auto rows = [&] { const FieldValue count = ours.QueryValue("SELECT count(*) FROM t");
+        return count.Integer() ? *count.Integer() : -1; };
+
+    auto reading = std::make_unique<Transaction<SqliteConnection>>(ours, TransactionKind::Reading);
+    EXPECT_EQ(rows(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    Transaction<SqliteConnection> writing(theirs);
+    theirs.Execute("INSERT INTO t VALUES (2)");
+    EXPECT_LT(clock.elapsed(), 1000) << "a reading held another program's write up";
+    reading->Commit();
+    reading.reset();
+
+    std::thread ending([&] {
+        std::this_thread::sleep_for(300ms);
+        writing.Commit();
+    });
+    try {
+        Transaction<SqliteConnection> ourWrite(ours);
+        EXPECT_EQ(rows(), 2);
+        ours.Execute("INSERT INTO t VALUES (3)");
+        ourWrite.Commit();
+    } catch (const TableError& error) {
+        ADD_FAILURE() << "a write was refused while another program's write had yet 300 ms to go: " << error.what();
+    }
+    ending.join();
+    EXPECT_EQ(rows(), 3);
 }
 
 /// SQLite's own words follow the reason in Czech.
