@@ -177,7 +177,10 @@ public:
                 return {};
             ReadCompartmentRow(*row, *compartment);
         } else {
-            for (PlanCursor& row = RowsNumbered(Compartment, number); !row.Eof(); row.Next())
+            PlanCursor& row = RowsNumbered(Compartment, number);
+            if (row.Eof())
+                return {};
+            for (; !row.Eof(); row.Next())
                 ReadCompartmentRow(row, *compartment);
         }
         loaded_[Compartment] = {compartment.Get()};

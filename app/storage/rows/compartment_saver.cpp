@@ -340,6 +340,9 @@ void RefuseOverwritingAnotherSave(PlanRows& rows, TOddeleni& compartment, TVcetn
     const QByteArray now = DigestOfStored(rows, compartment.FRId, number, colors);
     if (now == compartment.storedDigest)
         return;
+    // Rows that are gone cannot be rewritten: each save says so.
+    if (now.isEmpty())
+        throw Error("Oddělení " + number + " mezitím smazal jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.");
     compartment.storedDigest = now;
     throw Error("Oddělení " + number +
                 " mezitím uložil jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.\n"

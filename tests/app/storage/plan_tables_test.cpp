@@ -281,6 +281,22 @@ TEST_P(StoredPlan, ASaveOverAnotherProgramsSaveIsRefusedOnceAndKeepsTheEdit)
     EXPECT_EQ(Messages().size(), 1);
 }
 
+TEST_P(StoredPlan, ASaveOfACompartmentThatAnotherProgramDeletedIsRefusedAndTold)
+{
+    PlanTables other{plan.Open(), kAllEditions};
+    ASSERT_TRUE(other.SmazOddeleniDleObjektu(*other.NactiOddeleniDleCisla("7", kColors)));
+    loaded->Stands()[0]->SetPropertyStringByName("POR", "x");
+    loaded->Stands()[0]->SetBylEditovan(true);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors));
+        ASSERT_EQ(Messages().size(), attempt + 1);
+        EXPECT_TRUE(Messages()[attempt].startsWith("Oddělení 7 mezitím smazal jiný uživatel. Změny nebyly uloženy"))
+            << Messages()[attempt].toStdString();
+    }
+    EXPECT_TRUE(loaded->Stands()[0]->BylEditovan());
+    EXPECT_THAT(tables.Compartments(), IsEmpty());
+}
+
 // The tables of another program's computer: the plan copied, changed there, and its files put in place of ours
 // as that program's save puts them.
 /// SQLite reads its file anew each time: only a Paradox plan keeps tables open that another program may replace.

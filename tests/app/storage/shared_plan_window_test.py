@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Two planners of one office on one plan: two real programs at once, each opening the sample project's plan by its
-folder, as a start script does, in the SQLite form and in the Paradox form.
+"""Two planners of one office on one plan: two real programs at once, each opening the sample project's plan, as a
+start script does, in the SQLite form and in the Paradox form.
 
-Both read compartment 1. The first changes its first stand and saves; in the SQLite form a third program holds the
-plan's write lock for a second as that save begins, and the save must wait for it rather than be refused. The
-second reads the compartment again and must see that edit. Then it changes the stand of the compartment it read before that save and saves: it must be
+Both read compartment 1; the second has opened the plan as a unit of the catalogue "Plány na počítači". The first
+changes its first stand and saves; in the SQLite form a third program holds the plan's write lock for a second as
+that save begins, and the save must wait for it rather than be refused. The second reads the compartment again and
+must see that edit. Then it changes the stand of the compartment it read before that save and saves: it must be
 told that another user saved the compartment meanwhile, write nothing, and keep its edit in memory; a reading then
 finds the first one's edit. Saved once more, knowingly, the second one's edit is stored. The header of the unit,
 which both change after that, is guarded the same way.
+
+Then, in both forms, one program holds compartment 9 and walks through the plan while the other saves compartment
+1 and deletes compartment 9: the save is done, the walk goes on through the 11 compartments that are left, and the
+first one's save of the deleted compartment is refused and says that another user deleted it.
 
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
 import glob
@@ -38,6 +43,11 @@ stand:TElement = compartment.GetIDilec("0").GetIPorost("0")
 value:STRING = stand.MAJ_KOD
 InformUser({{'read ' + value}})
 """
+# The same plan as a unit of "Plány na počítači": an entry of the catalogue that names its folder, opened.
+OPEN_FROM_CATALOGUE = r"""entry:TElement = Create(TpolozkaSeznamuCelku)
+entry.adresarObecnychDat_Sc = "{plan}"
+unit:TElement = entry.OtevriLesniCelek()
+""" + OPEN.split('unit.nactiPrvniOddeleni()\n', 1)[1]
 WAIT = r"""go:BOOLEAN = FileExists("{go}")
 WHILE NOT go
   go = FileExists("{go}")
@@ -68,6 +78,33 @@ IF NOT headerSaved THEN
 END
 """
 END = "unit.Free()\nClose()\n"
+# Compartment 9 read and held, then a walk through the plan, stopped after its second compartment until told to go on.
+WALK = r"""planFolder:STRING = "{plan}"
+unit:TElement = Create(TLesniCelek, Plan)
+unit.NajdiTypDatLHP("False", planFolder, "False", "False", "True", "False")
+""" + READ_AGAIN.replace('"1"', '"9"').replace("{", "{{").replace("}", "}}") + r"""unit.nactiPrvniOddeleni()
+walked:INTEGER = "1"
+unit.nactiOddeleni("False")
+walked = {{walked + 1}}
+InformUser(Cat("walking ", walked))
+""" + WAIT + r"""last:BOOLEAN = unit.KonecOddeleni()
+WHILE NOT last
+  unit.nactiOddeleni("False")
+  walked = {{walked + 1}}
+  here:TElement = unit.LHC.Oddeleni
+  InformUser(Cat("at ", here.ODD))
+  last = unit.KonecOddeleni()
+END
+InformUser(Cat("walked ", walked))
+"""
+DELETE = r"""deleted:BOOLEAN = unit.SmazODD_dleObjektu(compartment)
+IF deleted THEN
+  InformUser("deleted")
+END
+IF NOT deleted THEN
+  InformUser("not deleted")
+END
+"""
 
 
 class Program:
@@ -146,7 +183,8 @@ def two_planners(folder, form, template):
                     OPEN.format(plan=plan) + WAIT.format(go=go[0]) + 'stand.MAJ_KOD = "77"\n' + SAVE +
                     HEADER.format(name="První") + END)
     second = Program(program, environment, "second",
-                     OPEN.format(plan=plan) + WAIT.format(go=go[1]) + READ_AGAIN + 'stand.MAJ_KOD = "55"\n' + SAVE +
+                     OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go[1]) + READ_AGAIN +
+                     'stand.MAJ_KOD = "55"\n' + SAVE +
                      HEADER.format(name="Druhý") + WAIT.format(go=go[2]) + SAVE + HEADER.format(name="Druhý") + END)
     before = first.wait_for(r"^read ")
     second.wait_for(r"^read ")
@@ -198,16 +236,60 @@ def two_planners(folder, form, template):
         fail(f"{form}: saved again knowingly, the stand holds {now}, not the second one's 55")
 
 
+def during_a_walk(folder, form):
+    """One program holds compartment 9 read and walks through the plan. The other saves compartment 1 and deletes
+    compartment 9 while the walk is on its way: the save must not be refused, and the walk must go on through the
+    compartments that are left. The first one's save of the compartment 9 that it holds is then refused and told."""
+    program = os.path.join(folder, form)
+    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
+    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
+                       XDG_RUNTIME_DIR=folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    go = [os.path.join(folder, f"{form}-walk-go{step}") for step in range(2)]
+    ninth = READ_AGAIN.replace('"1"', '"9"')
+    save_ninth = SAVE.replace("compartment", "again").replace("stand.", "againStand.")
+    walker = Program(program, environment, "walker", WALK.format(plan=plan, go=go[0]) + WAIT.format(go=go[1]) +
+                     'againStand.MAJ_KOD = "66"\n' + save_ninth + END)
+    walker.wait_for(r"^walking 2")
+    other = Program(program, environment, "other",
+                    OPEN.format(plan=plan) + 'stand.MAJ_KOD = "44"\n' + SAVE + ninth +
+                    DELETE.replace("(compartment)", "(again)") + END)
+    if (answer := other.wait_for(r"^(saved|refused)")) != "saved":
+        fail(f"{form}: a save while another program walked through the plan was not done ({answer}):\n" +
+             "\n".join(other.said))
+    if (answer := other.wait_for(r"^(not )?deleted")) != "deleted":
+        fail(f"{form}: a deletion while another program walked through the plan was not done:\n" +
+             "\n".join(other.said))
+    other.ended()
+
+    open(go[0], "w").close()
+    if (walked := walker.wait_for(r"^walked ")) != "walked 11":
+        fail(f"{form}: the walk through the plan of 12 compartments, of which another program deleted one on the "
+             f"way, did not read the 11 that are left ({walked}):\n" + "\n".join(walker.said))
+    if any(line == "at 9" for line in walker.said):
+        fail(f"{form}: the walk read compartment 9, which another program had deleted")
+    open(go[1], "w").close()
+    if (answer := walker.wait_for(r"^(saved|refused)")) != "refused, kept 66":
+        fail(f"{form}: the save of a compartment that another program deleted was not refused with the edit kept "
+             f"({answer}):\n" + "\n".join(walker.said))
+    if not any(line.startswith("Oddělení 9 mezitím smazal jiný uživatel.") for line in walker.said):
+        fail(f"{form}: the refusal did not tell that another user deleted the compartment:\n" +
+             "\n".join(walker.said))
+    walker.ended()
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-shared-plan-")
     os.chmod(folder, 0o700)
     try:
         two_planners(folder, "sqlite", None)
         two_planners(folder, "paradox", "PRAZDDATA")
+        during_a_walk(folder, "sqlite")
+        during_a_walk(folder, "paradox")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     print("two programs on one plan: a save of a compartment or of the header over another's is refused once, told, "
-          "with the edit kept")
+          "with the edit kept; a save and a deletion during another's walk are done, and the walk goes on")
 
 
 main()
