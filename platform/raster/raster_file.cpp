@@ -74,6 +74,8 @@ RasterFile::RasterFile(const QString& path) : path_(ExpandFileName(path)), datas
     // GDAL would take some names for addresses on the network.
     if (!FileExists(path_))
         throw FileError("GDALOpen(ReadOnly) selhal: " + path_);
+    // A pipe would keep GDAL waiting for a writer, a device would be read without end.
+    RequireRegularFile(path_);
     dataset_.reset(Gdal()->GDALOpen(path_.toUtf8().constData(), GA_ReadOnly));
     if (!dataset_)
         throw FileError("GDALOpen(ReadOnly) selhal: " + LastError());

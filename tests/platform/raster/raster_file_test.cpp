@@ -4,6 +4,13 @@
 #include "tests/support/test_rasters.h"
 #include "tests/support/test_support.h"
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kib {
 namespace {
 
@@ -37,6 +44,31 @@ TEST(RasterFile, RefusesWhatIsNoRasterOnDisk)
     const test::TempFolder folder;
     EXPECT_THROW(RasterFile(folder.Write("a.tif", "no picture")), FileError);
     EXPECT_THROW(RasterFile("/vsicurl/http://localhost/a.tif"), FileError);
+    EXPECT_THROW(RasterFile(folder.Path()), FileError);
+}
+
+TEST(RasterFile, RefusesAPipeWithoutOpeningIt)
+{
+    // Dropped onto the map, a pipe would keep the program waiting for a writer that never comes. A writer of
+    // the test's own comes whenever a reader waits, so that a reader that opens the pipe is seen, not hung.
+    const test::TempFolder folder;
+    const QByteArray pipe = QFile::encodeName(folder.Path("roura.tif"));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    std::atomic<bool> done = false;
+    std::atomic<bool> opened = false;
+    std::thread writer([&] {
+        while (!done) {
+            if (const int end = open(pipe.constData(), O_WRONLY | O_NONBLOCK); end >= 0) {
+                opened = true;
+                close(end);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    EXPECT_THROW(RasterFile(folder.Path("roura.tif")), FileError);
+    done = true;
+    writer.join();
+    EXPECT_FALSE(opened) << "the pipe was opened, and the program would wait for a writer";
 }
 
 TEST(RasterFile, RefusesARasterTurnedAgainstTheAxesAndTellsWhy)
