@@ -98,6 +98,8 @@ private:
     static void PublishIgnored(Publisher<TMainTool>& p);
     QString ScriptPath(const QString& name);
     void Dispatch(TZarnoMessage& message, bool& handled);
+    /// A file dropped on the main window goes to the running map editor.
+    void PassDropToEditor(TZarnoMessage& message, bool& handled);
     bool DeferWhileBusy(int code);
     void PostDeferred();
 

@@ -75,6 +75,23 @@ void TMainTool::PostDeferred()
         PostMsg(code, this);
 }
 
+void TMainTool::PassDropToEditor(TZarnoMessage& message, bool& handled)
+{
+    TTool* editor = GetEditor();
+    auto* group = As<TTechnology>(editor);
+    if (!group)
+        return editor ? editor->HandleMessage(message, handled) : void();
+    // The editor's technology keeps the messages it is given to itself: its map window offers the file to its
+    // active tool, such as the manager of rasters.
+    handled = false;
+    for (const Ref<TTool>& tool : group->ToolList()) {
+        if (tool)
+            tool->HandleMessage(message, handled);
+        if (handled)
+            return;
+    }
+}
+
 void TMainTool::Dispatch(TZarnoMessage& message, bool& handled)
 {
     handled = true;
@@ -89,9 +106,7 @@ void TMainTool::Dispatch(TZarnoMessage& message, bool& handled)
     case tm_ShowText:
         return SetText(message.GetText());
     case tm_DropFile:
-        if (TTool* editor = GetEditor())
-            editor->HandleMessage(message, handled);
-        return;
+        return PassDropToEditor(message, handled);
     case tm_NewProject:
         return projects_.NewProject();
     case tm_Open:

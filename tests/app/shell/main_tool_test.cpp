@@ -13,7 +13,9 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QDropEvent>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusTipEvent>
@@ -33,6 +35,23 @@ protected:
     {
         prompt.QueueAnswer(Answer::Yes);
         Command(tm_QuitTask);
+    }
+
+    /// Started with a map editor whose one tool is its window "GW", which it answers.
+    TFormTool* StartWithEditor()
+    {
+        SetOption("EditorOn", "True");
+        SetOption("EditorDataScript", "");
+        folder.WriteScript("kib/EditorStart.RYN", "");
+        SetOption("EditorScript", folder.WriteScript("editor.ryn", R"(
+            SystemRegister.CreateElement(TToolModel, EDITOR)
+            ActiveElement = SystemRegister.EDITOR
+            ElementClassName = "TTechnology"
+            NewToolName = "GW"
+            LastTool.ElementClassName = "TFormTool")"));
+        Start();
+        auto* editor = As<TTechnology>(tool->GetEditor());
+        return editor ? As<TFormTool>(editor->GetToolByName("GW")) : nullptr;
     }
 };
 
@@ -152,18 +171,8 @@ TEST_F(MainToolTest, TheModelBrowsersSaveAndLoadSayThatTheyAreNotThere)
 
 TEST_F(MainToolTest, TheEditorIsBuiltDockedAndStored)
 {
-    SetOption("EditorOn", "True");
-    SetOption("EditorDataScript", "");
-    folder.WriteScript("kib/EditorStart.RYN", "");
-    SetOption("EditorScript", folder.WriteScript("editor.ryn", R"(
-        SystemRegister.CreateElement(TToolModel, EDITOR)
-        ActiveElement = SystemRegister.EDITOR
-        ElementClassName = "TTechnology"
-        NewToolName = "GW"
-        LastTool.ElementClassName = "TFormTool")"));
-    Start();
-    ASSERT_TRUE(tool->GetEditor());
-    const auto* window = As<TFormTool>(As<TTechnology>(tool->GetEditor())->GetToolByName("GW"));
+    const TFormTool* window = StartWithEditor();
+    ASSERT_TRUE(window);
     EXPECT_EQ(window->aForm()->window(), tool->MainForm());
     EXPECT_TRUE(window->aForm()->isVisible());
 
@@ -175,6 +184,23 @@ TEST_F(MainToolTest, TheEditorIsBuiltDockedAndStored)
     EXPECT_TRUE(tool->GetEditor());
     Command(tm_SwitchEditor);
     EXPECT_FALSE(tool->GetEditor() || tool->GetOptions()->FEditorOn);
+}
+
+TEST_F(MainToolTest, FilesDroppedOnTheMainWindowReachTheEditorsMapWindow)
+{
+    const TFormTool* window = StartWithEditor();
+    ASSERT_TRUE(window);
+
+    // As a file manager gives the name: percent-encoded.
+    const QString path = folder.Write("Lés a %23 #1.tif", "");
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter({}, Qt::CopyAction, &files, {}, {});
+    QDropEvent drop({}, Qt::CopyAction, &files, {}, {});
+    QApplication::sendEvent(tool->MainForm(), &enter);
+    QApplication::sendEvent(tool->MainForm(), &drop);
+    Settle();
+    EXPECT_EQ(window->FDropFileName, path) << "the map window was given no file of the drop";
 }
 
 TEST_F(MainToolTest, PlugInsAreListedAndLoaded)
