@@ -584,6 +584,22 @@ class Screen:
         self.wait_until(lambda: self.pointer() == (to_x, to_y), "the pointer does not move to %d, %d" % (to_x, to_y))
         self.xdotool("mouseup", "1")
 
+    def drop(self, built, urls, x, y):
+        """The addresses (percent-encoded, as a file manager puts them) dragged from a window of the test's program
+        drag_files at the screen's corner and dropped at the point, as a planner drops files from a file manager;
+        what the window there did with them: "copy", "move", "link" or "ignore"."""
+        program = os.path.join(built, os.pardir, "tests", "drag_files")
+        source = subprocess.Popen([program, *urls], env={**os.environ, "DISPLAY": self.display},
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            self.wait_until(lambda: self.windows("^drag_files$"), "the window of drag_files does not come")
+            self.drag(30, 30, x, y, steps=8)
+            return source.communicate(timeout=PATIENCE)[0].strip()
+        finally:
+            if source.poll() is None:
+                source.kill()
+                source.wait()
+
     def click_until(self, x, y, check, what, button=1):
         """Clicks there until the check holds: the first click into a window that has just started can be lost,
         as a key can (press_until). For clicks that a second one does not repeat, such as one that opens a menu."""
