@@ -182,11 +182,13 @@ void VersionPanel::mouseMoveEvent(QMouseEvent* event)
 
 void VersionPanel::dragEnterEvent(QDragEnterEvent* event)
 {
-    event->setAccepted(!DroppedFiles(*event->mimeData()).isEmpty());
+    TakeFilesAsCopy(*event);
 }
 
 void VersionPanel::dropEvent(QDropEvent* event)
 {
+    if (!TakeFilesAsCopy(*event))
+        return;
     for (const QString& path : DroppedFiles(*event->mimeData()))
         ShowVersionInfo(path);
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -119,6 +120,16 @@ QStringList DroppedFiles(const QMimeData& data)
             paths << url.toLocalFile();
     }
     return paths;
+}
+
+bool TakeFilesAsCopy(QDropEvent& event)
+{
+    const bool taken =
+        event.possibleActions().testFlag(Qt::CopyAction) && !DroppedFiles(*event.mimeData()).isEmpty();
+    if (taken)
+        event.setDropAction(Qt::CopyAction);
+    event.setAccepted(taken);
+    return taken;
 }
 
 void CommitOpenEditor(QAbstractItemView& view)

@@ -7,6 +7,7 @@
 
 class QAbstractItemView;
 class QDialog;
+class QDropEvent;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -43,5 +44,10 @@ void CommitOpenEditor(QAbstractItemView& view);
 
 /// The local files that a drag carries, in their order.
 QStringList DroppedFiles(const QMimeData& data);
+
+/// Takes a drag or a drop of local files, which the program only reads, as a copy: the program that they
+/// come from would remove the files that it is told were moved, as a file manager's drag within one disk
+/// proposes. A drag that offers no copy, or carries no local file, is refused. Answers whether it was taken.
+bool TakeFilesAsCopy(QDropEvent& event);
 
 } // namespace kib

@@ -176,7 +176,7 @@ void TRYNDocument::dragEnterEvent(QDragEnterEvent* event)
     if (DroppedFiles(*event->mimeData()).isEmpty())
         QsciScintilla::dragEnterEvent(event);
     else
-        event->acceptProposedAction();
+        TakeFilesAsCopy(*event);
 }
 
 void TRYNDocument::dropEvent(QDropEvent* event)
@@ -184,9 +184,8 @@ void TRYNDocument::dropEvent(QDropEvent* event)
     const QStringList files = DroppedFiles(*event->mimeData());
     if (files.isEmpty() || !OnDropFiles)
         return QsciScintilla::dropEvent(event);
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    OnDropFiles(files);
+    if (TakeFilesAsCopy(*event))
+        OnDropFiles(files);
 }
 
 void TRYNDocument::SetFileName(const QString& fileName)

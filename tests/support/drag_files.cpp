@@ -1,9 +1,11 @@
 // Drags what a file manager, a browser or a mail program would drag: the addresses of its arguments, as they
 // stand (so "file:///tmp/L%C3%A9s%20a.zrn" stays percent-encoded), from a small window at the top left of
 // the screen. A press of the mouse there starts the drag, which ends where the button is released; the
-// program then prints what the target did ("copy", "move", "link" or "ignore") and ends a while later.
+// program then prints what the target did ("copy", "move", "link" or "ignore") and ends a while later. With
+// --move, a move is proposed, as a file manager proposes it for a drag within one disk; it removes a file
+// that the target says it has moved.
 //
-// Usage: drag_files URL...
+// Usage: drag_files [--move] URL...
 
 #include <QApplication>
 #include <QDrag>
@@ -14,12 +16,13 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
 class DragSource : public QWidget {
 public:
-    explicit DragSource(QList<QUrl> urls) : urls_(std::move(urls))
+    DragSource(QList<QUrl> urls, bool move) : urls_(std::move(urls)), move_(move)
     {
         setWindowTitle("drag_files");
         setGeometry(0, 0, 60, 60);
@@ -32,7 +35,8 @@ protected:
         data->setUrls(urls_);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+                                               move_ ? Qt::MoveAction : Qt::CopyAction);
         const char* said = done == Qt::CopyAction   ? "copy"
                            : done == Qt::MoveAction ? "move"
                            : done == Qt::LinkAction ? "link"
@@ -45,6 +49,7 @@ protected:
 
 private:
     QList<QUrl> urls_;
+    bool move_;
 };
 
 } // namespace
@@ -52,10 +57,11 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    const bool move = argc > 1 && argv[1] == std::string_view("--move");
     QList<QUrl> urls;
-    for (int i = 1; i < argc; ++i)
+    for (int i = move ? 2 : 1; i < argc; ++i)
         urls.append(QUrl::fromEncoded(argv[i], QUrl::StrictMode));
-    DragSource source(urls);
+    DragSource source(urls, move);
     source.show();
     return QApplication::exec();
 }

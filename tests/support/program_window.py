@@ -585,9 +585,10 @@ class Screen:
         self.xdotool("mouseup", "1")
 
     def drop(self, built, urls, x, y):
-        """The addresses (percent-encoded, as a file manager puts them) dragged from a window of the test's program
-        drag_files at the screen's corner and dropped at the point, as a planner drops files from a file manager;
-        what the window there did with them: "copy", "move", "link" or "ignore"."""
+        """The addresses (percent-encoded, as a file manager puts them; "--move" first proposes a move) dragged
+        from a window of the test's program drag_files at the screen's corner and dropped at the point, as a
+        planner drops files from a file manager; what the window there did with them: "copy", "move", "link" or
+        "ignore"."""
         program = os.path.join(built, os.pardir, "tests", "drag_files")
         source = subprocess.Popen([program, *urls], env={**os.environ, "DISPLAY": self.display},
                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)

@@ -125,14 +125,13 @@ void TZARNOForm::keyPressEvent(QKeyEvent* event)
 
 void TZARNOForm::dragEnterEvent(QDragEnterEvent* event)
 {
-    event->setAccepted(!DroppedFiles(*event->mimeData()).isEmpty());
+    TakeFilesAsCopy(*event);
 }
 
 void TZARNOForm::dropEvent(QDropEvent* event)
 {
-    if (!FTool)
-        return;
-    event->accept();
+    if (!FTool || !TakeFilesAsCopy(*event))
+        return event->ignore();
     // One at a time, so that a script run for a file still finds its name in the tool.
     QTimer::singleShot(0, this, [tool = FTool, paths = DroppedFiles(*event->mimeData()) << QString()] {
         for (const QString& path : paths) {

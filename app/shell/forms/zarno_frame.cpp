@@ -12,12 +12,13 @@ namespace kib {
 
 void TZarno_Frame::dragEnterEvent(QDragEnterEvent* event)
 {
-    event->setAccepted(!DroppedFiles(*event->mimeData()).isEmpty());
+    TakeFilesAsCopy(*event);
 }
 
 void TZarno_Frame::dropEvent(QDropEvent* event)
 {
-    event->accept();
+    if (!TakeFilesAsCopy(*event))
+        return;
     // After the drop has ended, so that the message boxes do not hold up the program that the files came
     // from.
     QTimer::singleShot(0, this, [tool = FTool, paths = DroppedFiles(*event->mimeData())] {

@@ -4,8 +4,9 @@ real X server, and the addresses percent-encoded as a file manager drags them, f
 own (drag_files).
 
 With "Správa rastrů" of the task Rastry chosen, a GeoTIFF whose folder and name hold blanks, Czech letters, "%" and
-"#" is dropped onto the map: it must be shown at its place beside the forest, and the saved layer RAS must hold it
-under exactly its name. Dropped again it must be told as one that the model has already. A pipe named as a raster,
+"#" is dropped onto the map, a move proposed as a file manager proposes it within one disk: the program must take it
+as a copy, which the file manager keeps, show it at its place beside the forest, and the saved layer RAS must hold
+it under exactly its name. Dropped again it must be told as one that the model has already. A pipe named as a raster,
 a folder, a file that is no raster and addresses of files elsewhere (http, smb) are dropped onto the map, the pipe
 alone and the others together: each file must be refused in the protocol with its name, the program must stay
 usable (a pipe would keep a reader waiting for ever), and RAS must hold only the GeoTIFF.
@@ -48,10 +49,12 @@ def rasters(model):
 
 
 class Program(MapProgram):
-    def drop(self, urls, at):
-        done = self.screen.drop(PROGRAM_FOLDER, urls, *at)
+    def drop(self, urls, at, move=False):
+        """The files dropped at the point, taken as copies; with `move`, a move proposed, as a file manager
+        proposes it within one disk: it would remove a file that the program says it has moved."""
+        done = self.screen.drop(PROGRAM_FOLDER, ["--move"] * move + urls, *at)
         if done != "copy":
-            fail("the drop of %s onto %s ends as %r, not as taken" % (urls, at, done))
+            fail("the drop of %s onto %s ends as %r, not as a copy" % (urls, at, done))
 
     def middle_of_map(self):
         left, top, width, height = self.map
@@ -72,7 +75,7 @@ def check_map_drops(kib, folder):
     kib.zoom_out()
     kib.choose_tool("RASTERS", "MANIPULATOR")
     # A drop in the moment when the tool is chosen reaches the tool before, which takes no files.
-    kib.screen._until(lambda: kib.drop([address(scan)], kib.middle_of_map()),
+    kib.screen._until(lambda: kib.drop([address(scan)], kib.middle_of_map(), move=True),
                       lambda: placed(kib.shown(), kib.map, forest, place) is None,
                       "the GeoTIFF dropped onto the map is not shown at its place")
     kib.quiet("the GeoTIFF dropped onto the map")

@@ -145,6 +145,34 @@ TEST_F(Forms, EventsRunScripts)
     EXPECT_EQ(tool->FDropFileName, "/b");
 }
 
+TEST_F(Forms, DroppedFilesAreTakenAsCopies)
+{
+    // A file manager removes a file that the program says it has moved, as it proposes within one disk.
+    const auto tool = New<TFormTool>();
+    tool->SetPropertyBooleanByName("AcceptDropFiles", true);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/mapy/a.tif")});
+    QDragEnterEvent enter({}, Qt::CopyAction | Qt::MoveAction, &files, {}, {});
+    QDropEvent drop({}, Qt::CopyAction | Qt::MoveAction, &files, {}, {});
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(tool->aForm(), &enter);
+    QApplication::sendEvent(tool->aForm(), &drop);
+    LetMessagesRun(true);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction) << "the form takes the file as moved";
+    EXPECT_EQ(tool->FDropFileName, "/mapy/a.tif");
+
+    // Offered to be moved only, it is not taken.
+    tool->FDropFileName.clear();
+    QDragEnterEvent enterMoveOnly({}, Qt::MoveAction, &files, {}, {});
+    QDropEvent moveOnly({}, Qt::MoveAction, &files, {}, {});
+    QApplication::sendEvent(tool->aForm(), &enterMoveOnly);
+    QApplication::sendEvent(tool->aForm(), &moveOnly);
+    LetMessagesRun(true);
+    EXPECT_FALSE(moveOnly.isAccepted() && moveOnly.dropAction() == Qt::MoveAction);
+    EXPECT_EQ(tool->FDropFileName, "");
+}
+
 TEST_F(Forms, DialogsTellTheirButtonsApart)
 {
     const WindowPrompt windows;
