@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/look.h"
 #include "platform/widgets/window_prompt.h"
 #include "script/unresolved_names.h"
@@ -150,6 +151,7 @@ int RunProgram()
     QApplication::setQuitOnLastWindowClosed(false);
     Application().FTitle = "KIB";
     ApplyApplicationLook();
+    KeepFieldsOnOneLine();
     std::optional<WindowPrompt> prompt;
     if (!UnattendedRequested())
         prompt.emplace();

@@ -122,6 +122,68 @@ QStringList DroppedFiles(const QMimeData& data)
     return paths;
 }
 
+QString AsOneLine(const QString& text)
+{
+    const auto lineEnd = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    qsizetype end = text.size();
+    while (end > 0 && lineEnd(text[end - 1]))
+        --end;
+    QString line;
+    line.reserve(end);
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < end && text[i + 1] == u'\n')
+            continue;
+        if (lineEnd(c) || c == u'\t')
+            line.append(u' ');
+        else if (c.category() != QChar::Other_Control)
+            line.append(c);
+    }
+    return line;
+}
+
+namespace {
+
+class OneLineFields : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* field = event->type() == QEvent::Polish ? qobject_cast<QLineEdit*>(watched) : nullptr;
+        if (field && !field->property(kWatched).toBool()) {
+            field->setProperty(kWatched, true);
+            // Typing gives no such text, so only a paste or a drop is changed. Changed as an edit, so that
+            // whoever takes the field's edits (a grid's cell) takes the line; the field's text, which one of
+            // them may have put back, is what counts.
+            connect(field, &QLineEdit::textEdited, field, [field] {
+                const QString text = field->text();
+                const QString line = AsOneLine(text);
+                if (line == text)
+                    return;
+                const qsizetype fromEnd = text.size() - field->cursorPosition();
+                field->selectAll();
+                field->insert(line);
+                field->setCursorPosition(int(std::clamp<qsizetype>(line.size() - fromEnd, 0, line.size())));
+            });
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kWatched = "kib_one_line";
+};
+
+} // namespace
+
+void KeepFieldsOnOneLine()
+{
+    qApp->installEventFilter(new OneLineFields(qApp));
+}
+
 bool TakeFilesAsCopy(QDropEvent& event)
 {
     const bool taken =

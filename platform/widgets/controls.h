@@ -50,4 +50,13 @@ QStringList DroppedFiles(const QMimeData& data);
 /// proposes. A drag that offers no copy, or carries no local file, is refused. Answers whether it was taken.
 bool TakeFilesAsCopy(QDropEvent& event);
 
+/// A text as a one-line field can hold it when typed: a spreadsheet's cell copied with its line end loses it,
+/// the line ends and tabs within become blanks, and other control characters, which no key types, are
+/// dropped (a NUL would end the text for the tables and files that it goes to).
+QString AsOneLine(const QString& text);
+
+/// From now on every one-line field of the program takes what is pasted or dropped into it as AsOneLine
+/// gives it.
+void KeepFieldsOnOneLine();
+
 } // namespace kib

@@ -7,7 +7,8 @@ Values that the dialog must refuse (a letter in the compartment's number, in the
 number) are refused with their message and the dialog stays; Esc, Storno and the window manager's close throw the typed
 values away. A hatch number,
 a recorded area, a category chosen from the offered list, the group's management set and a note with Czech
-letters, confirmed by OK and saved by "Uložit Projekt", must be in the saved data file exactly, and nothing else
+letters, pasted as a spreadsheet copies a cell (with its line end, which the field must not keep), confirmed by OK
+and saved by "Uložit Projekt", must be in the saved data file exactly, and nothing else
 there may change: every element of the file is compared with the file before, value by value. The plan's tables
 (the SQLite files of the project's data folder) are compared row by row: the dialog describes the map's groups,
 and neither it nor the save may change them.
@@ -112,6 +113,16 @@ class Program(SampleProgram):
     def write(self, field, text):
         self.go_to(field)
         self.screen.fill(self.dialog, text, replace_all=True)
+
+    def paste_cell(self, field, text):
+        """The text pasted into the field as a spreadsheet copies a cell, with its line end: the field must take
+        the text without it, as typing would give it."""
+        self.go_to(field)
+        self.screen.press(self.dialog, "ctrl+a")
+        self.screen.paste(self.dialog, text + "\r\n")
+        self.screen.wait_until(lambda: self.screen.field_text(self.dialog) == text,
+                               "the cell %r pasted into \"%s\" is held as %r" % (text + "\r\n", field,
+                                                                            self.screen.field_text(self.dialog)))
 
     def path(self):
         return tuple(self.read(field) for field in ("LHC", "LS", "Oddělení", "Dílec", "Porost", "Skupina"))
@@ -378,7 +389,7 @@ def main():
         kib.write("HOS", MANAGEMENT_SET)
         kib.go_to("Nová")
         screen.keys(CATEGORY[0])
-        kib.write("kat pozn", NOTE)
+        kib.paste_cell("kat pozn", NOTE)
         if kib.read("KATS") != CATEGORY:
             fail("the category chosen from the list \"Nová:\" is not %s in KATS" % CATEGORY)
         kib.close_dialog("alt+o")

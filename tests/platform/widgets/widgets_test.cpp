@@ -290,6 +290,42 @@ protected:
     void keyPressEvent(QKeyEvent*) override { ++count; }
 };
 
+TEST(OneLineFields, TakeWhatIsPastedAsTypingCouldGiveIt)
+{
+    const struct {
+        QString pasted, taken;
+    } cases[] = {
+        {"12,5\r\n", "12,5"},                              // a spreadsheet's cell
+        {"12,5\t3,1\r\n4\t5\r\n", "12,5 3,1 4 5"},     // a block of cells
+        {"Smrk\rBuk\nJedle\u2028Borovice", "Smrk Buk Jedle Borovice"},
+        {QString("Les") + QChar(0) + "\x01ní\x7f", "Lesní"},
+        {"Le\u0301s \u05E2\u05D1\u200F", "Le\u0301s \u05E2\u05D1\u200F"}, // combining and right to left
+        {"\r\n", ""},
+    };
+    for (const auto& [pasted, taken] : cases)
+        EXPECT_EQ(AsOneLine(pasted), taken) << pasted.toStdString();
+
+    KeepFieldsOnOneLine();
+    QLineEdit field;
+    QStringList edits;
+    // As a grid's cell takes each edit of its editor, before anyone else.
+    QObject::connect(&field, &QLineEdit::textEdited, [&edits](const QString& text) { edits << text; });
+    field.show();
+    QApplication::clipboard()->setText("2,5\r\n");
+    field.paste();
+    EXPECT_EQ(field.text(), "2,5") << "the field holds a line end that no key types";
+    EXPECT_EQ(field.cursorPosition(), 3);
+    ASSERT_FALSE(edits.isEmpty());
+    EXPECT_EQ(edits.last(), "2,5");
+
+    // A megabyte of cells: the field keeps what it can hold, on one line.
+    QApplication::clipboard()->setText(QString("1\t2\r\n").repeated(150'000));
+    field.selectAll();
+    field.paste();
+    EXPECT_TRUE(field.text().startsWith("1 2 1 2 ")) << field.text().left(20).toStdString();
+    EXPECT_EQ(field.text(), AsOneLine(field.text()));
+}
+
 TEST(KeyKeepingMenuBar, KeysForAnOpenMenuGoNoFurther)
 {
     KeyCounter window;
