@@ -213,6 +213,12 @@ QString ExpandFileName(const QString& path)
     return absolute == resolved ? resolved : ResolvePath(absolute);
 }
 
+bool IsWindowsPath(QStringView path)
+{
+    const bool drive = path.size() >= 2 && path[1] == u':' && path[0].unicode() < 0x80 && path[0].isLetter();
+    return drive || path.startsWith(u"\\\\");
+}
+
 bool SamePath(const QString& a, const QString& b)
 {
     const QString first = ExpandFileName(a);
@@ -256,12 +262,52 @@ bool IsBelow(const QString& path, const QString& folder)
     return inner.size() > outer.size() && inner.startsWith(outer);
 }
 
+namespace {
+
+bool IsDriveName(QStringView name)
+{
+    return name.size() == 2 && IsWindowsPath(name);
+}
+
+/// What of a path that is to be created names a place of a Windows machine: a drive ("C:") or a network
+/// share ("\\server\share"); empty where nothing does. Here such a path leads into the current folder or to
+/// the root, so that a folder "C:" would appear beside the program. Folders that exist already are taken as
+/// they are.
+QString WindowsPlace(const QString& folder, const QString& resolved)
+{
+    const bool share = folder.size() > 2 && IsPathSeparator(folder[0]) && IsPathSeparator(folder[1]) &&
+                       !IsPathSeparator(folder[2]);
+    if (share) {
+        const QStringList parts = resolved.sliced(2).split(u'/');
+        if (!EntryExists("//" + parts[0]))
+            return "\\\\" + parts.mid(0, 2).join(u'\\');
+    }
+    QString prefix = resolved.startsWith(u'/') ? "/" : "";
+    bool missing = false;
+    for (const QString& name : resolved.split(u'/', Qt::SkipEmptyParts)) {
+        prefix += name + u'/';
+        missing = missing || !EntryExists(prefix);
+        if (missing && IsDriveName(name))
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
 void ForceDirectories(const QString& folder)
 {
     if (folder.isEmpty())
         return;
+    const QString resolved = ResolvePath(folder);
+    const QString windowsPlace = WindowsPlace(folder, resolved);
+    if (!windowsPlace.isEmpty())
+        throw FileError(
+            QString("Složku \"%1\" nelze vytvořit: %2 je místo počítače s Windows, které na tomto "
+                    "počítači není.")
+                .arg(folder, windowsPlace));
     std::error_code error;
-    fs::create_directories(Native(ResolvePath(folder)), error);
+    fs::create_directories(Native(resolved), error);
     Check(error, QString("Nelze vytvořit adresář \"%1\"").arg(folder));
 }
 

@@ -41,6 +41,10 @@ QString WithTrailingSeparator(const QString& path);
 QString WithoutTrailingSeparator(const QString& path);
 QString JoinPath(const QString& folder, const QString& name);
 
+/// A path of a Windows machine: one that begins with a drive ("C:") or with two backslashes (a network
+/// share). Here it leads nowhere.
+bool IsWindowsPath(QStringView path);
+
 /// Absolute (against the current folder), resolved, and without "." and ".." steps.
 QString ExpandFileName(const QString& path);
 /// Whether two paths lead to the same place, links followed.

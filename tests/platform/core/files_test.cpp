@@ -9,7 +9,9 @@
 #include "tests/support/test_support.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <chrono>
 #include <thread>
@@ -70,6 +72,32 @@ TEST(Paths, ListingAndCheckedOperations)
     EXPECT_THROW(ForceDirectories(folder.Path("B.txt/z")), FileError);
     EXPECT_THROW(DeleteFileChecked(folder.Path("x.txt")), FileError);
     EXPECT_THROW(ReadFile(folder.Path("none")), FileError);
+}
+
+TEST(Paths, AFolderOfAWindowsMachineIsNotMadeHere)
+{
+    const test::TempFolder folder;
+    const auto back = qScopeGuard([before = QDir::currentPath()] { QDir::setCurrent(before); });
+    ASSERT_TRUE(QDir::setCurrent(folder.Path()));
+    // As a project from a colleague's machine names its export folder, and as the program makes it absolute.
+    const QStringList windowsFolders = {"C:\\Lesy\\Export\\BLOK", "d:/Lesy",
+                                        "C:", folder.Path("C:\\Lesy\\Export"), "\\\\server\\share\\Lesy"};
+    for (const QString& windows : windowsFolders) {
+        try {
+            ForceDirectories(windows);
+            ADD_FAILURE() << windows.toStdString() << " was made";
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.Text().toStdString(), testing::HasSubstr("místo počítače s Windows"));
+        }
+    }
+    EXPECT_TRUE(ListFolders(folder.Path()).isEmpty()) << ListFolders(folder.Path()).join(", ").toStdString();
+    EXPECT_FALSE(DirectoryExists("/server"));
+    // A folder of that name that stands already is taken as it is, and so are names that only hold a colon.
+    ASSERT_TRUE(QDir(folder.Path()).mkdir("E:"));
+    ForceDirectories(folder.Path("E:\\Lesy"));
+    ForceDirectories("plán: 2027\\a:b");
+    EXPECT_TRUE(DirectoryExists(folder.Path("E:/Lesy")));
+    EXPECT_TRUE(DirectoryExists(folder.Path("plán: 2027/a:b")));
 }
 
 TEST(Paths, MasksOfStarsMatchEveryNameAndNoOtherMaskDoes)
