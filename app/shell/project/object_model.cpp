@@ -2,6 +2,7 @@
 
 #include "app/shell/main_tool/main_tool.h"
 #include "draw/device/view_history.h"
+#include "draw/raster/graphic_file_element.h"
 #include "kernel/class_registry.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
@@ -15,11 +16,15 @@
 
 #include <QScopeGuard>
 
+#include <functional>
+
 namespace kib {
 
 namespace {
 
 const QString kProjectionScript = R"(KIB\ProjectionInfoModel.RYN)";
+/// More lines would not fit a box.
+constexpr qsizetype kMissingFilesShown = 10;
 
 void FreeNamed(TEntity& owner, const QString& name)
 {
@@ -163,6 +168,35 @@ void ObjectModelFiles::LoadZnDBF() const
         Model().Adopt(LoadModel(file));
     else
         ShowMessage("Soubor druhů " + file + " neexistuje! (což je asi chyba)");
+}
+
+void ObjectModelFiles::TellMissingFiles() const
+{
+    QStringList missing;
+    const std::function<void(const TElement&)> visit = [&](const TElement& element) {
+        if (const auto* picture = As<TGraphicFileElement>(&element)) {
+            const QString name = picture->GetFileName();
+            if (!name.isEmpty() && !FileExists(name) && !missing.contains(name))
+                missing.append(name);
+        } else if (const auto* entity = As<TEntity>(&element)) {
+            for (const TElement* inner : entity->ElementsView())
+                visit(*inner);
+        }
+    };
+    if (const TElement* data = Data())
+        visit(*data);
+    if (missing.isEmpty())
+        return;
+    QStringList lines;
+    for (const QString& name : missing.mid(0, kMissingFilesShown)) {
+        const QString where = IsWindowsPath(name) ? QString("cesta počítače s Windows")
+                                                  : "hledán v " + ExtractFileDir(ExpandFileName(name));
+        lines.append(name + " (" + where + ")");
+    }
+    if (missing.size() > kMissingFilesShown)
+        lines.append(QString("a dalších %1").arg(missing.size() - kMissingFilesShown));
+    ShowMessage("Soubory těchto rastrů projektu na tomto počítači nejsou, mapa je kreslí bez nich:\n" +
+                lines.join('\n'));
 }
 
 } // namespace kib

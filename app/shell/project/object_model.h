@@ -40,6 +40,9 @@ public:
     /// Forgets the present view and runs the script of the default views.
     void ResetProjection() const;
     void LoadZnDBF() const;
+    /// Tells the pictures and rasters of the data whose files are not on this machine, as those of a project
+    /// made on another: the map is drawn without them.
+    void TellMissingFiles() const;
 
 private:
     void LoadOrBuild(const QString& file, const QString& script) const;

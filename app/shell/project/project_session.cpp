@@ -160,6 +160,7 @@ void ProjectSession::LoadProjectFromFile(const QString& path)
         tool_.EditorSwitch().SetEditorData();
         log_.CreateStat();
     }
+    model_.TellMissingFiles();
     if (wantsImport)
         tool_.PostMsg(tm_Import, &tool_);
     tool_.PostTextMsg(tm_Run, R"(KIB\Project_After_Load.ryn)", &tool_);

@@ -1,5 +1,6 @@
 #include "app/shell/tool_groups/actions.h"
 #include "app/shell/tool_groups/extended_form_tool.h"
+#include "draw/raster/graphic_file_element.h"
 #include "geo/space/area_element.h"
 #include "geo/space/geometry_element.h"
 #include "kernel/model_file/loader.h"
@@ -196,6 +197,29 @@ TEST_F(Projects, AFileThatIsNoProjectLeavesTheOpenOneAlone)
     Command(tm_Open);
     EXPECT_THAT(prompt, Said("není projekt"));
     EXPECT_EQ(OpenLayers(), "first");
+}
+
+/// A project from a colleague's machine names its scans as that machine had them.
+TEST_F(Projects, RastersWhoseFilesAreNotHereAreToldAtTheOpening)
+{
+    auto* rasters = As<TEntity>(AddLayer("GEO"));
+    const QString drive = "C:\\Lesy\\Rastry\\ortofoto.tif";
+    const QString share = "\\\\server\\mapy\\sken.png";
+    const QString here = folder.Write("Rastry/mapa.png", "png");
+    for (const QString& name : {drive, share, folder.Path("Rastry/chybi.png"), here, drive})
+        rasters->AddNamed<TBMPFileElement>(name)->SetFileName(name);
+    Command(tm_Save);
+    EXPECT_TRUE(prompt.Texts().filter("rastrů").isEmpty()) << prompt.Texts().join('\n').toStdString();
+
+    Start({file});
+    const std::string told = prompt.Texts().filter("rastrů projektu").join('\n').toStdString();
+    using testing::HasSubstr;
+    EXPECT_THAT(told, HasSubstr((drive + " (cesta počítače s Windows)\n" + share).toStdString()));
+    const QString sought = folder.Path("Rastry/chybi.png") + " (hledán v " + folder.Path("Rastry") + ")";
+    EXPECT_THAT(told, HasSubstr(sought.toStdString()));
+    EXPECT_THAT(told, testing::Not(HasSubstr("mapa.png")));
+    EXPECT_EQ(QString::fromStdString(told).count("ortofoto"), 1) << told;
+    EXPECT_EQ(OpenLayers(), "first GEO");
 }
 
 /// The name in a project file gives its data file, which a save replaces.
