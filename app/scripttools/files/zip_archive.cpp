@@ -61,16 +61,32 @@ void WriteEmptyArchive(const QString& path)
     WriteFileSafely(path, QByteArray("PK\5\6").leftJustified(kEndRecordSize, '\0'));
 }
 
-/// An entry's name: UTF-8 where the archive says so or its bytes are sound UTF-8, as libzip takes them; otherwise
-/// the bytes are in the DOS code page of the Windows that packed them, which on a Czech machine is 852, not the
-/// 437 that libzip would read them in ("Žďár" would come out as "ª╘ár").
+/// The systems whose archivers name files in the DOS code page where the archive does not flag its names as
+/// UTF-8: Windows' own zip and 7-Zip among them.
+bool PackedOnWindows(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) < 0)
+        return false;
+    return system == ZIP_OPSYS_DOS || system == ZIP_OPSYS_WINDOWS_NTFS || system == ZIP_OPSYS_VFAT;
+}
+
+/// An entry's name: UTF-8 where the archive says so. Otherwise a name that Windows packed is in its DOS code
+/// page, which on a Czech machine is 852, not the 437 that libzip would read it in ("Žďár" would come out as
+/// "ª╘ár"), even where its bytes happen to be sound UTF-8 ("Sněžka" is). A name from another system is UTF-8
+/// where its bytes are sound UTF-8, as libzip takes them, and otherwise in code page 852 too.
 QString EntryName(zip_t* archive, zip_uint64_t index)
 {
     const char* raw = zip_get_name(archive, index, ZIP_FL_ENC_RAW);
-    const char* read = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
-    if (!raw || !read)
+    // As the format has it: UTF-8 where flagged, code page 437 otherwise.
+    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    const char* guessed = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    if (!raw || !strict || !guessed)
         Fail(QString::number(index));
-    return std::strcmp(raw, read) == 0 ? QString::fromUtf8(read) : Decode(raw, CodePage::Dos852);
+    const bool utf8 =
+        std::strcmp(raw, strict) == 0 || (!PackedOnWindows(archive, index) && std::strcmp(raw, guessed) == 0);
+    return utf8 ? QString::fromUtf8(raw) : Decode(raw, CodePage::Dos852);
 }
 
 bool StaysInsideFolder(QString entry)

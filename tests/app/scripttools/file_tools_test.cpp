@@ -102,6 +102,56 @@ TEST(FolderTools, UnpackNamesOfWindowsInItsDosCodePage)
                 testing::ElementsAre("Žďár š.txt"));
 }
 
+/// The system that packed each entry, and whether its name is flagged as UTF-8, as other archivers write
+/// them.
+QByteArray Repacked(QByteArray packed, char system, bool utf8)
+{
+    for (qsizetype at = packed.indexOf("PK\1\2"); at >= 0; at = packed.indexOf("PK\1\2", at + 1)) {
+        packed[at + 5] = system;
+        packed[at + 9] = char(utf8 ? packed[at + 9] | 0x08 : packed[at + 9] & ~0x08);
+    }
+    for (qsizetype at = packed.indexOf("PK\3\4"); at >= 0; at = packed.indexOf("PK\3\4", at + 1))
+        packed[at + 7] = char(utf8 ? packed[at + 7] | 0x08 : packed[at + 7] & ~0x08);
+    return packed;
+}
+
+/// "Sněžka" in code page 852 is also sound UTF-8, of other letters.
+TEST(FolderTools, UnpackNamesByTheSystemThatPackedThem)
+{
+    constexpr char kDos = 0, kUnix = 3;
+    const QString name = "Mapy/Sněžka";
+    const struct {
+        char system;
+        bool utf8;
+        QByteArray name;
+    } cases[] = {
+        // Windows' own zip, and 7-Zip where the name fits the code page.
+        {kDos, false, Encode(name, CodePage::Dos852)},
+        // 7-Zip where it does not.
+        {kDos, true, name.toUtf8()},
+        // The zip of Linux.
+        {kUnix, false, name.toUtf8()},
+        {kUnix, true, name.toUtf8()},
+    };
+    ToolFixture tools;
+    for (const auto& c : cases) {
+        const QByteArray placeholder = QByteArray("Mapy/").leftJustified(c.name.size(), 'X');
+        QDir(tools.folder.Path("src")).removeRecursively();
+        QDir(tools.folder.Path("out")).removeRecursively();
+        tools.folder.Write("src/" + placeholder, "text");
+        QFile::remove(tools.folder.Path("a.zip"));
+        tools.Expect({{"ZipDirectory('@/a.zip', '@/src')", "2"}});
+        const QByteArray packed = ReadBytes(tools.folder.Path("a.zip"));
+        ASSERT_EQ(packed.count(placeholder), 2);
+        tools.folder.Write("other.zip",
+                           Repacked(QByteArray(packed).replace(placeholder, c.name), c.system, c.utf8));
+        tools.Expect({{"ForceDirectories('@/out')\nUnzip('@/other.zip', '@/out')", "1"}});
+        EXPECT_THAT(QDir(tools.folder.Path("out/Mapy")).entryList(QDir::Files),
+                    testing::ElementsAre("Sněžka"))
+            << "system " << int(c.system) << (c.utf8 ? ", flagged UTF-8" : "");
+    }
+}
+
 TEST(RunProcess, PassesArgumentsWithoutAShell)
 {
     EXPECT_THAT(SplitArguments(R"(a "b c" d\e "f\\" g\"h "" "i""j")"),

@@ -4,8 +4,9 @@ Zobrazení runs (Ctrl+X), as the program runs any of the planner's scripts: the 
 real X server, and the script's Unzip given ZIP files that the test writes as other programs do.
 
 An archive of a Czech Windows names its files in the DOS code page 852 without the flag of UTF-8: they must come
-out named as they were there ("Lesní plán/Žďár š.txt", not with the letters of code page 437), and those of an
-archive that says its names are UTF-8 as they are. An archive whose names lead out of the folder (a folder "..",
+out named as they were there ("Lesní plán/Žďár š.txt", not with the letters of code page 437), also where those
+bytes happen to be sound UTF-8 ("Sněžka.txt", not "Snاka.txt"), and those of an archive that says its names are
+UTF-8 as they are. An archive whose names lead out of the folder (a folder "..",
 in either slash, or an absolute name) must be refused with the answer "4" and write nothing outside it.
 
 Usage: archives_from_elsewhere_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -22,13 +23,18 @@ from program_window import (SampleProgram, Screen, command_line, end_test, fail,
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1400, 1000)
 # The names as the planner on Windows gave them, and those of an archive written in UTF-8 with its flag.
-WINDOWS_NAMES = {"Lesní plán/Žďár š.txt": b"porosty", "Lesní plán/Čtvrť ů.txt": b"texty"}
+WINDOWS_NAMES = {"Lesní plán/Žďár š.txt": b"porosty", "Lesní plán/Čtvrť ů.txt": b"texty", "Sněžka.txt": b"hora"}
 UTF8_NAMES = {"Účty/řada.txt": b"rada"}
 LEAVING = ["../ven.txt", "..\\ven.txt", "/ven.txt"]
 
 
 class DosNamed(zipfile.ZipInfo):
-    """An entry whose name is written in code page 852 without the flag of UTF-8, as a Czech Windows packs it."""
+    """An entry whose name is written in code page 852 without the flag of UTF-8, as a Czech Windows packs it, and
+    which says that Windows packed it."""
+
+    def __init__(self, *arguments):
+        super().__init__(*arguments)
+        self.create_system = 0
 
     def _encodeFilenameFlags(self):
         return self.filename.encode("cp852"), self.flag_bits & ~0x800
