@@ -63,7 +63,8 @@ bool IsBelow(const QString& path, const QString& folder);
 /// device such as /dev/zero never ends. Links are followed. A path that does not exist passes, so that
 /// opening it tells why.
 void RequireRegularFile(const QString& path);
-/// Creates the folder and those above it.
+/// Creates the folder and those above it, but none named as a drive or a share of a Windows machine, which
+/// here would stand in the current folder or at the root.
 void ForceDirectories(const QString& folder);
 /// Replaces an existing target, and only once the copy is whole. Keeps the time of last change.
 void CopyFileChecked(const QString& source, const QString& target);
