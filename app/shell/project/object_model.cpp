@@ -15,6 +15,7 @@
 #include "platform/core/pump.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <functional>
 
@@ -173,12 +174,15 @@ void ObjectModelFiles::LoadZnDBF() const
 void ObjectModelFiles::TellMissingFiles() const
 {
     QStringList missing;
+    // A list that several hold is walked once.
+    QSet<const TEntity*> walked;
     const std::function<void(const TElement&)> visit = [&](const TElement& element) {
         if (const auto* picture = As<TGraphicFileElement>(&element)) {
             const QString name = picture->GetFileName();
             if (!name.isEmpty() && !FileExists(name) && !missing.contains(name))
                 missing.append(name);
-        } else if (const auto* entity = As<TEntity>(&element)) {
+        } else if (const auto* entity = As<TEntity>(&element); entity && !walked.contains(entity)) {
+            walked.insert(entity);
             for (const TElement* inner : entity->ElementsView())
                 visit(*inner);
         }
