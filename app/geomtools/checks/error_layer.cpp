@@ -1,6 +1,7 @@
 #include "app/geomtools/checks/error_layer.h"
 
 #include "app/geomtools/areas/areas_from_lines.h"
+#include "app/geomtools/checks/approach_checks.h"
 #include "app/geomtools/network/kavon_joining.h"
 #include "app/geomtools/repairs/short_line.h"
 #include "app/geomtools/repairs/simple_repairs.h"
@@ -9,6 +10,8 @@
 #include "geo/kavon/kinds.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +159,31 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
         vertices, [&](TDoubleCoord a, TDoubleCoord b) { return Distance(a, b) < FTolerance; });
     if (!zero && shortSegment == vertices.end())
         return error.Drop();
+    // The repairs free every error that shows the line they mend or take away. Those of other checks, and
+    // accepted ones, are no faults of its short segments: they let go of the line while it is repaired, and
+    // then show it again, or go with it as gone.
+    std::vector<Ref<TErrorGeometryElement>> others;
+    for (TEntity* owner : line->Owners()) {
+        auto* shown = As<TErrorGeometryElement>(owner);
+        if (shown && !(shown->FErrorCode == FShortCode && FLayer && FLayer->Contains(shown)))
+            others.emplace_back(shown);
+    }
+    for (const Ref<TErrorGeometryElement>& other : others)
+        other->RemoveElement(line);
+    const Ref<TPolyLineElement> repaired = line;
+    const auto showAgain = qScopeGuard([&] {
+        for (const Ref<TErrorGeometryElement>& other : others) {
+            if (other && !repaired) {
+                other->Drop();
+            } else if (other) {
+                other->SetGeometry(repaired.Get());
+                for (TEntity* owner : other->Owners()) {
+                    if (auto* layer = As<TRectEntity>(owner))
+                        layer->UpdateRect(other.Get());
+                }
+            }
+        }
+    });
     if (zero) {
         const Owned<TSolveZeroLine> repair = New<TSolveZeroLine>();
         repair->FKillErrorElements = true;
@@ -179,21 +207,59 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
     }
 }
 
-void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement>>& errors)
+bool TErrorLayerTool::ApproachStands(TErrorGeometryElement& error, double reach) const
+{
+    auto* line = As<TPolyLineElement>(error.GetGeometry());
+    if (!line || !FLines)
+        return true;
+    // The check of the task, with the board's tolerance, on the border as it is now against its neighbours.
+    const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+    check->FErrorCode = FApproachCode;
+    check->FTolerance = FTolerance;
+    check->FSkipSamePoints = true;
+    check->FFullCheck = true;
+    check->FCreateErrorElements = true;
+    check->SetInput(&error);
+    const TDoubleRect window = line->GetDoubleRect().Grown(FTolerance);
+    FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+        const auto* other = As<TPolyLineElement>(element.GetGeometry());
+        if (other && other != line && window.Overlaps(other->GetDoubleRect()))
+            check->Process(*line, *other);
+    });
+    if (!check->GetHasErrors())
+        return false;
+    const TDoubleCoord place{error.FErrX, error.FErrY};
+    return std::ranges::any_of(check->GetErrors()->ElementsOf<TErrorGeometryElement>(),
+                               [&](const TErrorGeometryElement* found) {
+                                   return Distance(TDoubleCoord{found->FErrX, found->FErrY}, place) <= reach;
+                               });
+}
+
+void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement>>& listed)
 {
     if (!FLines)
+        return;
+    // A hair more than the tolerance, which the check counts in.
+    const double reach = FTolerance * (1 + 1e-9) + 1e-9;
+    // A border edited in place since the check, a vertex moved onto its neighbour's or away from it, may
+    // approach no border there any more: its error went with the edit, and the snap must neither count it
+    // nor snap the borders there.
+    std::vector<Ref<TErrorGeometryElement>> errors;
+    for (const Ref<TErrorGeometryElement>& error : listed) {
+        if (error && !ApproachStands(*error, reach))
+            error->Drop();
+        else if (error)
+            errors.push_back(error);
+    }
+    if (errors.empty())
         return;
     // An approach is told on one line of its pair; the other passes within the tolerance of its place.
     std::vector<TDoubleCoord> places;
     std::vector<const TGeometry*> shown;
     for (const Ref<TErrorGeometryElement>& error : errors) {
-        if (!error)
-            continue;
         places.push_back({error->FErrX, error->FErrY});
         shown.push_back(error->GetGeometry());
     }
-    // A hair more than the tolerance, which the check counts in.
-    const double reach = FTolerance * (1 + 1e-9) + 1e-9;
     const auto near = [&](TDoubleCoord at, TDoubleCoord place) { return Distance(at, place) <= reach; };
     const auto passesBy = [&](TPolyLineElement& line, TDoubleCoord place) {
         return line.GetDoubleRect().Grown(reach).Contains(place) && line.IsHitByXY(place.X, place.Y, reach);

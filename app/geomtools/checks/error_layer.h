@@ -51,7 +51,10 @@ private:
     void RepairShortSegment(TErrorGeometryElement& error, std::vector<TDoubleCoord>& pulled);
     /// Snaps together the borders that the approaches show, and those that come within the tolerance of
     /// their places, and nothing else of the layer; then frees these errors and those of the same places.
-    void SnapApproaches(const std::vector<Ref<TErrorGeometryElement>>& errors);
+    void SnapApproaches(const std::vector<Ref<TErrorGeometryElement>>& listed);
+    /// Whether the border that the approach shows, as it is now, still comes within the tolerance of another
+    /// border, without meeting it, at the error's place (within `reach` of it).
+    bool ApproachStands(TErrorGeometryElement& error, double reach) const;
     void RepairKinds(const std::vector<Ref<TErrorGeometryElement>>& errors);
     std::vector<Ref<TErrorGeometryElement>> ErrorsWithCode(int code) const;
     /// Pieces of borders that now meet at one of the places, where nothing else does, become one line again.

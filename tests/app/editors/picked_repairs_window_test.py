@@ -30,7 +30,11 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   script has added a border with a short segment, "Krátké úseky" has marked it (which a script's "Opravit vše"
   without a tolerance leaves listed, repairing nothing) and another script has lengthened that segment in place:
   the border keeps its vertices; and after a script has added a border drawn as a stream, "Druhy" has marked it
-  and another script has given it the kind of a stream.
+  and another script has given it the kind of a stream; and after a script has added a border that ends 0.3 m
+  short of another, "Přiblížení hranic" has marked both, and another script has moved that end away. Last a
+  script adds a border with a short segment and one without length, both drawn as streams, which "Krátké úseky"
+  and "Druhy" mark: "Opravit vše" repairs the first's kind besides its short segment and tells the kind of the
+  second, which goes, as gone with it.
 - Into a third copy `data/plant_parcel_faults.ryn` has put a parcel whose two parts lie in two parcel groups:
   "Parcely" finds both parts, and run again finds them again; saved and opened again, the parts still have their
   parcel.
@@ -124,6 +128,57 @@ MAKE_STREAM = """painted:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Painte
 painted.Druh = "13000"
 InformUser(Cat("KIND ", painted.Druh))
 """
+# A border west of the map, 200 m up, and another that ends 0.3 m north of its middle; then that end moved 2 m
+# north in place, so that the two come near each other no more; its end told.
+ADD_NEAR = added_border("NearBase", 200, [], [0, 50]).replace(
+    'InformUser("ADDED")', "\n".join([
+        'ACTIVEELEMENT = lines', 'CREATEELEMENT(TKavonLineElement, NewBorder)',
+        'added = lines.FINDELEMENTBYNAME(NewBorder)', 'added.Name = "NearEnd"', 'added.Druh = "1"',
+        'ACTIVEELEMENT = added', 'CREATEELEMENT(TPolyLineElement, G)',
+        'added.Geometry.AddXY({x + 25}, {y + 0.3})', 'added.Geometry.AddXY({x + 25}, {y + 10})',
+        '// The check of approaches finds the borders by their boxes, which the editors keep up to date.',
+        'lines.ResetAndUpdate()', 'InformUser("ADDED")']))
+MOVE_NEAR_END = """ending:TElement = World.ObjectModel.DATA.Layers.LIN_DET.NearEnd.VAR
+k:INTEGER = "0"
+FOR corner IN ending.Geometry
+  IF k = 0 THEN
+    corner.Y = {corner.Y + 2}
+  END
+  k = {k + 1}
+END
+InformUser("MOVED")
+"""
+TELL_NEAR_END = """ending:TElement = World.ObjectModel.DATA.Layers.LIN_DET.NearEnd.VAR
+base:TElement = World.ObjectModel.DATA.Layers.LIN_DET.NearBase.VAR
+endY:FLOAT = "0"
+baseY:FLOAT = "0"
+k:INTEGER = "0"
+FOR corner IN ending.Geometry
+  IF k = 0 THEN
+    endY = corner.Y
+  END
+  k = {k + 1}
+END
+FOR corner IN base.Geometry
+  baseY = corner.Y
+END
+InformUser(Cat("VERTICES ", ending.Geometry.VertexCount, " ", base.Geometry.VertexCount, " GAP ", {endY - baseY}))
+"""
+# West of the map, 300 m up, a border drawn as a stream with a segment of 0.3 m, and one without length drawn so;
+# then the first's kind and vertices told.
+ADD_STRIPED = (added_border("Striped", 300, [("Barva", 8), ("Znacka", 13000)], [0, 0.3, 50])
+               .replace('InformUser("ADDED")', "\n".join([
+                   'ACTIVEELEMENT = lines', 'CREATEELEMENT(TKavonLineElement, NewBorder)',
+                   'added = lines.FINDELEMENTBYNAME(NewBorder)', 'added.Name = "Stub"', 'added.Druh = "1"',
+                   'added.Barva = "8"', 'added.Znacka = "13000"', 'ACTIVEELEMENT = added',
+                   'CREATEELEMENT(TPolyLineElement, G)', 'added.Geometry.AddXY({x + 100}, y)',
+                   'added.Geometry.AddXY({x + 100}, y)', 'InformUser("ADDED")'])))
+TELL_STRIPED = """striped:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Striped.VAR
+InformUser(Cat("KIND ", striped.Druh, " VERTICES ", striped.Geometry.VertexCount))
+"""
+# What "Opravit vše" tells of them: the short segment, the border without length and the first's kind repaired,
+# the kind of the border without length gone with it.
+STRIPED_REPAIRED = "Opraveno chyb: 3, zrušeno chyb smazaných nebo změněných prvků: 1"
 TELL_EDITED = """edited:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Edited.VAR
 InformUser(Cat("VERTICES ", edited.Geometry.VertexCount))
 """
@@ -481,23 +536,25 @@ def run_script(screen, program, name, text, what):
     return program.told(what)
 
 
-def mended_since_check(repairing, name, added, edit, between=lambda: None):
-    """A script adds a border, the check of the task's entry marks it once, and another script mends its fault in
-    place (after `between`): "Opravit vše" then repairs nothing and tells the error gone."""
+def mended_since_check(repairing, name, added, edit, between=lambda: None, errors=1):
+    """A script adds a border, the check of the task's entry marks it (`errors` times: an approach is told on
+    both borders), and another script mends its fault in place (after `between`): "Opravit vše" then repairs
+    nothing and tells the errors gone."""
     screen, program = repairing.screen, repairing.program
     script, entry = added
     if run_script(screen, program, "add_%s.ryn" % name, script, "the border %s added" % name) != ["ADDED"]:
         fail("the script did not add the border %s" % name)
     texts = repairing.told("what %s found on the border %s" % (entry, name), entry, "CHECKS")
-    if not re.fullmatch(r".*: chyb 1, přijatých 0", " ".join(texts)):
-        fail("%s tells %r, not the one error of the border %s" % (entry, texts, name))
+    if not re.fullmatch(r".*: chyb %d, přijatých 0" % errors, " ".join(texts)):
+        fail("%s tells %r, not the %d errors of the border %s" % (entry, texts, errors, name))
     between()
     script, said = edit
     if run_script(screen, program, "mend_%s.ryn" % name, script, "the border %s mended" % name) != [said]:
         fail("the script did not mend the border %s" % name)
     texts = repairing.told("the repair of all after the border %s was mended" % name, "REPAIRALL", "CHECKS")
-    if texts != [NONE_REPAIRED_AND_GONE]:
-        fail("Opravit vše after the border %s was mended tells %r, not %r" % (name, texts, NONE_REPAIRED_AND_GONE))
+    expected = NONE_REPAIRED_AND_GONE.replace(": 1", ": %d" % errors)
+    if texts != [expected]:
+        fail("Opravit vše after the border %s was mended tells %r, not %r" % (name, texts, expected))
 
 
 def check_gone(screen, program):
@@ -551,6 +608,28 @@ def check_gone(screen, program):
         fail("Opravit vše changed the border whose short segment had been lengthened")
     # A border drawn as a stream, which "Druhy" marks, then given the kind of a stream by a script.
     mended_since_check(repairing, "painted", (ADD_PAINTED, "CHKKINDS"), (MAKE_STREAM, "KIND 13000"))
+    # A border that ends 0.3 m short of another, which "Přiblížení hranic" marks on both; a script then moves that
+    # end away: the snap has nothing to mend, and neither border is changed.
+    mended_since_check(repairing, "near", (ADD_NEAR, "CHKNEAR"), (MOVE_NEAR_END, "MOVED"), errors=2)
+    texts = run_script(screen, program, "tell_near.ryn", TELL_NEAR_END, "the borders' vertices")
+    told = re.fullmatch(r"VERTICES 2 2 GAP +(\S+)", texts[0]) if len(texts) == 1 else None
+    if not told or abs(number(told.group(1)) - 2.3) > 1e-6:
+        fail("Opravit vše changed the border whose end had been moved away, or its neighbour: %r" % texts)
+    # A border with a short segment and one without length, both drawn as streams: each marked by "Krátké úseky"
+    # and by "Druhy". "Opravit vše" repairs the first's kind besides its short segment, and tells the kind of the
+    # border without length, which goes, as gone with it.
+    if run_script(screen, program, "add_striped.ryn", ADD_STRIPED, "the borders Striped and Stub added") != ["ADDED"]:
+        fail("the script did not add the borders Striped and Stub")
+    for entry in ("CHKSHORT", "CHKKINDS"):
+        texts = repairing.told("what %s found on Striped and Stub" % entry, entry, "CHECKS")
+        if not re.fullmatch(r".*: chyb 2, přijatých 0", " ".join(texts)):
+            fail("%s tells %r, not the errors of Striped and Stub" % (entry, texts))
+    texts = repairing.told("the repair of all of Striped and Stub", "REPAIRALL", "CHECKS")
+    if texts != [STRIPED_REPAIRED]:
+        fail("Opravit vše of Striped and Stub tells %r, not %r" % (texts, STRIPED_REPAIRED))
+    texts = run_script(screen, program, "tell_striped.ryn", TELL_STRIPED, "the border Striped")
+    if texts != ["KIND 13000 VERTICES 2"]:
+        fail("Opravit vše left Striped %r, not a stream without its short segment" % texts)
     repairing.end(["alt+n"])
 
 

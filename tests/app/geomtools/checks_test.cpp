@@ -261,6 +261,73 @@ TEST_F(ApproachRepairs, WithoutAToleranceNeitherShortSegmentsNorApproachesAreRep
     }
 }
 
+TEST_F(ApproachRepairs, AnApproachMendedByAnEditSinceTheCheckIsGoneNotRepaired)
+{
+    // Four borders end 0.3 m short of others; after the check the end of the first is moved away from its
+    // neighbour, that of the second onto its neighbour's vertex, and that of the third 0.1 m nearer, as the
+    // border editor moves them. The third and the fourth still approach their neighbours, and are repaired.
+    Add({{0, 0}, {20, 0}});
+    Add({{10, 0.3}, {10, 10}});
+    Add({{0, 100}, {10, 100}, {20, 100}});
+    Add({{10, 100.3}, {10, 110}});
+    Add({{0, 200}, {20, 200}});
+    Add({{10, 200.3}, {10, 210}});
+    Add({{0, 300}, {20, 300}});
+    Add({{10, 300.3}, {10, 310}});
+    ASSERT_EQ(Check().size(), 8u) << "each approach is told on both borders";
+    LineAt(*lines, 1)->SetCoords(Path{{10, 2}, {10, 10}});
+    LineAt(*lines, 3)->SetCoords(Path{{10, 100}, {10, 110}});
+    LineAt(*lines, 5)->SetCoords(Path{{10, 200.2}, {10, 210}});
+
+    const int repaired = board->RepairAll();
+    EXPECT_EQ(std::pair(repaired, shown->FGone), std::pair(4, 4))
+        << "the errors of the borders mended by the edits go as gone, the others are repaired";
+    EXPECT_EQ(shown->Count(), 0);
+    const std::vector<Path> drawn = PathsOf(*lines);
+    EXPECT_EQ(drawn[1], (Path{{10, 2}, {10, 10}})) << "the border moved away stays as it was edited";
+    EXPECT_EQ(drawn[3], (Path{{10, 100}, {10, 110}}));
+    EXPECT_EQ(Check(), std::vector<Place>()) << "the check run again finds nothing";
+}
+
+TEST_F(ApproachRepairs, TheRepairOfAShortSegmentKeepsTheOtherErrorsOfItsBorder)
+{
+    // Two borders of kind 1 drawn as streams: the first with a segment of 0.3 m, the second without length. The
+    // first also has an error accepted before.
+    const Owned<TKavonDruhCollection> kinds = New<TKavonDruhCollection>();
+    kinds->AddDruh("hranice", 1, 0, 0);
+    kinds->AddDruh("potok", 13000, 8, 13000);
+    Add({{0, 0}, {0.3, 0}, {20, 0}});
+    Add({{0, 50}, {0, 50}});
+    const auto border = [&](int index) { return As<TKavonLineElement>(lines->Get(index)); };
+    for (const int index : {0, 1}) {
+        border(index)->FBarva = 8;
+        border(index)->FZnacka = 13000;
+    }
+    const Owned<TErrorElementCollection> known = New<TErrorElementCollection>();
+    auto* accepted = known->Add<TErrorGeometryElement>();
+    accepted->FErrorCode = 5000;
+    accepted->SetGeometry(LineAt(*lines, 0));
+    board->FShortCode = 5010;
+    ASSERT_EQ(CheckShortSegments(), 2);
+    const Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
+    check->FLayer = lines.Get();
+    check->FDruhy = kinds.Get();
+    check->FErrorCode = 3300;
+    check->FCreateErrorElements = true;
+    check->DoIt();
+    ASSERT_EQ(board->PublishErrors(check.Get()), 2);
+    board->FKinds = kinds.Get();
+    board->FKindCode = 3300;
+
+    EXPECT_EQ(std::pair(board->RepairAll(), shown->FGone), std::pair(3, 1))
+        << "the short segment, the border without length and the kind of the first are repaired; the kind of "
+           "the second went with it";
+    EXPECT_EQ(border(0)->FDruh, 13000) << "the kind of the border whose short segment was repaired is repaired too";
+    EXPECT_EQ(LineAt(*lines, 0)->Coords(), (Path{{0, 0}, {20, 0}}));
+    ASSERT_EQ(known->Count(), 1) << "the accepted error stays accepted";
+    EXPECT_EQ(accepted->GetGeometry(), LineAt(*lines, 0));
+}
+
 TEST_F(ApproachRepairs, AKindMendedByAnEditSinceTheCheckIsGoneNotRepaired)
 {
     // Three borders of kind 1 drawn as streams; after the check the first is given the kind of a stream and the
