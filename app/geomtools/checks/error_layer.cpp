@@ -221,7 +221,8 @@ bool TErrorLayerTool::ApproachStands(TErrorGeometryElement& error, double reach)
     check->FCreateErrorElements = true;
     check->SetInput(&error);
     const TDoubleRect window = line->GetDoubleRect().Grown(FTolerance);
-    FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+    // Every line of the layer, as the check takes them.
+    FLines->ForEach<TGeometryElement>([&](TGeometryElement& element) {
         const auto* other = As<TPolyLineElement>(element.GetGeometry());
         if (other && other != line && window.Overlaps(other->GetDoubleRect()))
             check->Process(*line, *other);

@@ -586,7 +586,8 @@ CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
 TEST_F(Checks, TwoPickedErrorsOfOneBorderThatTheFirstRepairTakesAwayAreRepairedOnce)
 {
     // A border without length drawn as a stream: a short segment and a kind, both marks at one place, picked
-    // together (a click and a click with Shift). The repair of the first frees the border and both errors.
+    // together (a click and a click with Shift). The repair of the first frees the border: its short segment is
+    // repaired, its kind goes with it.
     const QString output = Run(AddBorders({{"Zero", "0 0 0 0"}, {"Kept", "0 50 0.3 50 20 50"}}) + R"ryn(
 border = lines.FINDELEMENTBYNAME(Zero)
 border.Barva = "8"
@@ -606,7 +607,8 @@ InformUser({'listed ' + TOSTRING(errors.Count)}, "True")
 )ryn" + TellBorders({"Kept"}))
                                .output;
     EXPECT_TRUE(output.contains("picked 2\n")) << output.toStdString();
-    EXPECT_TRUE(output.contains("Opraveno chyb: 2\n")) << output.toStdString();
+    EXPECT_TRUE(output.contains("Opraveno chyb: 1, zrušeno chyb smazaných nebo změněných prvků: 1\n"))
+        << output.toStdString();
     EXPECT_TRUE(output.contains("listed 1\n")) << "the short segment of Kept stays: " << output.toStdString();
     EXPECT_TRUE(output.contains("Kept 3\n")) << output.toStdString();
 }
