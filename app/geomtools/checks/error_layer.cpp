@@ -161,7 +161,8 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
         return error.Drop();
     // The repairs free every error that shows the line they mend or take away. Those of other checks, and
     // accepted ones, are no faults of its short segments: they let go of the line while it is repaired, and
-    // then show it again, or go with it as gone.
+    // then show it again, or go with it as gone. An approach of a line taken away, pulled into a node or
+    // without length, is mended with it.
     std::vector<Ref<TErrorGeometryElement>> others;
     for (TEntity* owner : line->Owners()) {
         auto* shown = As<TErrorGeometryElement>(owner);
@@ -173,7 +174,9 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
     const Ref<TPolyLineElement> repaired = line;
     const auto showAgain = qScopeGuard([&] {
         for (const Ref<TErrorGeometryElement>& other : others) {
-            if (other && !repaired) {
+            if (other && !repaired && other->FErrorCode == FApproachCode && FLayer->Contains(other.Get())) {
+                other->Free();
+            } else if (other && !repaired) {
                 other->Drop();
             } else if (other) {
                 other->SetGeometry(repaired.Get());
@@ -236,22 +239,30 @@ bool TErrorLayerTool::ApproachStands(TErrorGeometryElement& error, double reach)
                                });
 }
 
+std::vector<Ref<TErrorGeometryElement>> TErrorLayerTool::StandingApproaches(
+    const std::vector<Ref<TErrorGeometryElement>>& listed)
+{
+    // A border edited in place since the check, a vertex moved onto its neighbour's or away from it, may
+    // approach no border there any more: its error went with the edit, and the snap must neither count it
+    // nor snap the borders there.
+    std::vector<Ref<TErrorGeometryElement>> standing;
+    for (const Ref<TErrorGeometryElement>& error : listed) {
+        if (error && !ApproachStands(*error, Reach()))
+            error->Drop();
+        else if (error)
+            standing.push_back(error);
+    }
+    return standing;
+}
+
 void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement>>& listed)
 {
     if (!FLines)
         return;
-    // A hair more than the tolerance, which the check counts in.
-    const double reach = FTolerance * (1 + 1e-9) + 1e-9;
-    // A border edited in place since the check, a vertex moved onto its neighbour's or away from it, may
-    // approach no border there any more: its error went with the edit, and the snap must neither count it
-    // nor snap the borders there.
+    const double reach = Reach();
+    // Leaving out those that a repair of short segments has taken away since they were judged.
     std::vector<Ref<TErrorGeometryElement>> errors;
-    for (const Ref<TErrorGeometryElement>& error : listed) {
-        if (error && !ApproachStands(*error, reach))
-            error->Drop();
-        else if (error)
-            errors.push_back(error);
-    }
+    std::ranges::copy_if(listed, std::back_inserter(errors), [](const auto& error) { return bool(error); });
     if (errors.empty())
         return;
     // An approach is told on one line of its pair; the other passes within the tolerance of its place.
@@ -442,7 +453,7 @@ bool TErrorLayerTool::RepairError(TElement* element)
         RepairShortSegment(*error, pulled);
         JoinPiecesAt(pulled);
     } else if (code == FApproachCode && Measures()) {
-        SnapApproaches({error});
+        SnapApproaches(StandingApproaches({error}));
     } else if (code == FKindCode) {
         RepairKinds({error});
     }
@@ -458,14 +469,15 @@ int TErrorLayerTool::RepairAll()
     const int before = FLayer ? FLayer->Count() : 0;
     const int goneBefore = gone();
     if (Measures()) {
+        // Approaches are judged as the check left them, before the repairs of short segments mend some.
+        const auto approaches = StandingApproaches(ErrorsWithCode(FApproachCode));
         std::vector<TDoubleCoord> pulled;
         for (const Ref<TErrorGeometryElement>& error : ErrorsWithCode(FShortCode)) {
             if (error)
                 RepairShortSegment(*error, pulled);
         }
         JoinPiecesAt(pulled);
-        if (const auto approaches = ErrorsWithCode(FApproachCode); !approaches.empty())
-            SnapApproaches(approaches);
+        SnapApproaches(approaches);
     }
     if (const auto kinds = ErrorsWithCode(FKindCode); !kinds.empty())
         RepairKinds(kinds);

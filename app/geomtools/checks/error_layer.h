@@ -55,6 +55,10 @@ private:
     /// Whether the border that the approach shows, as it is now, still comes within the tolerance of another
     /// border, without meeting it, at the error's place (within `reach` of it).
     bool ApproachStands(TErrorGeometryElement& error, double reach) const;
+    /// Those of the errors whose approaches stand; the others go as gone.
+    std::vector<Ref<TErrorGeometryElement>> StandingApproaches(const std::vector<Ref<TErrorGeometryElement>>& listed);
+    /// A hair more than the tolerance, which the check counts in.
+    double Reach() const { return FTolerance * (1 + 1e-9) + 1e-9; }
     void RepairKinds(const std::vector<Ref<TErrorGeometryElement>>& errors);
     std::vector<Ref<TErrorGeometryElement>> ErrorsWithCode(int code) const;
     /// Pieces of borders that now meet at one of the places, where nothing else does, become one line again.

@@ -103,18 +103,18 @@ def added_border(name, north, values, offsets):
     return "\n".join(lines + ['InformUser("ADDED")', ''])
 
 
+def moved_vertex(name, index, coordinate, by, said):
+    """A script that moves the vertex of the border at the index by so much along the coordinate, in place, as the
+    border editor moves it, and tells what it is given."""
+    return "\n".join(['border:TElement = World.ObjectModel.DATA.Layers.LIN_DET.%s.VAR' % name, 'k:INTEGER = "0"',
+                      'FOR corner IN border.Geometry', '  IF k = %d THEN' % index,
+                      '    corner.%s = {corner.%s + %s}' % (coordinate, coordinate, by), '  END', '  k = {k + 1}',
+                      'END', 'InformUser("%s")' % said, ''])
+
+
 # A border west of the map with a segment of 0.3 m; that segment lengthened to 5.3 m in place; its vertices told.
 ADD_EDITED = added_border("Edited", 0, [], [0, 0.3, 50])
-LENGTHEN_EDITED = """edited:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Edited.VAR
-k:INTEGER = "0"
-FOR corner IN edited.Geometry
-  IF k = 1 THEN
-    corner.X = {corner.X + 5}
-  END
-  k = {k + 1}
-END
-InformUser("LENGTHENED")
-"""
+LENGTHEN_EDITED = moved_vertex("Edited", 1, "X", 5, "LENGTHENED")
 # "Opravit vše" of the task's board as a planner's script may give it, without a tolerance; what it did told.
 REPAIR_WITHOUT_TOLERANCE = """INCLUDE("KIB\\Etc\\Editor\\Checks\\Common.ryn")
 board.Tolerance = "0"
@@ -138,16 +138,7 @@ ADD_NEAR = added_border("NearBase", 200, [], [0, 50]).replace(
         'added.Geometry.AddXY({x + 25}, {y + 0.3})', 'added.Geometry.AddXY({x + 25}, {y + 10})',
         '// The check of approaches finds the borders by their boxes, which the editors keep up to date.',
         'lines.ResetAndUpdate()', 'InformUser("ADDED")']))
-MOVE_NEAR_END = """ending:TElement = World.ObjectModel.DATA.Layers.LIN_DET.NearEnd.VAR
-k:INTEGER = "0"
-FOR corner IN ending.Geometry
-  IF k = 0 THEN
-    corner.Y = {corner.Y + 2}
-  END
-  k = {k + 1}
-END
-InformUser("MOVED")
-"""
+MOVE_NEAR_END = moved_vertex("NearEnd", 0, "Y", 2, "MOVED")
 TELL_NEAR_END = """ending:TElement = World.ObjectModel.DATA.Layers.LIN_DET.NearEnd.VAR
 base:TElement = World.ObjectModel.DATA.Layers.LIN_DET.NearBase.VAR
 endY:FLOAT = "0"

@@ -170,6 +170,21 @@ struct ApproachRepairs : ::testing::Test {
         return board->PublishErrors(check.Get());
     }
 
+    /// Publishes the borders drawn otherwise than their kinds that the check of the task finds now, and answers
+    /// how many; the board repairs kinds by the same.
+    int CheckKinds(TKavonDruhCollection& kinds)
+    {
+        const Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
+        check->FLayer = lines.Get();
+        check->FDruhy = &kinds;
+        check->FErrorCode = 3300;
+        check->FCreateErrorElements = true;
+        check->DoIt();
+        board->FKinds = &kinds;
+        board->FKindCode = 3300;
+        return board->PublishErrors(check.Get());
+    }
+
     /// The places of the errors in the layer, to the millimetre.
     std::vector<Place> Listed() const
     {
@@ -309,15 +324,7 @@ TEST_F(ApproachRepairs, TheRepairOfAShortSegmentKeepsTheOtherErrorsOfItsBorder)
     accepted->SetGeometry(LineAt(*lines, 0));
     board->FShortCode = 5010;
     ASSERT_EQ(CheckShortSegments(), 2);
-    const Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
-    check->FLayer = lines.Get();
-    check->FDruhy = kinds.Get();
-    check->FErrorCode = 3300;
-    check->FCreateErrorElements = true;
-    check->DoIt();
-    ASSERT_EQ(board->PublishErrors(check.Get()), 2);
-    board->FKinds = kinds.Get();
-    board->FKindCode = 3300;
+    ASSERT_EQ(CheckKinds(*kinds), 2);
 
     EXPECT_EQ(std::pair(board->RepairAll(), shown->FGone), std::pair(3, 1))
         << "the short segment, the border without length and the kind of the first are repaired; the kind of "
@@ -341,19 +348,11 @@ TEST_F(ApproachRepairs, AKindMendedByAnEditSinceTheCheckIsGoneNotRepaired)
         border->FBarva = 8;
         border->FZnacka = 13000;
     }
-    const Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
-    check->FLayer = lines.Get();
-    check->FDruhy = kinds.Get();
-    check->FErrorCode = 3300;
-    check->FCreateErrorElements = true;
-    check->DoIt();
-    ASSERT_EQ(board->PublishErrors(check.Get()), 3);
+    ASSERT_EQ(CheckKinds(*kinds), 3);
     const auto border = [&](int index) { return As<TKavonLineElement>(lines->Get(index)); };
     border(0)->FDruh = 13000;
     border(1)->FBarva = 0;
     border(1)->FZnacka = 0;
-    board->FKinds = kinds.Get();
-    board->FKindCode = 3300;
 
     EXPECT_EQ(board->RepairAll(), 1) << "the third border alone is repaired";
     EXPECT_EQ(shown->FGone, 2);
