@@ -22,7 +22,8 @@ public:
     /// Repairs what the error shows, if its code is one of those below, and answers whether it is gone.
     /// Short segments are lines without length (freed), short lines (pulled into a node) or vertices too
     /// close together (removed); approaches are snapped together; kinds are taken from colour and symbol.
-    /// Short segments and approaches want a tolerance above nought.
+    /// Short segments and approaches want a tolerance above nought. An error whose fault an edit since the check
+    /// has mended goes as gone, and its border stays as edited.
     bool RepairError(TElement* error);
     /// The same for every error of the layer; answers how many are gone, but for those that went by themselves
     /// with their shapes (TErrorElementCollection::FGone).
