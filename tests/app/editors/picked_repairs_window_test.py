@@ -129,7 +129,7 @@ painted.Druh = "13000"
 InformUser(Cat("KIND ", painted.Druh))
 """
 # A border west of the map, 200 m up, and another that ends 0.3 m north of its middle; then that end moved 2 m
-# north in place, so that the two come near each other no more; its end told.
+# north in place, so that the two come near each other no more; their vertices and the gap between them told.
 ADD_NEAR = added_border("NearBase", 200, [], [0, 50]).replace(
     'InformUser("ADDED")', "\n".join([
         'ACTIVEELEMENT = lines', 'CREATEELEMENT(TKavonLineElement, NewBorder)',
@@ -141,14 +141,12 @@ ADD_NEAR = added_border("NearBase", 200, [], [0, 50]).replace(
 MOVE_NEAR_END = moved_vertex("NearEnd", 0, "Y", 2, "MOVED")
 TELL_NEAR_END = """ending:TElement = World.ObjectModel.DATA.Layers.LIN_DET.NearEnd.VAR
 base:TElement = World.ObjectModel.DATA.Layers.LIN_DET.NearBase.VAR
-endY:FLOAT = "0"
+endY:FLOAT = "1E30"
 baseY:FLOAT = "0"
-k:INTEGER = "0"
 FOR corner IN ending.Geometry
-  IF k = 0 THEN
+  IF corner.Y < endY THEN
     endY = corner.Y
   END
-  k = {k + 1}
 END
 FOR corner IN base.Geometry
   baseY = corner.Y
