@@ -159,6 +159,31 @@ TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.MAJITELE.Count"), "13");
 }
 
+// The import replaces the owners and their persons too: a project that holds owners without parcels, as the
+// owners' synchronisation leaves one, is asked before they go, and Ne keeps them.
+TEST_F(ExchangeMenus, ACadastralExchangeFileAsksBeforeItReplacesOwnersWithoutParcels)
+{
+    ImportCadastre();
+    shell.Script("data:TElement = World.ObjectModel.DATA.VAR\ndata.PARCELY.FreeAll()\n"
+                 "data.Layers.ARE_PAR.FreeAll()\ndata.Layers.LIN_PAR.FreeAll()\ndata.Layers.LIN_PARSLU.FreeAll()\n"
+                 "n:INTEGER = 0\nFOR owner IN data.MAJITELE\n  n = {n + 1}\n  IF n = 1 THEN\n"
+                 "    kept:TElement = owner\n  END\nEND\nkept.Free()");
+    ASSERT_EQ(shell.Script("World.ObjectModel.DATA.MAJITELE.Count"), "12");
+    const QString question = "Import nahradí vlastníky tohoto projektu. Pokračovat?";
+
+    shell.prompt.QueueAnswer(Answer::No);
+    Choose("Import\\40_Cadastre_VFK.ryn", shell.folder.Path("katastr.vfk"));
+    EXPECT_EQ(shell.prompt.Texts().last(), question);
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.MAJITELE.Count"), "12");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
+    EXPECT_EQ(Data("ARE_PAR.Count"), "0");
+
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import\\40_Cadastre_VFK.ryn", shell.folder.Path("katastr.vfk"));
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.MAJITELE.Count"), "13");
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+}
+
 TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
 {
     ImportCadastre();
