@@ -2,6 +2,7 @@
 
 #include "sample_project.h"
 #include "tests/support/test_rasters.h"
+#include "tests/support/test_support.h"
 
 namespace kib::test {
 namespace {
@@ -80,6 +81,35 @@ TEST_F(RastersTask, AnExportOfTheViewIsToldOnlyWhenItFails)
         EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("nepodařilo uložit"))
             << command.toStdString();
     }
+}
+
+// The view saved over a raster that the map shows would replace the raster by a picture of itself: refused,
+// and the raster and its world file stay byte for byte.
+TEST_F(RastersTask, AViewIsNotSavedOverARasterOfTheMap)
+{
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString tif = WriteGeoTiff(folder.Path("orto.tif"), picture, {-600000, -1100000, -599980, -1100020});
+    picture.save(folder.Path("sken.png"));
+    folder.Write("sken.pgw", "1\n0\n0\n-1\n-600000\n-1100000\n");
+    Choose("RASTERS");
+    prompt.QueueText(tif);
+    Choose("GDALRASTER");
+    prompt.QueueText(folder.Path("sken.png"));
+    Choose("GEORASTER");
+    ASSERT_EQ(Script("ObjectModel.DATA.Layers.GEO.Count"), "2");
+
+    for (const auto& [command, raster] : {std::pair{"EXPORTRASTER", tif}, {"EXPORTPICTURE", folder.Path("sken.png")}}) {
+        const QByteArray before = ReadBytes(raster);
+        prompt.QueueText(raster);
+        Choose(command);
+        EXPECT_EQ(prompt.Texts().last(),
+                  "Soubor " + raster + " je rastr zobrazený v mapě; výřez mapy se do něj neukládá.")
+            << command;
+        EXPECT_TRUE(ReadBytes(raster) == before) << command << ": the raster is written over";
+    }
+    EXPECT_FALSE(FileExists(folder.Path("orto.tfw")));
+    EXPECT_EQ(ReadBytes(folder.Path("sken.pgw")).toStdString(), "1\n0\n0\n-1\n-600000\n-1100000\n");
 }
 
 // Without the layer of scans the manager has no scan to show nor a place for a folder's scans, and offers
