@@ -151,7 +151,12 @@ void TExportLHCtoXML::Finish()
         Abandon();
         PostProtocolLine("Export do souboru " + FFileName + " byl přerušen, soubor zůstal, jak byl.");
     }
+    const bool written = Writing();
     Inherited::Finish();
+    // The schema goes beside the output only once the output is in place: an export that fails or is broken
+    // off leaves the earlier file with its own schema, and no schema of a file that is not there.
+    if (written && !FXSD)
+        GetDTD()->SaveToFile(ChangeFileExt(FFileName, ".dtd"));
 }
 
 void TExportLHCtoXML::SaveHeader()
@@ -162,11 +167,9 @@ void TExportLHCtoXML::SaveHeader()
     WriteLnToXML("<?ISLH " + FISLH_version + (FLHO && !FKZL ? " LHO" : " LHP") + " $ ?>");
 
     if (!FXSD) {
-        const QString dtdFile = ChangeFileExt(FFileName, ".dtd");
-        GetDTD()->SaveToFile(dtdFile);
         if (FKZL || !FDontInsertDTDInfo)
             WriteLnToXML(QString("<!DOCTYPE %1 SYSTEM \"%2\">")
-                             .arg(FKZL ? "KZL" : "DATAISLH", ExtractFileName(dtdFile)));
+                             .arg(FKZL ? "KZL" : "DATAISLH", ExtractFileName(ChangeFileExt(FFileName, ".dtd"))));
     } else if (FKZL) {
         WriteLnToXML("<!DOCTYPE KZL>");
     }

@@ -25,6 +25,8 @@ public:
     void Finish() override;
     /// Gives the output up: what is written from here on is dropped, and Finish leaves the file alone.
     void Abandon() { file_.reset(); }
+    /// Whether an output is on its way: from Start until Finish puts it in place or Abandon gives it up.
+    bool Writing() const { return file_.has_value(); }
 
     virtual void SaveHeader();
     virtual void SaveRootElement();

@@ -124,11 +124,25 @@ TEST_F(PlanWriter, ABreakLeavesTheFileAsItWasAndSaysSo)
     ReadTables(OneStand("<PSK PSK='1'/>"));
     ReadMap(OneStand("<PSK PSK='1'/>"));
     folder.Write("out.xml", "previous export");
+    folder.Write("out.dtd", "previous schema");
     writer->SetBreak(true);
     writer->DoIt();
     EXPECT_EQ(std::pair(writer->FError, writer->FErrorText),
               std::pair(1, QString(" ! Export přerušen uživatelem před oddělením 12 !")));
     EXPECT_EQ(ReadBytes(writer->FFileName), "previous export");
+    // So is the earlier file's schema, and a first export broken off leaves no schema of a file not there.
+    EXPECT_TRUE(ReadBytes(folder.Path("out.dtd")) == "previous schema") << "the earlier file's schema is replaced";
+    writer->FFileName = folder.Path("first.xml");
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 1);
+    EXPECT_FALSE(FileExists(folder.Path("first.xml")));
+    EXPECT_FALSE(FileExists(folder.Path("first.dtd"))) << "a schema of a file that is not there";
+
+    // The whole export puts its schema beside it.
+    writer->SetBreak(false);
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 0);
+    EXPECT_TRUE(ReadLines(folder.Path("first.dtd")) == ReadLines(SourcePath("runtime/files/Schema/KIB.dtd")));
 }
 
 /// Through the event pump of the running work, as a user's click on "Přerušit" comes.
