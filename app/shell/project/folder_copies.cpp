@@ -1,6 +1,7 @@
 #include "app/shell/project/folder_copies.h"
 
 #include "platform/core/error.h"
+#include "kernel/text/path_utils.h"
 #include "platform/core/paths.h"
 
 #include <QDir>
@@ -27,6 +28,17 @@ QStringList Links(const QString& folder)
 }
 
 } // namespace
+
+QString OwnFolderOf(const QString& projectFile)
+{
+    return GetAbsolutePath(JoinPath(ExtractFilePath(projectFile),
+                                    ChangeFileExt(ExtractFileName(projectFile), {}) + "_DATAEX"));
+}
+
+bool HoldsSomething(const QString& folder)
+{
+    return DirectoryExists(folder) && !(ListFiles(folder).isEmpty() && ListFolders(folder).isEmpty());
+}
 
 void DeleteFolder(const QString& folder)
 {

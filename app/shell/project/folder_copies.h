@@ -14,6 +14,12 @@ void DeleteFolder(const QString& folder);
 /// that no unfinished commit of the tables outlives an interrupted mirroring.
 void Mirror(const QString& source, const QString& target);
 
+/// The own folder of the project whose file is `projectFile`: beside it, named after it.
+QString OwnFolderOf(const QString& projectFile);
+
+/// Whether the folder stands and holds a file or a folder.
+bool HoldsSomething(const QString& folder);
+
 /// The project's own folder (its plan's tables, decrees, reports and the photos of its notes) for the same
 /// project under another name or in another folder, whose own folder is named after it. The copy is made
 /// beside the target first, so that a folder that refuses writing or a disk that runs full leaves the target

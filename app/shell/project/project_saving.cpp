@@ -185,10 +185,9 @@ std::optional<QString> ProjectSession::ChooseTarget(const QString& proposedName)
 bool ProjectSession::MayReplaceOwnFolderOf(const QString& file) const
 {
     const QString source = OwnFolder();
-    const QString target =
-        GetAbsolutePath(JoinPath(ExtractFilePath(file), ChangeFileExt(ExtractFileName(file), {}) + "_DATAEX"));
+    const QString target = OwnFolderOf(file);
     if (FileExists(file) || source.isEmpty() || !DirectoryExists(source) || SamePath(source, target) ||
-        !DirectoryExists(target) || (ListFiles(target).isEmpty() && ListFolders(target).isEmpty()))
+        !HoldsSomething(target))
         return true;
     return AskYesNo("Složka " + target + " již existuje - přejete si ji nahradit složkou projektu " +
                     project_->GetName() + " ?");

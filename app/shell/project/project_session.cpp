@@ -6,6 +6,7 @@
 #include "app/shell/main_tool/main_form.h"
 #include "app/shell/main_tool/main_tool.h"
 #include "app/shell/project/data_backups.h"
+#include "app/shell/project/folder_copies.h"
 #include "app/shell/project/project_lock.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
@@ -295,6 +296,9 @@ void ProjectSession::NewProject()
     log_.CreateStat();
     tool_.EndProgress();
 
+    // A project that took over the tables of its own folder has data already.
+    if (HoldsSomething(OwnFolderOf(file)))
+        return;
     const QString question = "Byl vytvořen nový projekt s názvem " + name +
                              ". Dosud neobsahuje žádná data - přejete si je importovat z KavoNu?";
     if (AskDialog("Nový projekt", question) == mrOk)
@@ -307,8 +311,12 @@ bool ProjectSession::MayCreate(const TZARNOLHCProject& project, const QString& f
         ShowMessage("Složka projektu \"" + project.FDataDirectory + "\" neexistuje!");
         return false;
     }
-    return (!FileExists(file) && !project.GetDataFileExists()) ||
-           AskYesNo("Projekt " + file + " již existuje - přejete si ho přepsat ?");
+    if (FileExists(file) || project.GetDataFileExists())
+        return AskYesNo("Projekt " + file + " již existuje - přejete si ho přepsat ?");
+    // The plan of a project whose file went elsewhere would become the new project's plan unasked.
+    const QString folder = OwnFolderOf(file);
+    return !HoldsSomething(folder) || AskYesNo("Složka " + folder + " již existuje - přejete si ji převzít do "
+                                               "nového projektu " + project.GetName() + " ?");
 }
 
 void ProjectSession::ProjectLock()

@@ -127,6 +127,32 @@ TEST_F(Projects, NewProjectRefusesBadNamesAndAsksBeforeOverwriting)
     EXPECT_EQ(ReadBytes(In("Bor.ZPR")), other);
 }
 
+// A folder of the new project's name that stands without its project file holds the plan of a project whose
+// file went elsewhere: the new project takes it over only if the user says so, and is then not called empty.
+TEST_F(Projects, ANewProjectTakesOverAFolderOfItsNameOnlyIfTheUserSaysSo)
+{
+    folder.Write("Projekty/Hora_DATAEX/ODDELENI.DB", "the plan");
+    const QString question = "Složka " + In("Hora_DATAEX") + " již existuje - přejete si ji převzít do nového "
+                                                              "projektu Hora ?";
+    Answers({Answer::No});
+    CreateProject("Hora");
+    EXPECT_EQ(prompt.Texts().last(), question);
+    EXPECT_EQ(tool->GetProject()->GetName(), "Les");
+    EXPECT_FALSE(FileExists(In("Hora.ZPR")));
+
+    Answers({Answer::Yes});
+    CreateProject("Hora");
+    EXPECT_EQ(tool->GetProject()->GetName(), "Hora");
+    EXPECT_EQ(prompt.Texts().last(), question) << "the project is called empty";
+    EXPECT_EQ(ReadBytes(In("Hora_DATAEX/ODDELENI.DB")), "the plan");
+
+    // A folder that holds nothing is no plan: the new project is empty, and says so.
+    QDir().mkpath(In("Jedle_DATAEX"));
+    CreateProject("Jedle");
+    EXPECT_EQ(tool->GetProject()->GetName(), "Jedle");
+    EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("Dosud neobsahuje žádná data"));
+}
+
 TEST_F(Projects, SavesRotateTheBackups)
 {
     for (const char* name : {"second", "third"}) {
