@@ -115,6 +115,48 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
 }
 
+// The same drawing imported again would add its lines a second time, and a second map of its name: it
+// replaces its layers after the question, and Ne keeps them as they were.
+TEST_F(ExchangeMenus, ADrawingImportedAgainReplacesItsLayersAfterTheQuestion)
+{
+    const QString dxf = shell.folder.Write(
+        "kresba.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n1\r\n20\r\n2\r\n"
+                      "11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    const QString source = shell.folder.Write("in.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"Level": 3}, "geometry": {"type": "LineString",
+            "coordinates": [[100, 200], [150, 210]]}}]})");
+    const QString dgn = shell.folder.Path("kresba.dgn");
+    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", dgn, source});
+    Choose("Import\\20_Drawing_DXF.ryn", dxf);
+    Choose("Import\\21_Drawing_DGN.ryn", dgn);
+    const QString layers = LayerNames();
+    const QString maps = shell.Script("World.ObjectModel.MAPS.Count");
+    auto count = [&](const QString& name) {
+        return shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = '" + name +
+                            "' THEN\n    n = {n + l.Count}\n  END\nEND\nn");
+    };
+    struct Case {
+        const char* entry;
+        QString file;
+        QString layer;
+        QString question;
+    };
+    for (const Case& drawing :
+         {Case{"Import\\20_Drawing_DXF.ryn", dxf, "DXF kresba.dxf",
+               "Import nahradí vrstvu DXF kresba.dxf tohoto projektu. Pokračovat?"},
+          Case{"Import\\21_Drawing_DGN.ryn", dgn, "DGN kresba.dgn Level 3",
+               "Import nahradí vrstvy DGN kresba.dgn Level 3 tohoto projektu. Pokračovat?"}}) {
+        for (const Answer answer : {Answer::No, Answer::Yes}) {
+            shell.prompt.QueueAnswer(answer);
+            Choose(drawing.entry, drawing.file);
+            EXPECT_EQ(shell.prompt.Texts().last(), drawing.question);
+            EXPECT_EQ(count(drawing.layer), "1") << drawing.entry;
+            EXPECT_EQ(LayerNames(), layers);
+            EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.Count"), maps) << drawing.entry;
+        }
+    }
+}
+
 TEST_F(ExchangeMenus, ACadastralExchangeFileFillsTheParcelsAndOutlastsReopening)
 {
     const QString vfk = shell.folder.Path("katastr.vfk");
