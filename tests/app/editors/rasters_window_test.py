@@ -14,7 +14,8 @@ scans of a folder where a first georeferencing left its scan waiting: the loadin
 The picture written by "Obrázek" must be a PNG of 1600 × 1000 pixels, as gdalinfo reads it, with the raster at
 its place beside the forest there too. The GeoTIFF of the view by "GeoTIFF", as gdalinfo reads it, must be in
 S-JTSK with pixels of about half a metre, its world file must agree with its own georeference, and the raster's
-halves must lie at their map coordinates in it. A picture into a folder that refuses writing and, where the test
+halves must lie at their map coordinates in it. Over the shown GeoTIFF, with Ano to the file dialog's question
+whether to replace it, it must be refused once, and the raster and its world file stay byte for byte. A picture into a folder that refuses writing and, where the test
 may mount a small file system of its own, onto a full disk must be told once, as not saved, and leave no file; so
 must a GeoTIFF of the view by "GeoTIFF" onto a disk that has room for its start only.
 
@@ -302,6 +303,21 @@ def main():
         problem = georeferenced(view, folder, raster)
         if problem:
             fail("in the GeoTIFF of the view, " + problem)
+
+        # Nor over the GeoTIFF that the map shows, though the file dialog's question to replace it says Ano: the
+        # view would take the place of its own source, and its world file the place of the raster's.
+        shown_files = {path: open(path, "rb").read() for path in (good, good[:-4] + ".tfw")}
+        kib.choose_tool("RASTERS", "EXPORTRASTER")
+        chooser = screen.choose_file("Uložit rastr", good)
+        asked = screen.wait_for_window("^Uložit rastr$", "asking whether to replace the shown raster",
+                                       other_than=[chooser])
+        screen.press(asked, "alt+a")
+        told = kib.told("a GeoTIFF of the view over the shown raster")
+        if told != ["Soubor %s je rastr zobrazený v mapě; výřez mapy se do něj neukládá." % good]:
+            fail("a GeoTIFF of the view over the shown raster tells %r" % told)
+        changed = [path for path, content in shown_files.items() if open(path, "rb").read() != content]
+        if changed:
+            fail("a GeoTIFF of the view over the shown raster rewrites %s" % changed)
 
         closed = os.path.join(folder, "closed")
         os.makedirs(closed)
