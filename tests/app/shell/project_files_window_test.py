@@ -12,7 +12,9 @@ and the thematic maps with the same, leave the program with the project it had, 
 keeps. A division must put each stand group, label and other area or text into exactly one district, a line into
 one or both of those it borders, and nothing that the whole does not hold.
 
-A name that is taken must be asked about: "Ne" leaves what stood there byte for byte, "Ano" replaces it whole. A
+A name that is taken must be asked about: "Ne" leaves what stood there byte for byte, "Ano" replaces it whole. So
+must a new project by "Nový projekt" whose name has a folder of a plan without a project file: "Ne" creates
+nothing, "Ano" takes the folder over as it stands, and the project is not then called empty. A
 folder that refuses writing and, where the test may mount a small file system of its own, a disk without room
 must be told, with nothing of work done, the original and what stood at the target byte for byte, and the program
 usable after; so must a division into a folder that refuses writing, which must not say that it is done, nor
@@ -350,6 +352,40 @@ def check_folder_without_project(program):
     require_same_project(program, "Ctvrty", "Kopie", "Ano to replacing the folder Ctvrty_DATAEX")
 
 
+def check_new_project_over_folder(program):
+    """A folder Paty_DATAEX of a plan with no project file beside it: "Nový projekt" Paty asks whether to take it
+    over; Ne creates nothing and keeps the folder and the open project, Ano takes it over, and the new project,
+    which has that plan, is not offered an import as one without data."""
+    own = program.path("Paty_DATAEX")
+    os.makedirs(os.path.join(own, "LHP"))
+    open(os.path.join(own, "LHP", "LHP.s3db"), "wb").write(b"the plan of a project moved elsewhere\n")
+    program.open(program.path("Kopie.ZPR"))
+    program.caption_is("Kopie", "the opening of Kopie")
+    stood = folder_files(own)
+    copy = program.files("Kopie")
+    for take in (False, True):
+        what = "%s to taking the folder Paty_DATAEX over" % ("Ano" if take else "Ne")
+        program.file_command("n")
+        dialog = program.screen.wait_for_window("^Nový projekt$", "of a new project")
+        program.screen.type_into(dialog, "Paty")
+        program.screen.wait_until(lambda: dialog not in program.screen.windows("."), "the dialog of a new project stays")
+        asked = program.question()
+        text = said(program.screen.box_text(asked))
+        if text != "Složka %s již existuje - přejete si ji převzít do nového projektu Paty ?" % own:
+            fail("the new project Paty over its folder asks %r" % text)
+        program.answer(asked, "alt+a" if take else "alt+n")
+        program.caption_is("Paty" if take else "Kopie", what)
+        offer = program.screen.next_box("^Nový projekt$")
+        if offer:
+            fail("after %s the program says %r" % (what, said(program.screen.box_text(offer))))
+        program.quiet(what)
+        if folder_files(own) != stood:
+            fail("%s changed the folder's files" % what)
+        if not take and os.path.exists(program.path("Paty.ZPR")):
+            fail("%s created the project file Paty.ZPR" % what)
+        require_kept(program, copy, "Kopie", what)
+
+
 def check_refused_target(program, target, name, what, replace=None):
     """A save as that cannot write: told, nothing of work done, the open project and its files as they were, what
     stood at the target byte for byte, and the program usable."""
@@ -549,6 +585,7 @@ def main():
         check_copies(program, original)
         check_taken_name(program)
         check_folder_without_project(program)
+        check_new_project_over_folder(program)
 
         refusing = os.path.join(folder, "refusing")
         os.makedirs(refusing)
