@@ -147,6 +147,26 @@ TEST_F(LayerImport, ALayerWithoutTheNamedAttributesLeavesTheProjectAlone)
     EXPECT_EQ(Groups(), before);
 }
 
+// The import replaces the areas and borders of the groups too: borders drawn into a project without a plan are
+// asked about, and Ne keeps them.
+TEST_F(LayerImport, BordersDrawnWithoutAPlanAreReplacedOnlyAfterTheQuestion)
+{
+    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1, 2, shell.folder.Path("plan.geojson"));
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("psk.shp"), shell.folder.Path("plan.geojson")});
+    shell.Script("ActiveElement = World.ObjectModel.DATA.Layers.LIN_DET\nCreateElement(TKavonLineElement, Drawn)");
+    ASSERT_EQ(Data("Layers.LIN_DET.Count").toStdString(), "1");
+
+    shell.prompt.QueueAnswer(Answer::No);
+    Choose("10_Forest.ryn", {shell.folder.Path("psk.shp"), presets});
+    EXPECT_EQ(shell.prompt.Texts().last().toStdString(), "Import nahradí porostní skupiny tohoto projektu. Pokračovat?");
+    EXPECT_EQ(Data("Layers.LIN_DET.Count").toStdString(), "1");
+    EXPECT_EQ(Groups().first, 0);
+
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("10_Forest.ryn", {shell.folder.Path("psk.shp"), presets});
+    EXPECT_GT(Groups().first, 0);
+}
+
 TEST_F(LayerImport, AParcelLayerGivesParcelsPartsAndSums)
 {
     const QString source = shell.folder.Write("par.geojson", R"({"type": "FeatureCollection", "features": [
