@@ -47,6 +47,24 @@ protected:
         return shell.Script("s:STRING = ''\nFOR l IN World.ObjectModel.DATA.Layers\n  s = {s + l.Name + ','}\nEND\ns");
     }
 
+    /// kresba.dxf, of one line.
+    QString WriteDrawing()
+    {
+        return shell.folder.Write("kresba.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n1\r\n20\r\n2\r\n"
+                                                "11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    }
+
+    /// kresba.dgn, of one line on level 3.
+    QString WriteDesign()
+    {
+        const QString source = shell.folder.Write("in.geojson", R"({"type": "FeatureCollection", "features": [
+            {"type": "Feature", "properties": {"Level": 3}, "geometry": {"type": "LineString",
+                "coordinates": [[100, 200], [150, 210]]}}]})");
+        const QString dgn = shell.folder.Path("kresba.dgn");
+        RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", dgn, source});
+        return dgn;
+    }
+
     /// The made-up cadastre, read by Katastr VFK.
     void ImportCadastre()
     {
@@ -62,9 +80,7 @@ protected:
 
 TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
 {
-    const QString dxf = shell.folder.Write(
-        "kresba.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n1\r\n20\r\n2\r\n"
-                      "11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
+    const QString dxf = WriteDrawing();
     Choose("Import\\20_Drawing_DXF.ryn", dxf);
     EXPECT_EQ(
         shell.Script(
@@ -73,11 +89,7 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
         "1");
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Name"), "Výkres kresba.dxf");
 
-    const QString source = shell.folder.Write("in.geojson", R"({"type": "FeatureCollection", "features": [
-        {"type": "Feature", "properties": {"Level": 3}, "geometry": {"type": "LineString",
-            "coordinates": [[100, 200], [150, 210]]}}]})");
-    const QString dgn = shell.folder.Path("kresba.dgn");
-    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", dgn, source});
+    const QString dgn = WriteDesign();
     Choose("Import\\21_Drawing_DGN.ryn", dgn);
     EXPECT_EQ(shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n"
                            "  IF l.Name = 'DGN kresba.dgn Level 3' THEN\n    n = l.Count\n  END\nEND\nn"),
@@ -119,14 +131,8 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
 // replaces its layers after the question, and Ne keeps them as they were.
 TEST_F(ExchangeMenus, ADrawingImportedAgainReplacesItsLayersAfterTheQuestion)
 {
-    const QString dxf = shell.folder.Write(
-        "kresba.dxf", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10\r\n1\r\n20\r\n2\r\n"
-                      "11\r\n3\r\n21\r\n4\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n");
-    const QString source = shell.folder.Write("in.geojson", R"({"type": "FeatureCollection", "features": [
-        {"type": "Feature", "properties": {"Level": 3}, "geometry": {"type": "LineString",
-            "coordinates": [[100, 200], [150, 210]]}}]})");
-    const QString dgn = shell.folder.Path("kresba.dgn");
-    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", dgn, source});
+    const QString dxf = WriteDrawing();
+    const QString dgn = WriteDesign();
     Choose("Import\\20_Drawing_DXF.ryn", dxf);
     Choose("Import\\21_Drawing_DGN.ryn", dgn);
     const QString layers = LayerNames();
@@ -135,17 +141,23 @@ TEST_F(ExchangeMenus, ADrawingImportedAgainReplacesItsLayersAfterTheQuestion)
         return shell.Script("n:INTEGER = 0\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = '" + name +
                             "' THEN\n    n = {n + l.Count}\n  END\nEND\nn");
     };
+    auto extent = [&](const QString& name) {
+        return shell.Script("s:STRING = ''\nFOR l IN World.ObjectModel.DATA.Layers\n  IF l.Name = '" + name +
+                            "' THEN\n    s = Cat(l.MinX, '/', l.MinY, '/', l.Width)\n  END\nEND\ns");
+    };
     struct Case {
         const char* entry;
         QString file;
         QString layer;
         QString question;
+        QString extent;
     };
     for (const Case& drawing :
          {Case{"Import\\20_Drawing_DXF.ryn", dxf, "DXF kresba.dxf",
-               "Import nahradí vrstvu DXF kresba.dxf tohoto projektu. Pokračovat?"},
+               "Import nahradí vrstvu DXF kresba.dxf tohoto projektu. Pokračovat?", "1/2/2"},
           Case{"Import\\21_Drawing_DGN.ryn", dgn, "DGN kresba.dgn Level 3",
-               "Import nahradí vrstvy DGN kresba.dgn Level 3 tohoto projektu. Pokračovat?"}}) {
+               "Import nahradí vrstvy DGN kresba.dgn Level 3 tohoto projektu. Pokračovat?",
+               extent("DGN kresba.dgn Level 3")}}) {
         for (const Answer answer : {Answer::No, Answer::Yes}) {
             shell.prompt.QueueAnswer(answer);
             Choose(drawing.entry, drawing.file);
@@ -153,6 +165,8 @@ TEST_F(ExchangeMenus, ADrawingImportedAgainReplacesItsLayersAfterTheQuestion)
             EXPECT_EQ(count(drawing.layer), "1") << drawing.entry;
             EXPECT_EQ(LayerNames(), layers);
             EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.Count"), maps) << drawing.entry;
+            // By the extent of its layer the map is shown whole.
+            EXPECT_EQ(extent(drawing.layer), drawing.extent) << drawing.entry;
         }
     }
 }
