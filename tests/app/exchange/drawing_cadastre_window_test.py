@@ -15,7 +15,10 @@ A file that cannot be read must be told as a failure and leave the saved project
 the program usable: a file cut in half, a file of another format under the right extension, an empty file, one
 that may not be read, and a name of no file, which the file dialog refuses. A second exchange file, over the
 parcels of the first, is imported only after the question "Import nahradí parcely tohoto projektu. Pokračovat?":
-Ne leaves the parcels, owners and persons as they were, Ano replaces them whole, none of them twice.
+Ne leaves the parcels, owners and persons as they were, Ano replaces them whole, none of them twice. So is the
+first, over the owner that a script run by "RYN v tichém módu" gives the project without parcels, as the owners'
+synchronisation leaves one, after "Import nahradí vlastníky tohoto projektu. Pokračovat?": Ne keeps the owner. The drawing imported a second time asks whether to replace its
+layer: Ne leaves it, Ano replaces it, and neither brings its lines twice.
 
 Usage: drawing_cadastre_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
@@ -32,8 +35,8 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    PATIENCE, SampleProgram, Screen, changed_files, command_line, fail, project_files, run_start_script, said,
-    without_root_rights)
+    PATIENCE, SampleProgram, Screen, changed_files, command_line, fail, project_files, run_from_menu,
+    run_start_script, said, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -131,6 +134,8 @@ DGN_FEATURES = [
 ]
 DGN_TEXT = (4, "Hajenka", (150.0, 170.0))
 REPLACE = "Import nahradí parcely tohoto projektu. Pokračovat?"
+REPLACE_OWNERS = "Import nahradí vlastníky tohoto projektu. Pokračovat?"
+REPLACE_DRAWING = "Import nahradí vrstvu DXF kresba.dxf tohoto projektu. Pokračovat?"
 # A design file keeps whole units of resolution: coordinates come back to within one.
 DGN_RESOLUTION = 1.0
 
@@ -482,9 +487,29 @@ def main():
         project.import_file(DXF, dxf)
         project.quiet("the import of the drawing " + dxf)
         check_drawing_shown(project, palette_colour(program, 13), palette_colour(program, 11))
+        # The same drawing once more: Ne leaves its layer, Ano replaces it, and neither adds its lines again.
+        for key in ("alt+n", "alt+a"):
+            project.import_file(DXF, dxf)
+            project.question(REPLACE_DRAWING, key)
+            project.quiet("the drawing imported again, answered " + key)
         project.import_file(DGN, dgn)
         project.quiet("the import of the design file " + dgn)
+        # The exchange file over the owner that the project holds without parcels: Ne leaves it, Ano replaces it.
+        run_from_menu(screen, project.window, os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",
+                                                           "add_owner.ryn"))
+        told = project.told("the owner added by a script")
+        if told != ["OWNERS 1"]:
+            fail("the script that adds an owner tells %r" % told)
         project.import_file(VFK, vfk)
+        project.question(REPLACE_OWNERS, "alt+n")
+        project.quiet("the import over the owner answered Ne")
+        kept = project.save()
+        if saved_parcels(kept)[1:] != (1, 0) or \
+                [v.get("Prijmeni") for k, v, _ in kept.elements.values() if k == "Tgis_Majitel"] != ["Synchronizace"]:
+            fail("after the answer Ne to replacing the owner, the saved parcels, owners and persons are %s" %
+                 (saved_parcels(kept),))
+        project.import_file(VFK, vfk)
+        project.question(REPLACE_OWNERS, "alt+a")
         project.quiet("the import of the exchange file " + vfk)
         project.import_file(VOQ, os.path.join(voq, tables[0]))
         told = project.told("the copy of the VOQ plan")
