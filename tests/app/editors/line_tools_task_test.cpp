@@ -181,6 +181,7 @@ TEST_F(LineToolsTask, FreeingAClassAsksAndAnUnknownClassFreesNothing)
     AddLine("LIN_SLU", {At(0, 0), At(20, 0)});
     AddLine("LIN_SLU", {At(0, 5), At(20, 5)});
     const int before = Layer("LIN_SLU").Count();
+    Script("World.MainTool.Project.Modified = \"False\"");
     Choose("LINES");
     prompt.QueueText("TNoSuchClass");
     prompt.QueueAnswer(Answer::Yes);
@@ -194,11 +195,13 @@ TEST_F(LineToolsTask, FreeingAClassAsksAndAnUnknownClassFreesNothing)
     prompt.QueueAnswer(Answer::No);
     Choose("FREECLASS");
     EXPECT_EQ(Layer("LIN_SLU").Count(), before) << "a refusal frees nothing";
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "False") << "a refusal is a change to save";
     prompt.QueueText("TKavonLineElement");
     prompt.QueueAnswer(Answer::Yes);
     Choose("FREECLASS");
     EXPECT_EQ(Layer("LIN_SLU").Count(), 0);
     EXPECT_EQ(prompt.Texts().last(), "Bylo odstraněno celkem " + QString::number(before) + " elementů");
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "True");
 }
 
 } // namespace

@@ -401,6 +401,22 @@ def stand_tree_stands(model):
     return [number for number, (class_name, _, _) in model.elements.items() if class_name == "Tgis_Porost"]
 
 
+def check_refusal_leaves_nothing_to_save(kib):
+    """Ne to "Smazat vše třídy" just after a save changes nothing: the close then asks only whether to end, and Ne
+    to that keeps the program."""
+    kib.save()
+    kib.tool("LINES", "FREECLASS")
+    kib.asked_text("Smazat vše třídy", None)
+    kib.confirmed("Smazat ve vrstvě LIN_SLU všechny elementy třídy TKavonLineElement?", "alt+n")
+    kib.quiet("Ne to \"Smazat vše třídy\" after a save")
+    kib.screen.ask_to_close(kib.window)
+    asked = SampleProgram.question(kib)
+    if "uložit" in said(kib.screen.box_text(asked)):
+        fail("after Ne to \"Smazat vše třídy\" the close asks %r" % said(kib.screen.box_text(asked)))
+    kib.answer(asked, "alt+n")
+    kib.require_running("after Ne to ending")
+
+
 def check_close(kib):
     """A tool's work, left unsaved at the close."""
     kib.save()
@@ -431,6 +447,7 @@ def main():
         check_line_tools(kib)
         check_symbols_and_classes(kib)
         check_model_tools(kib)
+        check_refusal_leaves_nothing_to_save(kib)
         check_close(kib)
     finally:
         end_test(screen, folder, kib.process if kib and kib.process and kib.running() else None)
