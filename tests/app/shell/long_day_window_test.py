@@ -28,7 +28,7 @@ for place in ("../../support", "../capture", "../exchange", "../mapview", "../re
     sys.path.insert(0, os.path.join(HERE, place))
 from program_window import (BOXES, VIEW_SCRIPT, SampleProgram, Screen, closed_port,  # noqa: E402
                             command_line, end_test, fail, menu_places, report_rows, run_from_menu, said, told)
-from drawing_cadastre_window_test import REPLACE, VFK, make_cadastre  # noqa: E402
+from drawing_cadastre_window_test import REPLACE, REPLACE_OWNERS, VFK, make_cadastre  # noqa: E402
 import field_exchange_window_test as field_exchange  # noqa: E402
 from plan_exchange_window_test import IMPORT_PLAN, LAYER, PLAN, export  # noqa: E402
 from script_editor_window_test import EDITOR, SUCCEEDING, Editor, run_from_editor, script_file  # noqa: E402
@@ -262,6 +262,8 @@ class Day(field_exchange.Exchange):
             fail("the export of the plan to import tells %r" % told)
         self.cadastre = make_cadastre(os.path.join(self.folder, "katastr.vfk"), "--columns", "2", "--rows", "2")
         self.cadastre_in = False
+        # The owners and persons of a cadastre, which the plan's import leaves.
+        self.owners_in = False
         self.reports = report_rows(self.source)
 
     def prepare_services(self):
@@ -342,17 +344,19 @@ class Day(field_exchange.Exchange):
 
     def import_cadastre(self):
         """Projekt, Import dat, "Katastr VFK": the small exchange file of the cadastre; over the parcels of an
-        earlier import, Ano to the question whether to replace them."""
+        earlier import, or over the owners that it left when the plan's import replaced its parcels, Ano to the
+        question whether to replace them."""
         self.screen.choose_script(self.window, 0, "Import dat", VFK[0])
         self.screen.choose_file(VFK[1], self.cadastre)
-        if self.cadastre_in:
+        if self.cadastre_in or self.owners_in:
             question = self.question()
-            if said(self.screen.box_text(question)) != REPLACE:
-                fail("the import of the cadastre asks %r" % said(self.screen.box_text(question)))
+            asked = said(self.screen.box_text(question))
+            if asked != (REPLACE if self.cadastre_in else REPLACE_OWNERS):
+                fail("the import of the cadastre asks %r" % asked)
             self.answer(question, "alt+a")
         self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the import of the cadastre does not end")
         self.quiet("the import of the cadastre")
-        self.cadastre_in = True
+        self.cadastre_in = self.owners_in = True
 
     def report(self):
         """Projekt, Výpočty a sestavy, "Uznané porosty" with the choices that KIB.INI holds: its forms written
