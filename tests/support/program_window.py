@@ -156,8 +156,9 @@ def xml_errors(path, schema=None):
     libxml2 2.9 loads no file by a path with a space or a Czech letter, nor the schema that a file in such a
     folder names beside it."""
     validity = ["--dtdvalid", pathlib.Path(schema).as_uri()] if schema else ["--valid"]
+    # xmllint quotes the faulty line in the file's own encoding.
     checked = subprocess.run(["xmllint", "--noout", *validity, pathlib.Path(path).as_uri()], capture_output=True,
-                             text=True, timeout=PATIENCE)
+                             text=True, errors="replace", timeout=PATIENCE)
     if checked.returncode == 0:
         return ""
     return checked.stderr[-2000:] or "xmllint ended with status %d" % checked.returncode

@@ -1,5 +1,6 @@
 #include "app/exchange/plan/plan_writer.h"
 
+#include "app/exchange/xml/xml_escaping.h"
 #include "app/gis/forest/forest_model.h"
 #include "app/storage/unit/forest_unit.h"
 #include "kernel/message_codes.h"
@@ -270,6 +271,12 @@ void TExportLHCtoXML::SaveDTDElementSTART(TDTDModelElement* definition)
 void TExportLHCtoXML::CheckDTDElement(TDTDModelElement& definition)
 {
     for (Txs_Attribute* attribute : AttributesOf(definition)) {
+        // A control character of a note would make the whole file one that no reader takes.
+        if (const qsizetype removed = RemoveCharactersXmlCannotHold(attribute->FValue)) {
+            SetErrorText(QString("Hodnota %3 prvku %2 %1 měla znaky, které XML nepřipouští (%4), a byla zapsána bez nich")
+                             .arg(FPRLString, definition.GetName(), attribute->GetName())
+                             .arg(removed));
+        }
         QString reasons;
         const bool passes = attribute->CheckRestriction(XMLToStr(attribute->FValue), reasons);
         attribute->FSkipMe = !passes && FSkipEmptyOptionalAttributes && !attribute->Frequired &&

@@ -48,6 +48,17 @@ const XmlEntity* EntityFor(QChar c)
     return found == std::end(kXmlEntities) ? nullptr : found;
 }
 
+/// A reader turns each of these into a blank when it stands bare in an attribute's value.
+bool IsNormalizedBlank(QChar c)
+{
+    return c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+bool NeedsEscaping(QChar c)
+{
+    return EntityFor(c) || IsNormalizedBlank(c);
+}
+
 char32_t NumberedCharacter(QStringView number)
 {
     const bool hexadecimal = number.startsWith(u'x', Qt::CaseInsensitive);
@@ -78,16 +89,43 @@ char32_t ReferencedCharacter(QStringView name)
 
 QString EscapeXml(const QString& text)
 {
-    if (std::ranges::none_of(text, EntityFor))
+    if (std::ranges::none_of(text, NeedsEscaping))
         return text;
     QString escaped;
     for (const QChar c : text) {
         if (const XmlEntity* entity = EntityFor(c))
             escaped.append(u'&').append(entity->name).append(u';');
+        else if (IsNormalizedBlank(c))
+            escaped.append(u"&#").append(QString::number(c.unicode())).append(u';');
         else
             escaped.append(c);
     }
     return escaped;
+}
+
+qsizetype RemoveCharactersXmlCannotHold(QString& text)
+{
+    const auto cannotHold = [&text](qsizetype i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate())
+            return i + 1 == text.size() || !text[i + 1].isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i == 0 || !text[i - 1].isHighSurrogate();
+        return (c.unicode() < 0x20 && !IsNormalizedBlank(c)) || c == u'\uFFFE' || c == u'\uFFFF';
+    };
+    qsizetype first = 0;
+    while (first < text.size() && !cannotHold(first))
+        ++first;
+    if (first == text.size())
+        return 0;
+    QString kept = text.left(first);
+    for (qsizetype i = first + 1; i < text.size(); ++i) {
+        if (!cannotHold(i))
+            kept.append(text[i]);
+    }
+    const qsizetype removed = text.size() - kept.size();
+    text = kept;
+    return removed;
 }
 
 QString DecodeReferences(QString text)

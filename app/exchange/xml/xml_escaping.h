@@ -6,8 +6,13 @@
 
 namespace kib {
 
-/// Replaces " & ' < > by their entities.
+/// Replaces " & ' < > by their entities, and a tab, line feed or carriage return by its numeric reference, so
+/// that a reader keeps it in an attribute's value rather than taking it as a blank.
 QString EscapeXml(const QString& text);
+
+/// Removes the characters that XML 1.0 holds in no form (the control characters but tab, line feed and carriage
+/// return, U+FFFE, U+FFFF and a surrogate without its pair) and gives how many there were.
+qsizetype RemoveCharactersXmlCannotHold(QString& text);
 
 /// Replaces numeric references, the five entities of XML (in any letter case) and the common ones of HTML
 /// by their characters. An '&' that starts none of them stays, with all that follows it.

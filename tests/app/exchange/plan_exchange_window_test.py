@@ -37,6 +37,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from drawing_cadastre_window_test import VFK, make_cadastre  # noqa: E402
@@ -69,7 +70,13 @@ def hundredths(hectares):
 FORMS = {("ps", "PSK_V"): hundredths, ("ps", "PSK_P0"): hundredths,
          ("bezlesi", "BZL_V"): hundredths, ("bezlesi", "BZL_P0"): hundredths,
          ("etaz", "MZD"): lambda value: None if value in (0, -1) else value,
-         ("drevina", "VYB_STR"): lambda value: "0" if value in ("", None) else value}
+         ("drevina", "VYB_STR"): lambda value: "0" if value in ("", None) else value,
+         # A control character, which XML holds in no form, is left out of the file, and the protocol says so.
+         ("porost", "POR_TEXT"): lambda value: value.replace("\x01", "") if value else value}
+# A stand's text as the world writes it: line breaks and a tab, the characters of XML's markup, letters beyond
+# Windows-1250 (a combining accent among them) and a control character, at a length of some 2,000 characters.
+STAND_TEXT = ("první řádek\r\ndruhý řádek\tza tabulátorem & <b> ]]> \"'\x01 ő ø € ł ŋ 🌲 e\u0301 " +
+              "dlouhý popis " * 150)
 # The tables that a table set keeps for itself.
 OWN_TABLES = {"id"}
 
@@ -350,6 +357,16 @@ def told_failure(told, done, what):
         fail("%s, the program tells %r" % (what, told))
 
 
+def check_stand_text(path):
+    """The text of stand 1Aa as a reader of XML finds it in the file."""
+    stands = [stand for stand in ElementTree.parse(path).iter("POR") if stand.get("POR") == "a" and
+              stand.get("POR_TEXT")]
+    expected = FORMS[("porost", "POR_TEXT")](STAND_TEXT)
+    if not stands or stands[0].get("POR_TEXT") != expected:
+        fail("the exchange file holds the stand's text as %r, not %r" % (
+            stands[0].get("POR_TEXT")[:120] if stands else None, expected[:120]))
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-exchange-")
@@ -357,6 +374,11 @@ def main():
     programs = []
     try:
         program, environment, log = sample_program(screen, PROGRAM_FOLDER, SOURCE_FOLDER, folder)
+        sample_plan = os.path.join(program, "Projekty/Ukazka_DATAEX/LHP/LHP.s3db")
+        with sqlite3.connect(sample_plan) as connection:
+            connection.execute("update porost set POR_TEXT = ? where ODD = 1 and DIL = 'A' and POR = 'a'",
+                               (STAND_TEXT,))
+        connection.close()
         out, refusing = os.path.join(folder, "out"), os.path.join(folder, "refusing")
         os.makedirs(out)
         os.makedirs(refusing)
@@ -433,7 +455,7 @@ def main():
             fail("the exports left %s beside their files" % left)
 
         check_exchange_file(plan, os.path.join(program, "Schema/KIB.dtd"))
-        sample_plan = os.path.join(program, "Projekty/Ukazka_DATAEX/LHP/LHP.s3db")
+        check_stand_text(plan)
         check_shapefile(layer, sample_plan)
         model = ModelFile(os.path.join(program, "Projekty/Ukazka.zrn"))
         check_group_outlines(layer, model)

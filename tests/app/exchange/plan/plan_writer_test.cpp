@@ -1,11 +1,16 @@
 #include "app/codelists/mensuration/felling_percentages.h"
 #include "app/exchange/plan/plan_writer.h"
+#include "app/exchange/xml/xml_escaping.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/tree/all.h"
 #include "app/gis/inventory/inventory_model.h"
 #include "plan_fixture.h"
+#include "platform/core/code_page.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
 #include "tests/support/test_unit.h"
+
+#include <QXmlStreamReader>
 
 namespace kib::test {
 namespace {
@@ -385,6 +390,51 @@ TEST_F(PlanWriter, BlanksAroundNumbersAreNoPartOfThemAndWhatCannotBeReadIsTold)
                 EXPECT_EQ(texts, QStringList());
             }
         }
+    }
+}
+
+// A stand's text goes out as any XML reader takes it back: its line breaks and tabs as references, which a reader
+// does not turn into blanks, letters beyond the code page as numbers, and a control character, which XML cannot
+// hold in any form, left out with a word in the protocol rather than making the file one that no reader takes.
+TEST_F(PlanWriter, AStandsTextGoesOutAsAReaderTakesItBack)
+{
+    struct Case {
+        QString text;
+        /// What a reader finds in the file; the text itself where none is given.
+        std::optional<QString> read;
+    };
+    const Case cases[] = {
+        {"první řádek\r\ndruhý řádek\nza tabulátorem\tkonec"},
+        {R"(& <b> ]]> "uvozovky" 'apostrofy')"},
+        {"ő ø € ł ŋ 🌲 e\u0301 " + QString(2000, u'x')},
+        {"před\u0001po\u001Fkonec", "předpokonec"},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.text.left(40).toStdString());
+        // As another program writes it: the letters beyond the code page as numbers, as are the control characters.
+        const QString value = Decode(EncodeXml(EscapeXml(sample.text), CodePage::Windows1250), CodePage::Windows1250)
+                                  .replace(QChar(1), QString("&#1;"))
+                                  .replace(QChar(0x1F), QString("&#31;"));
+        const QString stand = OneStand(R"(<PSK PSK="1" PSK_P="2"/>)")
+                                  .replace(R"(<POR POR="a">)", R"(<POR POR="a" POR_TEXT=")" + value + R"(">)");
+        ASSERT_EQ(ReadTables(stand), 0);
+        writer->FErrorText.clear();
+        writer->DoIt();
+
+        QXmlStreamReader xml(Decode(ReadFile(writer->FFileName), CodePage::Windows1250));
+        std::optional<QString> written;
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"POR")
+                written = xml.attributes().value("POR_TEXT").toString();
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+        EXPECT_EQ(written, sample.read.value_or(sample.text));
+        EXPECT_EQ(writer->FErrorText.contains("měla znaky, které XML nepřipouští (2)"), sample.read.has_value())
+            << writer->FErrorText.toStdString();
+
+        ASSERT_EQ(ReadTables(Decode(ReadFile(writer->FFileName), CodePage::Windows1250)), 0);
+        EXPECT_EQ(unit->LHC()->Oddeleni()->Stands().at(0)->FPOR_TEXT, sample.read.value_or(sample.text))
+            << "read back by the import";
     }
 }
 
