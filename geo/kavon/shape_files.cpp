@@ -133,9 +133,12 @@ QByteArray DbfTableBytes(const QString& path, const std::vector<DbfField>& field
                                int(records.size()) + 1, row[i].trimmed());
             if (!value.IsNull()) {
                 try {
-                    if (!format.Write(record, i, value))
-                        ReportCutText(ExtractFileName(path), format.Schema().columns[size_t(i)].name,
-                                      int(records.size()) + 1, *format.Read(record, i).Text());
+                    const bool whole = format.Write(record, i, value);
+                    if (value.Text() && format.Schema().columns[size_t(i)].type == FieldType::Text) {
+                        ReportTextAsWritten(ExtractFileName(path), format.Schema().columns[size_t(i)].name,
+                                            int(records.size()) + 1, *value.Text(), whole,
+                                            format.Read(record, i));
+                    }
                 } catch (const Error&) {
                     // A number too wide for its column stays empty, as dBase leaves it, and is told.
                     ReportLeftOutNumber(ExtractFileName(path), format.Schema().columns[size_t(i)].name,

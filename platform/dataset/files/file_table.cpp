@@ -266,14 +266,19 @@ void FileTable::Store(RowId row, QByteArray record)
     }
 }
 
-/// A text longer than its column keeps its start, as in any program that writes the table; the protocol
-/// says where.
+/// A text longer than its column keeps its start, as in any program that writes the table, and a letter that
+/// the table's code page lacks is written without its accent or as '?'; the protocol says where.
 QByteArray FileTable::WithChanges(QByteArray record, const RowChanges& changes, RowId row) const
 {
     for (int column = 0; column < int(changes.values.size()); ++column) {
-        if (changes.Has(column) && !content_.format->Write(record, column, changes.values[column]))
-            ReportCutText(schema_.name, schema_.columns[column].name, int(row + 1),
-                          *content_.format->Read(record, column).Text());
+        if (!changes.Has(column))
+            continue;
+        const FieldValue& value = changes.values[column];
+        const bool whole = content_.format->Write(record, column, value);
+        if (value.Text() && schema_.columns[column].type == FieldType::Text) {
+            ReportTextAsWritten(schema_.name, schema_.columns[column].name, int(row + 1), *value.Text(), whole,
+                                content_.format->Read(record, column));
+        }
     }
     return record;
 }

@@ -156,6 +156,25 @@ void ReportCutText(const QString& table, const QString& column, int row, const Q
                           .arg(table, column, RowPlace(row), kept));
 }
 
+void ReportTextAsWritten(const QString& table, const QString& column, int row, const QString& wanted, bool whole,
+                         const FieldValue& writtenValue)
+{
+    const QString written = writtenValue.Text() ? *writtenValue.Text() : QString();
+    if (!whole)
+        return ReportCutText(table, column, row, written);
+    // Blanks at a text's end are no part of it: some formats keep them, others do not.
+    const auto withoutEndBlanks = [](QStringView text) {
+        while (text.endsWith(u' ') || text.endsWith(QChar(0)))
+            text.chop(1);
+        return text;
+    };
+    if (withoutEndBlanks(wanted) != withoutEndBlanks(written)) {
+        WriteProtocolLine(QString("Text v tabulce %1, poli %2, %3 má znaky, které kódová stránka tabulky nemá, a byl "
+                                  "zapsán jako \"%4\".")
+                              .arg(table, column, RowPlace(row), written));
+    }
+}
+
 void ReportLeftOutNumber(const QString& table, const QString& column, int row, const QString& number)
 {
     WriteProtocolLine(QString("Číslo %1 v tabulce %2, poli %3, %4 je širší, než pole dovolí, a pole zůstalo prázdné.")

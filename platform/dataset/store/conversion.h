@@ -12,6 +12,11 @@ FieldValue ToKeyValue(const FieldDef& column, const FieldValue& value);
 FieldValue ToColumnValue(const FieldDef& column, const FieldValue& value);
 /// Tells the protocol that a text was cut to what the column holds. `row` counts from 1; 0 is a new row.
 void ReportCutText(const QString& table, const QString& column, int row, const QString& kept);
+/// Tells the protocol what became of a text that a file table's record took: cut to what the column holds
+/// (`whole` false), or written with other letters where its code page lacks some. `written` is what the record
+/// now holds.
+void ReportTextAsWritten(const QString& table, const QString& column, int row, const QString& wanted, bool whole,
+                         const FieldValue& written);
 /// Tells the protocol that a number was left out, as it has more digits than the column holds.
 void ReportLeftOutNumber(const QString& table, const QString& column, int row, const QString& number);
 /// Tells the protocol that a text given for a number column was left out, as it is no number.

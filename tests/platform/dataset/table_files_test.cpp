@@ -114,6 +114,32 @@ TEST_F(TableFilesTest, ATextCutToItsColumnIsToldInTheProtocol)
                                                    line.arg("t.dbf", "řádku 1", "také příli")}));
 }
 
+/// A letter that the table's code page lacks goes in without its accent or as '?', and the protocol says so, with
+/// what the table holds; the letters of the code page and blanks at the end, which no table keeps, are no loss.
+TEST_F(TableFilesTest, ALetterThatTheCodePageLacksIsToldInTheProtocol)
+{
+    const ScriptedPrompt prompt;
+    for (const char* file : {"t.db", "t.dbf"}) {
+        Database::Paradox(folder_.Path())->CreateTable({file, {TextColumn("NAZEV", 20), IntegerColumn("ID")}});
+        Dataset table(folder_.Path(file));
+        table.Open();
+        AppendRows(table, {{"Žďár € ő  ", 1}, {"Øresund ŋ 🌲", 2}});
+        table.First();
+        table.Edit();
+        table["NAZEV"].SetString("Ångström");
+        table.Post();
+        table.Close();
+        table.Open();
+        EXPECT_EQ(table["NAZEV"].AsString(), QString("Angström"));
+    }
+    const QString line = "Text v tabulce %1, poli NAZEV, %2 má znaky, které kódová stránka tabulky nemá, a byl "
+                         "zapsán jako \"%3\".";
+    EXPECT_EQ(prompt.ProtocolLines(), QStringList({line.arg("t.db", "řádku 2", "?resund ? ??"),
+                                                   line.arg("t.db", "řádku 1", "Angström"),
+                                                   line.arg("t.dbf", "řádku 2", "?resund ? ??"),
+                                                   line.arg("t.dbf", "řádku 1", "Angström")}));
+}
+
 /// pxlib writes some warnings straight to the error output, where no user reads them.
 TEST_F(TableFilesTest, WarningsOfTheParadoxLibraryAreToldInCzech)
 {

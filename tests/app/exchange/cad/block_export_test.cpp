@@ -172,6 +172,12 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
     longWording->SetText(longText);
     longOne->SetGeometry(longWording);
     longOne->SetStartPoint(TDoubleCoord{7, 8});
+    // So is a name whose letters Windows-1250 lacks, which the table holds without their accents or as '?'.
+    auto* foreign = texts->Add<TKavonTextElement>();
+    auto* foreignWording = New<TTextElement>().Release();
+    foreignWording->SetText("Øresund ŋ");
+    foreign->SetGeometry(foreignWording);
+    foreign->SetStartPoint(TDoubleCoord{9, 10});
     const ScopedValue windows(DefaultCodePage, cpWindows);
     const Owned<TExportLHCTexts> writer = New<TExportLHCTexts>();
     writer->FBlockName = block;
@@ -179,8 +185,12 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
     writer->DoIt();
     EXPECT_EQ(ReadBytes(JoinPath(block, "INFO.TXT")), "SOURADNYSYSTEM=JTSK\r\nCODEPAGE=1250\r\n");
     const QString listing = RunGdal("ogrinfo", {"-al", JoinPath(block, "TEXTY.shp")});
-    EXPECT_EQ(OgrField(listing, "ID"), (QStringList{"2", "3"}));
-    EXPECT_EQ(OgrField(listing, "Text"), (QStringList{"Lesy", longText.left(254).trimmed()}));
+    EXPECT_EQ(OgrField(listing, "ID"), (QStringList{"2", "3", "4"}));
+    EXPECT_EQ(OgrField(listing, "Text"), (QStringList{"Lesy", longText.left(254).trimmed(), "?resund ?"}));
+    EXPECT_EQ(prompt.ProtocolLines().filter("TEXTY.dbf, poli Text, řádku 3 má znaky, které kódová stránka tabulky "
+                                            "nemá, a byl zapsán jako \"?resund ?\"").size(),
+              1)
+        << prompt.ProtocolLines().join('\n').toStdString();
     EXPECT_EQ(prompt.ProtocolLines().filter("TEXTY.dbf, poli Text, řádku 2 je delší, než pole dovolí").size(), 1)
         << prompt.ProtocolLines().join("\n").toStdString();
     EXPECT_EQ(BlockCodePage(""), "1250");
