@@ -10,7 +10,8 @@ holds a polygon for each stand group of ARE_DET with its kind, colour, symbol an
 LIN_DET, every vertex one of theirs and every border's length there; UZLY a node for each place where line ends
 meet, counting them; BODY a point for each symbol of PNT_SLU and TEXTY one for each text of TXT_TXT, where the
 saved data file has them and with their values, a text longer than its field cut to it with a line in the
-protocol that says so; INFO.TXT its two lines. A block whose folder of control files adds to BODY a field too
+protocol that says so, and one with letters that Windows-1250 lacks written with "?" for them, which the protocol
+also says; INFO.TXT its two lines. A block whose folder of control files adds to BODY a field too
 narrow for the symbols' X and a number field for their names leaves both empty in each row, and the protocol
 says so for each. The plan's file is well-formed and valid against the schema written
 beside it and the one the program ships (xmllint), holds the stand groups of the plan's tables and the inventory's
@@ -227,8 +228,10 @@ def check_block(block, model):
                 place, label, wording = (shape["AbsRefX"], shape["AbsRefY"]), "Nazev", values["Name"]
             else:
                 place, label = (values["StartX"], values["StartY"]), "Text"
-                # A dBase field holds 254 characters, and the reader drops the blanks at its end.
-                wording = model.elements[children[0]][1]["Text"][:254].rstrip()
+                # A dBase field holds 254 characters, and the reader drops the blanks at its end; a letter that
+                # Windows-1250 lacks, and that is no letter of it with an accent, becomes "?".
+                wording = model.elements[children[0]][1]["Text"][:254].rstrip().encode("cp1250", "replace") \
+                    .decode("cp1250")
             got = {field: float(feature[field]) for field in fields}
             want = {field: float(values.get(field, 0)) for field in fields}
             if int(feature["ID"]) != number or got != want or feature[label] != wording or \
@@ -442,9 +445,14 @@ def main():
                    ("other.xml", " není soubor XML"))]
         if len(reasons) != len(wanted) or not all(reason in line for reason, line in zip(wanted, reasons)):
             fail("the protocol says of the inventory files %r, not %r" % (reasons, wanted))
-        cut = [line for line in protocol.splitlines() if "TEXTY.dbf, poli Text" in line]
+        told = sorted({line for line in protocol.splitlines() if "TEXTY.dbf, poli Text" in line})
+        cut = [line for line in told if "je delší" in line]
         if not cut or not all("řádku 4 je delší, než pole dovolí, a byl zkrácen" in line for line in cut):
             fail("the protocol says of the text longer than its field in the block's TEXTY %r" % cut)
+        letters = ['Text v tabulce TEXTY.dbf, poli Text, řádku 5 má znaky, které kódová stránka tabulky nemá, a byl '
+                   'zapsán jako "?resund ?".']
+        if [line for line in told if "je delší" not in line] != letters:
+            fail("the protocol says of the block's TEXTY %r, not %r" % (told, letters))
 
         # Over the block, with the old one backed up by its dialog: the backup holds the old block byte for byte.
         good = folder_digests(block)
