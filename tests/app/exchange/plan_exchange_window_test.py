@@ -4,8 +4,11 @@ sample project in a window of a real X server, "Export dat" of the menu Projekt 
 exchange file and for a layer as a shapefile, then "Nový projekt" of the menu Soubor and "Import dat" of that
 exchange file into the new, empty project, saved from the menu Soubor.
 
-The written files are judged without the program: the exchange file is well-formed and valid against the schema
-written beside it and the one that the program ships (xmllint). The shapefiles of ARE_DET and LIN_DET are read
+The sample's plan first gets a stand text as the world writes one: line breaks, a tab, the characters of XML's
+markup, letters beyond Windows-1250 and a control character, at some 2,000 characters. The written files are judged
+without the program: the exchange file is well-formed and valid against the schema written beside it and the one
+that the program ships (xmllint), and Python's XML reader finds the stand's text in it as it was, but for the
+control character, which XML cannot hold. The shapefiles of ARE_DET and LIN_DET are read
 by ogrinfo and ogr2ogr without a warning, as layers of their names with the fields and types of their elements:
 that of ARE_DET holds a polygon for each stand group and bare land of the plan with its designation and area,
 spanning the extent of its outline in the saved data file; that of LIN_DET a line for each border, with its
