@@ -37,6 +37,28 @@ int InChildProcess(const std::function<int()>& action)
 
 class TableFilesTest : public testing::Test {
 protected:
+    /// In a Paradox and a dBase table, a text column NAZEV of that width given the texts as new rows, the first
+    /// of which is then edited to `edited`; gives what that row holds in each once read again.
+    QStringList WriteTextsInBothKinds(int width, const QStringList& texts, const QString& edited)
+    {
+        QStringList held;
+        for (const char* file : {"t.db", "t.dbf"}) {
+            Database::Paradox(folder_.Path())->CreateTable({file, {TextColumn("NAZEV", width), IntegerColumn("ID")}});
+            Dataset table(folder_.Path(file));
+            table.Open();
+            for (int row = 0; row < texts.size(); ++row)
+                AppendRows(table, {{texts[row], row + 1}});
+            table.First();
+            table.Edit();
+            table["NAZEV"].SetString(edited);
+            table.Post();
+            table.Close();
+            table.Open();
+            held << table["NAZEV"].AsString();
+        }
+        return held;
+    }
+
     QString MakeTable(const QString& file, int rows)
     {
         Database::Paradox(folder_.Path())
@@ -97,16 +119,7 @@ TEST_F(TableFilesTest, PxlibReadsWhatWeWrite)
 TEST_F(TableFilesTest, ATextCutToItsColumnIsToldInTheProtocol)
 {
     const ScriptedPrompt prompt;
-    for (const char* file : {"t.db", "t.dbf"}) {
-        Database::Paradox(folder_.Path())->CreateTable({file, {TextColumn("NAZEV", 10), IntegerColumn("ID")}});
-        Dataset table(folder_.Path(file));
-        table.Open();
-        AppendRows(table, {{"krátký", 1}, {QString("dlouhý název").repeated(30), 2}});
-        table.First();
-        table.Edit();
-        table["NAZEV"].SetString("také příliš dlouhý");
-        table.Post();
-    }
+    WriteTextsInBothKinds(10, {"krátký", QString("dlouhý název").repeated(30)}, "také příliš dlouhý");
     const QString line = "Text v tabulce %1, poli NAZEV, %2 je delší, než pole dovolí, a byl zkrácen na \"%3\".";
     EXPECT_EQ(prompt.ProtocolLines(), QStringList({line.arg("t.db", "nového řádku", "dlouhý náz"),
                                                    line.arg("t.db", "řádku 1", "také příli"),
@@ -119,19 +132,8 @@ TEST_F(TableFilesTest, ATextCutToItsColumnIsToldInTheProtocol)
 TEST_F(TableFilesTest, ALetterThatTheCodePageLacksIsToldInTheProtocol)
 {
     const ScriptedPrompt prompt;
-    for (const char* file : {"t.db", "t.dbf"}) {
-        Database::Paradox(folder_.Path())->CreateTable({file, {TextColumn("NAZEV", 20), IntegerColumn("ID")}});
-        Dataset table(folder_.Path(file));
-        table.Open();
-        AppendRows(table, {{"Žďár € ő  ", 1}, {"Øresund ŋ 🌲", 2}});
-        table.First();
-        table.Edit();
-        table["NAZEV"].SetString("Ångström");
-        table.Post();
-        table.Close();
-        table.Open();
-        EXPECT_EQ(table["NAZEV"].AsString(), QString("Angström"));
-    }
+    EXPECT_EQ(WriteTextsInBothKinds(20, {"Žďár € ő  ", "Øresund ŋ 🌲"}, "Ångström"),
+              QStringList({"Angström", "Angström"}));
     const QString line = "Text v tabulce %1, poli NAZEV, %2 má znaky, které kódová stránka tabulky nemá, a byl "
                          "zapsán jako \"%3\".";
     EXPECT_EQ(prompt.ProtocolLines(), QStringList({line.arg("t.db", "řádku 2", "?resund ? ??"),
