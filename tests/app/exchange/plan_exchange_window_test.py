@@ -47,7 +47,7 @@ from drawing_cadastre_window_test import VFK, make_cadastre  # noqa: E402
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
     PATIENCE, Screen, changed_files, command_line, digest, fail, fill_disk, in_mounts_of_its_own, project_files,
-    said, sample_program, without_root_rights, xml_errors)
+    said, sample_program, save_protocol, without_root_rights, xml_errors)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -397,6 +397,10 @@ def main():
         if told != ["Plán byl zapsán do souboru " + plan] or not os.path.exists(plan):
             fail("the export of the plan tells %r, and the file is %s" % (told, "there" if os.path.exists(plan)
                                                                           else "not there"))
+        protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
+        left_out = "Hodnota POR_TEXT prvku POR 1Aa měla znaky, které XML nepřipouští (1), a byla zapsána bez nich"
+        if left_out not in protocol:
+            fail("the protocol of the export does not say %r, but:\n%s" % (left_out, protocol[-1500:]))
         told = export(kib, LAYER, layer, "of ARE_DET")
         if told != ["Vrstva ARE_DET je v souboru " + layer] or not os.path.exists(layer):
             fail("the export of ARE_DET tells %r" % told)
