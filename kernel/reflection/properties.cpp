@@ -54,6 +54,8 @@ std::optional<Value> NumberOrText(const PropertyInfo& property, const QString& t
     case tkFloat:
         return StringIsFloat(number) ? std::optional(Value(text)) : std::nullopt;
     default:
+        if (property.numberText && !StringIsFloat(QString(text).remove(u' ')))
+            return std::nullopt;
         return Value(text);
     }
 }

@@ -102,6 +102,12 @@ public:
             property_.stored = false;
             return *this;
         }
+        /// The text is a number (PropertyInfo::numberText).
+        Declared NumberText()
+        {
+            property_.numberText = true;
+            return *this;
+        }
         /// Model files keep it, but a copy of the element does not take it.
         Declared NotCopied()
         {

@@ -434,8 +434,9 @@ void TObecnyLesniPrvek::NactiProperty(TStringListElement* items, Tcestin encodin
         } catch (const Error&) {
             // Told as a value that cannot be read.
         }
+        // A twin is told by the name that the file gives it.
         ShowMessage(QString(R"(Do vlastnosti "%1" prvku %2 nejde načíst hodnota "%3".)")
-                        .arg(property->name, DescribeForMessage(*this), value));
+                        .arg(twin ? name : property->name, DescribeForMessage(*this), value));
     }
 }
 

@@ -36,9 +36,11 @@ void PublishNumberAndAreas(Publisher<T>& p, const char* abbreviation, bool store
 {
     p.Property(abbreviation, &T::GetNumber, &T::SetNumber).Stored(stored);
     PublishTwins(p, abbreviation, stored, {{"#_P0", "Plocha0"}, {"#_P", "Plocha"}, {"#_V", "Vymera"}});
-    p.Property(Abbreviated("#_P_XML", abbreviation), AreaText, SetAreaText).NotStored();
-    p.Property(Abbreviated("#_P0_XML", abbreviation), MapAreaText, SetMapAreaText).NotStored();
-    p.Property(Abbreviated("#_V_XML", abbreviation), OfficialAreaText, SetOfficialAreaText).NotStored();
+    p.Property(Abbreviated("#_P_XML", abbreviation), AreaText, SetAreaText).NotStored().NumberText();
+    p.Property(Abbreviated("#_P0_XML", abbreviation), MapAreaText, SetMapAreaText).NotStored().NumberText();
+    p.Property(Abbreviated("#_V_XML", abbreviation), OfficialAreaText, SetOfficialAreaText)
+        .NotStored()
+        .NumberText();
 }
 
 template <class T>
@@ -56,8 +58,10 @@ void PublishGridValues(Publisher<T>& p, const char* abbreviation)
 {
     const auto area = [](T& land) { return DoubleToStr(land.GetPlocha(), 6, 2); };
     const auto officialArea = [](T& land) { return DoubleToStr(land.FVymera, 6, 2); };
-    p.Property(Abbreviated("#_P_st", abbreviation), area, SetAreaText).NotStored();
-    p.Property(Abbreviated("#_V_st", abbreviation), officialArea, SetOfficialAreaText).NotStored();
+    p.Property(Abbreviated("#_P_st", abbreviation), area, SetAreaText).NotStored().NumberText();
+    p.Property(Abbreviated("#_V_st", abbreviation), officialArea, SetOfficialAreaText)
+        .NotStored()
+        .NumberText();
     p.Command(Abbreviated("#_KVAL_Vypocet", abbreviation), &T::RecomputeArea);
     PublishTwins(p, abbreviation, false,
                  {{"KU_KOD_#", "KU_KOD"},

@@ -67,7 +67,7 @@ auto PublishExchangeNumber(Publisher<T>& p, const char* name, double C::*field, 
         return ExchangeNumber(RoundToDecimals(element.*field, decimals), decimals);
     };
     const auto set = [=](T& element, const QString& text) { element.*field = TextNaReal(text); };
-    return p.Property(name, get, set).NotStored();
+    return p.Property(name, get, set).NotStored().NumberText();
 }
 
 } // namespace kib

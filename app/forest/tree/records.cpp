@@ -54,7 +54,8 @@ KIB_PUBLISH(TZalesneni, "E_LesOdd")
     p.Property(
          "ZAL_P_st", [](Self& record) { return DoubleToStr(record.FZAL_P, 6, 2); },
          [](Self& record, const QString& text) { record.FZAL_P = TextNaReal(text); })
-        .NotStored();
+        .NotStored()
+        .NumberText();
     p.Computed("Jehlicnaty", &Self::Jehlicnaty);
     p.Alias("Jehlicnaty_ZAL", "Jehlicnaty");
     p.Computed("ZAL_DRvPoradku",

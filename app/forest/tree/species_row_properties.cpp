@@ -106,7 +106,8 @@ void PublishQuality(Publisher<Row>& p)
          "PLOCHA_DREVINY_XML",
          [](Row& row) { return ExchangeNumber(RoundToDecimals(row.GetPLOCHA_DREVINY(), 2), 2); },
          [](Row& row, const QString& text) { row.FPLOCHA_DREVINY = TextNaReal(text); })
-        .NotStored();
+        .NotStored()
+        .NumberText();
     p.Field("POC_JEHL", &Row::FPOC_JEHL);
     p.Field("ROCNIKY_JEHLIC", &Row::FPOC_JEHL);
 }

@@ -53,9 +53,9 @@ void PublishAreasAndNote(Publisher<Group>& p)
 {
     PublishInterpreted(p, "PSK_P", &Group::GetPlocha, SetPSK_P, &Group::FPlocha);
     p.Property("PSK_P_VOQ", &Group::GetPlocha, SetPSK_P_VOQ).NotStored();
-    p.Property("PSK_P_XML", AreaText, SetAreaText).NotStored();
-    p.Property("PSK_P0_XML", MapAreaText, SetMapAreaText).NotStored();
-    p.Property("PSK_V_XML", OfficialAreaText, SetOfficialAreaText).NotStored();
+    p.Property("PSK_P_XML", AreaText, SetAreaText).NotStored().NumberText();
+    p.Property("PSK_P0_XML", MapAreaText, SetMapAreaText).NotStored().NumberText();
+    p.Property("PSK_V_XML", OfficialAreaText, SetOfficialAreaText).NotStored().NumberText();
     p.Field("PSK_P0", &Group::FPlocha0);
     p.Field("PSK_V", &Group::FVymera);
     p.Property("DAN", &Group::FDAN, [](Group& group, const QString& code) { group.FDAN = code.toUpper(); });

@@ -271,7 +271,8 @@ void PublishAfforestation(Publisher<TEtaz>& p)
              return storey.GetZAL_P() == 0 ? QString() : ExchangeNumber(storey.GetZAL_P(), 2);
          },
          [](TEtaz& storey, const QString& text) { SetZAL_P_VOQ(storey, TextNaReal(text)); })
-        .NotStored();
+        .NotStored()
+        .NumberText();
 }
 
 void PublishSums(Publisher<TEtaz>& p)

@@ -438,5 +438,64 @@ TEST_F(PlanWriter, AStandsTextGoesOutAsAReaderTakesItBack)
     }
 }
 
+// Areas of the exchange file are texts whose spaces the plan drops; one that still holds no number is told as
+// any other number of the file is, where the plan would have taken it as 0 without a word.
+TEST_F(PlanWriter, AnAreaThatIsNoNumberIsTold)
+{
+    struct Case {
+        const char* text;
+        /// None where it is told.
+        std::optional<double> read;
+    };
+    const Case cases[] = {
+        {"2.5", 2.5}, {"2,5", 2.5}, {" 2.5 ", 2.5},     {"1 2", 12},   {"", 0},
+        {" ", 0},     {"2,5x", {}}, {"1.234,5", {}},    {"1e400", {}}, {"NaN", {}},
+        {"12%", {}},  {"-", {}},    {"1\u00A0234", {}},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(QString("\"%1\"").arg(sample.text).toStdString());
+        const EmptyPlan target{PlanForm::Sqlite};
+        const qsizetype seen = world.prompt.Texts().size();
+        const auto reader = New<TLHC_XMLLoader>(Write(OneStand(
+            QString(
+                R"(<BZL BZL="101" BZL_P="%1"/><PSK PSK="1" PSK_P="%1"><ETZ ETAZ="1" VEK="80" ETAZ_PP="%1"/></PSK>)")
+                .arg(sample.text))));
+        reader->PripravLesniCelekZAdresare(target.Folder());
+        reader->DoIt();
+        reader->UkonciLesniCelek();
+        EXPECT_EQ(reader->FError, 0);
+
+        const auto read = UnitOn(target.Folder());
+        read->nactiPrvniOddeleni();
+        TOddeleni& compartment = *read->LHC()->Oddeleni();
+        ASSERT_EQ(compartment.Stands().size(), 1u);
+        const TPorost& stand = *compartment.Stands().at(0);
+        ASSERT_EQ(stand.NonStandAreas().size(), 1u);
+        ASSERT_EQ(compartment.Storeys().size(), 1u);
+        const double bare = stand.NonStandAreas().at(0)->GetPlocha();
+        const double storey = compartment.Storeys().at(0)->FETAZ_PP;
+        // What was told, as the name and the value of each refused attribute.
+        QStringList told;
+        for (const QString& text : world.prompt.Texts().mid(seen)) {
+            const QRegularExpressionMatch refused =
+                QRegularExpression(R"re(^Do vlastnosti "(\w+)" prvku .* nejde načíst hodnota "(.*)"\.$)re")
+                    .match(text);
+            told << (refused.hasMatch() ? refused.captured(1) + '=' + refused.captured(2) : text);
+        }
+        if (sample.read) {
+            EXPECT_DOUBLE_EQ(bare, *sample.read);
+            EXPECT_DOUBLE_EQ(storey, *sample.read);
+            EXPECT_EQ(told, QStringList());
+        } else {
+            QStringList expected;
+            for (const char* name : {"BZL_P", "PSK_P", "ETAZ_PP"})
+                expected << QString("%1=%2").arg(name, sample.text);
+            EXPECT_EQ(told, expected);
+            EXPECT_DOUBLE_EQ(bare, 0);
+            EXPECT_DOUBLE_EQ(storey, 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace kib::test
