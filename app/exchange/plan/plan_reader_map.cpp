@@ -1,5 +1,6 @@
 #include "app/exchange/plan/plan_reader.h"
 
+#include "app/forest/tree/stand_group.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/forest/forest_model.h"
 #include "geo/kavon/elements.h"
@@ -100,7 +101,11 @@ void TLHC_XMLLoader::Load_POR(const PlanTag& tag)
 
 void TLHC_XMLLoader::Load_PSK(const PlanTag& tag)
 {
-    Tgis_PorostniSkupina* group = FLHCModel ? FLHCModel->CreateSkupinaName(tag.Designation()) : nullptr;
+    // Nameless, it would show the name of its class; the plan's tables call it so.
+    QString name = tag.Designation();
+    if (tag.Name() == "PSK" && TrimBlanks(name).isEmpty())
+        name = kUnnamedGroup;
+    Tgis_PorostniSkupina* group = FLHCModel ? FLHCModel->CreateSkupinaName(name) : nullptr;
     if (!group || !FLayers)
         return EndGeometry();
     if (TEntity& layer = Layer(TAreaCollection::StaticClass(), "ARE_DET"); !layer.Contains(group))

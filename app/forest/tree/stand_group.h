@@ -5,6 +5,9 @@
 
 namespace kib {
 
+/// What the plan's tables call a stand group that has no designation.
+inline const QString kUnnamedGroup = QStringLiteral("vv");
+
 /// A piece of stocked land of one age and structure: the smallest unit that the forest map shows. It is named
 /// after its storeys ("12/ 1a"), and starts with an area of one hectare.
 class TPorostniSkupina : public TLesniPlosnyPrvek {

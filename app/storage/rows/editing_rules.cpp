@@ -1,6 +1,7 @@
 #include "app/storage/rows/editing_rules.h"
 
 #include "app/codelists/mensuration/species.h"
+#include "app/forest/tree/stand_group.h"
 #include "app/storage/rows/id_counters.h"
 #include "app/storage/schema/plan_schema.h"
 #include "platform/core/numbers.h"
@@ -191,7 +192,7 @@ void IDPridej(Dataset& counters, Dataset& target, const QString& counterKey)
 void CompleteGroupRow(Dataset& groups)
 {
     if (groups["PSK"].IsNull())
-        groups["PSK"].SetString("vv");
+        groups["PSK"].SetString(kUnnamedGroup);
     for (const char* area : {"PSK_P0", "PSK_V", "PSK_P"})
         RoundToHundredths(groups[area]);
 }

@@ -6,6 +6,7 @@
 #include "app/forest/base/text_helpers.h"
 #include "app/forest/tree/area_element.h"
 #include "app/forest/tree/species_row.h"
+#include "app/forest/tree/stand_group.h"
 #include "app/storage/rows/levels.h"
 #include "platform/dataset/store/conversion.h"
 
@@ -293,6 +294,8 @@ std::optional<FieldValue> RowMapping::StoredValue(const Binding& binding, TLesni
         return OrgLevelOf(element, binding.column.field.name);
     case Increment:
         return paradox ? static_cast<TDrevina&>(element).FDR_CBP : value().ToInteger();
+    case GroupName:
+        return IsBlank(text()) ? kUnnamedGroup : text();
     default:
         return ValueAs(value(), binding.column.field.type);
     }

@@ -49,6 +49,7 @@ enum class ColumnRule {
     StatusNumber,   ///< The digits of a special status.
     OrgLevel,       ///< The organisational level whose number ends the column's name.
     Increment,      ///< DR_CBP: computed afresh in the SQLite form only.
+    GroupName,      ///< A stand group without a designation is written "vv", as the Paradox form posts it.
 };
 
 enum class PlanTable {

@@ -48,7 +48,7 @@ PlanColumns Ancestors(PlanTable parent)
 {
     const std::pair<PlanTable, PlanColumn> levels[] = {
         {Compartment, Integer("ODD")},        {SubCompartment, Text("DIL", kDesignation)},
-        {Stand, Text("POR", kDesignation)},   {Group, Text("PSK", kDesignation)},
+        {Stand, Text("POR", kDesignation)},   {Group, Text("PSK", kDesignation).Rule(GroupName)},
         {Storey, Text("ETAZ", kDesignation)}, {Species, Text("DR_ZKR", kCode)},
     };
     PlanColumns columns;
@@ -160,7 +160,7 @@ PlanColumns ProtectionColumns()
 PlanColumns GroupColumns()
 {
     const PlanColumns columns = {
-        Text("PSK", kDesignation).Colored(),
+        Text("PSK", kDesignation).Rule(GroupName).Colored(),
         Integer("KU_KOD").Colored(),
         Integer("LES_URAD").Rule(ForestOffice).Colored(),
         Integer("PRIB_VZD").Colored(),

@@ -497,5 +497,37 @@ TEST_F(PlanWriter, AnAreaThatIsNoNumberIsTold)
     }
 }
 
+// A stand group of the file without a designation is "vv" in either kind of plan and on the map, where it
+// would have been named after its class.
+TEST_F(PlanWriter, AGroupWithoutADesignationIsVvInTheTablesAndOnTheMap)
+{
+    const QString xml =
+        OneStand(R"(<PSK PSK="" PSK_P="1"><ETZ ETAZ="1" VEK="80"/></PSK><PSK PSK="2" PSK_P="2">)" +
+                 Polygon(Ring(10, 20, 10)) + R"(</PSK></POR><POR POR="b"><PSK PSK_P="3">)" +
+                 Polygon(Ring(30, 20, 10)) + "</PSK>");
+    for (const PlanForm form : {PlanForm::Sqlite, PlanForm::Paradox}) {
+        SCOPED_TRACE(form == PlanForm::Sqlite ? "SQLite" : "Paradox");
+        const EmptyPlan target{form};
+        const auto reader = New<TLHC_XMLLoader>(Write(xml));
+        reader->PripravLesniCelekZAdresare(target.Folder());
+        reader->DoIt();
+        reader->UkonciLesniCelek();
+        EXPECT_EQ(reader->FError, 0);
+        const auto read = UnitOn(target.Folder());
+        read->nactiPrvniOddeleni();
+        QStringList groups;
+        for (const TPorostniSkupina* group : read->LHC()->Oddeleni()->Groups())
+            groups << QString("%1=%2").arg(group->FPSK.trimmed()).arg(group->GetPlocha());
+        groups.sort();
+        EXPECT_EQ(groups, (QStringList{"2=2", "vv=1", "vv=3"}));
+    }
+
+    Reader(xml)->DoIt();
+    QStringList names;
+    for (const TElement* group : Layer("ARE_DET")->ElementsOf<TElement>())
+        names << group->GetName();
+    EXPECT_EQ(names, (QStringList{"vv", "2", "vv"}));
+}
+
 } // namespace
 } // namespace kib::test
