@@ -63,9 +63,10 @@ public:
     /// without a Value between. Copies of elements take their properties so.
     std::function<void(Object& from, Object& to)> copier;
     bool stored = true;
-    /// A text that the setter reads as a number once its spaces are gone, and takes as 0 where it holds none:
-    /// readers of other programs' files tell such a text, as they tell one of a number property.
-    bool numberText = false;
+    /// For a text whose setter reads a number or a date from it, and takes one that holds none as 0 or no
+    /// date: whether a text that is not blank holds one. Readers of other programs' files tell a text that
+    /// holds none, as they tell one of a number property.
+    bool (*readable)(QStringView text) = nullptr;
     /// Whether a copy of the element takes it, given that it is stored.
     bool copied = true;
     /// Where there is one, it decides for each object.

@@ -54,7 +54,7 @@ std::optional<Value> NumberOrText(const PropertyInfo& property, const QString& t
     case tkFloat:
         return StringIsFloat(number) ? std::optional(Value(text)) : std::nullopt;
     default:
-        if (property.numberText && !StringIsFloat(QString(text).remove(u' ')))
+        if (property.readable && !property.readable(text))
             return std::nullopt;
         return Value(text);
     }

@@ -22,9 +22,8 @@ void WritePropertyValue(Object& object, const PropertyInfo& property, const Valu
 
 /// What a text from another program gives a number property: blanks around a number are no part of it, as
 /// other programs pad their fixed-width fields with them. None where the text holds no number of the
-/// property's kind, which the property itself would take as 0; so also for a text property that is a number
-/// (numberText), whose setter drops every space. An empty text, and a property of another kind, take the
-/// text.
+/// property's kind, which the property itself would take as 0; so also for a text from which the setter reads
+/// a number or a date (PropertyInfo::readable). An empty text, and a property of another kind, take the text.
 std::optional<Value> NumberOrText(const PropertyInfo& property, const QString& text);
 
 QString FillWithData(Object* object, const PropertyInfo* property);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kernel/reflection/value_traits.h"
+#include "kernel/text/string_utils.h"
 
 #include <QAnyStringView>
 
@@ -102,12 +103,14 @@ public:
             property_.stored = false;
             return *this;
         }
-        /// The text is a number (PropertyInfo::numberText).
-        Declared NumberText()
+        /// The setter reads a number or a date from the text (PropertyInfo::readable).
+        Declared Reads(bool (*readable)(QStringView text))
         {
-            property_.numberText = true;
+            property_.readable = readable;
             return *this;
         }
+        /// A number, once every space is gone.
+        Declared NumberText() { return Reads(IsNumberWithoutSpaces); }
         /// Model files keep it, but a copy of the element does not take it.
         Declared NotCopied()
         {

@@ -97,6 +97,11 @@ bool StringIsFloat(QStringView text)
     return ParseWithEitherSeparator(text).has_value();
 }
 
+bool IsNumberWithoutSpaces(QStringView text)
+{
+    return StringIsFloat(text.toString().remove(u' '));
+}
+
 QString ExtendedToStr(double value)
 {
     QString text = FloatToStr(value);

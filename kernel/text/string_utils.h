@@ -11,6 +11,8 @@ namespace kib {
 /// A number with either decimal separator; 0 if the text is none.
 double StrToExtended(QStringView text);
 bool StringIsFloat(QStringView text);
+/// The same of the text without any of its spaces, as a text that stands for a number is read.
+bool IsNumberWithoutSpaces(QStringView text);
 /// The shortest text, with a comma, or with a dot when DotDecimalSeparator is set.
 QString ExtendedToStr(double value);
 /// Decimal, or hexadecimal after "$" or "0x"; 0 if the text is no integer.

@@ -296,6 +296,43 @@ TEST_F(PlanWriter, BlanksAroundNumbersOfTheInventoryAreNoPartOfThemAndWhatCannot
               QStringList{R"(Do vlastnosti "TLT_KM_POC" prvku jménem "TLT 5" nejde načíst hodnota "1 2".)"});
 }
 
+// A date of the inventory that is no date becomes none, which is told as a number that cannot be read is.
+TEST_F(PlanWriter, ADateOfTheInventoryThatIsNoDateIsTold)
+{
+    struct Case {
+        const char* text;
+        const char* read;
+        bool told;
+    };
+    const Case cases[] = {
+        {"2024-05-01", "2024-05-01", false},
+        {"1.5.2024", "2024-05-01", false},
+        {"", "", false},
+        {"31.2.2020", "", true},
+        {"2024-13-01", "", true},
+        {"-", "", true},
+    };
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(sample.text);
+        const qsizetype seen = world.prompt.Texts().size();
+        const Owned<TPil_Model> model = New<TPil_Model>();
+        const auto reader =
+            Reader(OneStand({}, QString(R"(<IK KAMPAN="2024" KAMPAN_OD="%1"/>)").arg(sample.text)));
+        reader->FPILModel = model.Get();
+        reader->DoIt();
+        TElement* campaign = model->GetIK()->FindElementName("2024");
+        ASSERT_TRUE(campaign);
+        EXPECT_EQ(campaign->GetPropertyStringByName("KAMPAN_OD_ISO"), sample.read);
+        const QStringList told =
+            sample.told
+                ? QStringList{QString(R"(Do vlastnosti "KAMPAN_OD_String" prvku jménem "2024" nejde načíst )"
+                                      R"(hodnota "%1".)")
+                                  .arg(sample.text)}
+                : QStringList();
+        EXPECT_EQ(world.prompt.Texts().mid(seen), told);
+    }
+}
+
 TEST_F(PlanWriter, SaysWhatTheInventoryLacks)
 {
     ReadMap(OneStand({}));
