@@ -25,7 +25,9 @@ for byte.
 
 A copy of the exchange file edited as another program's exporter pads its fixed-width fields, or as a planner edits
 it by hand, is imported into the project that took the first import: a number of bare land with a blank after it
-must come in as that number, and one with a blank inside ("1 01") must be told, not be taken as 0 without a word.
+must come in as that number, and one with a blank inside ("1 01") must be told, not be taken as 0 without a word;
+so must an area that is no number ("0,5x"). A stand group without a designation is "vv" in the plan's tables and
+on the map.
 
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
@@ -310,23 +312,48 @@ def check_group_outlines(path, model):
 
 def padded_plan(plan, path):
     """A copy of the exchange file in which the first bare land's number has a blank after it and the second's a
-    blank inside; gives the two numbers."""
+    blank inside, the first bare land's area is no number ("0,5x"), and the first stand group has no designation.
+    Gives the two numbers, and the compartment, sub-compartment, stand and designation of that group."""
     text = open(plan, "rb").read().decode("cp1250")
     found = re.findall(r'<BZL BZL="(\d+)"', text)
     if len(found) < 2:
         fail("the exported plan holds %d bare lands, not the two that the padded copy needs" % len(found))
     edited = iter(['%s ' % found[0], '1 01'])
     text = re.sub(r'(?<=<BZL BZL=")\d+(?=")', lambda _: next(edited), text, count=2)
+    text, areas = re.subn(r'(<BZL BZL="[^"]*"[^>]*? BZL_P=")[^"]*(?=")', r"\g<1>0,5x", text, count=1)
+    group = re.search(r'<PSK PSK="([^"]+)"', text)
+    if not areas or not group:
+        fail("the exported plan holds no area of bare land or no stand group for the edited copy")
+    place = [re.findall(r'<%s %s="([^"]*)"' % (level, level), text[:group.start()])[-1]
+             for level in ("ODD", "DIL", "POR")]
+    text = text[:group.start(1)] + text[group.end(1):]
     open(path, "wb").write(text.encode("cp1250"))
-    return found[0], found[1]
+    return found[0], found[1], tuple(place) + (group.group(1),)
+
+
+def unnamed(tables, place):
+    """The rows of a plan as they are after the stand group at that place (compartment, sub-compartment, stand
+    and designation) has lost its designation: the group and all below it are "vv"."""
+    def at(values):
+        return all(str(values.get(column) or "").strip() == wanted for column, wanted in zip(KEYS, place))
+    result = {}
+    for table, rows in tables.items():
+        result[table] = {}
+        for (key, number), values in rows.items():
+            if "PSK" in values and at(values):
+                values = dict(values, PSK="vv")
+                key = tuple(values[name] for name in KEYS if name in values)
+            result[table][(key, number)] = values
+    return result
 
 
 def import_padded(kib, program, plan, sample_plan):
     """Import dat of the padded copy into the open project that took the first import, whose plan it replaces, then
-    saved: the padded number is read, the one with a blank inside is told, and every other row is the sample's."""
+    saved: the padded number is read, the one with a blank inside and the area that is no number are told, the
+    group without a designation is "vv" in the tables and on the map, and every other row is the sample's."""
     screen = kib.screen
     padded = os.path.join(os.path.dirname(plan), "padded.xml")
-    first, second = padded_plan(plan, padded)
+    first, second, place = padded_plan(plan, padded)
     data_file = os.path.join(program, "Projekty/Prazdny.zrn")
     saved = os.path.getmtime(data_file)
     kib.choose(0, "Import dat", IMPORT_PLAN)
@@ -334,22 +361,33 @@ def import_padded(kib, program, plan, sample_plan):
     question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
     screen.confirm(question)
     screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
-    told = kib.boxes("telling the number of bare land that cannot be read")
-    if len(told) != 1 or 'nejde načíst hodnota "1 01"' not in told[0]:
-        fail("the import of numbers padded with blanks tells %r" % told)
+    told = kib.boxes("telling the number and the area of bare land that cannot be read")
+    if len(told) != 2 or not any('"BZL_P"' in text and 'nejde načíst hodnota "0,5x"' in text for text in told) \
+            or not any('nejde načíst hodnota "1 01"' in text for text in told):
+        fail("the import of numbers padded with blanks and of an area that is no number tells %r" % told)
     screen.wait_until(lambda: not screen.windows("^Průběh$") and not screen.windows("^Import plánu"),
                       "the import of the padded file does not end")
     kib.require_running("after the import of numbers padded with blanks")
     kib.save()
     screen.wait_until(lambda: os.path.getmtime(data_file) != saved, "the project is not saved after the import")
-    # The bare land whose number was told keeps the other values of its row, under the number 0.
-    differences = plan_differences(plan_rows(sample_plan),
+    # The bare land whose number was told keeps the other values of its row, under the number 0; the one whose
+    # area was told has none.
+    differences = plan_differences(unnamed(plan_rows(sample_plan), place),
                                    plan_rows(os.path.join(program, "Projekty/Prazdny_DATAEX/LHP/LHP.s3db")))
-    wanted = [r"bezlesi \((.*), 0\) is new", r"bezlesi \((.*), %s\) is missing" % second]
-    found = [re.fullmatch(pattern, line) for pattern, line in zip(wanted, differences)]
-    if len(differences) != 2 or not all(found) or found[0].group(1) != found[1].group(1):
-        fail("after the import of %r and %r as numbers of bare land, the plan differs from the sample's in:\n%s" % (
-            first + " ", "1 01", "\n".join(differences[:20])))
+    wanted = [r"bezlesi \((.*), %s\): BZL_P is 0(\.0)?, not .*" % first, r"bezlesi \((.*), 0\) is new",
+              r"bezlesi \((.*), %s\) is missing" % second]
+    found = [[match for match in (re.fullmatch(pattern, line) for line in differences) if match]
+             for pattern in wanted]
+    if len(differences) != 3 or any(len(matches) != 1 for matches in found) or \
+            found[1][0].group(1) != found[2][0].group(1):
+        fail("after the import of %r and %r as numbers of bare land, of \"0,5x\" as an area and of a group without "
+             "a designation, the plan differs from the sample's in:\n%s" % (
+                 first + " ", "1 01", "\n".join(differences[:20])))
+    model = ModelFile(data_file)
+    [layer] = model.named("ARE_DET")
+    names = [model.elements[number][1].get("Name") for number in model.elements[layer][2]]
+    if "vv" not in names or "Tgis_PorostniSkupina" in names:
+        fail("the map of the group without a designation names its groups %s" % sorted(set(map(str, names))))
 
 
 def told_failure(told, done, what):
