@@ -280,6 +280,13 @@ int TextNaInt(const QString& text)
     return StrToIntDef(JenCislice(text), 0);
 }
 
+bool IsWholeNumberText(QStringView text)
+{
+    const QString number = text.toString().remove(u' ');
+    const QStringView digits = QStringView(number).sliced(number.startsWith(u'-') ? 1 : 0);
+    return !digits.isEmpty() && std::ranges::all_of(digits, IsDigit);
+}
+
 double TextNaReal(const QString& text)
 {
     return StrToExtended(BezMezer(text));

@@ -91,6 +91,9 @@ QString TextMezi(const QString& text, const QString& start, const QString& end);
 
 /// The number that the digits of the text spell, so a sign is lost; 0 when it is too long.
 int TextNaInt(const QString& text);
+/// Whether the text is a whole number as TextNaInt reads it, once its spaces are gone: digits, perhaps after
+/// a minus sign. "2,5x" or "x" is none, which TextNaInt would take as 25 or 0.
+bool IsWholeNumberText(QStringView text);
 /// Takes spaces and either decimal separator; 0 for a text that is no number.
 double TextNaReal(const QString& text);
 

@@ -85,8 +85,9 @@ void TLesniPlosnyPrvek::PublishProtection(Publisher<Area>& p)
     p.Field("PR_KOD", &Area::FPR_KOD);
     p.Field("SCHU_KOD", &Area::FSCHU_KOD);
     p.Property(
-        "SCHU_KOD_XML", [](Area& area) { return NumberUnlessZero(area.FSCHU_KOD); },
-        [](Area& area, const QString& code) { area.FSCHU_KOD = TextNaInt(code); });
+         "SCHU_KOD_XML", [](Area& area) { return NumberUnlessZero(area.FSCHU_KOD); },
+         [](Area& area, const QString& code) { area.FSCHU_KOD = TextNaInt(code); })
+        .Reads(IsWholeNumberText);
     // A copy or a file has the single values too, and they are exact.
     p.Property("OCHR_PRIR", &Area::GetOCHR_PRIR, [](Area& area, const QString& text) {
         if (!IsRestoringProperties() || text != area.GetOCHR_PRIR())

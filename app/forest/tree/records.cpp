@@ -22,12 +22,14 @@ KIB_PUBLISH(TPoskozeni, "E_LesOdd")
     p.Property(
          "POSKOZ_D_xml", [](Self& damage) { return NumberUnlessZero(damage.FPOSKOZ_D); },
          [](Self& damage, const QString& text) { damage.SetPOSKOZ_D(TextNaInt(text)); })
-        .NotStored();
+        .NotStored()
+        .Reads(IsWholeNumberText);
     p.Property(
          "POSKOZ_R_xml",
          [](Self& damage) { return NumberUnlessZero(damage.FPOSKOZ_R ? damage.GetPOSKOZ_R10() : 0); },
          setTenths)
-        .NotStored();
+        .NotStored()
+        .Reads(IsWholeNumberText);
     p.Computed("POSKOZ_D_nazev", name);
     p.Computed("POSKOZ_Slovne",
                [name](Self& damage) { return name(damage) + QString(" -%1%").arg(damage.FPOSKOZ_R); });

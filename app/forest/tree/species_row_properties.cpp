@@ -55,7 +55,8 @@ void PublishMensuration(Publisher<Row>& p)
     p.Property(
          "BON_A_XML", [](Row& row) { return NumberUnlessZero(row.FBON_A); },
          [](Row& row, const QString& text) { row.SetBON_A(TextNaInt(text)); })
-        .NotStored();
+        .NotStored()
+        .Reads(IsWholeNumberText);
     PublishVolume(p, "ZAS_TAB_HA", &Row::FZAS_TAB_HA2);
     PublishVolume(p, "DR_ZAS_TAB", &Row::FZAS_TAB_HA2);
     PublishVolume(p, "DR_ZAS_HA", &Row::FDR_ZAS_HA2);
@@ -94,7 +95,8 @@ void PublishQuality(Publisher<Row>& p)
     p.Property(
          "BON_R_XML", [](Row& row) { return NumberUnlessZero(row.GetBON_R()); },
          [](Row& row, const QString& text) { row.FBON_R = TextNaInt(text); })
-        .NotStored();
+        .NotStored()
+        .Reads(IsWholeNumberText);
     p.Property("BON_RVyhl", &Row::GetBON_RVyhl, &Row::SetBON_RVyhl).NotStored();
     p.Computed("BON_AVypoctena", &Row::BON_AVypoctena);
     p.Field("Vi", &Row::FVi);

@@ -26,7 +26,7 @@ for byte.
 A copy of the exchange file edited as another program's exporter pads its fixed-width fields, or as a planner edits
 it by hand, is imported into the project that took the first import: a number of bare land with a blank after it
 must come in as that number, and one with a blank inside ("1 01") must be told, not be taken as 0 without a word;
-so must an area that is no number ("0,5x"). A stand group without a designation is "vv" in the plan's tables and
+so must an area and a relative site class that are no numbers ("0,5x", "2,5x"). A stand group without a designation is "vv" in the plan's tables and
 on the map.
 
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -312,7 +312,8 @@ def check_group_outlines(path, model):
 
 def padded_plan(plan, path):
     """A copy of the exchange file in which the first bare land's number has a blank after it and the second's a
-    blank inside, the first bare land's area is no number ("0,5x"), and the first stand group has no designation.
+    blank inside, the first bare land's area and the first relative site class of a species are no numbers ("0,5x",
+    "2,5x"), and the first stand group has no designation.
     Gives the two numbers, and the compartment, sub-compartment, stand and designation of that group."""
     text = open(plan, "rb").read().decode("cp1250")
     found = re.findall(r'<BZL BZL="(\d+)"', text)
@@ -321,9 +322,11 @@ def padded_plan(plan, path):
     edited = iter(['%s ' % found[0], '1 01'])
     text = re.sub(r'(?<=<BZL BZL=")\d+(?=")', lambda _: next(edited), text, count=2)
     text, areas = re.subn(r'(<BZL BZL="[^"]*"[^>]*? BZL_P=")[^"]*(?=")', r"\g<1>0,5x", text, count=1)
+    text, classes = re.subn(r'(<DRV [^>]*?BON_R=")[^"]*(?=")', r"\g<1>2,5x", text, count=1)
     group = re.search(r'<PSK PSK="([^"]+)"', text)
-    if not areas or not group:
-        fail("the exported plan holds no area of bare land or no stand group for the edited copy")
+    if not areas or not classes or not group:
+        fail("the exported plan holds no area of bare land, no relative site class or no stand group for the "
+             "edited copy")
     place = [re.findall(r'<%s %s="([^"]*)"' % (level, level), text[:group.start()])[-1]
              for level in ("ODD", "DIL", "POR")]
     text = text[:group.start(1)] + text[group.end(1):]
@@ -361,8 +364,9 @@ def import_padded(kib, program, plan, sample_plan):
     question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
     screen.confirm(question)
     screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
-    told = kib.boxes("telling the number and the area of bare land that cannot be read")
-    if len(told) != 2 or not any('"BZL_P"' in text and 'nejde načíst hodnota "0,5x"' in text for text in told) \
+    told = kib.boxes("telling the number and the area of bare land and the site class that cannot be read")
+    if len(told) != 3 or not any('"BZL_P"' in text and 'nejde načíst hodnota "0,5x"' in text for text in told) \
+            or not any('"BON_R"' in text and 'nejde načíst hodnota "2,5x"' in text for text in told) \
             or not any('nejde načíst hodnota "1 01"' in text for text in told):
         fail("the import of numbers padded with blanks and of an area that is no number tells %r" % told)
     screen.wait_until(lambda: not screen.windows("^Průběh$") and not screen.windows("^Import plánu"),

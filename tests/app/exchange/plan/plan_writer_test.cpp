@@ -534,6 +534,41 @@ TEST_F(PlanWriter, AnAreaThatIsNoNumberIsTold)
     }
 }
 
+// A whole number that the file gives as a text of its own, such as a relative site class, is read from its
+// digits; one that holds other characters is told, where the plan would have made 25 of "2,5x" without a
+// word. The import reckons the site class of a row afresh, so only what is told shows here.
+TEST_F(PlanWriter, AWholeNumberThatIsNoNumberIsTold)
+{
+    struct Case {
+        const char* text;
+        bool told;
+    };
+    const Case cases[] = {{"2", false},   {" 2 ", false}, {"1 2", false}, {"-3", false},
+                          {"2,5x", true}, {"x", true},    {"12%", true},  {"", false}};
+    for (const Case& sample : cases) {
+        SCOPED_TRACE(QString("\"%1\"").arg(sample.text).toStdString());
+        const EmptyPlan target{PlanForm::Sqlite};
+        const qsizetype seen = world.prompt.Texts().size();
+        const auto reader = New<TLHC_XMLLoader>(Write(OneStand(
+            QString(
+                R"(<PSK PSK="1"><ETZ ETAZ="1" VEK="80"><DRV DR_ZKR="SM" ZAST="100" BON_R="%1"/></ETZ></PSK>)")
+                .arg(sample.text))));
+        reader->PripravLesniCelekZAdresare(target.Folder());
+        reader->DoIt();
+        reader->UkonciLesniCelek();
+        EXPECT_EQ(reader->FError, 0);
+        const QStringList told = world.prompt.Texts().mid(seen);
+        if (!sample.told) {
+            EXPECT_EQ(told, QStringList());
+        } else {
+            ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+            EXPECT_TRUE(told[0].startsWith(R"(Do vlastnosti "BON_R" prvku )") &&
+                        told[0].endsWith(QString(R"( nejde načíst hodnota "%1".)").arg(sample.text)))
+                << told[0].toStdString();
+        }
+    }
+}
+
 // A stand group of the file without a designation is "vv" in either kind of plan and on the map, where it
 // would have been named after its class.
 TEST_F(PlanWriter, AGroupWithoutADesignationIsVvInTheTablesAndOnTheMap)
