@@ -47,6 +47,20 @@ protected:
         return reader->FError;
     }
 
+    /// Imports the file's tables into the plan in that folder, and gives its unit with the first compartment
+    /// read.
+    Owned<TLesniCelek> ImportInto(const EmptyPlan& target, const QString& xml)
+    {
+        const auto reader = New<TLHC_XMLLoader>(Write(xml));
+        reader->PripravLesniCelekZAdresare(target.Folder());
+        reader->DoIt();
+        reader->UkonciLesniCelek();
+        EXPECT_EQ(reader->FError, 0);
+        Owned<TLesniCelek> read = UnitOn(target.Folder());
+        read->nactiPrvniOddeleni();
+        return read;
+    }
+
     /// Without indentation.
     QStringList Export(const QString& start = {})
     {
@@ -389,17 +403,13 @@ TEST_F(PlanWriter, BlanksAroundNumbersAreNoPartOfThemAndWhatCannotBeReadIsTold)
                              .toStdString());
             const EmptyPlan target{form};
             const qsizetype seen = world.prompt.Texts().size();
-            const auto reader = New<TLHC_XMLLoader>(Write(OneStand(
-                QString(R"(<BZL BZL="%1" BZL_P="2.5"/><PSK PSK="1" PSK_P="2"><ETZ ETAZ="1" VEK="80 " ZAL_DRUH="1">)"
+            const auto read = ImportInto(
+                target,
+                OneStand(
+                    QString(
+                        R"(<BZL BZL="%1" BZL_P="2.5"/><PSK PSK="1" PSK_P="2"><ETZ ETAZ="1" VEK="80 " ZAL_DRUH="1">)"
                         R"(<ZAL ZAL_DR="SM" ZAL_DR_P="100" ZAL_P="%2"/></ETZ></PSK>)")
-                    .arg(sample.number, sample.area))));
-            reader->PripravLesniCelekZAdresare(target.Folder());
-            reader->DoIt();
-            reader->UkonciLesniCelek();
-            EXPECT_EQ(reader->FError, 0);
-
-            const auto read = UnitOn(target.Folder());
-            read->nactiPrvniOddeleni();
+                        .arg(sample.number, sample.area)));
             TOddeleni& compartment = *read->LHC()->Oddeleni();
             QStringList numbers;
             for (TPorost* stand : compartment.Stands()) {
@@ -493,17 +503,12 @@ TEST_F(PlanWriter, AnAreaThatIsNoNumberIsTold)
         SCOPED_TRACE(QString("\"%1\"").arg(sample.text).toStdString());
         const EmptyPlan target{PlanForm::Sqlite};
         const qsizetype seen = world.prompt.Texts().size();
-        const auto reader = New<TLHC_XMLLoader>(Write(OneStand(
-            QString(
-                R"(<BZL BZL="101" BZL_P="%1"/><PSK PSK="1" PSK_P="%1"><ETZ ETAZ="1" VEK="80" ETAZ_PP="%1"/></PSK>)")
-                .arg(sample.text))));
-        reader->PripravLesniCelekZAdresare(target.Folder());
-        reader->DoIt();
-        reader->UkonciLesniCelek();
-        EXPECT_EQ(reader->FError, 0);
-
-        const auto read = UnitOn(target.Folder());
-        read->nactiPrvniOddeleni();
+        const auto read = ImportInto(
+            target,
+            OneStand(
+                QString(
+                    R"(<BZL BZL="101" BZL_P="%1"/><PSK PSK="1" PSK_P="%1"><ETZ ETAZ="1" VEK="80" ETAZ_PP="%1"/></PSK>)")
+                    .arg(sample.text)));
         TOddeleni& compartment = *read->LHC()->Oddeleni();
         ASSERT_EQ(compartment.Stands().size(), 1u);
         const TPorost& stand = *compartment.Stands().at(0);
@@ -549,14 +554,12 @@ TEST_F(PlanWriter, AWholeNumberThatIsNoNumberIsTold)
         SCOPED_TRACE(QString("\"%1\"").arg(sample.text).toStdString());
         const EmptyPlan target{PlanForm::Sqlite};
         const qsizetype seen = world.prompt.Texts().size();
-        const auto reader = New<TLHC_XMLLoader>(Write(OneStand(
-            QString(
-                R"(<PSK PSK="1"><ETZ ETAZ="1" VEK="80"><DRV DR_ZKR="SM" ZAST="100" BON_R="%1"/></ETZ></PSK>)")
-                .arg(sample.text))));
-        reader->PripravLesniCelekZAdresare(target.Folder());
-        reader->DoIt();
-        reader->UkonciLesniCelek();
-        EXPECT_EQ(reader->FError, 0);
+        const auto read = ImportInto(
+            target,
+            OneStand(
+                QString(
+                    R"(<PSK PSK="1"><ETZ ETAZ="1" VEK="80"><DRV DR_ZKR="SM" ZAST="100" BON_R="%1"/></ETZ></PSK>)")
+                    .arg(sample.text)));
         const QStringList told = world.prompt.Texts().mid(seen);
         if (!sample.told) {
             EXPECT_EQ(told, QStringList());
@@ -580,13 +583,7 @@ TEST_F(PlanWriter, AGroupWithoutADesignationIsVvInTheTablesAndOnTheMap)
     for (const PlanForm form : {PlanForm::Sqlite, PlanForm::Paradox}) {
         SCOPED_TRACE(form == PlanForm::Sqlite ? "SQLite" : "Paradox");
         const EmptyPlan target{form};
-        const auto reader = New<TLHC_XMLLoader>(Write(xml));
-        reader->PripravLesniCelekZAdresare(target.Folder());
-        reader->DoIt();
-        reader->UkonciLesniCelek();
-        EXPECT_EQ(reader->FError, 0);
-        const auto read = UnitOn(target.Folder());
-        read->nactiPrvniOddeleni();
+        const auto read = ImportInto(target, xml);
         QStringList groups;
         for (const TPorostniSkupina* group : read->LHC()->Oddeleni()->Groups())
             groups << QString("%1=%2").arg(group->FPSK.trimmed()).arg(group->GetPlocha());
