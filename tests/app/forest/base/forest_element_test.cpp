@@ -117,6 +117,8 @@ TEST_F(ForestElement, TakesTableStocksOverBark)
     EXPECT_TRUE(ZasobyBezKury);
 }
 
+// A pair fills the twin of its name with _XML where there is one, and a value that the twin cannot read is told
+// under the pair's own name.
 TEST_F(ForestElement, IsFilledFromPairs)
 {
     const Owned<TStringListElement> pairs = New<TStringListElement>();
@@ -124,7 +126,7 @@ TEST_F(ForestElement, IsFilledFromPairs)
     root->NactiProperty(pairs, Tcestin::mojeUTF8);
     EXPECT_EQ(std::tuple(root->FVEK, root->FText), std::tuple(70, "dál"));
     EXPECT_EQ(prompt.Texts(),
-              QStringList{R"(Do vlastnosti "VEK_XML" prvku jménem "TRow" nejde načíst hodnota "x".)"});
+              QStringList{R"(Do vlastnosti "VEK" prvku jménem "TRow" nejde načíst hodnota "x".)"});
 }
 
 TEST_F(ForestElement, IsMarkedEditedOnlyByAChangeOfItsOwnValues)
