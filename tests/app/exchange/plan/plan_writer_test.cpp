@@ -485,19 +485,23 @@ TEST_F(PlanWriter, AStandsTextGoesOutAsAReaderTakesItBack)
     }
 }
 
-// Areas of the exchange file are texts whose spaces the plan drops; one that still holds no number is told as
-// any other number of the file is, where the plan would have taken it as 0 without a word.
-TEST_F(PlanWriter, AnAreaThatIsNoNumberIsTold)
+// Areas and whole numbers of the exchange file are texts whose spaces the plan drops; one that still holds no
+// number is told as any other number of the file is, where the plan would have taken it as 0 (or an area, a
+// relative site class "2,5x" as 25) without a word. The import reckons the site class of a row afresh, so
+// only what is told of it shows here.
+TEST_F(PlanWriter, AnAreaOrAWholeNumberThatIsNoNumberIsTold)
 {
     struct Case {
         const char* text;
-        /// None where it is told.
+        /// As an area; none where it is told.
         std::optional<double> read;
+        bool toldAsWhole;
     };
     const Case cases[] = {
-        {"2.5", 2.5}, {"2,5", 2.5}, {" 2.5 ", 2.5},     {"1 2", 12},   {"", 0},
-        {" ", 0},     {"2,5x", {}}, {"1.234,5", {}},    {"1e400", {}}, {"NaN", {}},
-        {"12%", {}},  {"-", {}},    {"1\u00A0234", {}},
+        {"2", 2, false},    {"2.5", 2.5, true},    {"2,5", 2.5, true},       {" 2.5 ", 2.5, true},
+        {"1 2", 12, false}, {"-3", -3, false},     {"", 0, false},           {" ", 0, false},
+        {"2,5x", {}, true}, {"1.234,5", {}, true}, {"1e400", {}, true},      {"NaN", {}, true},
+        {"12%", {}, true},  {"-", {}, true},       {"1\u00A0234", {}, true},
     };
     for (const Case& sample : cases) {
         SCOPED_TRACE(QString("\"%1\"").arg(sample.text).toStdString());
@@ -505,17 +509,14 @@ TEST_F(PlanWriter, AnAreaThatIsNoNumberIsTold)
         const qsizetype seen = world.prompt.Texts().size();
         const auto read = ImportInto(
             target,
-            OneStand(
-                QString(
-                    R"(<BZL BZL="101" BZL_P="%1"/><PSK PSK="1" PSK_P="%1"><ETZ ETAZ="1" VEK="80" ETAZ_PP="%1"/></PSK>)")
-                    .arg(sample.text)));
+            OneStand(QString(R"(<BZL BZL="101" BZL_P="%1"/><PSK PSK="1" PSK_P="%1"><ETZ ETAZ="1" VEK="80" )"
+                             R"(ETAZ_PP="%1"><DRV DR_ZKR="SM" ZAST="100" BON_R="%1"/></ETZ></PSK>)")
+                         .arg(sample.text)));
         TOddeleni& compartment = *read->LHC()->Oddeleni();
         ASSERT_EQ(compartment.Stands().size(), 1u);
         const TPorost& stand = *compartment.Stands().at(0);
         ASSERT_EQ(stand.NonStandAreas().size(), 1u);
         ASSERT_EQ(compartment.Storeys().size(), 1u);
-        const double bare = stand.NonStandAreas().at(0)->GetPlocha();
-        const double storey = compartment.Storeys().at(0)->FETAZ_PP;
         // What was told, as the name and the value of each refused attribute.
         QStringList told;
         for (const QString& text : world.prompt.Texts().mid(seen)) {
@@ -524,51 +525,16 @@ TEST_F(PlanWriter, AnAreaThatIsNoNumberIsTold)
                     .match(text);
             told << (refused.hasMatch() ? refused.captured(1) + '=' + refused.captured(2) : text);
         }
-        if (sample.read) {
-            EXPECT_DOUBLE_EQ(bare, *sample.read);
-            EXPECT_DOUBLE_EQ(storey, *sample.read);
-            EXPECT_EQ(told, QStringList());
-        } else {
-            QStringList expected;
-            for (const char* name : {"BZL_P", "PSK_P", "ETAZ_PP"})
+        QStringList expected;
+        for (const char* name : {"BZL_P", "PSK_P", "ETAZ_PP"}) {
+            if (!sample.read)
                 expected << QString("%1=%2").arg(name, sample.text);
-            EXPECT_EQ(told, expected);
-            EXPECT_DOUBLE_EQ(bare, 0);
-            EXPECT_DOUBLE_EQ(storey, 0);
         }
-    }
-}
-
-// A whole number that the file gives as a text of its own, such as a relative site class, is read from its
-// digits; one that holds other characters is told, where the plan would have made 25 of "2,5x" without a
-// word. The import reckons the site class of a row afresh, so only what is told shows here.
-TEST_F(PlanWriter, AWholeNumberThatIsNoNumberIsTold)
-{
-    struct Case {
-        const char* text;
-        bool told;
-    };
-    const Case cases[] = {{"2", false},   {" 2 ", false}, {"1 2", false}, {"-3", false},
-                          {"2,5x", true}, {"x", true},    {"12%", true},  {"", false}};
-    for (const Case& sample : cases) {
-        SCOPED_TRACE(QString("\"%1\"").arg(sample.text).toStdString());
-        const EmptyPlan target{PlanForm::Sqlite};
-        const qsizetype seen = world.prompt.Texts().size();
-        const auto read = ImportInto(
-            target,
-            OneStand(
-                QString(
-                    R"(<PSK PSK="1"><ETZ ETAZ="1" VEK="80"><DRV DR_ZKR="SM" ZAST="100" BON_R="%1"/></ETZ></PSK>)")
-                    .arg(sample.text)));
-        const QStringList told = world.prompt.Texts().mid(seen);
-        if (!sample.told) {
-            EXPECT_EQ(told, QStringList());
-        } else {
-            ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
-            EXPECT_TRUE(told[0].startsWith(R"(Do vlastnosti "BON_R" prvku )") &&
-                        told[0].endsWith(QString(R"( nejde načíst hodnota "%1".)").arg(sample.text)))
-                << told[0].toStdString();
-        }
+        if (sample.toldAsWhole)
+            expected << QString("BON_R=%1").arg(sample.text);
+        EXPECT_EQ(told, expected);
+        EXPECT_DOUBLE_EQ(stand.NonStandAreas().at(0)->GetPlocha(), sample.read.value_or(0));
+        EXPECT_DOUBLE_EQ(compartment.Storeys().at(0)->FETAZ_PP, sample.read.value_or(0));
     }
 }
 
