@@ -15,6 +15,7 @@
 #include "platform/core/prompt.h"
 #include "platform/workbook/workbook_files.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -903,7 +904,8 @@ void CollectDeadTrees(TStatistickaMnozina& set, TOddeleni& compartment)
             const QString code = BezMezer(TextOf(*species, "DR_ZKR"));
             TStatistickyRadek& row = *set.Radek(code);
             row.Set("FdrevinaKub", code);
-            AddVolume(row, std::min(at.Int("VEK") / 10 + 1, kClasses), volume);
+            // A damaged plan's negative age counts in the first decade, as an age below 10 does.
+            AddVolume(row, std::clamp(at.Int("VEK") / 10 + 1, 1, kClasses), volume);
         }
     });
 }

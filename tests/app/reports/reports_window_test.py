@@ -20,7 +20,8 @@ plan whose start is the last year that a whole number holds (1.1.2147483647) giv
 go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, tending volumes and
 stocks of that number add up to no more than it in the tables of felling volumes KubTezDr.dbf, of stocks by age
 class KubVekDr.dbf, of dead trees KubSOUSI.dbf and of immission classes PlDrImise.dbf, and in full in the totals
-of the tending tasks ukTV.xls and of the dead trees KubSouse.xls.
+of the tending tasks ukTV.xls and of the dead trees KubSouse.xls; the dead trees of a storey of a negative age
+count in the first decade of both.
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
@@ -460,6 +461,11 @@ def main():
             database.execute("UPDATE drevina SET DR_TV = 2147483647 WHERE DR_ZKR = 'MD'")
             database.execute("UPDATE drevina SET DR_ZAS_CELK = 2147483647, PROC_SOUS = 60, IMISE = '1' "
                              "WHERE DR_ZKR IN ('MD', 'SM')")
+            # A lime, the plan's only one, of 100 m³, half of it dead, in a storey of a negative age.
+            database.execute("UPDATE drevina SET DR_ZKR = 'LP', DR_ZAS_CELK = 100, PROC_SOUS = 50 "
+                             "WHERE rowid = (SELECT MAX(rowid) FROM drevina)")
+            database.execute("UPDATE etaz SET VEK = -25 WHERE (ODD, DIL, POR, PSK, ETAZ) = "
+                             "(SELECT ODD, DIL, POR, PSK, ETAZ FROM drevina WHERE DR_ZKR = 'LP')")
         program = Program(screen, copy, "Ukazka", environment)
         # The program ended above left the project's lock, which the program renews.
         window, title, text = program.box("of the lock that the ended program left")
@@ -490,6 +496,11 @@ def main():
                       for field, value in row.items() if field.startswith(columns) or field.upper() == "CELKEM"]
             expect(stocks and set(stocks) <= {0, 1288490188, 2147483647} and stocks[-1] == 2147483647,
                    "the stocks of larches of 2147483647 m³ each in %s are %s" % (name, stocks))
+        # The dead lime of a negative age counts in the first decade, as an age below 10 does.
+        limes = [(row["VEK_ST1"], row["Celkem"]) for row in result_table(os.path.join(results, "KubSOUSI.dbf"))[0]
+                 if row["Drevina"].strip() == "LP"]
+        expect([(float(first), float(total)) for first, total in limes] == [(50, 50)],
+               "the 50 m³ of dead lime of a storey of age -25 are in KubSOUSI.dbf as %s" % limes)
         # A storey's stock, the sum of its species', stays within the range too, and the workbooks' totals add
         # the volumes up in full: the tending tasks of the unit are those of its storeys, and the dead trees of
         # each age class those of its species.

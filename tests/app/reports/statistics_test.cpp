@@ -412,6 +412,32 @@ TEST_F(Statistics, FellingVolumesBeyondTheRangeOfWholeNumbersAddUpWithoutOverflo
     EXPECT_EQ(volumes, QStringList({"SM|2147483647"}));
 }
 
+TEST_F(Statistics, DeadTreesOfEveryAgeAreCountedInTheirDecade)
+{
+    // Trees all dead, of the volume and age given, one storey in each compartment: a damaged plan's negative
+    // ages count in the first decade, as an age below 10 does, and nothing is left out of the total.
+    const struct {
+        const char* age;
+        const char* volume;
+    } kStoreys[] = {{"-25", "1"}, {"-5", "2"}, {"0", "4"}, {"9", "8"}, {"10", "16"}, {"165", "32"}};
+    std::vector<std::vector<StoreyValues>> compartments;
+    for (const auto& [age, volume] : kStoreys)
+        compartments.push_back({{"1", 1, {{"VEK", age}}, "0", "1", 1, [volume](TDrevina& species) {
+                                     species.SetPropertyStringByName("DR_ZAS_CEL", volume);
+                                     species.SetPropertyStringByName("PROC_SOUS", "100");
+                                 }}});
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), compartments);
+    RunStatistics(*UnitOn(plan.Folder()), "KubSOUSI");
+    Dataset table(plan.Folder() + "/vypocty/KubSOUSI.dbf");
+    table.Open();
+    QStringList volumes;
+    for (table.First(); !table.Eof(); table.Next())
+        for (const char* column : {"VEK_ST1", "VEK_ST2", "VEK_ST17", "CELKEM"})
+            volumes << QString(column) + '=' + table.FieldByName(column).AsString();
+    EXPECT_EQ(volumes, QStringList({"VEK_ST1=15", "VEK_ST2=16", "VEK_ST17=32", "CELKEM=63"}));
+}
+
 TEST_F(Statistics, StocksBeyondTheRangeOfWholeNumbersAddUpWithoutOverflow)
 {
     // A damaged plan's spruces, each of the last whole number of cubic metres, all of it peeled, dead and in
