@@ -27,9 +27,10 @@ void WriteForestTypeSets(TLesniCelek& unit, TStatistickaMnozina& set)
     double total = 0;
     for (const TStatistickyRadek* row : rows)
         total += row->Real("nPlocha");
+    // The total is all of itself, and a total of nothing has no share.
     for (int column : {2, 5, 8}) {
         zapisCislo(4, column, true, total);
-        zapisCislo(4, column + 1, true, 100);
+        WriteShare(4, column + 1, total, total, true);
     }
     double group = 0;
     double managementSet = 0;

@@ -475,6 +475,24 @@ TEST_F(EnterpriseReports, AForestTypeGroupClosesWithItsManagementSet)
     // A zero area leaves its cells empty; a share is of the total.
     EXPECT_EQ(sheet.Text(4, 1), "");
     EXPECT_DOUBLE_EQ(sheet.Number(7, 2), 50);
+    EXPECT_DOUBLE_EQ(sheet.Number(3, 2), 100);
+}
+
+TEST_F(EnterpriseReports, AForestTypeSheetOfNoAreaGivesItsTotalsNoShare)
+{
+    Compute("Pror");
+    // Stand groups whose areas all round to 0.00: the totals of the types, groups and sets are nothing, and
+    // so are their shares, not 100 %.
+    FilledSet(*unit, "PlochyLesnichTypu1MN",
+              {{{"nCHS", "01"}, {"nLT", "3A1"}, {"nPlocha", 0.0}},
+               {{"nCHS", "03"}, {"nLT", "3A1"}, {"nPlocha", 0.0}}});
+    MakeWorkbooks();
+    const auto book = Read("HS_LT.xls");
+    const Worksheet& sheet = book->Sheet(0);
+    for (int column : {1, 2, 4, 5, 7, 8}) {
+        const Cell* cell = sheet.CellAt(3, column);
+        EXPECT_TRUE(!cell || cell->IsEmpty()) << "column " << column << ": " << sheet.Number(3, column);
+    }
 }
 
 TEST_F(EnterpriseReports, EachDangerZoneHasItsWorkbookAndAnEighthPeeledSpeciesOpensASecondBlock)

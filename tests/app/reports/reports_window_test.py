@@ -21,7 +21,8 @@ go on from it, a storey of that rotation comes last in the table of rotations Ob
 stocks of that number add up to no more than it in the tables of felling volumes KubTezDr.dbf, of stocks by age
 class KubVekDr.dbf, of dead trees KubSOUSI.dbf and of immission classes PlDrImise.dbf, and in full in the totals
 of the tending tasks ukTV.xls and of the dead trees KubSouse.xls; the dead trees of a storey of a negative age
-count in the first decade of both.
+count in the first decade of both. Stand groups whose areas round to 0.00 give the sheet of forest types
+HS_LT.xls totals of nothing and no share of them.
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
@@ -521,6 +522,23 @@ def main():
         expect(total and [number(cell or "0", "a total dead volume") for cell in total[0][2:20]] == sums + [sum(sums)]
                and max(sums) > 2147483647,
                "the dead volumes of the species %s add up to %s" % ([row[1:20] for row in species], total))
+        program.end()
+
+        # The stand groups of one stand alone, each of an area that rounds to 0.00: the sheet of forest types has
+        # totals of nothing, and no share of them, not 100 %.
+        with sqlite3.connect(os.path.join(plan, "LHP.s3db")) as database:
+            for name in ("drevina", "etaz", "ps"):
+                database.execute("DELETE FROM %s WHERE NOT (ODD = 1 AND DIL = 'A' AND POR = 'a')" % name)
+            database.execute("UPDATE ps SET PSK_P = 0.004")
+        program = Program(screen, copy, "Ukazka", environment)
+        window, title, text = program.box("of the lock that the ended program left")
+        expect("Obnova zamčení zapomenutého projektu" in text, "the left lock is told as %s: %r" % (title, text))
+        program.answer(window, "Return")
+        told = program.statistics(rows, workbooks=True)
+        expect(not failures(told), "the statistics run of stand groups of no area failed: %s" % told)
+        types = read_workbooks([os.path.join(results, "HS_LT.xls")], folder)["HS_LT.xls"]
+        totals = [row[1:9] for row in types if row and row[0] == "Celkem"]
+        expect(totals == [[""] * 8], "the sheet of forest types of stand groups of no area has the totals %s" % totals)
         program.end()
 
         # A project without a plan: each report says so, and makes nothing.
