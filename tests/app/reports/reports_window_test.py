@@ -355,6 +355,19 @@ def failures(told):
     return [text for title, text in told if is_failure(title, text)]
 
 
+def statistics_after_a_kill(screen, folder, environment, rows, plan):
+    """The sample project opened again after the program was ended, and its statistics with the enterprise's
+    workbooks, which must not fail; gives the program."""
+    program = Program(screen, folder, "Ukazka", environment)
+    # The program ended before left the project's lock, which the program renews.
+    window, title, text = program.box("of the lock that the ended program left")
+    expect("Obnova zamčení zapomenutého projektu" in text, "the left lock is told as %s: %r" % (title, text))
+    program.answer(window, "Return")
+    told = program.statistics(rows, workbooks=True)
+    expect(not failures(told), "the statistics run of %s failed: %s" % (plan, told))
+    return program
+
+
 def main():
     rows = report_rows(SOURCE_FOLDER)
     folder = tempfile.mkdtemp(prefix="kib-reports-")
@@ -467,13 +480,7 @@ def main():
                              "WHERE rowid = (SELECT MAX(rowid) FROM drevina)")
             database.execute("UPDATE etaz SET VEK = -25 WHERE (ODD, DIL, POR, PSK, ETAZ) = "
                              "(SELECT ODD, DIL, POR, PSK, ETAZ FROM drevina WHERE DR_ZKR = 'LP')")
-        program = Program(screen, copy, "Ukazka", environment)
-        # The program ended above left the project's lock, which the program renews.
-        window, title, text = program.box("of the lock that the ended program left")
-        expect("Obnova zamčení zapomenutého projektu" in text, "the left lock is told as %s: %r" % (title, text))
-        program.answer(window, "Return")
-        told = program.statistics(rows, workbooks=True)
-        expect(not failures(told), "the statistics run of a plan from 1.1.2147483647 failed: %s" % told)
+        program = statistics_after_a_kill(screen, copy, environment, rows, "a plan from 1.1.2147483647")
         books = read_workbooks([os.path.join(results, name) for name in ("ukPror.xls", "ukTV.xls", "KubSouse.xls")],
                                folder)
         years = books["ukPror.xls"][5][9:19]
@@ -530,12 +537,7 @@ def main():
             for name in ("drevina", "etaz", "ps"):
                 database.execute("DELETE FROM %s WHERE NOT (ODD = 1 AND DIL = 'A' AND POR = 'a')" % name)
             database.execute("UPDATE ps SET PSK_P = 0.004")
-        program = Program(screen, copy, "Ukazka", environment)
-        window, title, text = program.box("of the lock that the ended program left")
-        expect("Obnova zamčení zapomenutého projektu" in text, "the left lock is told as %s: %r" % (title, text))
-        program.answer(window, "Return")
-        told = program.statistics(rows, workbooks=True)
-        expect(not failures(told), "the statistics run of stand groups of no area failed: %s" % told)
+        program = statistics_after_a_kill(screen, copy, environment, rows, "stand groups of no area")
         types = read_workbooks([os.path.join(results, "HS_LT.xls")], folder)["HS_LT.xls"]
         totals = [row[1:9] for row in types if row and row[0] == "Celkem"]
         expect(totals == [[""] * 8], "the sheet of forest types of stand groups of no area has the totals %s" % totals)
