@@ -11,6 +11,10 @@ namespace kib {
 
 namespace {
 
+/// Beside the own folder: the copy before it takes the folder's place, and the folder that it replaces.
+const QString kStaged = ".~kib-copy";
+const QString kReplaced = ".~kib-old";
+
 bool Contains(const QStringList& names, const QString& name)
 {
     return names.contains(name, Qt::CaseInsensitive);
@@ -76,7 +80,7 @@ OwnFolderCopy::OwnFolderCopy(const QString& source, const QString& target) : tar
 {
     if (source.isEmpty() || target.isEmpty() || !DirectoryExists(source) || SamePath(source, target))
         return;
-    staged_ = WithoutTrailingSeparator(target) + ".~kib-copy";
+    staged_ = WithoutTrailingSeparator(target) + kStaged;
     // A copy inside what it copies would copy itself over and over.
     if (IsBelow(staged_, source)) {
         staged_.clear();
@@ -113,7 +117,7 @@ void OwnFolderCopy::PutInPlace()
 {
     if (staged_.isEmpty())
         return;
-    const QString replaced = WithoutTrailingSeparator(target_) + ".~kib-old";
+    const QString replaced = WithoutTrailingSeparator(target_) + kReplaced;
     DeleteFolder(replaced);
     const bool existed = DirectoryExists(target_) || QFileInfo(ResolvePath(target_)).isSymLink();
     if (existed)
@@ -126,6 +130,22 @@ void OwnFolderCopy::PutInPlace()
         throw;
     }
     staged_.clear();
+    DeleteFolder(replaced);
+}
+
+void FinishOwnFolderCopy(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QString staged = WithoutTrailingSeparator(folder) + kStaged;
+    const QString replaced = WithoutTrailingSeparator(folder) + kReplaced;
+    if (!DirectoryExists(replaced))
+        return;
+    if (!DirectoryExists(folder)) {
+        // The folder was moved aside only once the copy was whole and the project file that uses it saved.
+        // Without the copy, the folder goes back.
+        RenameFileChecked(DirectoryExists(staged) ? staged : replaced, folder);
+    }
     DeleteFolder(replaced);
 }
 

@@ -40,4 +40,9 @@ private:
     QString staged_;
 };
 
+/// A program that ended while a copy took the place of the project's own folder `folder` left the folder it
+/// replaced beside it, and the copy too if it ended between the two: the copy takes its place, and the replaced
+/// folder goes. A copy that stands beside a folder in its place is left to the next copy, which removes it.
+void FinishOwnFolderCopy(const QString& folder);
+
 } // namespace kib

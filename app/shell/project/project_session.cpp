@@ -348,6 +348,7 @@ void ProjectSession::RemoveUnfinishedWrites()
             if (!extension.contains(u'.'))
                 DeleteFileChecked(JoinPath(folder, left));
         }
+        FinishOwnFolderCopy(OwnFolder());
     } catch (const FileError& error) {
         PostProtocolLine(error.Text());
     }

@@ -325,6 +325,28 @@ def check_taken_name(program):
     require_kept(program, copy, "Kopie", "Ano to replacing Treti")
 
 
+def check_ended_save_as(program):
+    """Treti as a save over it that ended between moving its folder aside and putting the copy in its place leaves
+    it: the project file saved, the folder that it replaced as Treti_DATAEX.~kib-old and the copy beside it. Its
+    opening must put the copy in place, remove the folder that it replaced and find its plan there."""
+    program.open(program.path("Kopie.ZPR"))
+    program.caption_is("Kopie", "the opening of Kopie")
+    own = program.path("Treti_DATAEX")
+    shutil.copytree(program.path("Kopie_DATAEX"), own + ".~kib-copy")
+    os.rename(own, own + ".~kib-old")
+    open(os.path.join(own + ".~kib-old", "poznamka.txt"), "w").write("a file of the folder that was replaced\n")
+    program.open(program.path("Treti.ZPR"))
+    program.caption_is("Treti", "the opening of Treti after a save that ended")
+    program.quiet("the opening of Treti after a save that ended")
+    left = sorted(name for name in os.listdir(program.projects) if name.startswith("Treti_DATAEX."))
+    if left or not os.path.isdir(own):
+        fail("the opening of Treti after a save that ended leaves %r beside its own folder, which %s" %
+             (left, "stands" if os.path.isdir(own) else "is missing"))
+    require_same_project(program, "Treti", "Kopie", "the opening of Treti after a save that ended")
+    if " PLAN true " not in program.shown_project():
+        fail("Treti opens without its plan after a save that ended")
+
+
 def check_folder_without_project(program):
     """A folder Ctvrty_DATAEX of files of its own with no project file beside it, which the file dialog does not
     ask about: the save as Ctvrty asks whether to replace it, Ne keeps it and the open project, Ano replaces it."""
@@ -584,6 +606,7 @@ def main():
         original = program.files("Ukazka")
         check_copies(program, original)
         check_taken_name(program)
+        check_ended_save_as(program)
         check_folder_without_project(program)
         check_new_project_over_folder(program)
 

@@ -1,3 +1,4 @@
+#include "app/shell/project/folder_copies.h"
 #include "app/shell/tool_groups/actions.h"
 #include "app/shell/tool_groups/extended_form_tool.h"
 #include "draw/raster/graphic_file_element.h"
@@ -490,6 +491,36 @@ TEST_F(Projects, AnOpeningRemovesWhatAnEndedWriteLeftBesideTheProjectsFiles)
     Start({file});
     ASSERT_TRUE(tool->Projects().Locked());
     EXPECT_TRUE(QFile::exists(In(left.front())));
+}
+
+/// A save under another name moves the folder that its copy replaces aside, puts the copy in its place and removes
+/// the old one; a program that ended between those steps left the project file saved and its folder elsewhere.
+TEST_F(Projects, AnOpeningFinishesTheOwnFolderThatAnEndedSaveAsLeftOnTheWay)
+{
+    struct Left {
+        const char* what;
+        QStringList folders;
+        QString plan; // in Les_DATAEX after the opening, empty where no such folder
+        QStringList after;
+    };
+    const QString old = "Les_DATAEX.~kib-old", copy = "Les_DATAEX.~kib-copy";
+    for (const Left& left : {
+             Left{"ended between the two moves", {old, copy}, copy, {"Les_DATAEX"}},
+             Left{"ended before the replaced folder went", {old, "Les_DATAEX"}, "Les_DATAEX", {"Les_DATAEX"}},
+             Left{"ended with the replaced folder alone", {old}, old, {"Les_DATAEX"}},
+             // The copy may be unfinished: the project file was not saved yet.
+             Left{"ended before the folder was moved", {"Les_DATAEX", copy}, "Les_DATAEX", {"Les_DATAEX", copy}},
+         }) {
+        SCOPED_TRACE(left.what);
+        for (const QString& name : ListFolders(In({})))
+            DeleteFolder(In(name));
+        for (const QString& name : left.folders)
+            folder.Write("Projekty/" + name + "/LHP/LHP.s3db", name.toUtf8());
+        Start({file});
+        EXPECT_EQ(ListFolders(In({})), left.after);
+        EXPECT_EQ(ReadBytes(In("Les_DATAEX/LHP/LHP.s3db")), left.plan.toUtf8());
+        EXPECT_EQ(OpenLayers(), "first");
+    }
 }
 
 /// Whether a program on another computer still runs, only its user can say.
