@@ -187,6 +187,47 @@ TEST_F(LayerImport, AParcelLayerGivesParcelsPartsAndSums)
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
 }
 
+/// Owners come in with their parcels only once the whole layer has been read and checked: a layer refused for a
+/// later record leaves the owners as they were. The parcel lines and areas that the import puts aside are asked
+/// about also where no parcel stands, and Ne keeps them; the owners are found by number and kept, so they are no
+/// reason to ask.
+TEST_F(LayerImport, AParcelLayerKeepsOwnersAndLinesUntilItIsWhole)
+{
+    QByteArray layer = R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "PARCELA": "57/4", "DRUH": "3", "VLASTNIK": "11"},
+  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]]]}},
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "PARCELA": "58", "DRUH": "x", "VLASTNIK": "12"},
+  "geometry": {"type": "Polygon", "coordinates": [[[100,0],[200,0],[200,100],[100,100],[100,0]]]}}]})";
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("par.shp"), shell.folder.Write("par.geojson", layer)});
+    const QString names = "KATUZE=KATUZE_KOD,PARCELA=PARCELA,DRUH=DRUH,VLASTNIK=VLASTNIK";
+    shell.Script("World.ObjectModel.DATA.MAJITELE.CreateMajitelCislo(\"7\")");
+    shell.prompt.QueueAnswer(Answer::No);
+    Choose("20_Parcels.ryn", {shell.folder.Path("par.shp"), names});
+    EXPECT_TRUE(shell.prompt.Texts().last().contains("Data nelze převzít")) << shell.prompt.Texts().last().toStdString();
+    EXPECT_EQ(Data("MAJITELE.Count"), "1");
+    EXPECT_EQ(Data("PARCELY.Count"), "0");
+
+    // A line of parcels left without parcels.
+    shell.Script("line:TElement = Create(TPolyLineElement, L)\nWorld.ObjectModel.DATA.Layers.LIN_PAR.NextElement = line");
+    ASSERT_EQ(Data("Layers.LIN_PAR.Count"), "1");
+    const QString question = "Import nahradí parcely tohoto projektu. Pokračovat?";
+    // The same layer with the later record mended.
+    const QString mended = shell.folder.Write("par2.geojson", layer.replace(R"("DRUH": "x")", R"("DRUH": "4")"));
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("par2.shp"), mended});
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        shell.prompt.QueueAnswer(Answer::No);
+        shell.prompt.QueueAnswer(answer);
+        const qsizetype before = shell.prompt.Texts().size();
+        Choose("20_Parcels.ryn", {shell.folder.Path("par2.shp"), names});
+        const QStringList told = shell.prompt.Texts().mid(before);
+        EXPECT_TRUE(told.contains(question)) << told.join('|').toStdString();
+        const bool replaced = answer == Answer::Yes;
+        EXPECT_EQ(Data("Layers.LIN_PAR.Count").toStdString(), replaced ? "0" : "1") << told.join('|').toStdString();
+        EXPECT_EQ(Data("PARCELY.Count").toStdString(), replaced ? "1" : "0");
+        EXPECT_EQ(Data("MAJITELE.Count").toStdString(), replaced ? "3" : "1");
+    }
+}
+
 TEST_F(LayerImport, TheFilterEntryReadsTheRecordsOfTheGrid)
 {
     WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1, 2, shell.folder.Path("plan.geojson"));
