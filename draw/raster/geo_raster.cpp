@@ -8,6 +8,7 @@
 #include "kernel/text/string_utils.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "platform/raster/raster_file.h"
 
 #include <QFile>
@@ -114,7 +115,11 @@ QStringList WorldFileLines(const QString& path)
 QImage LoadPicture(const TGis_GeoRaster& raster)
 {
     const QString path = ResolvePath(raster.GetFileName());
-    QImage picture(path);
+    // A pipe would hold the program up until something wrote into it: it is no picture that can be read.
+    QFile file;
+    QImage picture;
+    if (OpenForReading(file, path))
+        picture.load(&file, nullptr);
     if (!picture.isNull() || raster.FgrType != grTiff || !RasterFile::LibraryAvailable())
         return picture;
     try {
@@ -134,8 +139,8 @@ QImage LoadPicture(const TGis_GeoRaster& raster)
 
 QSize PictureHeaderSize(const QString& path, Tgr_Type type)
 {
-    QFile file(ResolvePath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenForReading(file, path))
         return {};
     if (type == grPng)
         return PngSize(file.read(24));

@@ -24,7 +24,7 @@ name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short op
 protocol must tell that it cannot be read. A picture whose world file makes its pixels two billion metres high,
 east of the forest, must be shown as a band down the whole map: the map lies within its first row. Each file
 dialog declined must add and write nothing. Saved by "Uložit Projekt", the layer GEO holds the two GeoTIFFs and
-that picture.
+that picture. A picture named by a pipe into which nothing writes must leave the program taking commands.
 
 Usage: rasters_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -378,11 +378,21 @@ def main():
         kept = [model.elements[number][1].get("FileName") for number in model.elements[model.named("GEO")[0]][2]]
         if kept != [good, cut, tall]:
             fail("the saved layer GEO holds %s, not the rasters that open" % kept)
+
+        # A picture named by a pipe, with a world file that places it: nothing writes into the pipe, so a reading
+        # would hold the program up for ever.
+        pipe = os.path.join(files, "roura.png")
+        os.mkfifo(pipe)
+        with open(os.path.join(files, "roura.pgw"), "w") as file:
+            file.write("1\n0\n0\n-1\n%r\n%r\n" % (low_x - 900.0, high_y))
+        kib.add("GEORASTER", "Georastr", pipe)
+        kib.quiet("a picture named by a pipe")
+        kib.usable("a picture named by a pipe")
     finally:
         end_test(screen, folder, kib and kib.process)
     print("the GeoTIFF is shown at its place, on the screen and in the picture, and a picture of pixels two billion "
           "metres high down the whole map; the damaged files and the pictures that cannot be written are refused "
-          "once, and leave nothing")
+          "once, and leave nothing; a picture named by a pipe holds nothing up")
 
 
 main()

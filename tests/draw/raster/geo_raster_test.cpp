@@ -13,6 +13,10 @@
 #include <QScopeGuard>
 #include <QtEndian>
 
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,6 +128,37 @@ TEST_F(GeoRasters, BadFilesGiveTheirErrors)
         EXPECT_EQ(raster->FError, error) << name;
         EXPECT_FALSE(raster->FGeoRaster) << name;
     }
+}
+
+/// A picture named by a pipe is no picture: read, it would hold the program up until something wrote into the
+/// pipe. Neither its opening nor its drawing reads it, also once a project places it by what it stored.
+TEST_F(GeoRasters, APictureNamedByAPipeIsNeverRead)
+{
+    const auto raster = Placed("scan", {40, 20}, Qt::red, "1\n0\n0\n-1\n10.5\n89.5\n");
+    ASSERT_EQ(raster->FPixelWidth, 40);
+    const QByteArray picture = test::ReadBytes(folder.Path("scan.png"));
+    ASSERT_TRUE(QFile::remove(folder.Path("scan.png")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.Path("scan.png")).constData(), 0600), 0);
+    // Something at the other end of the pipe, which writes the picture into it: a reading that is not refused
+    // ends, and finds the picture.
+    const auto fed = [&](const auto& step) {
+        std::thread writer([&] {
+            const int end = open(QFile::encodeName(folder.Path("scan.png")).constData(), O_RDWR);
+            EXPECT_EQ(write(end, picture.constData(), picture.size()), picture.size());
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            close(end);
+        });
+        const auto join = qScopeGuard([&] { writer.join(); });
+        step();
+    };
+    fed([&] {
+        const auto device = DrawnOnBlue(*raster);
+        EXPECT_EQ(device->At(20, 20), clBlue) << "the picture was read from the pipe";
+        ASSERT_FALSE(world.prompt.ProtocolLines().isEmpty());
+        EXPECT_TRUE(world.prompt.ProtocolLines().last().contains("scan.png nelze načíst"))
+            << world.prompt.ProtocolLines().last().toStdString();
+    });
+    fed([&] { EXPECT_LT(Opened("scan.png")->FPixelWidth, 1) << "the header was read from the pipe"; });
 }
 
 TEST_F(GeoRasters, AScanWrittenHalfWithItsWorldFileIsMadeOneStateAtItsOpening)
