@@ -12,6 +12,8 @@
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -246,10 +248,16 @@ private:
 
         if (!element) {
             const Field id = row.FindField("ID");
-            ShowMessage(QString(level.messages.repeated).arg(FullDesignation(parent), designation) +
-                        "vazba=" + row["VAZBA"].AsString() + "  id=" + (id ? id.AsString() : QString()));
+            TellRepeated(level, parent, designation, row["VAZBA"].AsString(), id ? id.AsString() : QString());
         }
         return element;
+    }
+
+    static void TellRepeated(const Level& level, TLesniPrvek& parent, const QString& designation,
+                             const QString& parentId, const QString& id)
+    {
+        ShowMessage(QString(level.messages.repeated).arg(FullDesignation(parent), designation) + "vazba=" +
+                    parentId + "  id=" + id);
     }
 
     /// The SQLite form: each row of the compartment names its parent, and must have that parent's ID.
@@ -266,6 +274,9 @@ private:
             if (named.isEmpty() || IsPassedOver(level.table, row, false))
                 continue;
             const int parentId = columns->parentId ? columns->parentId.AsInteger() : row.ParentId();
+            // What belonged to a row left out is left out with it, as the Paradox form never reaches it.
+            if (dropped_[*info.parent].contains(parentId))
+                continue;
             const auto parent = std::ranges::find(named, parentId, &TLesniPrvek::FRId);
             if (parent == named.end()) {
                 ShowMessage(
@@ -274,8 +285,16 @@ private:
             }
             const QString designation =
                 columns->designation ? columns->designation.AsString() : row[info.designation].AsString();
-            TLesniPrvek* element = AddAlways(*level.setOf(**parent), designation);
             const int id = level.table == Damage ? 0 : columns->id ? columns->id.AsInteger() : row.Id();
+            // A stand group whose designation its stand has already is left out, as in the Paradox form: a
+            // group kept would lose its designation.
+            TLesniPrvek* element = level.table == Group ? AddUnique(*level.setOf(**parent), designation)
+                                                        : AddAlways(*level.setOf(**parent), designation);
+            if (!element) {
+                TellRepeated(level, **parent, designation, QString::number(parentId), QString::number(id));
+                dropped_[level.table].insert(id);
+                continue;
+            }
             ReadRow(level, row, *element, RowKeys{id, parentId, designation});
             // The row's own path, as PathOf gives it, from its parent's.
             if (isParent)
@@ -365,6 +384,8 @@ private:
     TVcetneBarev colors_;
     std::map<PlanTable, std::vector<TLesniPrvek*>> loaded_;
     std::map<PlanTable, QMultiHash<QString, TLesniPrvek*>> byPath_;
+    /// The IDs of the SQLite rows left out, by table.
+    std::map<PlanTable, QSet<int>> dropped_;
     /// Of every value read, in the order read.
     size_t digest_ = 0;
 };

@@ -188,6 +188,26 @@ TEST_P(StoredPlan, ReportsDuplicatesAndBrokenLinks)
                     : " je nesoulad VAZBA-ID u porostní skupiny. Porostní skupina nebude načtena."));
 }
 
+/// A stand group whose designation its stand has already is left out in either form, with its storeys, and told;
+/// its row stays stored as it was through a save of the compartment.
+TEST_P(StoredPlan, ARepeatedGroupIsLeftOutInEitherForm)
+{
+    SetInRow(Group, 1, "PSK", FieldValue(saved->Groups()[0]->FPuvodni_oznaceni));
+    const QStringList stored = Column(Group, "PSK");
+    const Owned<TOddeleni> compartment = Load(7);
+    ASSERT_EQ(compartment->Groups().size(), saved->Groups().size() - 1);
+    for (TPorostniSkupina* group : compartment->Groups())
+        EXPECT_FALSE(group->FPSK.trimmed().isEmpty()) << group->GetName().toStdString();
+    EXPECT_EQ(compartment->Storeys().size(), saved->Storeys().size() - saved->Groups()[1]->Storeys().size());
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_TRUE(Messages()[0].endsWith(" vyskytuje se duplicitní označení porostní skupiny.vazba=1  id=2"))
+        << Messages()[0].toStdString();
+
+    compartment->Groups()[0]->SetBylEditovan(true);
+    ASSERT_TRUE(tables.UlozZnovuOddeleni(*compartment, kColors));
+    EXPECT_EQ(Column(Group, "PSK"), stored);
+}
+
 TEST_P(StoredPlan, TurnsStockStoredUnderBarkBack)
 {
     SetInRow(Species, 0, "STAV_ZPRAC", "7");
