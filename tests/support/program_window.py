@@ -819,19 +819,23 @@ def save_protocol(screen, path):
 
 
 def check_runs(path):
-    """Each check's runs, in order, as the protocol of the checks tells them: the errors listed, as points, and the
-    counts of errors and of accepted ones that end the run."""
+    """Each check's runs, in order, as the protocol of the checks tells them: the errors listed, as points (an error
+    of an element without a shape, told without a place, as its text and None), and the counts of errors and of
+    accepted ones that end the run."""
     runs, listed = {}, {}
     # A protocol saved as text is in Windows-1250.
     for line in open(path, encoding="cp1250").read().splitlines():
         # The coordinates of the map are negative, and their decimal separator is a comma.
         error = re.fullmatch(r"(.+?): .*\[(-[\d,]+),(-[\d,]+)\]", line)
+        shapeless = re.fullmatch(r"(.+?): (.*) \(bez tvaru\)", line)
         count = re.fullmatch(r"(.+?): chyb (\d+)(?:, přijatých (\d+))?", line)
         if count:
             title = count.group(1)
             runs.setdefault(title, []).append((listed.pop(title, []), int(count.group(2)), int(count.group(3) or 0)))
         elif error:
             listed.setdefault(error.group(1), []).append((number(error.group(2)), number(error.group(3))))
+        elif shapeless:
+            listed.setdefault(shapeless.group(1), []).append((shapeless.group(2), None))
     return runs
 
 

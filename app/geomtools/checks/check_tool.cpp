@@ -116,9 +116,17 @@ bool TCheckTool::CHeckErrorElement(TErrorGeometryElement& existing, bool& skip)
 void TCheckTool::AddErrorElement()
 {
     const auto* checked = As<TGeometryElement>(GetInput());
-    TGeometry* shape = checked ? checked->GetGeometry() : nullptr;
-    if (!FCreateErrorElements || !shape)
+    if (!FCreateErrorElements || !checked)
         return;
+    TGeometry* shape = checked->GetGeometry();
+    if (!shape) {
+        // A map element that has lost its shape, as a stand group whose area merged with another's when the
+        // areas were built again, is at fault all the more. The working element of a layer check is no such
+        // element: without a shape it reports nothing.
+        if (checked != FWorkingElement.Get())
+            AddShapelessError();
+        return;
+    }
     bool recorded = false;
     const auto owners = shape->Owners();
     for (TEntity* owner : std::vector<TEntity*>(owners.begin(), owners.end())) {
@@ -135,6 +143,26 @@ void TCheckTool::AddErrorElement()
         return;
     Owned<TErrorGeometryElement> error = CreateErrorElement();
     error->SetGeometry(shape);
+    GetErrors()->AddAndUpdateRect(error);
+}
+
+void TCheckTool::AddShapelessError()
+{
+    Owned<TErrorGeometryElement> error = CreateErrorElement();
+    // With no shape to own it, an error is known by its code and its text, which names the element: so it is
+    // found again among the accepted errors and the check's own.
+    for (TEntity* list : {FKnownErrors.Get(), static_cast<TEntity*>(FErrors.Get())}) {
+        for (TErrorGeometryElement* existing : list ? list->ElementsOf<TErrorGeometryElement>()
+                                                    : std::vector<TErrorGeometryElement*>{}) {
+            bool skip = false;
+            if (!existing->GetNoGeometry() || existing->GetName() != error->GetName() ||
+                !CHeckErrorElement(*existing, skip))
+                continue;
+            if (skip && !GetSkippedErrors()->Contains(existing))
+                GetSkippedErrors()->AddAndUpdateRect(existing);
+            return;
+        }
+    }
     GetErrors()->AddAndUpdateRect(error);
 }
 

@@ -64,8 +64,9 @@ public:
     /// one.
     virtual bool CHeckErrorElement(TErrorGeometryElement& existing, bool& skip);
 
-    /// Records the current error of the input, unless error elements are not wanted, the input has no
-    /// geometry, or the error is recorded already.
+    /// Records the current error of the input, unless error elements are not wanted, the input is no geometry
+    /// element, or the error is recorded already. An input without geometry gets an error without a shape,
+    /// listed and counted but drawn nowhere; the working element of a layer check without one gets none.
     void AddErrorElement();
 
     /// Made on first use, named after the check, and the check's output.
@@ -95,6 +96,8 @@ protected:
     void ReportShape(TGeometry* shape);
 
 private:
+    void AddShapelessError();
+
     Ref<TGeometryElement> FWorkingElement;
     Ref<TErrorElementCollection> FErrors;
     Ref<TErrorElementCollection> FSkippedErrors;

@@ -56,10 +56,14 @@ std::vector<TCheckTool*> ChecksOf(TTool* tool)
 QString PlaceOf(TErrorGeometryElement& error)
 {
     // An error without a place of its own, as that of a check of whole elements, is told at its shape's
-    // reference point. One on an axis of a map in local coordinates keeps its place.
+    // reference point, and one of an element without a shape as such. One on an axis of a map in local
+    // coordinates keeps its place.
     TDoubleCoord at{error.FErrX, error.FErrY};
-    if (at.X == 0 && at.Y == 0 && error.GetGeometry())
+    if (at.X == 0 && at.Y == 0) {
+        if (!error.GetGeometry())
+            return "(bez tvaru)";
         at = error.GetGeometry()->GetRefPoint();
+    }
     return "[" + FloatToStr(at.X) + "," + FloatToStr(at.Y) + "]";
 }
 

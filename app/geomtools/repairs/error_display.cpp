@@ -91,8 +91,11 @@ void TErrorGeometryElementInterpret::Process(TElement* element)
         device->SetPen({.Color = clRed, .Width = 3});
         Square({error->FErrX, error->FErrY}, 2 * big);
     }
-    device->SetPen({.Color = clRed, .Width = 1, .Style = TPenStyle::psDot});
+    // An error of an element without a shape has no extent to frame.
     const TDoubleRect box = error->GetDoubleRect();
+    if (!box.IsValid())
+        return;
+    device->SetPen({.Color = clRed, .Width = 1, .Style = TPenStyle::psDot});
     device->MoveTo(box.MinX, box.MinY);
     device->LineTo(box.MaxX, box.MinY);
     device->LineTo(box.MaxX, box.MaxY);

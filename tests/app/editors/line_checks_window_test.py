@@ -254,10 +254,18 @@ def along_listed(path):
             re.findall(r"^Souběh hranic sour:\[(-[\d,]+),(-[\d,]+)\]$", open(path, encoding="cp1250").read(), re.M)]
 
 
+def at_place(place, x, y):
+    """Whether the error listed at x, y is the one expected at the place; one without a shape is listed, and
+    expected, as its text and None."""
+    if y is None or place[1] is None:
+        return place == (x, y)
+    return abs(place[0] - x) <= NEAR and abs(place[1] - y) <= NEAR
+
+
 def same_places(listed, expected):
     left = list(expected)
     for x, y in listed:
-        match = next((place for place in left if abs(place[0] - x) <= NEAR and abs(place[1] - y) <= NEAR), None)
+        match = next((place for place in left if at_place(place, x, y)), None)
         if match is None:
             return False
         left.remove(match)
@@ -291,9 +299,9 @@ def judge_run(entry, texts, runs, expected, what, other_kinds=""):
                  % (what, title, told[title], count, skipped, len(listed)))
         left = list(expected[title])
         for x, y in listed:
-            match = next((place for place in left if abs(place[0] - x) <= NEAR and abs(place[1] - y) <= NEAR), None)
+            match = next((place for place in left if at_place(place, x, y)), None)
             if match is None:
-                fail("%s: %s reports an error at %.2f, %.2f that was not expected there" % (what, title, x, y))
+                fail("%s: %s reports an error at %s, %s that was not expected there" % (what, title, x, y))
             left.remove(match)
         if left:
             fail("%s: %s misses %d errors, at %s" % (what, title, len(left), left))
@@ -485,20 +493,24 @@ def main():
         if saved != {code: count for code, count in counts.items() if count}:
             fail("the saved layer of errors holds %s errors by code, and the last runs told %s" % (saved, counts))
 
-        # A second faulty copy, with a group of no area besides: "Vlastnosti" finds it at its label point, besides
-        # what it found before. Repaired, its errors cleared, and closed without saving: its files stay.
+        # A second faulty copy, with a group of no area and one without a shape besides: "Vlastnosti" finds the
+        # first at its label point and lists the second, which has no place, besides what it found before.
+        # Repaired, which cannot mend the group without a shape, its errors cleared, and closed without saving:
+        # its files stay.
         unsaved = program("unsaved")
         plant(unsaved, "plant_line_faults.ryn")
         flat, _ = plant(unsaved, "plant_zero_area.ryn")
         before = project_files(unsaved.program, "Ukazka")
         checking = Checking(screen, unsaved)
+        groups_wanted = {GROUPS: expected[GROUPS] + [(x, y) for _, _, x, y in flat] + [(": Ghost * 0", None)],
+                         OTHER_KINDS: expected[OTHER_KINDS]}
         texts = checking.run("CHKPROPS")
-        judge_run("CHKPROPS", texts, checking.protocol("zero-area"),
-                  {GROUPS: expected[GROUPS] + [(x, y) for _, _, x, y in flat], OTHER_KINDS: expected[OTHER_KINDS]},
-                  "with a group of no area", other_kinds="12000")
+        judge_run("CHKPROPS", texts, checking.protocol("zero-area"), groups_wanted,
+                  "with a group of no area and one without a shape", other_kinds="12000")
         for entry in ("CHKSHORT", "CHKKINDS", "CHKNODES"):
             checking.run(entry)
         checking.marks(True, "after the checks of the second faulty copy")
+        # Had it taken the error of the group without a shape out of the layer, it would count that too.
         if checking.run("REPAIRALL") != ["Opraveno chyb: 2"]:
             fail("Opravit vše on the second faulty copy tells %r" % checking.told[-1][1])
         checking.run("CLEARERRORS", telling=False)

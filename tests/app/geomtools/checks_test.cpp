@@ -1,8 +1,11 @@
+#include "app/geomtools/areas/layer_reconstruction.h"
 #include "app/geomtools/checks/approach_checks.h"
 #include "app/geomtools/checks/error_layer.h"
 #include "app/geomtools/checks/geometry_checks.h"
 #include "app/geomtools/checks/kind_check.h"
+#include "app/geomtools/checks/property_checks.h"
 #include "app/geomtools/cleaning/border_tests.h"
+#include "app/geomtools/register.h"
 #include "geo/kavon/elements.h"
 #include "geo/kavon/kinds.h"
 #include "kernel/message_codes.h"
@@ -116,6 +119,70 @@ TEST_F(Checks, AKnownErrorIsSkippedNotRecordedAgain)
     EXPECT_EQ(check->GetSkippedErrors()->Elements(), known->Elements());
     EXPECT_EQ(check->GetSkippedErrors()->GetName(), "SKIP-PLACE");
     EXPECT_EQ(check->FError, 5001);
+}
+
+TEST(ShapelessErrors, AGroupThatLostItsShapeIsListedCountedAcceptedAndLeftByTheRepair)
+{
+    // Two groups of a map from elsewhere with one and the same polygon: when the areas are built again from the
+    // borders, the second loses its shape to the first. A group that never had one is just as much at fault.
+    RegisterGeomTools();
+    TestWorld world;
+    const Owned<TPolyLineCollection> lines =
+        LineLayer({{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, {{10, 0}, {10, 10}}});
+    const Owned<TAreaCollection> groups = New<TAreaCollection>();
+    for (const auto& [name, x] : {std::pair{"left", 2}, {"twin", 2}, {"right", 12}}) {
+        Owned<TAreaElement> area = New<TAreaElement>();
+        area->SetCoords(Square(x, 2, 6));
+        area->CalculateLabelProps();
+        AddShape(*groups, *area.Release())->SetName(name);
+    }
+    groups->Add<TPropertyGeometryElement>()->SetName("ghost");
+    const Owned<TAreaLayerReconstruction> rebuild = New<TAreaLayerReconstruction>();
+    rebuild->FLines = lines.Get();
+    rebuild->SetInput(groups);
+    rebuild->DoIt();
+    ASSERT_TRUE(As<TGeometryElement>(groups->Get(1))->GetNoGeometry());
+
+    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    const Owned<TErrorElementCollection> known = New<TErrorElementCollection>();
+    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+    board->FLayer = shown.Get();
+    board->FKnownErrors = known.Get();
+    board->FLines = lines.Get();
+    board->FTolerance = 0.5;
+    board->FShortCode = 5010;
+    board->FApproachCode = 7000;
+    board->FKindCode = 3300;
+    // The check of the task, run over the layer twice, as a rerun does.
+    const auto check = [&] {
+        const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+        run->FKnownErrors = known.Get();
+        auto* areas = static_cast<TCheckPropsTool*>(run->AddTool(New<TCheckPropsTool>().Release()));
+        areas->SetName("GROUPS");
+        areas->FErrorCode = 1000;
+        areas->FTestCondition = "Area > 0";
+        areas->FMsgProp = "Name, Area";
+        run->SetInput(groups);
+        run->DoIt();
+        run->DoIt();
+        world.received.clear();
+        board->PublishErrors(run.Get());
+        world.Codes();
+        QStringList protocol;
+        for (const TestWorld::Received& message : world.received) {
+            if (message.code == tm_AddToProtocol)
+                protocol << message.text;
+        }
+        return protocol.join("\n").toStdString();
+    };
+
+    EXPECT_EQ(check(), "GROUPS: : twin * 0 (bez tvaru)\nGROUPS: : ghost * 0 (bez tvaru)\nGROUPS: chyb 2");
+    EXPECT_EQ(board->FFound, 2);
+    EXPECT_FALSE(shown->GetDoubleRect().IsValid()) << "errors without shapes give the layer no extent";
+    EXPECT_EQ(board->RepairAll(), 0);
+    EXPECT_EQ(shown->Count(), 2) << "nothing repairs a group without a shape";
+    EXPECT_EQ(board->Accept(), 2);
+    EXPECT_EQ(check(), "GROUPS: chyb 0, přijatých 2");
 }
 
 /// Borders of a map, each a line element of kind 1, checked for approaches as the task checks them.
