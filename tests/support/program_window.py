@@ -509,9 +509,14 @@ class Screen:
         return ["xclip", "-selection", "clipboard", "-display", self.display]
 
     def put_on_clipboard(self, text):
-        """The text on the clipboard, held by an xclip of its own until another takes the clipboard."""
+        """The text on the clipboard, held by an xclip of its own until another takes the clipboard. Returns once
+        the clipboard gives the text: xclip -i returns when it has gone to the background, and only there tells the
+        X server that it holds the clipboard. On a busy machine that comes late, after the program has copied or
+        pasted at the next keys: a paste then gives what the clipboard held before, and the late xclip takes the
+        clipboard from what the program copied."""
         subprocess.run(self._xclip() + ["-i"], input=text.encode("utf-8"), stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=20, check=True)
+        self.wait_until(lambda: self.clipboard() == text, "the clipboard does not take the text %r" % text)
 
     def clipboard(self):
         return subprocess.run(self._xclip() + ["-o"], capture_output=True, timeout=20).stdout.decode("utf-8", "replace")
