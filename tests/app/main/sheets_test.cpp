@@ -42,5 +42,22 @@ InformUser(Cat("in the project's map [", World.ObjectModel.MAPS.ActualMap.FINDEL
     EXPECT_THAT(said, Not(HasSubstr("Neznámé jméno")));
 }
 
+// "Tisk listu" prints the sheet made last; the element that it starts from before it has found one is none,
+// not a property of the world read by a name that the world lacks.
+TEST_F(Sheets, TheLastSheetMadeIsPrinted)
+{
+    const auto outcome = folder.RunInProject(folder.Path("Projekty/Ukazka.ZPR"), R"ryn(
+INCLUDE("KIB\Etc\Tisk\Sheets.ryn")
+made:TElement = MakeSheetAt("-638097", "-1129252")
+MainTool.ExecuteScript = "KIB\Etc\Tisk\PrintSheet.ryn"
+)ryn");
+    const std::string said = outcome.output.toStdString();
+    EXPECT_EQ(outcome.status, 0) << said;
+    // With nobody at the program, the print into a file asks for the file and is cancelled.
+    EXPECT_THAT(said, HasSubstr("Tisk do souboru PDF"));
+    EXPECT_THAT(said, Not(HasSubstr("Neznámé jméno")));
+    EXPECT_THAT(said, Not(HasSubstr("řádek.č.")));
+}
+
 } // namespace
 } // namespace kib::test
