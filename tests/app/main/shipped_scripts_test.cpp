@@ -82,13 +82,23 @@ TEST(ShippedScripts, EachReadsThroughWithoutAnUnknownNameTypeOrSyntax)
     }
 }
 
-TEST(ShippedScripts, EachIncludedScriptIsShipped)
+/// Every script that a shipped script names by its path (an INCLUDE, a CALL, a menu entry, a script that it
+/// runs), under its path relative to the program's folder.
+TEST(ShippedScripts, EachScriptNamedIsShipped)
 {
     const ShippedScripts shipped;
-    for (const auto& [key, included] : shipped.includes.asKeyValueRange()) {
-        for (const QString& script : included)
-            EXPECT_TRUE(shipped.lines.contains(script)) << shipped.paths[key].toStdString() << " includes "
-                                                        << script.toStdString() << ", which is not shipped";
+    static const QRegularExpression kNamed(R"re("?(KIB\\[^",()]+\.ryn)"?)re",
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const auto& [key, lines] : shipped.lines.asKeyValueRange()) {
+        for (qsizetype row = 0; row < lines.size(); ++row) {
+            const QString line = lines[row].left(lines[row].indexOf("//"));
+            for (const auto& match : kNamed.globalMatch(line)) {
+                const QString named = match.captured(1).replace(u'\\', u'/').toLower();
+                EXPECT_TRUE(shipped.lines.contains(named))
+                    << shipped.paths[key].toStdString() << ":" << row + 1 << " names "
+                    << match.captured(1).toStdString() << ", which is not shipped";
+            }
+        }
     }
 }
 
