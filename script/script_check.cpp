@@ -8,6 +8,8 @@
 #include "script/expression/variables.h"
 #include "script/interpreter/statement.h"
 
+#include <map>
+
 namespace kib::ryn {
 namespace {
 
@@ -145,7 +147,19 @@ private:
     {
         if (!head.error.isEmpty())
             return Report(head.error);
+        if (Declared(head.variable.Name(), head.numeric ? _Integer : _Pointer))
+            Report("Cyklus FOR, redeklarace proměnné \"" + head.variable.Name() + "\" jiného typu");
         CheckSide(head.side);
+    }
+
+    /// Notes a variable of the script's own lines, outside its functions, whose variables are their own.
+    /// False when the script has declared the name with another type before, which a run refuses.
+    bool Declared(const QString& name, TType type)
+    {
+        if (std::ranges::any_of(open_, [](const Open& block) { return block.kind == Kind::Function; }))
+            return false;
+        const auto [known, added] = variables_.try_emplace(name.toUpper(), type);
+        return !added && known->second != type;
     }
 
     void CheckExpression(const QString& text)
@@ -176,11 +190,20 @@ private:
                 IsExpressionConstant(step.text))
                 Report("Neznámé jméno: " + step.text.trimmed() + " je v cestě jméno, ne konstanta: {" +
                        step.text.trimmed().toUpper() + "}");
-            if (step.kind == Step::Kind::Declaration && !GetVarType(step.typeWord))
-                Report("Chybná definice proměnné- Neznámý typ: " + step.typeWord);
+            if (step.kind == Step::Kind::Declaration)
+                CheckDeclaration(step);
             if (step.kind == Step::Kind::Call)
                 CheckCall(step);
         }
+    }
+
+    void CheckDeclaration(const Step& step)
+    {
+        const std::optional<VariableType> type = GetVarType(step.typeWord);
+        if (!type)
+            Report("Chybná definice proměnné- Neznámý typ: " + step.typeWord);
+        else if (Declared(step.text, type->type))
+            Report("Chybná definice proměnné redeklarace jiného typu: " + step.typeWord);
     }
 
     void CheckCall(const Step& call)
@@ -237,6 +260,7 @@ private:
     QSet<QString> functions_;
     StatementCache statements_;
     std::vector<Open> open_;
+    std::map<QString, TType> variables_;
     std::vector<ScriptProblem> problems_;
     qsizetype row_ = 0;
 };

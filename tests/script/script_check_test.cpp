@@ -104,6 +104,22 @@ TEST(ScriptCheck, BlocksAreClosedOnceAndInTheirOrder)
                 ElementsAre("3: Chyba Syntaxe, chybí [FOR,WHILE,REPEAT] "));
 }
 
+// A run keeps a variable declared again with its type, and refuses another type.
+TEST(ScriptCheck, AVariableOfTheScriptKeepsItsType)
+{
+    const SampleModel model;
+    EXPECT_THAT(
+        Said(ryn::CheckScript({"x:STRING", "x:string = \"a\"", "X:INTEGER", "n:TSample", "n:TElement"})),
+        ElementsAre("3: Chybná definice proměnné redeklarace jiného typu: INTEGER"));
+    EXPECT_THAT(
+        Said(ryn::CheckScript({"e:STRING", "FOR e IN Root", "END", "FOR i = 1 TO 2", "END", "i:INTEGER"})),
+        ElementsAre("2: Cyklus FOR, redeklarace proměnné \"e\" jiného typu"));
+    // A function's variables are its own.
+    EXPECT_THAT(
+        Said(ryn::CheckScript({"x:STRING", "FUNCTION F(x:INTEGER)", "  y:INTEGER", "END", "y:STRING"})),
+        ElementsAre());
+}
+
 TEST(ScriptCheck, FunctionsOfTheIncludingScriptsAreKnown)
 {
     const SampleModel model;
