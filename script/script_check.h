@@ -27,9 +27,10 @@ struct ScriptContext {
 QSet<QString> DeclaredFunctions(const QStringList& lines);
 
 /// Each block that is not closed or closes nothing, each condition or braced expression that does not parse,
-/// each declaration of an unknown type or of another type than before, each class of a command that is not registered, each call of a name
-/// that is no function, no tool and no method of any registered class, each mistake after a call's ")", and
-/// each constant of the expression language (NIL, TRUE, FALSE) written bare where a path reads it as a name.
+/// each declaration of an unknown type or of another type than before, each class of a command that is not
+/// registered, each call of a name that is no function, no tool and no method of any registered class, each
+/// mistake after a call's ")", and each constant of the expression language (NIL, TRUE, FALSE) written bare
+/// where a path reads it as a name.
 std::vector<ScriptProblem> CheckScript(const QStringList& lines, const ScriptContext& context = {});
 
 } // namespace kib::ryn
