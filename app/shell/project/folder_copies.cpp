@@ -3,9 +3,12 @@
 #include "platform/core/error.h"
 #include "kernel/text/path_utils.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace kib {
 
@@ -14,6 +17,42 @@ namespace {
 /// Beside the own folder: the copy before it takes the folder's place, and the folder that it replaces.
 const QString kStaged = ".~kib-copy";
 const QString kReplaced = ".~kib-old";
+/// Inside the whole copy until it stands in place: the project file as it stood before the save.
+const QString kProjectFileBefore = ".~kib-project-file";
+
+/// The project file by its inode, size and time of writing: a save writes it anew under another inode, so
+/// that a file saved since differs even where its bytes are the same.
+QByteArray Stamp(const QString& projectFile)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(ResolvePath(projectFile)).constData(), &status) != 0)
+        return "none";
+    return QString("%1 %2 %3 %4")
+        .arg(qint64(status.st_ino))
+        .arg(qint64(status.st_size))
+        .arg(qint64(status.st_mtim.tv_sec))
+        .arg(qint64(status.st_mtim.tv_nsec))
+        .toUtf8();
+}
+
+/// The folder that stood in place goes aside, the copy takes its place, and the folder aside goes.
+void MoveIntoPlace(const QString& staged, const QString& folder)
+{
+    const QString replaced = WithoutTrailingSeparator(folder) + kReplaced;
+    DeleteFolder(replaced);
+    const bool existed = DirectoryExists(folder) || QFileInfo(ResolvePath(folder)).isSymLink();
+    if (existed)
+        RenameFileChecked(folder, replaced);
+    try {
+        RenameFileChecked(staged, folder);
+    } catch (const FileError&) {
+        if (existed)
+            RenameFileChecked(replaced, folder);
+        throw;
+    }
+    DeleteFileChecked(JoinPath(folder, kProjectFileBefore));
+    DeleteFolder(replaced);
+}
 
 bool Contains(const QStringList& names, const QString& name)
 {
@@ -76,7 +115,8 @@ void Mirror(const QString& source, const QString& target)
         Mirror(JoinPath(source, name), JoinPath(target, name));
 }
 
-OwnFolderCopy::OwnFolderCopy(const QString& source, const QString& target) : target_(target)
+OwnFolderCopy::OwnFolderCopy(const QString& source, const QString& target, const QString& targetProjectFile)
+    : target_(target)
 {
     if (source.isEmpty() || target.isEmpty() || !DirectoryExists(source) || SamePath(source, target))
         return;
@@ -87,10 +127,12 @@ OwnFolderCopy::OwnFolderCopy(const QString& source, const QString& target) : tar
         throw FileError(QString("Projekt nelze uložit do složky %1, je uvnitř jeho vlastní složky %2.")
                             .arg(ExtractFileDir(target), source));
     }
+    // What an ended copy of this target left is finished first, so that the target stays a whole project if
+    // this copy fails.
+    FinishOwnFolderCopy(target, targetProjectFile);
     try {
-        // What an ended copy left.
-        DeleteFolder(staged_);
         Mirror(source, staged_);
+        WriteFileSafely(JoinPath(staged_, kProjectFileBefore), Stamp(targetProjectFile));
     } catch (const FileError& error) {
         try {
             DeleteFolder(staged_);
@@ -117,35 +159,32 @@ void OwnFolderCopy::PutInPlace()
 {
     if (staged_.isEmpty())
         return;
-    const QString replaced = WithoutTrailingSeparator(target_) + kReplaced;
-    DeleteFolder(replaced);
-    const bool existed = DirectoryExists(target_) || QFileInfo(ResolvePath(target_)).isSymLink();
-    if (existed)
-        RenameFileChecked(target_, replaced);
-    try {
-        RenameFileChecked(staged_, target_);
-    } catch (const FileError&) {
-        if (existed)
-            RenameFileChecked(replaced, target_);
-        throw;
-    }
+    MoveIntoPlace(staged_, target_);
     staged_.clear();
-    DeleteFolder(replaced);
 }
 
-void FinishOwnFolderCopy(const QString& folder)
+void FinishOwnFolderCopy(const QString& folder, const QString& projectFile)
 {
     if (folder.isEmpty())
         return;
     const QString staged = WithoutTrailingSeparator(folder) + kStaged;
     const QString replaced = WithoutTrailingSeparator(folder) + kReplaced;
+    if (DirectoryExists(staged)) {
+        // The copy is whole once it holds the project file's stamp, and belongs to the project file if that
+        // was saved since; a folder aside tells that its moves had begun, which follow the save.
+        const QString before = JoinPath(staged, kProjectFileBefore);
+        const bool saved =
+            DirectoryExists(replaced) || (FileExists(before) && ReadFile(before) != Stamp(projectFile));
+        if (saved)
+            return MoveIntoPlace(staged, folder);
+        DeleteFolder(staged);
+    }
+    DeleteFileChecked(JoinPath(folder, kProjectFileBefore));
     if (!DirectoryExists(replaced))
         return;
-    if (!DirectoryExists(folder)) {
-        // The folder was moved aside only once the copy was whole and the project file that uses it saved.
-        // Without the copy, the folder goes back.
-        RenameFileChecked(DirectoryExists(staged) ? staged : replaced, folder);
-    }
+    // Without the copy, the folder that went aside goes back.
+    if (!DirectoryExists(folder))
+        RenameFileChecked(replaced, folder);
     DeleteFolder(replaced);
 }
 

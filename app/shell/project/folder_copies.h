@@ -24,10 +24,12 @@ bool HoldsSomething(const QString& folder);
 /// project under another name or in another folder, whose own folder is named after it. The copy is made
 /// beside the target first, so that a folder that refuses writing or a disk that runs full leaves the target
 /// as it was; it takes the target's place, replacing what stood there, only once the project's files are
-/// written. A project without an own folder, or one that keeps it, copies nothing.
+/// written. A project without an own folder, or one that keeps it, copies nothing. The whole copy keeps a stamp
+/// of the target's project file as it stood, by which an opening tells whether the project file was saved since.
 class OwnFolderCopy {
 public:
-    OwnFolderCopy(const QString& source, const QString& target);
+    /// First finishes what an ended copy to `target` left (FinishOwnFolderCopy).
+    OwnFolderCopy(const QString& source, const QString& target, const QString& targetProjectFile);
     OwnFolderCopy(const OwnFolderCopy&) = delete;
     OwnFolderCopy& operator=(const OwnFolderCopy&) = delete;
     /// A copy that did not take its place is removed.
@@ -40,9 +42,10 @@ private:
     QString staged_;
 };
 
-/// A program that ended while a copy took the place of the project's own folder `folder` left the folder it
-/// replaced beside it, and the copy too if it ended between the two: the copy takes its place, and the replaced
-/// folder goes. A copy that stands beside a folder in its place is left to the next copy, which removes it.
-void FinishOwnFolderCopy(const QString& folder);
+/// A program that ended during a copy to the own folder `folder` of `projectFile` left the copy beside it, and
+/// the folder that it replaced too if it ended between the moves. A whole copy whose project file was saved
+/// after it takes the folder's place, and the replaced folder goes; a copy that was not finished, or whose
+/// project file was not saved, goes; a replaced folder alone goes back.
+void FinishOwnFolderCopy(const QString& folder, const QString& projectFile);
 
 } // namespace kib

@@ -216,7 +216,7 @@ bool ProjectSession::SaveAs()
     SaveCompanionFiles(WritableProjectFile());
     const QString ownFolder = OwnFolder();
     Relocation relocation(*this, *file);
-    OwnFolderCopy folderCopy(ownFolder, OwnFolder());
+    OwnFolderCopy folderCopy(ownFolder, OwnFolder(), *file);
     SaveWithHook();
     folderCopy.PutInPlace();
     relocation.Keep();
@@ -245,7 +245,7 @@ void ProjectSession::Archive()
     const ScopedValue busy(busy_, true);
     const QString ownFolder = OwnFolder();
     const Relocation relocation(*this, *file);
-    OwnFolderCopy folderCopy(ownFolder, OwnFolder());
+    OwnFolderCopy folderCopy(ownFolder, OwnFolder(), *file);
     ShowCaption(" Archivace");
     SaveCompanionFiles(*file);
     SaveProjectData();

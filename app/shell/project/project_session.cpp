@@ -348,7 +348,7 @@ void ProjectSession::RemoveUnfinishedWrites()
             if (!extension.contains(u'.'))
                 DeleteFileChecked(JoinPath(folder, left));
         }
-        FinishOwnFolderCopy(OwnFolder());
+        FinishOwnFolderCopy(OwnFolder(), ProjectFile());
     } catch (const FileError& error) {
         PostProtocolLine(error.Text());
     }

@@ -8,6 +8,7 @@
 #include "kernel/model_file/saver.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/process.h"
+#include "platform/core/safe_file.h"
 #include "platform/widgets/modal.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/window_support.h"
@@ -508,8 +509,8 @@ TEST_F(Projects, AnOpeningFinishesTheOwnFolderThatAnEndedSaveAsLeftOnTheWay)
              Left{"ended between the two moves", {old, copy}, copy, {"Les_DATAEX"}},
              Left{"ended before the replaced folder went", {old, "Les_DATAEX"}, "Les_DATAEX", {"Les_DATAEX"}},
              Left{"ended with the replaced folder alone", {old}, old, {"Les_DATAEX"}},
-             // The copy may be unfinished: the project file was not saved yet.
-             Left{"ended before the folder was moved", {"Les_DATAEX", copy}, "Les_DATAEX", {"Les_DATAEX", copy}},
+             // A copy without the stamp of the project file did not end, so that the project file was not saved.
+             Left{"ended while copying", {"Les_DATAEX", copy}, "Les_DATAEX", {"Les_DATAEX"}},
          }) {
         SCOPED_TRACE(left.what);
         for (const QString& name : ListFolders(In({})))
@@ -521,6 +522,69 @@ TEST_F(Projects, AnOpeningFinishesTheOwnFolderThatAnEndedSaveAsLeftOnTheWay)
         EXPECT_EQ(ReadBytes(In("Les_DATAEX/LHP/LHP.s3db")), left.plan.toUtf8());
         EXPECT_EQ(OpenLayers(), "first");
     }
+}
+
+/// A save under another name ended after its project file was saved and before its copy of the own folder moved
+/// into place, or before the project file was saved: the project opens with the plan of its project file.
+TEST_F(Projects, AnOpeningAfterASaveAsThatEndedBeforeItsMovesOpensThePlanOfItsProjectFile)
+{
+    const QString copy = In("Les_DATAEX.~kib-copy");
+    for (const bool stood : {false, true}) {
+        for (const bool saved : {false, true}) {
+            SCOPED_TRACE(QString("a folder stood: %1, project file saved: %2").arg(stood).arg(saved).toStdString());
+            for (const QString& name : ListFolders(In({})))
+                DeleteFolder(In(name));
+            folder.Write("Projekty/Jiny_DATAEX/LHP/LHP.s3db", "copied");
+            if (stood)
+                folder.Write("Projekty/Les_DATAEX/LHP/LHP.s3db", "stood");
+            {
+                // What the copy holds as the program ends: kept aside, since the copy removes itself.
+                const OwnFolderCopy ended(In("Jiny_DATAEX"), In("Les_DATAEX"), file);
+                Mirror(copy, In("kept"));
+            }
+            RenameFileChecked(In("kept"), copy);
+            if (saved)
+                WriteFileSafely(file, ReadBytes(file));
+            Start({file});
+            EXPECT_EQ(ListFolders(In({})), stood || saved ? QStringList({"Jiny_DATAEX", "Les_DATAEX"})
+                                                          : QStringList({"Jiny_DATAEX"}));
+            if (stood || saved) {
+                EXPECT_EQ(ReadBytes(In("Les_DATAEX/LHP/LHP.s3db")), saved ? "copied" : "stood");
+                EXPECT_EQ(ListFiles(In("Les_DATAEX")), QStringList());
+            }
+            EXPECT_EQ(OpenLayers(), "first");
+        }
+    }
+}
+
+/// A second save under the same name, after one that ended before its copy moved into place: the first copy
+/// takes its place before the second is made, so that a second save that fails leaves the project of the first
+/// whole, and nothing of the first copy mixes into the second.
+TEST_F(Projects, ASaveAsOntoTheTargetOfAnEndedOneFinishesItFirst)
+{
+    const QString copy = In("Les_DATAEX.~kib-copy");
+    folder.Write("Projekty/Jiny_DATAEX/LHP/LHP.s3db", "first");
+    folder.Write("Projekty/Jiny_DATAEX/LHP/stary.db", "first only");
+    {
+        const OwnFolderCopy ended(In("Jiny_DATAEX"), In("Les_DATAEX"), file);
+        Mirror(copy, In("kept"));
+    }
+    RenameFileChecked(In("kept"), copy);
+    WriteFileSafely(file, ReadBytes(file));
+    DeleteFileChecked(In("Jiny_DATAEX/LHP/stary.db"));
+    folder.Write("Projekty/Jiny_DATAEX/LHP/LHP.s3db", "second");
+    {
+        // The save of the project file fails: the copy goes.
+        const OwnFolderCopy failed(In("Jiny_DATAEX"), In("Les_DATAEX"), file);
+    }
+    ASSERT_TRUE(FileExists(In("Les_DATAEX/LHP/LHP.s3db"))) << "the plan of the first save is gone";
+    EXPECT_EQ(ReadBytes(In("Les_DATAEX/LHP/LHP.s3db")), "first");
+    EXPECT_FALSE(DirectoryExists(copy));
+    OwnFolderCopy second(In("Jiny_DATAEX"), In("Les_DATAEX"), file);
+    second.PutInPlace();
+    EXPECT_EQ(ListFiles(In("Les_DATAEX/LHP")), QStringList{"LHP.s3db"});
+    EXPECT_EQ(ReadBytes(In("Les_DATAEX/LHP/LHP.s3db")), "second");
+    EXPECT_EQ(ListFolders(In({})), (QStringList{"Jiny_DATAEX", "Les_DATAEX"}));
 }
 
 /// Whether a program on another computer still runs, only its user can say.
