@@ -7,6 +7,9 @@ namespace kib {
 
 namespace {
 
+/// Before the path that a file dialog is answered with.
+const QString kFileAnswer = "file:";
+
 QString WordFor(Answer answer)
 {
     // In the order of Answer.
@@ -29,7 +32,9 @@ void UnattendedPrompt::Show(MessageKind, const QString& text, const QString&)
 
 Answer UnattendedPrompt::Ask(const Question& question)
 {
-    const QString word = answers_.isEmpty() ? QString() : answers_.takeFirst().trimmed();
+    // A file dialog's answer waits for its dialog.
+    const bool none = answers_.isEmpty() || answers_.first().trimmed().startsWith(kFileAnswer);
+    const QString word = none ? QString() : answers_.takeFirst().trimmed();
     const auto named = std::ranges::find_if(question.buttons,
                                             [&](Answer button) { return SameText(WordFor(button), word); });
     const Answer answer = named == question.buttons.end() ? question.safeAnswer : *named;
@@ -45,7 +50,11 @@ std::optional<QString> UnattendedPrompt::AskText(const QString& title, const QSt
 
 std::optional<QString> UnattendedPrompt::ChoosePath(const FileRequest& request)
 {
-    return AskText(request.title, request.filter, request.initialPath);
+    if (answers_.isEmpty() || !answers_.first().trimmed().startsWith(kFileAnswer))
+        return AskText(request.title, request.filter, request.initialPath);
+    const QString path = answers_.takeFirst().trimmed().mid(kFileAnswer.size());
+    Note((request.title + u' ' + request.filter).trimmed() + " [" + path + ']');
+    return path;
 }
 
 void UnattendedPrompt::Note(const QString& line)

@@ -14,18 +14,21 @@ TEST(UnattendedPrompt, TakesGivenAnswersThenSafeOnesAndWritesOneLineEach)
 {
     const test::TempFolder folder;
     std::FILE* output = std::fopen(qPrintable(folder.Path("log")), "w");
-    UnattendedPrompt prompt("YES, retry", output);
+    UnattendedPrompt prompt("YES, retry, file:/tmp/Kopie.ZPR", output);
     const Question save = {"Uložit?", {Answer::Yes, Answer::No, Answer::Cancel}, Answer::Cancel};
 
     EXPECT_EQ(prompt.Ask(save), Answer::Yes);
     EXPECT_EQ(prompt.Ask(save), Answer::Cancel);
     EXPECT_EQ(prompt.Ask(save), Answer::Cancel);
     prompt.Show(MessageKind::Error, "a\r\nb", {});
+    // The question before the file dialog leaves the dialog's answer to it.
+    EXPECT_EQ(prompt.ChoosePath({.title = "Uložit"}), "/tmp/Kopie.ZPR");
     EXPECT_FALSE(prompt.ChoosePath({.title = "Soubor"}));
     std::fclose(output);
 
     EXPECT_EQ(test::ReadBytes(folder.Path("log")),
-              "Uložit? [yes]\nUložit? [cancel]\nUložit? [cancel]\na b\nSoubor [cancel]\n");
+              "Uložit? [yes]\nUložit? [cancel]\nUložit? [cancel]\na b\nUložit [/tmp/Kopie.ZPR]\n"
+              "Soubor [cancel]\n");
 }
 
 TEST(ScriptedPrompt, IsCurrentWhileItLives)
