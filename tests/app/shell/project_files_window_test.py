@@ -335,16 +335,39 @@ def check_ended_save_as(program):
     shutil.copytree(program.path("Kopie_DATAEX"), own + ".~kib-copy")
     os.rename(own, own + ".~kib-old")
     open(os.path.join(own + ".~kib-old", "poznamka.txt"), "w").write("a file of the folder that was replaced\n")
-    program.open(program.path("Treti.ZPR"))
-    program.caption_is("Treti", "the opening of Treti after a save that ended")
-    program.quiet("the opening of Treti after a save that ended")
-    left = sorted(name for name in os.listdir(program.projects) if name.startswith("Treti_DATAEX."))
+    require_opened_whole(program, "Treti", "the opening of Treti after a save that ended")
+
+
+def require_opened_whole(program, name, what):
+    """The project, opened by "Otevřít Projekt", is Kopie under its name, with its plan and its own folder in place
+    and nothing of that folder beside it."""
+    program.open(program.path(name + ".ZPR"))
+    program.caption_is(name, what)
+    program.quiet(what)
+    own = program.path(name + "_DATAEX")
+    left = sorted(entry for entry in os.listdir(program.projects) if entry.startswith(name + "_DATAEX."))
     if left or not os.path.isdir(own):
-        fail("the opening of Treti after a save that ended leaves %r beside its own folder, which %s" %
-             (left, "stands" if os.path.isdir(own) else "is missing"))
-    require_same_project(program, "Treti", "Kopie", "the opening of Treti after a save that ended")
+        fail("%s leaves %r beside its own folder, which %s" % (what, left, "stands" if os.path.isdir(own) else
+                                                               "is missing"))
+    require_same_project(program, name, "Kopie", what)
     if " PLAN true " not in program.shown_project():
-        fail("Treti opens without its plan after a save that ended")
+        fail("%s: %s opens without its plan" % (what, name))
+
+
+def check_save_as_ended_before_its_moves(program):
+    """Sesty as a save under that new name that ended after its project file was saved and before its copy took
+    the place of Sesty_DATAEX leaves it: the copy beside the place, with the stamp of the project file that stood
+    before the save (none). Its opening must put the copy in place and find its plan there."""
+    program.save_as(program.path("Sesty.ZPR"))
+    program.caption_is("Sesty", "the save as Sesty")
+    program.open(program.path("Kopie.ZPR"))
+    program.caption_is("Kopie", "the opening of Kopie")
+    own = program.path("Sesty_DATAEX")
+    os.rename(own, own + ".~kib-copy")
+    open(os.path.join(own + ".~kib-copy", ".~kib-project-file"), "w").write("none")
+    require_opened_whole(program, "Sesty", "the opening of Sesty after a save that ended before its moves")
+    program.open(program.path("Kopie.ZPR"))
+    program.caption_is("Kopie", "the opening of Kopie")
 
 
 def check_folder_without_project(program):
@@ -607,6 +630,7 @@ def main():
         check_copies(program, original)
         check_taken_name(program)
         check_ended_save_as(program)
+        check_save_as_ended_before_its_moves(program)
         check_folder_without_project(program)
         check_new_project_over_folder(program)
 
