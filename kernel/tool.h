@@ -83,6 +83,9 @@ public:
     bool BreakWork() const { return Has(st_BREAK) || Has(st_BREAK_AND_DOIT); }
     virtual void SetBreak(bool requested);
     virtual bool IsPossibleToQuit() { return true; }
+    /// Whether a file dropped now on the window that the tool is part of would be taken by it: a window refuses
+    /// a drop that none of its tools takes, so that the program the files come from keeps them and says so.
+    virtual bool TakesDroppedFiles() { return false; }
     /// What of the tool's work an end without questions would lose, in a few words for the user, such as
     /// "skripty Nový"; nothing when all is saved.
     virtual QStringList UnsavedWork() { return {}; }

@@ -14,6 +14,8 @@ class TRasterManipulator : public TGraphicEditor {
     KIB_CLASS(TRasterManipulator, TGraphicEditor)
 public:
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
+    /// Scans dropped on the map; those that are none are told in the protocol.
+    bool TakesDroppedFiles() override { return true; }
     void On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled) override;
     void RegisterCursors() override;
     void On_Activate() override;

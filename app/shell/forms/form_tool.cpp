@@ -156,6 +156,11 @@ void TFormTool::on_tm_Hide(TZarnoMessage&, bool&)
     SetVisible(false);
 }
 
+bool TFormTool::TakesDroppedFiles()
+{
+    return !FOnDropFileScript.isEmpty() || (FForm && FForm->GetAcceptDropFiles());
+}
+
 void TFormTool::on_tm_DropFile(TZarnoMessage& message, bool& handled)
 {
     if (message.GetText().isEmpty())

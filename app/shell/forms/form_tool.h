@@ -31,6 +31,9 @@ public:
     /// The widget of a frame or control tool is placed on the form.
     TTool* AddTool(TTool* tool) override;
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
+    /// With a script for dropped files, or when its own form accepts them: the tool keeps the name of the file
+    /// dropped last.
+    bool TakesDroppedFiles() override;
     TCursor GetCursor() override { return crDefault; }
     void SetCursor(TCursor /*cursor*/) override {}
 

@@ -125,12 +125,15 @@ void TZARNOForm::keyPressEvent(QKeyEvent* event)
 
 void TZARNOForm::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (!FTool || !FTool->TakesDroppedFiles())
+        return event->ignore();
     TakeFilesAsCopy(*event);
 }
 
 void TZARNOForm::dropEvent(QDropEvent* event)
 {
-    if (!FTool || !TakeFilesAsCopy(*event))
+    // The tool asked again: a key may have chosen another tool while the files were dragged over the form.
+    if (!FTool || !FTool->TakesDroppedFiles() || !TakeFilesAsCopy(*event))
         return event->ignore();
     // One at a time, so that a script run for a file still finds its name in the tool.
     QTimer::singleShot(0, this, [tool = FTool, paths = DroppedFiles(*event->mimeData()) << QString()] {

@@ -19,6 +19,8 @@ class TMainTool : public TOldMainTool {
 public:
     void DoIt() override;
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
+    /// Also when the running map editor takes them.
+    bool TakesDroppedFiles() override;
     /// Ends the program without a question and without saving the project.
     void Abandon();
     /// What the program does when it is told from outside to end (a shutdown, a closed terminal): it asks

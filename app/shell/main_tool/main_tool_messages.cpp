@@ -15,6 +15,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kib {
@@ -90,6 +91,19 @@ void TMainTool::PassDropToEditor(TZarnoMessage& message, bool& handled)
         if (handled)
             return;
     }
+}
+
+bool TMainTool::TakesDroppedFiles()
+{
+    if (Inherited::TakesDroppedFiles())
+        return true;
+    TTool* editor = GetEditor();
+    auto* group = As<TTechnology>(editor);
+    if (!group)
+        return editor && editor->TakesDroppedFiles();
+    return std::ranges::any_of(group->ToolList(), [](const Ref<TTool>& tool) {
+        return tool && tool->TakesDroppedFiles();
+    });
 }
 
 void TMainTool::Dispatch(TZarnoMessage& message, bool& handled)

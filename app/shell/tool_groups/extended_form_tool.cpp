@@ -5,6 +5,8 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 namespace kib {
 
 namespace {
@@ -187,6 +189,15 @@ void TExtendedFormTool::OfferToTools(TZarnoMessage& message, bool& handled)
     }
     if (alive && GetActiveTool() && message.FMessage != tm_ReView && message.FMessage != tm_Cursor)
         OfferTo(*GetActiveTool(), message, handled);
+}
+
+bool TExtendedFormTool::TakesDroppedFiles()
+{
+    if (FMonitors && std::ranges::any_of(FMonitors->ToolList(), [](const Ref<TTool>& monitor) {
+            return monitor && monitor->TakesDroppedFiles();
+        }))
+        return true;
+    return (GetActiveTool() && GetActiveTool()->TakesDroppedFiles()) || Inherited::TakesDroppedFiles();
 }
 
 void TExtendedFormTool::on_tm_ShowText(TZarnoMessage& message, bool&)

@@ -52,6 +52,8 @@ public:
     TTool* AddTool(TTool* tool) override;
     void CreateDynamicPart() override;
     void HandleMessage(TZarnoMessage& message, bool& handled) override;
+    /// Also when a monitor or the active tool, to which a dropped file is offered first, takes it.
+    bool TakesDroppedFiles() override;
 
     QWidget* TasksBar() override;
     QWidget* TaskToolsBar() override;

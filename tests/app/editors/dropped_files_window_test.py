@@ -3,6 +3,9 @@
 real X server, and the addresses percent-encoded as a file manager drags them, from a small program of the test's
 own (drag_files).
 
+Dropped onto the map before "Správa rastrů" is chosen, a GeoTIFF must be refused, as no tool then takes files: the
+file manager hears no copy, and the project gets no raster.
+
 With "Správa rastrů" of the task Rastry chosen, a GeoTIFF whose folder and name hold blanks, Czech letters, "%" and
 "#" is dropped onto the map, a move proposed as a file manager proposes it within one disk: the program must take it
 as a copy, which the file manager keeps, show it at its place beside the forest, and the saved layer RAS must hold
@@ -49,12 +52,12 @@ def rasters(model):
 
 
 class Program(MapProgram):
-    def drop(self, urls, at, move=False):
-        """The files dropped at the point, taken as copies; with `move`, a move proposed, as a file manager
-        proposes it within one disk: it would remove a file that the program says it has moved."""
+    def drop(self, urls, at, move=False, taken="copy"):
+        """The files dropped at the point, taken as copies (or as `taken` says); with `move`, a move proposed, as
+        a file manager proposes it within one disk: it would remove a file that the program says it has moved."""
         done = self.screen.drop(PROGRAM_FOLDER, ["--move"] * move + urls, *at)
-        if done != "copy":
-            fail("the drop of %s onto %s ends as %r, not as a copy" % (urls, at, done))
+        if done != taken:
+            fail("the drop of %s onto %s ends as %r, not as %r" % (urls, at, done, taken))
 
     def middle_of_map(self):
         left, top, width, height = self.map
@@ -73,9 +76,14 @@ def check_map_drops(kib, folder):
     os.makedirs(scans)
     scan = geotiff(scans, "ortofoto č. 1 %41", place, lambda x, y: MAGENTA if y < 15 else CYAN)
     kib.zoom_out()
+    # No tool of the map takes files before "Správa rastrů" is chosen: the drop is refused, so that the file
+    # manager keeps the file and says so, rather than hearing of a copy that nothing took.
+    kib.drop([address(scan)], kib.middle_of_map(), move=True, taken="ignore")
+    if not os.path.exists(scan) or kib.saved_rasters():
+        fail("the GeoTIFF dropped onto the map before any tool takes files gives RAS %s" % kib.saved_rasters())
     kib.choose_tool("RASTERS", "MANIPULATOR")
-    # A drop in the moment when the tool is chosen reaches the tool before, which takes no files.
-    kib.screen._until(lambda: kib.drop([address(scan)], kib.middle_of_map(), move=True),
+    # A drop in the moment when the tool is chosen reaches the tool before, which refuses it.
+    kib.screen._until(lambda: kib.screen.drop(PROGRAM_FOLDER, ["--move", address(scan)], *kib.middle_of_map()),
                       lambda: placed(kib.shown(), kib.map, forest, place) is None,
                       "the GeoTIFF dropped onto the map is not shown at its place")
     kib.quiet("the GeoTIFF dropped onto the map")

@@ -188,18 +188,27 @@ TEST_F(MainToolTest, TheEditorIsBuiltDockedAndStored)
 
 TEST_F(MainToolTest, FilesDroppedOnTheMainWindowReachTheEditorsMapWindow)
 {
-    const TFormTool* window = StartWithEditor();
+    auto* window = const_cast<TFormTool*>(StartWithEditor());
     ASSERT_TRUE(window);
 
     // As a file manager gives the name: percent-encoded.
     const QString path = folder.Write("Lés a %23 #1.tif", "");
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter({}, Qt::CopyAction, &files, {}, {});
-    QDropEvent drop({}, Qt::CopyAction, &files, {}, {});
-    QApplication::sendEvent(tool->MainForm(), &enter);
-    QApplication::sendEvent(tool->MainForm(), &drop);
-    Settle();
+    const auto dropped = [&] {
+        QDragEnterEvent enter({}, Qt::CopyAction, &files, {}, {});
+        QDropEvent drop({}, Qt::CopyAction, &files, {}, {});
+        QApplication::sendEvent(tool->MainForm(), &enter);
+        QApplication::sendEvent(tool->MainForm(), &drop);
+        Settle();
+        return enter.isAccepted() || drop.isAccepted();
+    };
+    // No tool of the map takes files: the drag is refused, so that the file manager does not hear of a copy.
+    EXPECT_FALSE(dropped()) << "the main window takes a file that no tool takes";
+    EXPECT_EQ(window->FDropFileName, "");
+
+    window->SetPropertyStringByName("OnDropFileScript", folder.Write("dropped.ryn", ""));
+    EXPECT_TRUE(dropped()) << "the main window refuses a file that the map window takes";
     EXPECT_EQ(window->FDropFileName, path) << "the map window was given no file of the drop";
 }
 
