@@ -122,21 +122,33 @@ QStringList DroppedFiles(const QMimeData& data)
     return paths;
 }
 
+namespace {
+
+bool IsLineEnd(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+/// Where the line ends that stand right before `end` begin.
+qsizetype BeforeLineEnds(const QString& text, qsizetype end)
+{
+    while (end > 0 && IsLineEnd(text[end - 1]))
+        --end;
+    return end;
+}
+
+} // namespace
+
 QString AsOneLine(const QString& text)
 {
-    const auto lineEnd = [](QChar c) {
-        return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-    };
-    qsizetype end = text.size();
-    while (end > 0 && lineEnd(text[end - 1]))
-        --end;
+    const qsizetype end = BeforeLineEnds(text, text.size());
     QString line;
     line.reserve(end);
     for (qsizetype i = 0; i < end; ++i) {
         const QChar c = text[i];
         if (c == u'\r' && i + 1 < end && text[i + 1] == u'\n')
             continue;
-        if (lineEnd(c) || c == u'\t')
+        if (IsLineEnd(c) || c == u'\t')
             line.append(u' ');
         else if (c.category() != QChar::Other_Control)
             line.append(c);
@@ -160,11 +172,17 @@ protected:
             // whoever takes the field's edits (a grid's cell) takes the line; the field's text, which one of
             // them may have put back, is what counts.
             connect(field, &QLineEdit::textEdited, field, [field] {
-                const QString text = field->text();
+                QString text = field->text();
+                // The cursor stands after what was pasted or dropped: the line end of a spreadsheet's cell
+                // goes there too, not only at the end of the field, where a paste into the middle would have
+                // it become a blank within the value.
+                const qsizetype cursor = field->cursorPosition();
+                const qsizetype pastedEnd = BeforeLineEnds(text, cursor);
+                text.remove(pastedEnd, cursor - pastedEnd);
                 const QString line = AsOneLine(text);
-                if (line == text)
+                if (line == field->text())
                     return;
-                const qsizetype fromEnd = text.size() - field->cursorPosition();
+                const qsizetype fromEnd = field->text().size() - cursor;
                 field->selectAll();
                 field->insert(line);
                 field->setCursorPosition(int(std::clamp<qsizetype>(line.size() - fromEnd, 0, line.size())));

@@ -7,7 +7,8 @@ Values that the dialog must refuse (a letter in the compartment's number, in the
 number) are refused with their message and the dialog stays; Esc, Storno and the window manager's close throw the typed
 values away. A hatch number,
 a recorded area, a category chosen from the offered list, the group's management set and a note with Czech
-letters, pasted as a spreadsheet copies a cell (with its line end, which the field must not keep), confirmed by OK
+letters, pasted as a spreadsheet copies a cell (with its line end, which the field must not keep), a word of it
+pasted so into the middle of the rest (whose line end must not become a blank there), confirmed by OK
 and saved by "Uložit Projekt", must be in the saved data file exactly, and nothing else
 there may change: every element of the file is compared with the file before, value by value. The plan's tables
 (the SQLite files of the project's data folder) are compared row by row: the dialog describes the map's groups,
@@ -123,6 +124,17 @@ class Program(SampleProgram):
         self.screen.wait_until(lambda: self.screen.field_text(self.dialog) == text,
                                "the cell %r pasted into \"%s\" is held as %r" % (text + "\r\n", field,
                                                                             self.screen.field_text(self.dialog)))
+
+    def paste_within(self, field, before, cell, after):
+        """The cell pasted as a spreadsheet copies it into the middle of the field's text: its line end must give
+        no blank within the value."""
+        self.paste_cell(field, before + after)
+        self.screen.press(self.dialog, "Home", *["Right"] * len(before))
+        self.screen.paste(self.dialog, cell + "\r\n")
+        wanted = before + cell + after
+        self.screen.wait_until(lambda: self.screen.field_text(self.dialog) == wanted,
+                               "the cell %r pasted into the middle of \"%s\" gives %r, not %r"
+                               % (cell + "\r\n", field, self.screen.field_text(self.dialog), wanted))
 
     def path(self):
         return tuple(self.read(field) for field in ("LHC", "LS", "Oddělení", "Dílec", "Porost", "Skupina"))
@@ -389,7 +401,7 @@ def main():
         kib.write("HOS", MANAGEMENT_SET)
         kib.go_to("Nová")
         screen.keys(CATEGORY[0])
-        kib.paste_cell("kat pozn", NOTE)
+        kib.paste_within("kat pozn", NOTE[:12], NOTE[12:22], NOTE[22:])
         if kib.read("KATS") != CATEGORY:
             fail("the category chosen from the list \"Nová:\" is not %s in KATS" % CATEGORY)
         kib.close_dialog("alt+o")

@@ -318,6 +318,20 @@ TEST(OneLineFields, TakeWhatIsPastedAsTypingCouldGiveIt)
     ASSERT_FALSE(edits.isEmpty());
     EXPECT_EQ(edits.last(), "2,5");
 
+    // A cell pasted into the middle of a text: its line end goes as well, and becomes no blank in the value.
+    const struct {
+        QString pasted, taken;
+        int cursor;
+    } within[] = {{"12,5\r\n", "plocha 12,5 ha", 11}, {"Smrk\nBuk\n", "plocha Smrk Buk ha", 15}};
+    for (const auto& [pasted, taken, cursor] : within) {
+        field.setText("plocha  ha");
+        field.setCursorPosition(7);
+        QApplication::clipboard()->setText(pasted);
+        field.paste();
+        EXPECT_EQ(field.text(), taken) << pasted.toStdString();
+        EXPECT_EQ(field.cursorPosition(), cursor) << pasted.toStdString();
+    }
+
     // A megabyte of cells: the field keeps what it can hold, on one line.
     QApplication::clipboard()->setText(QString("1\t2\r\n").repeated(150'000));
     field.selectAll();
