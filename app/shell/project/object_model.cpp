@@ -1,5 +1,6 @@
 #include "app/shell/project/object_model.h"
 
+#include "app/gis/rasters/doodle_map.h"
 #include "app/shell/main_tool/main_tool.h"
 #include "draw/device/view_history.h"
 #include "draw/raster/graphic_file_element.h"
@@ -176,11 +177,16 @@ void ObjectModelFiles::TellMissingFiles() const
     QStringList missing;
     // A list that several hold is walked once.
     QSet<const TEntity*> walked;
+    const auto tell = [&missing](const QString& name, bool here) {
+        if (!name.isEmpty() && !here && !missing.contains(name))
+            missing.append(name);
+    };
     const std::function<void(const TElement&)> visit = [&](const TElement& element) {
         if (const auto* picture = As<TGraphicFileElement>(&element)) {
-            const QString name = picture->GetFileName();
-            if (!name.isEmpty() && !FileExists(name) && !missing.contains(name))
-                missing.append(name);
+            tell(picture->GetFileName(), FileExists(picture->GetFileName()));
+        } else if (const auto* sketch = As<TDoodleMap>(&element)) {
+            // The folder of a sketch from the field application; its layers are no files of their own.
+            tell(sketch->GetMapDirectory(), DirectoryExists(sketch->GetMapDirectory()));
         } else if (const auto* entity = As<TEntity>(&element); entity && !walked.contains(entity)) {
             walked.insert(entity);
             for (const TElement* inner : entity->ElementsView())
@@ -199,7 +205,7 @@ void ObjectModelFiles::TellMissingFiles() const
     }
     if (missing.size() > kMissingFilesShown)
         lines.append(QString("a dalších %1").arg(missing.size() - kMissingFilesShown));
-    ShowMessage("Soubory těchto rastrů projektu na tomto počítači nejsou, mapa je kreslí bez nich:\n" +
+    ShowMessage("Soubory těchto rastrů a náčrtů projektu na tomto počítači nejsou, mapa je kreslí bez nich:\n" +
                 lines.join('\n'));
 }
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """A project handed over from a colleague's Windows machine, opened by a planner: the sample project in a window of
 a real X server, its files named in other letter case as Windows kept them (UKAZKA.ZRN for Ukazka.zrn, the own
-folder UKAZKA_DATAEX with lhp/lhp.S3DB), its scans named by that machine's paths (a drive, a network share), its
-export folder on that machine's drive.
+folder UKAZKA_DATAEX with lhp/lhp.S3DB), its scans named by that machine's paths (a drive, a network share), as is
+the folder of a sketch of the field application, its export folder on that machine's drive.
 
-The project must open with its map and its plan, and tell the scans that are not on this machine, each with its
-path. "Bloky pro dřívější GIS" of "Export dat" must refuse the export folder of the Windows machine that its dialog
-offers, say why, and write nothing: no folder "C:" beside the program, as a drive's path would give here. Saved by
+The project must open with its map and its plan, and tell the scans and the sketch folder that are not on this
+machine, each with its path. "Bloky pro dřívější GIS" of "Export dat" must not offer the export folder of the Windows machine, which cannot
+be made here, but the block in the folder of the projects, and make nothing: no folder "C:" beside the program, as a
+drive's path would give here. Saved by
 "Uložit Projekt" and opened again, the project must write its files under the names that they have (no second
 data file in other letter case beside the first) and again find its plan.
 
@@ -25,16 +26,20 @@ SCREEN = (1600, 1000)
 # The entry of the dialog "Export dat", in the order of its scripts' names.
 BLOCKS = 3
 SCANS = ["C:\\Lesy\\Rastry\\ortofoto.png", "\\\\server\\mapy\\Rastry\\sken.tif"]
+# The folder of a sketch that the field application drew there.
+SKETCH = "C:\\Lesy\\Nacrty\\les1"
 # The colleague's machine kept the scans and the export folder there, and saved the project with them.
 PLANT = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
 scan:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TGis_GeoRaster", "%s")
 scan.FileName = "%s"
 gdal:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TGDAL_GeoRaster", "%s")
 gdal.FileName = "%s"
+sketch:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TDoodleMap", "nacrt")
+sketch.MapDirectory = "%s"
 World.MainTool.Project.ExportDataDirectory = "C:\\Lesy\\Export"
 World.MainTool.SaveProject = "True"
 Close()
-""" % (SCANS[0], SCANS[0], SCANS[1], SCANS[1])
+""" % (SCANS[0], SCANS[0], SCANS[1], SCANS[1], SKETCH)
 # What Windows kept of the project's names.
 RENAMED = [("Ukazka.zrn", "UKAZKA.ZRN"), ("Ukazka.ZR_", "UKAZKA.ZR_"), ("Ukazka_DATAEX", "UKAZKA_DATAEX"),
            ("UKAZKA_DATAEX/LHP", "UKAZKA_DATAEX/lhp"), ("UKAZKA_DATAEX/lhp/LHP.s3db", "UKAZKA_DATAEX/lhp/lhp.S3DB")]
@@ -48,7 +53,7 @@ owner:STRING = stand.MAJ_KOD
 unit.Free()
 InformUser(Cat("OWNER ", owner, " GROUPS ", World.ObjectModel.DATA.Layers.ARE_DET.Count))
 """
-MISSING = "rastrů projektu na tomto počítači nejsou"
+MISSING = "náčrtů projektu na tomto počítači nejsou"
 
 
 class Colleague(SampleProgram):
@@ -59,9 +64,9 @@ class Colleague(SampleProgram):
         if not any(MISSING in text for text in told):
             told += self.told("the opening " + what)
         said = "\n".join(text for text in told if MISSING in text)
-        for scan in SCANS:
+        for scan in SCANS + [SKETCH]:
             if scan + " (cesta počítače s Windows)" not in said:
-                fail("the opening %s tells %r, not that the scan %s is not here" % (what, told, scan))
+                fail("the opening %s tells %r, not that %s is not here" % (what, told, scan))
 
     def shown(self, what):
         path = os.path.join(self.folder, "show.ryn")
@@ -98,12 +103,10 @@ def main():
         left, top, width, _ = screen.geometry(dialog)
         screen.click(left + width * 55 // 100, top + 18)
         offered = screen.field_text(dialog)
-        if offered != "C:\\Lesy\\Export\\BLOK":
-            fail("the block's dialog offers %r, not the project's export folder" % offered)
-        screen.confirm(dialog)
-        told = project.told("the export into the folder of the Windows machine")
-        if any("je zapsán" in text for text in told) or not any("místo počítače s Windows" in text for text in told):
-            fail("the export into %s tells %r" % (offered, told))
+        if "Lesy" in offered or os.path.basename(offered) != "BLOK" or not os.path.isdir(os.path.dirname(offered)):
+            fail("the block's dialog offers %r, not the block in a folder of this machine" % offered)
+        screen.press(dialog, "Escape")
+        screen.wait_until(lambda: dialog not in screen.windows("."), "the block's dialog stays after Escape")
         if project.windows_folders():
             fail("the export wrote the folders %s" % project.windows_folders())
 
@@ -126,8 +129,8 @@ def main():
         project.close_unasked("the second opening")
     finally:
         end_test(screen, folder, project.process if project and project.process else None)
-    print("the colleague's project opened with its map and plan and told its missing scans; the export into the "
-          "Windows machine's folder was refused; saved, it kept its names and opened again whole")
+    print("the colleague's project opened with its map and plan and told its missing scans; the block's dialog "
+          "offered a folder of this machine, not the Windows machine's; saved, it kept its names and opened again whole")
 
 
 main()

@@ -1,3 +1,4 @@
+#include "app/gis/rasters/doodle_map.h"
 #include "app/shell/project/folder_copies.h"
 #include "app/shell/tool_groups/actions.h"
 #include "app/shell/tool_groups/extended_form_tool.h"
@@ -236,16 +237,22 @@ TEST_F(Projects, RastersWhoseFilesAreNotHereAreToldAtTheOpening)
     const QString here = folder.Write("Rastry/mapa.png", "png");
     for (const QString& name : {drive, share, folder.Path("Rastry/chybi.png"), here, drive})
         rasters->AddNamed<TBMPFileElement>(name)->SetFileName(name);
+    // The folders of sketches of the field application.
+    const QString sketch = "C:\\Lesy\\Nacrty\\les1";
+    for (const QString& name : {sketch, QFileInfo(here).path()})
+        rasters->AddNamed<TDoodleMap>(name)->SetMapDirectory(name);
     Command(tm_Save);
     EXPECT_TRUE(prompt.Texts().filter("rastrů").isEmpty()) << prompt.Texts().join('\n').toStdString();
 
     Start({file});
-    const std::string told = prompt.Texts().filter("rastrů projektu").join('\n').toStdString();
+    const std::string told = prompt.Texts().filter("náčrtů projektu").join('\n').toStdString();
     using testing::HasSubstr;
     EXPECT_THAT(told, HasSubstr((drive + " (cesta počítače s Windows)\n" + share).toStdString()));
     const QString sought = folder.Path("Rastry/chybi.png") + " (hledán v " + folder.Path("Rastry") + ")";
     EXPECT_THAT(told, HasSubstr(sought.toStdString()));
     EXPECT_THAT(told, testing::Not(HasSubstr("mapa.png")));
+    EXPECT_THAT(told, HasSubstr((sketch + " (cesta počítače s Windows)").toStdString()));
+    EXPECT_THAT(told, testing::Not(HasSubstr(QFileInfo(here).path().toStdString() + " (")));
     EXPECT_EQ(QString::fromStdString(told).count("ortofoto"), 1) << told;
     EXPECT_EQ(OpenLayers(), "first GEO");
 }
