@@ -21,18 +21,20 @@ namespace kib {
 namespace {
 
 constexpr uchar kPngSignature[] = {137, 80, 78, 71, 13, 10, 26, 10};
+/// The size of a picture whose header cannot be read.
+constexpr QSize kUnread(0, 0);
 
 QSize PngSize(const QByteArray& head)
 {
     if (head.size() < 24 || !head.startsWith(QByteArrayView(kPngSignature, 8)))
-        return {};
+        return kUnread;
     // The header chunk's width and height, whole: a cut to 16 bits would misplace large scans. Either over
     // 2^31 - 1 is no PNG's, and would turn negative.
     const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
     const quint32 width = qFromBigEndian<quint32>(bytes + 16);
     const quint32 height = qFromBigEndian<quint32>(bytes + 20);
     if (width > quint32(INT_MAX) || height > quint32(INT_MAX))
-        return {};
+        return kUnread;
     return QSize(static_cast<int>(width), static_cast<int>(height));
 }
 
@@ -40,10 +42,10 @@ QSize TiffSize(QFile& file)
 {
     const QByteArray head = file.read(16);
     if (head.size() < 8)
-        return {};
+        return kUnread;
     const bool little = head.startsWith("II");
     if (!little && !head.startsWith("MM"))
-        return {};
+        return kUnread;
     const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
     const auto number16 = [little](const uchar* p) {
         return little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
@@ -58,14 +60,14 @@ QSize TiffSize(QFile& file)
     const quint16 version = number16(bytes + 2);
     const bool big = version == 43;
     if (version != 42 && !(big && head.size() == 16 && number16(bytes + 4) == 8))
-        return {};
+        return kUnread;
     const quint64 directory = big ? number64(bytes + 8) : number32(bytes + 4);
     if (directory >= quint64(file.size()) || !file.seek(qint64(directory)))
-        return {};
+        return kUnread;
     const int countSize = big ? 8 : 2, entrySize = big ? 20 : 12, fieldSize = big ? 8 : 4;
     const QByteArray countBytes = file.read(countSize);
     if (countBytes.size() < countSize)
-        return {};
+        return kUnread;
     const auto* countData = reinterpret_cast<const uchar*>(countBytes.constData());
     const quint64 count = std::min<quint64>(big ? number64(countData) : number16(countData), 65535);
     const QByteArray entries = file.read(qint64(count) * entrySize);
@@ -141,12 +143,12 @@ QSize PictureHeaderSize(const QString& path, Tgr_Type type)
 {
     QFile file;
     if (!OpenForReading(file, path))
-        return {};
+        return kUnread;
     if (type == grPng)
         return PngSize(file.read(24));
     if (type == grTiff)
         return TiffSize(file);
-    return {};
+    return kUnread;
 }
 
 KIB_PUBLISH(TGis_GeoRaster, "e_Gis_Georaster")
@@ -190,6 +192,9 @@ void TGis_GeoRaster::SetFileName(const QString& name)
     const QSize size = PictureHeaderSize(name, FgrType);
     FPixelWidth = size.width();
     FPixelHeight = size.height();
+    // Placed by its world file, such a picture would cover nothing and never be drawn, with no word of why.
+    if (size.isEmpty())
+        PostProtocolLine("Rastr " + name + " nelze načíst");
 
     const QString world = ChangeFileExt(name, FgrType == grPng ? ".pgw" : ".tfw");
     if (!FileExists(world)) {

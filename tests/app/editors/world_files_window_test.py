@@ -9,8 +9,9 @@ must each be shown there in the same colours. A picture whose world file turns i
 refused by "Georastr" and by "Rastr GDAL", each once, with the file's name and the reason: drawn upright, it would
 lie elsewhere. A picture with no georeference at all must be refused by "Rastr GDAL" in the same way: it would lie
 nowhere. A BigTIFF of 16 bits added by "Georastr", orange, must be shown below them with no word in the protocol,
-which only GDAL reads here, and be saved by "Uložit Projekt" at the corners that gdalinfo reads from it, and the
-layer GEO must hold only the four that were added.
+which only GDAL reads here, and be saved by "Uložit Projekt" at the corners that gdalinfo reads from it. A PNG cut
+off after its signature, added by "Georastr", must be told in the protocol as one that cannot be read, and be
+saved of no pixels (never of -1 × -1). The layer GEO must hold only the five that were added.
 
 Usage: world_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -125,12 +126,29 @@ def main():
             if "velky.tif" in protocol:
                 fail("the protocol tells of the BigTIFF: %s" % protocol)
 
+        # A PNG whose header was cut off after its signature: it has no size, and the protocol must say that it
+        # cannot be read, as it says of a damaged picture.
+        torn = os.path.join(files, "poskozeny.png")
+        with open(torn, "wb") as file:
+            file.write(png(40, 30, halves)[:12])
+        with open(os.path.join(files, "poskozeny.pgw"), "w") as file:
+            file.write("%r\n0\n0\n%r\n%r\n%r\n" % (step_x, -step_y, west, north))
+        kib.add("GEORASTER", "Georastr", torn)
+        screen.wait_for_window("^Protokol$", "telling of the picture whose header cannot be read")
+        protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
+        if torn + " nelze načíst" not in protocol:
+            fail("the protocol does not tell that %s cannot be read: %s" % (torn, protocol))
+
         kib.save()
         model = ModelFile(data_file)
         kept = {model.elements[number][1].get("FileName"): model.elements[number][1]
                 for number in model.elements[model.named("GEO")[0]][2]}
-        if sorted(kept) != sorted([elsewhere, coloured, deep, big]):
-            fail("the saved layer GEO holds %s, not the four rasters added" % sorted(kept))
+        if sorted(kept) != sorted([elsewhere, coloured, deep, big, torn]):
+            fail("the saved layer GEO holds %s, not the five rasters added" % sorted(kept))
+        # A value of 0 is the one that the file leaves out.
+        size = kept[torn].get("PixelWidth", 0), kept[torn].get("PixelHeight", 0)
+        if size != (0, 0):
+            fail("the picture whose header cannot be read is saved of %s × %s pixels, not of none" % size)
         values = kept[big]
         saved = (values.get("MinX"), values.get("MinY"), values.get("MinX", 0) + values.get("Width", 0),
                  values.get("MinY", 0) + values.get("Height", 0))

@@ -130,6 +130,24 @@ TEST_F(GeoRasters, BadFilesGiveTheirErrors)
     }
 }
 
+/// A picture whose header cannot be read has no size, and the planner is told of it when it is named: placed by
+/// its world file it would cover nothing and never be drawn.
+TEST_F(GeoRasters, APictureWhoseHeaderCannotBeReadIsToldAndHasNoSize)
+{
+    folder.Write("torn.png", QByteArray("\x89PNG\r\n", 6));
+    folder.Write("torn.pgw", "1\n0\n0\n-1\n10.5\n89.5\n");
+    folder.Write("torn.tif", "MM\0\x2a\0\0\xff\xff");
+    folder.Write("torn.tfw", "1\n0\n0\n-1\n10.5\n89.5\n");
+    for (const char* name : {"torn.png", "torn.tif"}) {
+        const auto raster = Opened(name);
+        EXPECT_EQ(raster->FPixelWidth, 0) << name;
+        EXPECT_EQ(raster->FPixelHeight, 0) << name;
+        ASSERT_FALSE(world.prompt.ProtocolLines().isEmpty()) << name << " is not told";
+        EXPECT_TRUE(world.prompt.ProtocolLines().last().endsWith(QString(name) + " nelze načíst"))
+            << world.prompt.ProtocolLines().last().toStdString();
+    }
+}
+
 /// A picture named by a pipe is no picture: read, it would hold the program up until something wrote into the
 /// pipe. Neither its opening nor its drawing reads it, also once a project places it by what it stored.
 TEST_F(GeoRasters, APictureNamedByAPipeIsNeverRead)
@@ -221,12 +239,12 @@ TEST_F(GeoRasters, HeadersGiveFullSizesInEitherByteOrder)
     qToBigEndian<quint32>(70000, png.data() + 16);
     qToBigEndian<quint32>(300, png.data() + 20);
     EXPECT_EQ(PictureHeaderSize(folder.Write("wide.png", png), grPng), QSize(70000, 300));
-    // No PNG is wider or higher than 2^31 - 1: such a header is read as none, never as a negative size.
+    // No PNG is wider or higher than 2^31 - 1: such a header is read as none, of 0 × 0, never as a negative size.
     for (const int at : {16, 20}) {
         QByteArray huge = png;
         qToBigEndian<quint32>(0x80000000u, huge.data() + at);
         const QSize size = PictureHeaderSize(folder.Write("huge.png", huge), grPng);
-        EXPECT_EQ(size, QSize()) << "the byte " << at << " gives " << size.width() << " × " << size.height();
+        EXPECT_EQ(size, QSize(0, 0)) << "the byte " << at << " gives " << size.width() << " × " << size.height();
     }
 
     const auto tiff = [](bool big, quint16 widthType, quint32 width) {
