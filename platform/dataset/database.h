@@ -6,6 +6,7 @@
 #include "platform/dataset/transaction.h"
 
 #include <memory>
+#include <optional>
 
 namespace kib {
 
@@ -59,6 +60,11 @@ public:
     virtual void BeginReading() { Begin(); }
     /// See SqliteConnection::ChangeMark; empty where it cannot be known.
     virtual QByteArray ChangeMark() { return {}; }
+    /// In a folder, whose tables are read one file at a time: a mark of those tables' files as they stand,
+    /// which changes whenever a program replaces one of them, and none while a commit is being installed,
+    /// when the files need not agree. Tables read between two equal marks are of one whole state of the
+    /// folder. Empty elsewhere, where a transaction that reads serves.
+    virtual std::optional<QByteArray> FilesMark(const QStringList& /*tables*/) { return QByteArray(); }
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
 

@@ -13,8 +13,10 @@
 #include "platform/core/scoped_value.h"
 
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -105,8 +107,8 @@ bool IsPassedOver(PlanTable table, PlanCursor& row, bool paradox)
     return table == Afforestation && paradox && row[kProposalKindColumn].AsInteger() > kLastAfforestationKind;
 }
 
-/// The fields of the designations that a SQLite table's rows carry, from the sub-compartment's down to a level:
-/// looked up once for all the rows of the table.
+/// The fields of the designations that a SQLite table's rows carry, from the sub-compartment's down to a
+/// level: looked up once for all the rows of the table.
 std::vector<Field> DesignationFields(PlanCursor& row, PlanTable level)
 {
     std::vector<Field> fields;
@@ -187,12 +189,16 @@ public:
         }
         loaded_[Compartment] = {compartment.Get()};
         byPath_[Compartment].insert({}, compartment.Get());
+        if (afterLoadedTable)
+            afterLoadedTable(Compartment);
 
         for (const Level& level : Levels().subspan(1)) {
             if (rows_.IsParadox())
                 FollowLinks(level);
             else
                 FollowDesignations(level, number);
+            if (afterLoadedTable)
+                afterLoadedTable(level.table);
         }
         Finish(*compartment);
         compartment->storedDigest = QByteArray(reinterpret_cast<const char*>(&digest_), sizeof digest_);
@@ -256,8 +262,8 @@ private:
     static void TellRepeated(const Level& level, TLesniPrvek& parent, const QString& designation,
                              const QString& parentId, const QString& id)
     {
-        ShowMessage(QString(level.messages.repeated).arg(FullDesignation(parent), designation) + "vazba=" +
-                    parentId + "  id=" + id);
+        ShowMessage(QString(level.messages.repeated).arg(FullDesignation(parent), designation) +
+                    "vazba=" + parentId + "  id=" + id);
     }
 
     /// The SQLite form: each row of the compartment names its parent, and must have that parent's ID.
@@ -390,9 +396,103 @@ private:
     size_t digest_ = 0;
 };
 
+/// Holds what a load tells the user until it is known to have read one whole state of the plan, so that a
+/// load read again says it once. Questions go on at once.
+class HeldMessages : public Prompt {
+public:
+    HeldMessages() : former_(CurrentPrompt()), installed_(InstallPrompt(this)) {}
+    ~HeldMessages() override { InstallPrompt(installed_); }
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    void Show(MessageKind kind, const QString& text, const QString& title) override
+    {
+        held_.push_back({kind, text, title});
+    }
+    Answer Ask(const Question& question) override { return former_.Ask(question); }
+    std::optional<QString> AskText(const QString& title, const QString& label,
+                                   const QString& initial) override
+    {
+        return former_.AskText(title, label, initial);
+    }
+    std::optional<QString> ChoosePath(const FileRequest& request) override
+    {
+        return former_.ChoosePath(request);
+    }
+    void Beep() override { former_.Beep(); }
+    void SetBusy(bool busy) override { former_.SetBusy(busy); }
+    bool IsAttended() const override { return former_.IsAttended(); }
+    void Note(const QString& line) override { former_.Note(line); }
+
+    /// Tells them, as they came.
+    void Tell()
+    {
+        InstallPrompt(installed_);
+        for (const auto& [kind, text, title] : std::exchange(held_, {}))
+            former_.Show(kind, text, title);
+        InstallPrompt(this);
+    }
+
+private:
+    struct Held {
+        MessageKind kind;
+        QString text;
+        QString title;
+    };
+
+    Prompt& former_;
+    Prompt* installed_;
+    std::vector<Held> held_;
+};
+
+/// How often a load that other programs' commits keep crossing is read again before the user is told.
+constexpr int kParadoxReadings = 20;
+
+/// A Paradox plan is a folder of tables, read one file at a time, which another program's commit replaces
+/// together. A load that such a commit crossed would have some tables from before it and some from after:
+/// a compartment that nobody saved, and a digest that would let its next save write that mix back. So the
+/// load counts only between two equal marks of the plan's files, and is read again otherwise.
+Owned<TOddeleni> LoadWholeParadoxState(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+{
+    for (int reading = 0; reading < kParadoxReadings; ++reading) {
+        // A commit takes moments: the next reading waits a little longer each time.
+        if (reading > 0)
+            QThread::msleep(10UL * reading);
+        const std::optional<QByteArray> before = rows.FilesMark();
+        // Tables kept open from before the mark may be older than it.
+        rows.CloseIfOutdated();
+        HeldMessages messages;
+        Owned<TOddeleni> compartment;
+        std::exception_ptr failure;
+        try {
+            compartment = CompartmentLoader(rows, colors).Load(id, number);
+        } catch (const Error&) {
+            failure = std::current_exception();
+        }
+        if (before && before == rows.FilesMark()) {
+            messages.Tell();
+            if (failure)
+                std::rethrow_exception(failure);
+            return compartment;
+        }
+    }
+    throw Error("Oddělení " + number +
+                " se nepodařilo načíst celé: jiný uživatel plán právě ukládá. Zkuste to znovu.");
+}
+
 } // namespace
 
+std::function<void(PlanTable)> afterLoadedTable;
+
 Owned<TOddeleni> LoadCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+{
+    const ScopedValue overBark(ZasobyBezKury, false);
+    if (rows.IsParadox())
+        return LoadWholeParadoxState(rows, id, number, colors);
+    return LoadStoredCompartment(rows, id, number, colors);
+}
+
+Owned<TOddeleni> LoadStoredCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
 {
     const ScopedValue overBark(ZasobyBezKury, false);
     if (rows.IsParadox())

@@ -319,10 +319,12 @@ private:
     Prompt* former_;
 };
 
-QByteArray DigestOfStored(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+/// `changed` once this program's change has written rows.
+QByteArray DigestOfStored(PlanRows& rows, int id, const QString& number, TVcetneBarev colors, bool changed)
 {
     const MutedPrompt muted;
-    const Owned<TOddeleni> stored = LoadCompartment(rows, id, number, colors);
+    const Owned<TOddeleni> stored =
+        changed ? LoadStoredCompartment(rows, id, number, colors) : LoadCompartment(rows, id, number, colors);
     return stored ? stored->storedDigest : QByteArray();
 }
 
@@ -337,12 +339,13 @@ void RefuseOverwritingAnotherSave(PlanRows& rows, TOddeleni& compartment, TVcetn
         return;
     const QString number = compartment.FPuvodni_oznaceni.trimmed();
     rows.CloseIfOutdated(); // nothing is changed yet
-    const QByteArray now = DigestOfStored(rows, compartment.FRId, number, colors);
+    const QByteArray now = DigestOfStored(rows, compartment.FRId, number, colors, false);
     if (now == compartment.storedDigest)
         return;
     // Rows that are gone cannot be rewritten: each save says so.
     if (now.isEmpty())
-        throw Error("Oddělení " + number + " mezitím smazal jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.");
+        throw Error("Oddělení " + number +
+                    " mezitím smazal jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.");
     compartment.storedDigest = now;
     throw Error("Oddělení " + number +
                 " mezitím uložil jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.\n"
@@ -365,7 +368,7 @@ bool SaveCompartment(PlanRows& rows, TOddeleni& compartment, SaveMode mode, TVce
     };
     // Imports save compartments whole, by the thousand, and never rewrite them.
     const auto digestSaved = [&] {
-        digest = DigestOfStored(rows, id, compartment.GetPropertyStringByName("ODD"), colors);
+        digest = DigestOfStored(rows, id, compartment.GetPropertyStringByName("ODD"), colors, true);
         mark = rows.GetDatabase()->ChangeMark();
     };
     if (!rows.Change(save, mode == SaveMode::Changes ? std::function<void()>(digestSaved) : nullptr))

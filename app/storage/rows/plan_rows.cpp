@@ -88,6 +88,16 @@ void PlanRows::CloseIfOutdated()
         Close();
 }
 
+std::optional<QByteArray> PlanRows::FilesMark()
+{
+    QStringList tables;
+    for (const PlanTableInfo& info : PlanSchema()) {
+        if (info.ExistsIn(form_))
+            tables.append(info.Name(form_));
+    }
+    return database_->FilesMark(tables);
+}
+
 int PlanRows::HeaderId()
 {
     PlanCursor& header = Cursor(PlanTable::Header);

@@ -34,6 +34,8 @@ public:
     /// Closes if another program has changed a table since it was read, so that it is read anew. Only where
     /// no cursor is in use and nothing is changed yet.
     void CloseIfOutdated();
+    /// See Database::FilesMark: of the files of all the plan's tables.
+    std::optional<QByteArray> FilesMark();
 
     /// The table that holds such rows in this form.
     const PlanTableInfo& Info(PlanTable table) const;

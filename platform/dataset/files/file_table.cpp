@@ -216,10 +216,10 @@ FieldValue FileTable::Read(RowId row, int column) const
     return content_.format->Read(content_.records[row], column);
 }
 
-FileTable::FileStamp FileTable::CurrentStamp() const
+FileTable::FileStamp FileTable::StampOf(const QString& path)
 {
     struct stat status = {};
-    ::stat(QFile::encodeName(path_).constData(), &status);
+    ::stat(QFile::encodeName(path).constData(), &status);
     return {qint64(status.st_ino), status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
@@ -276,8 +276,8 @@ QByteArray FileTable::WithChanges(QByteArray record, const RowChanges& changes, 
         const FieldValue& value = changes.values[column];
         const bool whole = content_.format->Write(record, column, value);
         if (value.Text() && schema_.columns[column].type == FieldType::Text) {
-            ReportTextAsWritten(schema_.name, schema_.columns[column].name, int(row + 1), *value.Text(), whole,
-                                content_.format->Read(record, column));
+            ReportTextAsWritten(schema_.name, schema_.columns[column].name, int(row + 1), *value.Text(),
+                                whole, content_.format->Read(record, column));
         }
     }
     return record;

@@ -59,16 +59,18 @@ public:
     /// Completes a Save in the folder of this file that the end of a program has cut short.
     static void FinishInterruptedSave(const QString& path);
 
+    /// The inode, size and time of change of a file; zeros for one that is not there. Save replaces a
+    /// table's file, so another stamp means other content.
+    using FileStamp = std::array<qint64, 4>;
+    static FileStamp StampOf(const QString& path);
+
 protected:
     RowId RowLimit() const override { return RowId(content_.records.size()); }
     bool HasRow(RowId row) const override { return !content_.records[row].isNull(); }
     FieldValue Read(RowId row, int column) const override;
 
 private:
-    /// The inode, size and time of change of a file.
-    using FileStamp = std::array<qint64, 4>;
-
-    FileStamp CurrentStamp() const;
+    FileStamp CurrentStamp() const { return StampOf(path_); }
     void Lock();
     /// Of one row, or of the whole table.
     void BeginChange(std::optional<RowId> row = {});

@@ -134,6 +134,11 @@ void FinishInterruptedCommit(const QString& folder)
     InstallLeftovers(folder);
 }
 
+bool CommitUnderway(const QString& folder)
+{
+    return QFile::exists(JournalOf(folder));
+}
+
 void DeleteCompanions(const QString& path, const QStringList& extensions)
 {
     if (extensions.isEmpty())

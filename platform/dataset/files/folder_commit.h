@@ -23,6 +23,10 @@ void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& 
 /// the files that one which ended before its journal was written has left aside.
 void FinishInterruptedCommit(const QString& folder);
 
+/// Whether a commit of several files is being installed in the folder, or one that a program left there half
+/// installed: until it is done, the folder's files need not agree with each other.
+bool CommitUnderway(const QString& folder);
+
 /// Deletes the files that are named like this one and have an extension that fits one of the masks.
 void DeleteCompanions(const QString& path, const QStringList& extensions);
 

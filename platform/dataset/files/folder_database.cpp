@@ -1,4 +1,5 @@
 #include "platform/core/paths.h"
+#include "platform/dataset/files/folder_commit.h"
 #include "platform/dataset/files/table_folder.h"
 #include "platform/dataset/sql/sql_mapping.h"
 
@@ -62,6 +63,21 @@ public:
     void Begin() override { folder_->Begin(); }
     void Commit() override { folder_->Commit(); }
     void Rollback() override { folder_->Rollback(); }
+
+    std::optional<QByteArray> FilesMark(const QStringList& tables) override
+    {
+        if (CommitUnderway(path_))
+            return std::nullopt;
+        QByteArray mark;
+        for (const QString& table : tables) {
+            const FileTable::FileStamp stamp = FileTable::StampOf(Find(table).path);
+            mark.append(reinterpret_cast<const char*>(stamp.data()), qsizetype(sizeof stamp));
+        }
+        // A commit that began meanwhile may have replaced some of them already.
+        if (CommitUnderway(path_))
+            return std::nullopt;
+        return mark;
+    }
 
     std::shared_ptr<TableStore> OpenStore(const QString& table) override
     {

@@ -1,6 +1,7 @@
 #include "app/storage/rows/plan_tables.h"
 
 #include "app/forest/base/bark_switch.h"
+#include "app/storage/rows/compartment_loader.h"
 #include "platform/dataset/dataset.h"
 #include "tests/support/plan_description.h"
 #include "tests/support/test_world.h"
@@ -188,8 +189,8 @@ TEST_P(StoredPlan, ReportsDuplicatesAndBrokenLinks)
                     : " je nesoulad VAZBA-ID u porostní skupiny. Porostní skupina nebude načtena."));
 }
 
-/// A stand group whose designation its stand has already is left out in either form, with its storeys, and told;
-/// its row stays stored as it was through a save of the compartment.
+/// A stand group whose designation its stand has already is left out in either form, with its storeys, and
+/// told; its row stays stored as it was through a save of the compartment.
 TEST_P(StoredPlan, ARepeatedGroupIsLeftOutInEitherForm)
 {
     SetInRow(Group, 1, "PSK", FieldValue(saved->Groups()[0]->FPuvodni_oznaceni));
@@ -287,11 +288,13 @@ TEST_P(StoredPlan, ASaveOverAnotherProgramsSaveIsRefusedOnceAndKeepsTheEdit)
     edit(*loaded, "POR", "x");
     EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors)) << "the save overwrote another program's";
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith("Oddělení 7 mezitím uložil jiný uživatel.")) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].startsWith("Oddělení 7 mezitím uložil jiný uživatel."))
+        << Messages()[0].toStdString();
     EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR_TEXT"), "jejich text");
     EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR"), "a");
 
-    // Told, the user keeps the edit and saves again; then, and on each save after, only their own saves count.
+    // Told, the user keeps the edit and saves again; then, and on each save after, only their own saves
+    // count.
     EXPECT_TRUE(loaded->Stands()[0]->BylEditovan());
     EXPECT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
     EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR"), "x");
@@ -310,17 +313,46 @@ TEST_P(StoredPlan, ASaveOfACompartmentThatAnotherProgramDeletedIsRefusedAndTold)
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors));
         ASSERT_EQ(Messages().size(), attempt + 1);
-        EXPECT_TRUE(Messages()[attempt].startsWith("Oddělení 7 mezitím smazal jiný uživatel. Změny nebyly uloženy"))
+        EXPECT_TRUE(
+            Messages()[attempt].startsWith("Oddělení 7 mezitím smazal jiný uživatel. Změny nebyly uloženy"))
             << Messages()[attempt].toStdString();
     }
     EXPECT_TRUE(loaded->Stands()[0]->BylEditovan());
     EXPECT_THAT(tables.Compartments(), IsEmpty());
 }
 
-// The tables of another program's computer: the plan copied, changed there, and its files put in place of ours
-// as that program's save puts them.
-/// SQLite reads its file anew each time: only a Paradox plan keeps tables open that another program may replace.
-class StoredParadoxPlan : public StoredPlan {};
+// The tables of another program's computer: the plan copied, changed there, and its files put in place of
+// ours as that program's save puts them.
+/// SQLite reads its file anew each time: only a Paradox plan keeps tables open that another program may
+/// replace.
+class StoredParadoxPlan : public StoredPlan {
+protected:
+    /// Their save of compartment 7, on a copy of the plan as it stands; PutTheirFilesInPlace lands it.
+    void SaveElsewhere(const std::function<void(TOddeleni&)>& edit)
+    {
+        // The locks are this process's.
+        for (const QString& name : QDir(plan.Folder()).entryList(kTableFiles, QDir::Files))
+            elsewhere.Write(name, ReadBytes(QDir(plan.Folder()).filePath(name)));
+        PlanTables theirs{Database::Paradox(elsewhere.Path()), kAllEditions};
+        const Owned<TOddeleni> compartment = theirs.NactiOddeleniDleCisla("7", kColors);
+        edit(*compartment);
+        ASSERT_TRUE(theirs.UlozZnovuOddeleni(*compartment, kColors));
+    }
+    void PutTheirFilesInPlace()
+    {
+        const QDir ours(plan.Folder());
+        for (const QString& name : QDir(elsewhere.Path()).entryList(kTableFiles, QDir::Files)) {
+            const QString aside = ours.filePath(name + ".neu");
+            QFile::copy(QDir(elsewhere.Path()).filePath(name), aside);
+            ASSERT_EQ(std::rename(QFile::encodeName(aside).constData(),
+                                  QFile::encodeName(ours.filePath(name)).constData()),
+                      0);
+        }
+    }
+
+    const QStringList kTableFiles = {"*.DB", "*.PX", "*.MB"};
+    const TempFolder elsewhere;
+};
 INSTANTIATE_TEST_SUITE_P(Forms, StoredParadoxPlan, testing::Values(PlanForm::Paradox));
 
 TEST_P(StoredParadoxPlan, AReadingSeesTheTablesThatAnotherProgramSavedSince)
@@ -330,24 +362,11 @@ TEST_P(StoredParadoxPlan, AReadingSeesTheTablesThatAnotherProgramSavedSince)
     loaded->Stands()[0]->SetBylEditovan(true);
     ASSERT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
 
-    const TempFolder elsewhere;
-    const QDir ours(plan.Folder());
-    // The locks are this process's.
-    for (const QString& name : ours.entryList({"*.DB", "*.PX", "*.MB"}, QDir::Files))
-        elsewhere.Write(name, ReadBytes(ours.filePath(name)));
-    {
-        PlanTables theirs{Database::Paradox(elsewhere.Path()), kAllEditions};
-        const Owned<TOddeleni> compartment = theirs.NactiOddeleniDleCisla("7", kColors);
-        compartment->Stands()[0]->SetPropertyStringByName("POR_TEXT", "jejich text");
-        compartment->Stands()[0]->SetBylEditovan(true);
-        ASSERT_TRUE(theirs.UlozZnovuOddeleni(*compartment, kColors));
-    }
-    for (const QString& name : QDir(elsewhere.Path()).entryList({"*.DB", "*.PX", "*.MB"}, QDir::Files)) {
-        const QString aside = ours.filePath(name + ".neu");
-        QFile::copy(QDir(elsewhere.Path()).filePath(name), aside);
-        ASSERT_EQ(std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(ours.filePath(name)).constData()),
-                  0);
-    }
+    SaveElsewhere([](TOddeleni& compartment) {
+        compartment.Stands()[0]->SetPropertyStringByName("POR_TEXT", "jejich text");
+        compartment.Stands()[0]->SetBylEditovan(true);
+    });
+    PutTheirFilesInPlace();
 
     EXPECT_EQ(tables.NactiOddeleniDleCisla("7", kColors)->Stands()[0]->GetPropertyStringByName("POR_TEXT"),
               "jejich text")
@@ -358,6 +377,79 @@ TEST_P(StoredParadoxPlan, AReadingSeesTheTablesThatAnotherProgramSavedSince)
     EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors));
     EXPECT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
     EXPECT_EQ(Messages().size(), 1) << Messages().join('\n').toStdString();
+}
+
+TLesniPrvek& FirstGroup(TPorost& stand)
+{
+    return *stand.Groups().at(0);
+}
+
+// Another program's commit lands while a load reads its tables: the stands are read, their groups not yet.
+// The load also has a repeated stand to tell of.
+TEST_P(StoredParadoxPlan, ALoadThatAnotherProgramsCommitCrossesGivesOneWholeState)
+{
+    {
+        Dataset stands(tables.GetDatabase(), InfoOf(Stand).paradoxName);
+        stands.Open();
+        const int parent = stands["VAZBA"].AsInteger();
+        stands.Append();
+        stands["VAZBA"].SetInteger(parent);
+        stands["ID"].SetInteger(900);
+        stands["POR"].SetString("a");
+        stands.Post();
+    }
+    tables.Close();
+    SaveElsewhere([](TOddeleni& compartment) {
+        TPorost& stand = *compartment.Stands()[0];
+        stand.SetPropertyStringByName("POR_TEXT", "jejich text");
+        stand.SetBylEditovan(true);
+        FirstGroup(stand).SetPropertyStringByName("PSK_TEXT", "jejich skupina");
+        FirstGroup(stand).SetBylEditovan(true);
+    });
+    bool committed = false;
+    const auto standAndGroup = [](TOddeleni& compartment) {
+        TPorost& stand = *compartment.Stands()[0];
+        return stand.GetPropertyStringByName("POR_TEXT").left(11) + " / " +
+               FirstGroup(stand).GetPropertyStringByName("PSK_TEXT");
+    };
+    const int told = int(Messages().size());
+    const ScopedValue commitMeanwhile(afterLoadedTable, std::function<void(PlanTable)>([&](PlanTable table) {
+                                          if (table == Stand && !std::exchange(committed, true))
+                                              PutTheirFilesInPlace();
+                                      }));
+    const Owned<TOddeleni> crossed = tables.NactiOddeleniDleCisla("7", kColors);
+    ASSERT_TRUE(crossed);
+    EXPECT_EQ(standAndGroup(*crossed), "jejich text / jejich skupina")
+        << "the load gave a compartment that neither program saved, of tables from before and after their "
+           "commit";
+    EXPECT_EQ(Messages().size(), told + 1)
+        << "the repeated stand is told once: " << Messages().join('\n').toStdString();
+
+    // Nothing saved since: this program's save goes through, and keeps their work that it did not touch.
+    crossed->Stands()[0]->SetPropertyStringByName("POR_TEXT", "moje text");
+    crossed->Stands()[0]->SetBylEditovan(true);
+    EXPECT_TRUE(tables.UlozZnovuOddeleni(*crossed, kColors)) << Messages().join('\n').toStdString();
+    EXPECT_EQ(standAndGroup(*Load(7)), "moje text / jejich skupina");
+}
+
+// Their commits keep landing in the middle of every reading: the load ends, and says why.
+TEST_P(StoredParadoxPlan, ALoadThatCommitsKeepCrossingEndsWithAMessage)
+{
+    const QString stands = QDir(plan.Folder()).filePath("POROST.DB");
+    const ScopedValue commitEachTime(afterLoadedTable, std::function<void(PlanTable)>([&](PlanTable table) {
+                                         if (table != Stand)
+                                             return;
+                                         QFile::copy(stands, stands + ".neu");
+                                         std::rename(QFile::encodeName(stands + ".neu").constData(),
+                                                     QFile::encodeName(stands).constData());
+                                     }));
+    try {
+        (void)tables.NactiOddeleniDleCisla("7", kColors);
+        ADD_FAILURE() << "a load that commits kept crossing was taken as whole";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Text(),
+                  "Oddělení 7 se nepodařilo načíst celé: jiný uživatel plán právě ukládá. Zkuste to znovu.");
+    }
 }
 
 /// SQLite's form: another program holds the file's write lock for a moment.
@@ -422,7 +514,8 @@ TEST_P(StoredPlan, AHeaderSaveOverAnotherProgramsSaveIsRefusedOnce)
     mine->FLHC_NAZ = "Moje";
     EXPECT_FALSE(tables.UlozLHC(*mine)) << "the save overwrote another program's";
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith("Údaje LHC mezitím uložil jiný uživatel.")) << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].startsWith("Údaje LHC mezitím uložil jiný uživatel."))
+        << Messages()[0].toStdString();
     EXPECT_EQ(stored(), "Jejich");
     EXPECT_TRUE(tables.UlozLHC(*mine));
     EXPECT_EQ(stored(), "Moje");
