@@ -65,6 +65,10 @@ public:
     /// when the files need not agree. Tables read between two equal marks are of one whole state of the
     /// folder. Empty elsewhere, where a transaction that reads serves.
     virtual std::optional<QByteArray> FilesMark(const QStringList& /*tables*/) { return QByteArray(); }
+    /// In a folder: keeps other programs' commits out until the answer is let go, so that tables read
+    /// meanwhile are of one state. It makes them wait, so hold it only for moments, and show nothing
+    /// meanwhile. Waits that long for a commit being written; then throws TableInUseError. Null elsewhere.
+    virtual std::shared_ptr<void> HoldCommits(int /*waitMs*/) { return nullptr; }
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
 

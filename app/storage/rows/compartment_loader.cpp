@@ -445,39 +445,68 @@ private:
     std::vector<Held> held_;
 };
 
-/// How often a load that other programs' commits keep crossing is read again before the user is told.
-constexpr int kParadoxReadings = 20;
+/// How often a load is read while other programs may commit, before it is read holding their commits back.
+constexpr int kFreeReadings = 5;
+/// How long that last reading waits for a commit being written.
+constexpr int kHoldingPatienceMs = 5000;
+
+/// A load's compartment or its failure, with its messages held.
+struct Reading {
+    Owned<TOddeleni> compartment;
+    std::exception_ptr failure;
+
+    /// Tells the messages, and gives the compartment or throws.
+    Owned<TOddeleni> Result(HeldMessages& messages)
+    {
+        messages.Tell();
+        if (failure)
+            std::rethrow_exception(failure);
+        return std::move(compartment);
+    }
+};
+
+Reading ReadOnce(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+{
+    // Tables kept open from before may be older than the state read now.
+    rows.CloseIfOutdated();
+    Reading reading;
+    try {
+        reading.compartment = CompartmentLoader(rows, colors).Load(id, number);
+    } catch (const Error&) {
+        reading.failure = std::current_exception();
+    }
+    return reading;
+}
 
 /// A Paradox plan is a folder of tables, read one file at a time, which another program's commit replaces
 /// together. A load that such a commit crossed would have some tables from before it and some from after:
 /// a compartment that nobody saved, and a digest that would let its next save write that mix back. So the
-/// load counts only between two equal marks of the plan's files, and is read again otherwise.
+/// load counts only between two equal marks of the plan's files, and is read again otherwise; when commits
+/// keep crossing it, the last reading holds them back for its moment.
 Owned<TOddeleni> LoadWholeParadoxState(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
 {
-    for (int reading = 0; reading < kParadoxReadings; ++reading) {
+    for (int attempt = 0; attempt < kFreeReadings; ++attempt) {
         // A commit takes moments: the next reading waits a little longer each time.
-        if (reading > 0)
-            QThread::msleep(10UL * reading);
+        if (attempt > 0)
+            QThread::msleep(10UL * attempt);
         const std::optional<QByteArray> before = rows.FilesMark();
-        // Tables kept open from before the mark may be older than it.
-        rows.CloseIfOutdated();
         HeldMessages messages;
-        Owned<TOddeleni> compartment;
-        std::exception_ptr failure;
-        try {
-            compartment = CompartmentLoader(rows, colors).Load(id, number);
-        } catch (const Error&) {
-            failure = std::current_exception();
-        }
-        if (before && before == rows.FilesMark()) {
-            messages.Tell();
-            if (failure)
-                std::rethrow_exception(failure);
-            return compartment;
-        }
+        Reading reading = ReadOnce(rows, id, number, colors);
+        if (before && before == rows.FilesMark())
+            return reading.Result(messages);
     }
-    throw Error("Oddělení " + number +
-                " se nepodařilo načíst celé: jiný uživatel plán právě ukládá. Zkuste to znovu.");
+    std::shared_ptr<void> holding;
+    try {
+        holding = rows.GetDatabase()->HoldCommits(kHoldingPatienceMs);
+    } catch (const TableError&) {
+        throw Error("Oddělení " + number +
+                    " se nepodařilo načíst celé: jiný uživatel plán právě ukládá. Zkuste to znovu.");
+    }
+    HeldMessages messages;
+    Reading reading = ReadOnce(rows, id, number, colors);
+    // The user may take a while over the messages: the others commit meanwhile.
+    holding.reset();
+    return reading.Result(messages);
 }
 
 } // namespace

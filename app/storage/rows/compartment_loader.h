@@ -8,9 +8,9 @@ namespace kib {
 /// Its `storedDigest` is that of the values read: the same rows load to the same digest.
 ///
 /// It is of one whole state of the plan, whatever other programs commit meanwhile: a Paradox load that a
-/// commit crosses is read again, and its messages are told once, of the reading that counts. So only where
-/// this program has changed nothing yet, as for PlanRows::CloseIfOutdated. Throws an Error when other
-/// programs' commits keep crossing it.
+/// commit crosses is read again, and its messages are told once, of the reading that counts. When commits
+/// keep crossing it, its last reading holds them back (Database::HoldCommits); an Error says so if it cannot.
+/// So only where this program has changed nothing yet, as for PlanRows::CloseIfOutdated.
 Owned<TOddeleni> LoadCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors);
 /// For tests: runs after each table that a load has read, with the table; none by default.
 extern std::function<void(PlanTable)> afterLoadedTable;

@@ -134,6 +134,16 @@ void FinishInterruptedCommit(const QString& folder)
     InstallLeftovers(folder);
 }
 
+std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
+{
+    FinishInterruptedCommit(folder);
+    const QString path = JournalOf(folder) + ".lock";
+    auto lock = std::make_shared<QLockFile>(path);
+    if (!TakeLock(*lock, path, waitMs))
+        throw FileError("Složku " + folder + " právě zapisuje jiný program.");
+    return lock;
+}
+
 bool CommitUnderway(const QString& folder)
 {
     return QFile::exists(JournalOf(folder));

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace kib {
@@ -26,6 +27,11 @@ void FinishInterruptedCommit(const QString& folder);
 /// Whether a commit of several files is being installed in the folder, or one that a program left there half
 /// installed: until it is done, the folder's files need not agree with each other.
 bool CommitUnderway(const QString& folder);
+
+/// Keeps other programs' commits out of the folder until the answer is let go, so that the files read
+/// meanwhile are of one state: what is being installed is finished first. Waits that long for a commit being
+/// written, and throws FileError after.
+std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs);
 
 /// Deletes the files that are named like this one and have an extension that fits one of the masks.
 void DeleteCompanions(const QString& path, const QStringList& extensions);

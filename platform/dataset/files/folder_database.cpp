@@ -79,6 +79,15 @@ public:
         return mark;
     }
 
+    std::shared_ptr<void> HoldCommits(int waitMs) override
+    {
+        try {
+            return kib::HoldCommits(path_, waitMs);
+        } catch (const FileError& error) {
+            throw TableInUseError(error.Text());
+        }
+    }
+
     std::shared_ptr<TableStore> OpenStore(const QString& table) override
     {
         const TableFile file = Find(table);

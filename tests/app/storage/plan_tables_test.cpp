@@ -6,6 +6,8 @@
 #include "tests/support/plan_description.h"
 #include "tests/support/test_world.h"
 
+#include <QLockFile>
+
 #include <thread>
 
 namespace kib::test {
@@ -432,17 +434,30 @@ TEST_P(StoredParadoxPlan, ALoadThatAnotherProgramsCommitCrossesGivesOneWholeStat
     EXPECT_EQ(standAndGroup(*Load(7)), "moje text / jejich skupina");
 }
 
-// Their commits keep landing in the middle of every reading: the load ends, and says why.
-TEST_P(StoredParadoxPlan, ALoadThatCommitsKeepCrossingEndsWithAMessage)
+// Their commits keep landing in the middle of every reading: the last reading holds their commits back, and a
+// load that cannot, as another program is writing for long, ends and says why.
+TEST_P(StoredParadoxPlan, ALoadThatCommitsKeepCrossingHoldsThemBackForItsLastReading)
 {
     const QString stands = QDir(plan.Folder()).filePath("POROST.DB");
+    const QString journalLock = QDir(plan.Folder()).filePath("commit.journal.lock");
+    int readings = 0;
+    bool heldBack = false;
     const ScopedValue commitEachTime(afterLoadedTable, std::function<void(PlanTable)>([&](PlanTable table) {
                                          if (table != Stand)
                                              return;
+                                         ++readings;
+                                         heldBack = QFile::exists(journalLock);
                                          QFile::copy(stands, stands + ".neu");
                                          std::rename(QFile::encodeName(stands + ".neu").constData(),
                                                      QFile::encodeName(stands).constData());
                                      }));
+    EXPECT_TRUE(tables.NactiOddeleniDleCisla("7", kColors));
+    EXPECT_EQ(readings, 6);
+    EXPECT_TRUE(heldBack) << "the last reading let other programs commit";
+    EXPECT_FALSE(QFile::exists(journalLock)) << "the load kept other programs' commits back after it";
+
+    QLockFile writing(journalLock);
+    ASSERT_TRUE(writing.tryLock(0));
     try {
         (void)tables.NactiOddeleniDleCisla("7", kColors);
         ADD_FAILURE() << "a load that commits kept crossing was taken as whole";

@@ -14,6 +14,11 @@ Then, in both forms, one program holds compartment 9 and walks through the plan 
 1 and deletes compartment 9: the save is done, the walk goes on through the 11 compartments that are left, and the
 first one's save of the deleted compartment is refused and says that another user deleted it.
 
+Last, in both forms, one program saves compartment 1 again and again, each time with one new text in its first
+stand and in that stand's first group, while the other reads the compartment anew and walks through the plan as
+fast as it can: every compartment 1 that it reads must hold the texts of one save, never the stand of one save with
+the group of another; and its own save after the other's saves must be done and keep the other's last texts.
+
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
 import glob
 import os
@@ -278,6 +283,115 @@ def during_a_walk(folder, form):
     walker.ended()
 
 
+# The texts of compartment 1's first stand and of that stand's first group, in `text` and `textGroup`.
+TEXTS = r"""textStand:TElement = compartment.GetIDilec("0").GetIPorost("0")
+text:STRING = textStand.POR_TEXT
+textGroup:STRING = textStand.GetIPorostniSkupina("0").PSK_TEXT
+"""
+# Saves compartment 1 again and again, with one text for its stand and its group each time, until told to stop.
+SAVES = r"""group:TElement = stand.GetIPorostniSkupina("0")
+saves:INTEGER = "0"
+refusals:INTEGER = "0"
+saved:BOOLEAN = "False"
+done:BOOLEAN = FileExists("DONE")
+WHILE NOT done
+  saves = {saves + 1}
+  stand.POR_TEXT = Cat("kolo ", saves)
+  group.PSK_TEXT = Cat("kolo ", saves)
+  saved = unit.UlozZnovuOddeleni(compartment)
+  IF NOT saved THEN
+    refusals = {refusals + 1}
+  END
+  done = FileExists("DONE")
+END
+InformUser(Cat("saves ", saves, ", refused ", refusals))
+"""
+# Reads compartment 1 anew, and walks through the plan from it, so many times; says each mix that it reads.
+READINGS = TEXTS + r"""readings:INTEGER = "0"
+mixed:INTEGER = "0"
+last:BOOLEAN = "False"
+WHILE readings < READINGS
+  readings = {readings + 1}
+  compartment = unit.OddeleniDleCisla1("1")
+  textStand = compartment.GetIDilec("0").GetIPorost("0")
+  text = textStand.POR_TEXT
+  textGroup = textStand.GetIPorostniSkupina("0").PSK_TEXT
+  IF text <> textGroup THEN
+    mixed = {mixed + 1}
+    InformUser(Cat("mixed: stand ", text, ", group ", textGroup))
+  END
+  unit.nactiPrvniOddeleni()
+  compartment = unit.LHC.Oddeleni
+  textStand = compartment.GetIDilec("0").GetIPorost("0")
+  text = textStand.POR_TEXT
+  textGroup = textStand.GetIPorostniSkupina("0").PSK_TEXT
+  IF text <> textGroup THEN
+    mixed = {mixed + 1}
+    InformUser(Cat("mixed in the walk: stand ", text, ", group ", textGroup))
+  END
+  last = unit.KonecOddeleni()
+  WHILE NOT last
+    unit.nactiOddeleni("False")
+    last = unit.KonecOddeleni()
+  END
+END
+InformUser(Cat("readings ", readings, ", mixed ", mixed))
+"""
+# After the other's saves: its texts read, the stand's owner changed and saved.
+OWN_SAVE = r"""mine:TElement = unit.OddeleniDleCisla1("1")
+mineStand:TElement = mine.GetIDilec("0").GetIPorost("0")
+mineStand.MAJ_KOD = "33"
+saved:BOOLEAN = unit.UlozZnovuOddeleni(mine)
+IF saved THEN
+  InformUser("saved")
+END
+IF NOT saved THEN
+  InformUser("refused")
+END
+"""
+
+
+def reading_during_saves(folder, form):
+    """One program saves compartment 1 again and again while the other reads it anew and walks through the plan:
+    each reading holds one save's texts; the reader's own save after them is done and keeps the last of them."""
+    program = os.path.join(folder, form)
+    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
+    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
+                       XDG_RUNTIME_DIR=folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    go, done, then = (os.path.join(folder, f"{form}-saves-{step}") for step in ("go", "done", "then"))
+    reader = Program(program, environment, "reader", OPEN.format(plan=plan) + WAIT.format(go=go) +
+                     READINGS.replace("READINGS", "150") + WAIT.format(go=then) + OWN_SAVE + END)
+    saver = Program(program, environment, "saver", OPEN.format(plan=plan) + WAIT.format(go=go) +
+                    SAVES.replace("DONE", done) + END)
+    reader.wait_for(r"^read ")
+    saver.wait_for(r"^read ")
+    open(go, "w").close()
+    counted = reader.wait_for(r"^readings ")
+    open(done, "w").close()
+    saves = saver.wait_for(r"^saves ")
+    saver.ended()
+    if not saves.endswith(", refused 0"):
+        fail(f"{form}: the saves of one program while another only read the plan were refused ({saves}):\n" +
+             "\n".join(saver.said))
+    mixes = [line for line in reader.said if line.startswith("mixed")]
+    if mixes or not counted.endswith(", mixed 0"):
+        fail(f"{form}: readings during another program's {saves} gave compartments that neither saved "
+             f"({counted}):\n" + "\n".join(mixes[:10]))
+    open(then, "w").close()
+    if (answer := reader.wait_for(r"^(saved|refused)")) != "saved":
+        fail(f"{form}: the reader's save after the other's saves, of the compartment it read after them, was not done "
+             f"({answer}):\n" + "\n".join(reader.said[-10:]))
+    reader.ended()
+    last = "kolo " + saves.split()[1].rstrip(",")
+    stored = Program(program, environment, "stored", OPEN.format(plan=plan) + TEXTS +
+                     'InformUser(Cat("stored ", value, ", ", text, ", ", textGroup))\n' + END)
+    if (line := stored.wait_for(r"^stored ")) != f"stored 33, {last}, {last}":
+        fail(f"{form}: after the reader's save the plan holds {line}, not its owner with the saver's last texts "
+             f"({last})")
+    stored.ended()
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-shared-plan-")
     os.chmod(folder, 0o700)
@@ -286,10 +400,13 @@ def main():
         two_planners(folder, "paradox", "PRAZDDATA")
         during_a_walk(folder, "sqlite")
         during_a_walk(folder, "paradox")
+        reading_during_saves(folder, "sqlite")
+        reading_during_saves(folder, "paradox")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     print("two programs on one plan: a save of a compartment or of the header over another's is refused once, told, "
-          "with the edit kept; a save and a deletion during another's walk are done, and the walk goes on")
+          "with the edit kept; a save and a deletion during another's walk are done, and the walk goes on; readings "
+          "during another's saves each hold one of its saves")
 
 
 main()
