@@ -306,6 +306,15 @@ WHILE NOT done
 END
 InformUser(Cat("saves ", saves, ", refused ", refusals))
 """
+# Takes the texts of `compartment` again, and says it if they are of two saves.
+CHECK = r"""  textStand = compartment.GetIDilec("0").GetIPorost("0")
+  text = textStand.POR_TEXT
+  textGroup = textStand.GetIPorostniSkupina("0").PSK_TEXT
+  IF text <> textGroup THEN
+    mixed = {mixed + 1}
+    InformUser(Cat("WHERE: stand ", text, ", group ", textGroup))
+  END
+"""
 # Reads compartment 1 anew, and walks through the plan from it, so many times; says each mix that it reads.
 READINGS = TEXTS + r"""readings:INTEGER = "0"
 mixed:INTEGER = "0"
@@ -313,23 +322,9 @@ last:BOOLEAN = "False"
 WHILE readings < READINGS
   readings = {readings + 1}
   compartment = unit.OddeleniDleCisla1("1")
-  textStand = compartment.GetIDilec("0").GetIPorost("0")
-  text = textStand.POR_TEXT
-  textGroup = textStand.GetIPorostniSkupina("0").PSK_TEXT
-  IF text <> textGroup THEN
-    mixed = {mixed + 1}
-    InformUser(Cat("mixed: stand ", text, ", group ", textGroup))
-  END
-  unit.nactiPrvniOddeleni()
+""" + CHECK.replace("WHERE", "mixed") + r"""  unit.nactiPrvniOddeleni()
   compartment = unit.LHC.Oddeleni
-  textStand = compartment.GetIDilec("0").GetIPorost("0")
-  text = textStand.POR_TEXT
-  textGroup = textStand.GetIPorostniSkupina("0").PSK_TEXT
-  IF text <> textGroup THEN
-    mixed = {mixed + 1}
-    InformUser(Cat("mixed in the walk: stand ", text, ", group ", textGroup))
-  END
-  last = unit.KonecOddeleni()
+""" + CHECK.replace("WHERE", "mixed in the walk") + r"""  last = unit.KonecOddeleni()
   WHILE NOT last
     unit.nactiOddeleni("False")
     last = unit.KonecOddeleni()
@@ -360,7 +355,7 @@ def reading_during_saves(folder, form):
                        XDG_RUNTIME_DIR=folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     go, done, then = (os.path.join(folder, f"{form}-saves-{step}") for step in ("go", "done", "then"))
-    reader = Program(program, environment, "reader", OPEN.format(plan=plan) + WAIT.format(go=go) +
+    reader = Program(program, environment, "reader", OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go) +
                      READINGS.replace("READINGS", "150") + WAIT.format(go=then) + OWN_SAVE + END)
     saver = Program(program, environment, "saver", OPEN.format(plan=plan) + WAIT.format(go=go) +
                     SAVES.replace("DONE", done) + END)
