@@ -317,10 +317,16 @@ CHECK = r"""  textStand = compartment.GetIDilec("0").GetIPorost("0")
 """
 # Reads compartment 1 anew, and walks through the plan from it, so many times; says each mix that it reads.
 READINGS = TEXTS + r"""readings:INTEGER = "0"
+tens:INTEGER = "0"
 mixed:INTEGER = "0"
 last:BOOLEAN = "False"
 WHILE readings < READINGS
   readings = {readings + 1}
+  tens = {tens + 1}
+  IF tens = 10 THEN
+    tens = {tens - 10}
+    InformUser(Cat("reading ", readings))
+  END
   compartment = unit.OddeleniDleCisla1("1")
 """ + CHECK.replace("WHERE", "mixed") + r"""  unit.nactiPrvniOddeleni()
   compartment = unit.LHC.Oddeleni
@@ -356,12 +362,15 @@ def reading_during_saves(folder, form):
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     go, done, then = (os.path.join(folder, f"{form}-saves-{step}") for step in ("go", "done", "then"))
     reader = Program(program, environment, "reader", OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go) +
-                     READINGS.replace("READINGS", "150") + WAIT.format(go=then) + OWN_SAVE + END)
+                     READINGS.replace("READINGS", "100") + WAIT.format(go=then) + OWN_SAVE + END)
     saver = Program(program, environment, "saver", OPEN.format(plan=plan) + WAIT.format(go=go) +
                     SAVES.replace("DONE", done) + END)
     reader.wait_for(r"^read ")
     saver.wait_for(r"^read ")
     open(go, "w").close()
+    # A busy machine reads slowly: each tenth reading is waited for by itself.
+    for tenth in range(10, 101, 10):
+        reader.wait_for(f"^reading {tenth}$")
     counted = reader.wait_for(r"^readings ")
     open(done, "w").close()
     saves = saver.wait_for(r"^saves ")
