@@ -2,7 +2,8 @@
 """Drawings and the cadastre brought into the running program by its menus, as a planner brings them: the sample
 project in a window of a real X server, "Import dat" of the menu Projekt and its entries "Výkres DXF", "Výkres DGN"
 and "Katastr VFK", each file chosen by typing its path into the file dialog, and the project saved from the menu
-Soubor. On the way, "Plán VOQ do DB98" copies a plan of a VOQ folder into the folder beside it, named after it.
+Soubor. On the way, "Plán VOQ do DB98" copies a plan of a VOQ folder into the folder beside it, named after it; a
+second copy asks before it replaces the first one's plan there, and Ne leaves that plan as it was.
 
 The files are the test's own: a drawing in the text form of DXF written here (a line, a closed polyline, an arc,
 a circle, a text and a block inserted turned and scaled), a design file that ogr2ogr writes from a GeoJSON of the
@@ -35,7 +36,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    PATIENCE, SampleProgram, Screen, changed_files, command_line, fail, project_files, run_from_menu,
+    PATIENCE, SampleProgram, Screen, changed_files, command_line, fail, folder_files, project_files, run_from_menu,
     run_start_script, said, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -469,10 +470,12 @@ def main():
             if "zamceny" in path:
                 os.chmod(path, 0)
 
-        # A plan in the VOQ folder's tables, made by the program itself, to be copied into the folder beside it.
+        # A plan in the VOQ folder's tables, made by the program itself from the sample's plan, to be copied into
+        # the folder beside it.
         voq = os.path.join(files, "VOQ")
         script = os.path.join(folder, "voq.ryn")
-        open(script, "w").write('EnsurePlan("%s", "True")\nClose()\n' % voq)
+        open(script, "w").write('EnsurePlan("%s", "True")\nConvertLesniCelek("%s", "%s")\nClose()\n' % (
+            voq, os.path.join(project.projects, "Ukazka_DATAEX", "LHP"), voq))
         made = run_start_script(program, script, SOURCE_FOLDER, environment)
         tables = sorted(name for name in os.listdir(voq) if name.lower().endswith(".db")) if os.path.isdir(voq) else []
         if made.returncode != 0 or not tables:
@@ -518,6 +521,20 @@ def main():
             fail("the copy of the VOQ plan tells %r, and the folders beside it are %s, in it %s" % (
                 told, sorted(os.listdir(files)), sorted(name for name in os.listdir(voq) if "DB98" in name)))
         project.require_unsaved_kept("the copy of the VOQ plan")
+        # A second copy finds the first one's plan, which the planner may have worked on since: Ne leaves it as it
+        # is, Ano replaces it.
+        copied = folder_files(voq + "_DB98")
+        project.import_file(VOQ, os.path.join(voq, tables[0]))
+        project.question("Ve složce %s_DB98 už je plán. Kopie ho nahradí. Pokračovat?" % voq, "alt+n")
+        project.quiet("the second copy of the VOQ plan answered Ne")
+        if changed_files(folder_files(voq + "_DB98"), copied):
+            fail("the second copy of the VOQ plan answered Ne changed %s of the first copy" %
+                 changed_files(folder_files(voq + "_DB98"), copied))
+        project.import_file(VOQ, os.path.join(voq, tables[0]))
+        project.question("Ve složce %s_DB98 už je plán. Kopie ho nahradí. Pokračovat?" % voq, "alt+a")
+        told = project.told("the second copy of the VOQ plan answered Ano")
+        if told != ["Plán je v tabulkách DB98 ve složce " + voq + "_DB98"]:
+            fail("the second copy of the VOQ plan answered Ano tells %r" % told)
         model = project.save()
 
         check_drawings(model)

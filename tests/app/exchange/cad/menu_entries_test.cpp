@@ -506,8 +506,8 @@ TEST_F(ExchangeMenus, TheOldBlockIsBackedUpBesideItOrLeftAlone)
 }
 
 /// "Plán VOQ do DB98" of the menu "Import dat" writes the plan beside the VOQ folder, named after it, and not
-/// into the folder it reads.
-TEST_F(ExchangeMenus, TheVoqEntryWritesTheDb98PlanBesideTheVoqFolder)
+/// into the folder it reads; a plan already there is replaced only after a question.
+TEST_F(ExchangeMenus, TheVoqEntryWritesTheDb98PlanBesideTheVoqFolderAndAsksBeforeReplacingOne)
 {
     const QString source = shell.folder.Path("VOQ");
     ASSERT_TRUE(ZalozZdrojParadox(source));
@@ -520,9 +520,33 @@ TEST_F(ExchangeMenus, TheVoqEntryWritesTheDb98PlanBesideTheVoqFolder)
     const QString output = shell.folder.Path("VOQ_DB98");
     EXPECT_EQ(shell.prompt.Texts().last(), "Plán je v tabulkách DB98 ve složce " + output);
     EXPECT_FALSE(QFileInfo::exists(JoinPath(source, "_DB98")));
-    const Owned<TLesniCelek> unit = UnitOn(output, true);
-    unit->nactiPrvniOddeleni();
-    EXPECT_EQ(unit->SeznamOddeleni()->Count(), 2);
+    const auto compartments = [&output] {
+        const Owned<TLesniCelek> unit = UnitOn(output, true);
+        unit->nactiPrvniOddeleni();
+        return unit->SeznamOddeleni()->Count();
+    };
+    EXPECT_EQ(compartments(), 2);
+
+    // The planner has worked on that plan since: a compartment of its own. A second copy asks first, and Ne
+    // keeps the planner's plan; Ano puts the VOQ plan in its place.
+    {
+        const Owned<TLesniCelek> edited = UnitOn(output);
+        PlanTables& plan = edited->LOvr98vd()->WritablePlan();
+        Transaction transaction(*plan.GetDatabase());
+        ASSERT_TRUE(plan.UlozOddeleni(*FilledCompartment(7), TVcetneBarev::VcetneBarvy1));
+        transaction.Commit();
+    }
+    ASSERT_EQ(compartments(), 3);
+    const QString question = "Ve složce " + output + " už je plán. Kopie ho nahradí. Pokračovat?";
+    int asked = 0;
+    for (const auto& [answer, kept] : {std::pair{Answer::No, 3}, std::pair{Answer::Yes, 2}}) {
+        shell.prompt.QueueAnswer(answer);
+        shell.prompt.QueueText(JoinPath(source, tables.first()));
+        shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
+        shell.Settle();
+        EXPECT_EQ(shell.prompt.Texts().count(question), ++asked) << shell.prompt.Texts().join(" | ").toStdString();
+        EXPECT_EQ(compartments(), kept);
+    }
 }
 
 } // namespace
