@@ -15,7 +15,8 @@ layer's records in the saved data file against what the files hold; the map show
 A file that cannot be read must be told as a failure and leave the saved project as it was, byte for byte, and
 the program usable: a file cut in half, a file of another format under the right extension, an empty file and one
 that may not be read. A second import over what the first brought asks first: Ne leaves it, Ano replaces it
-whole. A filter that matches nothing brings nothing and says so.
+whole; so does the filter read again over the layer of its first reading. A filter that matches nothing brings
+nothing and says so.
 
 Usage: cadastre_layers_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
@@ -510,8 +511,17 @@ def main():
         program.imports(FILTER, compartments)
         program.quiet("the import through the filter")
         check_filtered(program.save(), "after Import vrstvy s filtrem")
+        # The file read again asks before it replaces that layer, which the planner may have worked on since: Ne
+        # leaves it, and shows no grid.
+        replace_filtered = ("Import nahradí vrstvu Filtr %s tohoto projektu. Pokračovat?" %
+                            os.path.basename(compartments))
+        program.imports(FILTER, compartments, question=(replace_filtered, "alt+n"))
+        program.quiet("the filter read again answered Ne")
+        if screen.windows("^%s$" % FILTER_FORM):
+            fail("the filter read again answered Ne shows its grid")
+        program.require_unsaved_kept("the filter read again answered Ne")
         # The grid offers the rows of the last reading: both are overwritten.
-        program.imports(FILTER, compartments, rows=[(33, "B"), (34, "C")])
+        program.imports(FILTER, compartments, question=(replace_filtered, "alt+a"), rows=[(33, "B"), (34, "C")])
         told = program.told("the filter that matches nothing")
         if told != ["Podmínce neodpovídá žádný záznam vrstvy " + compartments]:
             fail("a filter that matches nothing tells %r" % told)

@@ -228,7 +228,7 @@ TEST_F(LayerImport, AParcelLayerKeepsOwnersAndLinesUntilItIsWhole)
     }
 }
 
-TEST_F(LayerImport, TheFilterEntryReadsTheRecordsOfTheGrid)
+TEST_F(LayerImport, TheFilterEntryReadsTheRecordsOfTheGridAndAsksBeforeItReplacesThem)
 {
     WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1, 2, shell.folder.Path("plan.geojson"));
     RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("psk.shp"), shell.folder.Path("plan.geojson")});
@@ -258,8 +258,21 @@ TEST_F(LayerImport, TheFilterEntryReadsTheRecordsOfTheGrid)
     EXPECT_GT(read, 0) << shell.prompt.Texts().last().toStdString();
     EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True");
 
-    // The grid cancelled, and a grid that no record matches, leave that layer as it was; the second says so.
+    // The file read again asks before it replaces that layer, which the planner may have worked on since: Ne
+    // leaves it, and shows no grid.
+    const QString question = "Import nahradí vrstvu Filtr psk.shp tohoto projektu. Pokračovat?";
     shell.Script("World.MainTool.Project.Modified = \"False\"");
+    {
+        const ModalOperator none([](QDialog& dialog) { ADD_FAILURE() << "a grid after Ne"; dialog.reject(); });
+        shell.prompt.QueueAnswer(Answer::No);
+        Choose("30_Filter.ryn", {shell.folder.Path("psk.shp")});
+        EXPECT_EQ(shell.prompt.Texts().last().toStdString(), question.toStdString());
+        EXPECT_EQ(records(), read);
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+    }
+
+    // After Ano, the grid cancelled, and a grid that no record matches, leave that layer as it was; the second
+    // says so.
     for (const QString& value : {QString(), QString("Z")}) {
         const ModalOperator again([&](QDialog& dialog) {
             if (value.isEmpty())
@@ -270,10 +283,12 @@ TEST_F(LayerImport, TheFilterEntryReadsTheRecordsOfTheGrid)
             dialog.accept();
         });
         const qsizetype before = shell.prompt.Texts().size();
+        shell.prompt.QueueAnswer(Answer::Yes);
         Choose("30_Filter.ryn", {shell.folder.Path("psk.shp"), "DIL,POR"});
+        EXPECT_EQ(shell.prompt.Texts().value(before + 1).toStdString(), question.toStdString());
         EXPECT_EQ(records(), read) << value.toStdString();
         EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False") << value.toStdString();
-        const QStringList told = shell.prompt.Texts().mid(before + 2);
+        const QStringList told = shell.prompt.Texts().mid(before + 3);
         EXPECT_EQ(told.join('|').toStdString(),
                   value.isEmpty() ? "" : ("Podmínce neodpovídá žádný záznam vrstvy " + shell.folder.Path("psk.shp")).toStdString());
     }
