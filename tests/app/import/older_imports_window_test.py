@@ -6,7 +6,9 @@ with one file of the plan chosen, and "Import vrstev" with its thematic layer an
 The older plans are small ones that the test writes: one in the record files of the fixed-record form, in two
 files of districts, and one in the files of the information standard. Each must ask "Import nahradí popis porostů
 v plánu tohoto projektu. Pokračovat?": Ne leaves the plan as it was, Ano fills it with every compartment of the
-files; saved, the plan's tables must hold what the files hold, row for row and value for value.
+files; saved, the plan's tables must hold what the files hold, row for row and value for value. A new project
+that takes the older plan alone has no map: the import of a plan in the exchange format over it must ask too, and
+Ne leave its tables as they were.
 
 A damaged source must be told as such and leave the project's plan, byte for byte, as it was: a record file cut in
 the middle of a record, a record of a unit other than its file's, a file of another plan in the same folder, a
@@ -252,6 +254,47 @@ class Program:
             self.process.wait()
 
 
+def check_plan_without_map(kib, lhp160, folder):
+    """A new project that takes its plan from an older plan alone holds the stands' description in its tables, and
+    no map: the import of a plan in the exchange format, which would replace that description, asks first, and Ne
+    leaves the plan's tables as they were."""
+    screen = kib.screen
+    screen.press(kib.window, "alt+s", "n")
+    dialog = screen.wait_for_window("^Nový projekt$", "of a new project")
+    screen.type_into(dialog, "Starsi")
+    screen.wait_until(lambda: dialog not in screen.windows("."), "the dialog of a new project stays")
+    # The sample project, saved, is left without the question whether to save it; the offer of an import is
+    # declined, so that the imports are chosen from the menu Projekt.
+    offer = screen.wait_for_window("^Nový projekt$", "offering an import into the new project")
+    screen.press(offer, "alt+n")
+    screen.wait_until(lambda: offer not in screen.windows("."), "the offer of an import stays after Ne")
+    screen.wait_until(lambda: kib.window in screen.windows(r" - Starsi$"), "the new project Starsi is not open")
+    told = kib.import_older_plan(os.path.join(lhp160, "405162.02V"))
+    if told != [DONE + "3"]:
+        fail("the import of the record files into a new project tells %r" % told)
+    plan = os.path.join(folder, "plan.xml")
+    made = subprocess.run([os.path.join(SOURCE_FOLDER, "tools/make-plan"), plan, "--compartments", "2"],
+                          capture_output=True, text=True)
+    if made.returncode != 0:
+        fail("make-plan did not make the plan: " + made.stderr)
+    before = project_files(kib.program, "Starsi")
+    kib.choose(0, "Import dat", entries("Import")["10_Plan.ryn"])
+    kib.choose_file("Import plánu", plan)
+    question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the older plan")
+    asked = said(screen.box_text(question))
+    if asked != "Import nahradí mapu, parcely i popis porostů tohoto projektu. Pokračovat?":
+        fail("the import of a plan over the older plan of a project without a map asks %r" % asked)
+    screen.press(question, "alt+n")
+    screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ne")
+    box = screen.next_box()
+    if box:
+        fail("Ne to replacing the older plan tells %r" % said(screen.box_text(box)))
+    changed = changed_files(project_files(kib.program, "Starsi"), before)
+    if changed or not any("_DATAEX" in name for name in before):
+        fail("Ne to replacing the older plan changed %s of the plan's files %s" % (changed, sorted(before)))
+    kib.require_running("after Ne to replacing the older plan")
+
+
 def write_files(folder, files):
     os.makedirs(folder, exist_ok=True)
     for name, data in files.items():
@@ -391,6 +434,7 @@ def main():
         if layer_counts(kib.data_file, ["ARE_SRF", "LIN_VRS"]) != counts:
             fail("after the damaged layer files the saved data file holds the layers %r, not %r" % (
                 layer_counts(kib.data_file, ["ARE_SRF", "LIN_VRS"]), counts))
+        check_plan_without_map(kib, lhp160, folder)
         kib.require_running("at the end")
     finally:
         if kib:

@@ -178,6 +178,39 @@ TEST_F(PlanMenu, AnImportIntoAProjectWithoutAPlanAsksBeforeItReplacesWhatTheMapH
     EXPECT_FALSE(line) << "the plan's map takes the place of the line drawn";
 }
 
+/// The plan's tables may hold the stands' description without a map, as the import of an older plan leaves them:
+/// that is what the import replaces, and it asks.
+TEST_F(PlanMenu, AnImportOverAPlanOfTheTablesAloneAsksFirst)
+{
+    WriteMadeUpPlan(planFile, 2);
+    Choose("Import", planFile);
+    shell.Script(R"(INCLUDE("KIB\Plan\MapLayers.ryn")
+data:TElement = World.ObjectModel.DATA.VAR
+FOR layer IN data.Layers
+  IF planLayers CONTAINSTEXT (' ' + layer.Name + ' ') THEN
+    layer.FreeAll()
+  END
+END
+data.LHC.FreeAll()
+data.PARCELY.FreeAll()
+data.PIL.FreeAll())");
+    ASSERT_EQ(AreaCount(), 0);
+    const auto tables = TableTotals();
+    ASSERT_GT(std::get<0>(tables), 0);
+    const QJsonObject totals = WriteMadeUpPlan(planFile, 1);
+
+    shell.prompt.QueueAnswer(Answer::No);
+    Choose("Import", planFile);
+    EXPECT_EQ(shell.prompt.Texts().last().toStdString(),
+              "Import nahradí mapu, parcely i popis porostů tohoto projektu. Pokračovat?");
+    EXPECT_EQ(TableTotals(), tables);
+    EXPECT_EQ(AreaCount(), 0);
+
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Import", planFile);
+    ExpectPlan(totals);
+}
+
 TEST_F(PlanMenu, TablesThatOutliveTheirMapAreUndoneAtOpening)
 {
     const QJsonObject totals = WriteMadeUpPlan(planFile, 2);
