@@ -157,19 +157,21 @@ def export(kib, kind, path, what, replace=None):
     return told
 
 
-def new_project(kib, name):
+def new_project(kib, name, changed=True):
     """Soubor, Nový projekt: a project of that name beside the others, without data. The open project counts as
-    changed, since "Import dat" marks it so whatever came of it: the question whether to save it is answered Ne.
-    The offer of an import that follows is declined, so that the import is chosen from the menu Projekt."""
+    changed, since "Import dat" marks it so whatever came of it: the question whether to save it is answered Ne;
+    one saved (not `changed`) is left unasked. The offer of an import that follows is declined, so that the
+    import is chosen from the menu Projekt."""
     screen = kib.screen
     screen.press(kib.window, "alt+s", "n")
     dialog = screen.wait_for_window("^Nový projekt$", "of a new project")
     # The name offered is chosen whole, and the typed one takes its place.
     screen.type_into(dialog, name)
     screen.wait_until(lambda: dialog not in screen.windows("."), "the dialog of a new project stays")
-    question = screen.wait_for_window("^Potvrzení$", "asking whether to save the open project")
-    screen.press(question, "alt+n")
-    screen.wait_until(lambda: question not in screen.windows("."), "the question whether to save stays after Ne")
+    if changed:
+        question = screen.wait_for_window("^Potvrzení$", "asking whether to save the open project")
+        screen.press(question, "alt+n")
+        screen.wait_until(lambda: question not in screen.windows("."), "the question whether to save stays after Ne")
     offer = screen.wait_for_window("^Nový projekt$", "offering an import into the new project")
     screen.press(offer, "alt+n")
     screen.wait_until(lambda: offer not in screen.windows("."), "the offer of an import stays after Ne")

@@ -25,8 +25,10 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+for place in ("../../support", "../exchange"):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), place))
 from model_file import ModelFile  # noqa: E402
+from plan_exchange_window_test import new_project  # noqa: E402
 from program_window import (  # noqa: E402
     Screen, changed_files, command_line, digest, end_test, fail, fst_data, project_files, said, sample_program)
 
@@ -259,16 +261,8 @@ def check_plan_without_map(kib, lhp160, folder):
     no map: the import of a plan in the exchange format, which would replace that description, asks first, and Ne
     leaves the plan's tables as they were."""
     screen = kib.screen
-    screen.press(kib.window, "alt+s", "n")
-    dialog = screen.wait_for_window("^Nový projekt$", "of a new project")
-    screen.type_into(dialog, "Starsi")
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the dialog of a new project stays")
-    # The sample project, saved, is left without the question whether to save it; the offer of an import is
-    # declined, so that the imports are chosen from the menu Projekt.
-    offer = screen.wait_for_window("^Nový projekt$", "offering an import into the new project")
-    screen.press(offer, "alt+n")
-    screen.wait_until(lambda: offer not in screen.windows("."), "the offer of an import stays after Ne")
-    screen.wait_until(lambda: kib.window in screen.windows(r" - Starsi$"), "the new project Starsi is not open")
+    # The sample project is saved: it is left without the question whether to save it.
+    new_project(kib, "Starsi", changed=False)
     told = kib.import_older_plan(os.path.join(lhp160, "405162.02V"))
     if told != [DONE + "3"]:
         fail("the import of the record files into a new project tells %r" % told)
