@@ -1,3 +1,4 @@
+#include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/workbook/biff8_records.h"
 #include "platform/workbook/workbook_files.h"
@@ -308,12 +309,19 @@ std::optional<std::uint32_t> Rk(double value)
     return std::nullopt;
 }
 
+/// A cell's text as the file holds it: cut at the most that a cell takes.
+QString FileText(const Cell& cell)
+{
+    return cell.text.left(kMaxCellText);
+}
+
 FileRuns FileRunsOf(const Cell& cell, FontTable& fonts)
 {
     FileRuns runs;
     if (cell.runs)
         for (const TextRun& run : *cell.runs)
-            runs.emplace_back(run.first, fonts.Index(run.font));
+            if (run.first < kMaxCellText)
+                runs.emplace_back(run.first, fonts.Index(run.font));
     return runs;
 }
 
@@ -362,7 +370,7 @@ void AddCell(Stream& stream, const Worksheet& sheet, const Cell& cell, int row, 
             stream.Add(biff::kBlank, w);
             return;
         }
-        w.U32(std::uint32_t(strings.Find(cell.text, FileRunsOf(cell, fonts))));
+        w.U32(std::uint32_t(strings.Find(FileText(cell), FileRunsOf(cell, fonts))));
         stream.Add(biff::kLabelSst, w);
         return;
     case CellKind::Number:
@@ -418,7 +426,7 @@ void CountTexts(const Worksheet& sheet, StringTable& strings, FontTable& fonts)
     for (int r = 0; r < sheet.RowCount(); ++r)
         for (const Cell& cell : sheet.RowAt(r)->cells)
             if (cell.kind == CellKind::Text && !cell.text.isEmpty() && !sheet.FormulaOf(cell))
-                strings.Index(cell.text, FileRunsOf(cell, fonts));
+                strings.Index(FileText(cell), FileRunsOf(cell, fonts));
 }
 
 void AddSheet(Stream& stream, const Worksheet& sheet, bool selected, const StringTable& strings, FontTable& fonts)
@@ -652,6 +660,19 @@ void WriteWorkbook(const Workbook& workbook, const QString& path)
         throw WorkbookError("Sešit " + path + " nelze zapsat.");
     WriteBiffStream(BuildBiff8(workbook), *device);
     file.Commit();
+    for (int i = 0; i < workbook.SheetCount(); ++i) {
+        const Worksheet& sheet = workbook.Sheet(i);
+        for (int row = 0; row < sheet.RowCount(); ++row)
+            for (int column = 0; column < sheet.ColumnCount(); ++column)
+                if (const Cell* cell = sheet.CellAt(row, column);
+                    cell && cell->kind == CellKind::Text && cell->text.size() > kMaxCellText)
+                    WriteProtocolLine(QString("Text v sešitu %1, listu %2, buňce %3%4 má %5 znaků, víc, než buňka "
+                                              "souboru .xls pojme, a byl zkrácen na %6.")
+                                          .arg(path, sheet.Name(), ColumnLetters(column))
+                                          .arg(row + 1)
+                                          .arg(cell->text.size())
+                                          .arg(kMaxCellText));
+    }
 }
 
 } // namespace kib

@@ -30,6 +30,8 @@ inline constexpr int kMaxRows = 65536;
 inline constexpr int kMaxColumns = 256;
 /// The most horizontal page breaks that a sheet may have.
 inline constexpr int kMaxPageBreaks = 1026;
+/// The most characters that a cell of the file holds; the file is written with a longer text cut there.
+inline constexpr int kMaxCellText = 32767;
 /// The most distinct cell formats that a workbook may have.
 inline constexpr int kMaxCellFormats = 4000;
 

@@ -1,3 +1,4 @@
+#include "platform/core/scripted_prompt.h"
 #include "platform/workbook/formula_tokens.h"
 #include "platform/workbook/workbook_files.h"
 #include "tests/support/freexl_reader.h"
@@ -183,6 +184,35 @@ TEST(Workbook, LongStringTablesSplitAcrossRecords)
     // A text over three records; the foreign reader stops at two.
     sheet.SetText(3001, 0, QString("Ž").repeated(12000) + "x");
     EXPECT_EQ(RoundTrip(workbook)->Sheet(0).Text(3001, 0), sheet.Text(3001, 0));
+}
+
+/// A cell of the file holds 32,767 characters: a longer text is cut there, its bold pieces with it, and the
+/// save names the cell in the protocol, so that the file stays whole and nothing is lost without a word.
+TEST(Workbook, ATextLongerThanACellHoldsIsCutAndTold)
+{
+    const ScriptedPrompt prompt;
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("List1");
+    sheet.SetText(0, 0, "krátký");
+    Font bold;
+    bold.bold = true;
+    sheet.SetRichText(1, 1, QString("poznámka ").repeated(4000), {{0, Font{}}, {10, bold}, {kMaxCellText + 5, Font{}}});
+    sheet.SetText(2, 27, QString("Žďár, ").repeated(12000));
+    const TempFolder folder;
+    WriteWorkbook(workbook, folder.Path("long.xls"));
+    const auto back = ReadWorkbook(folder.Path("long.xls"));
+    for (const auto& [row, column] : {std::pair{1, 1}, std::pair{2, 27}}) {
+        const QString text = back->Sheet(0).Text(row, column);
+        EXPECT_EQ(text.size(), kMaxCellText) << "row " << row;
+        EXPECT_TRUE(text == sheet.Text(row, column).left(kMaxCellText)) << "row " << row;
+    }
+    ASSERT_TRUE(back->Sheet(0).CellAt(1, 1)->runs);
+    EXPECT_EQ(*back->Sheet(0).CellAt(1, 1)->runs, (std::vector<TextRun>{{0, Font{}}, {10, bold}}));
+    EXPECT_EQ(back->Sheet(0).Text(0, 0), "krátký");
+    const QString line = "Text v sešitu %1, listu List1, buňce %2 má %3 znaků, víc, než buňka souboru .xls pojme, "
+                         "a byl zkrácen na 32767.";
+    EXPECT_EQ(prompt.ProtocolLines(), QStringList({line.arg(folder.Path("long.xls"), "B2").arg(36000),
+                                                   line.arg(folder.Path("long.xls"), "AB3").arg(72000)}));
 }
 
 TEST(Workbook, FontColoursAndBoldPiecesOfATextSurviveTheFile)
