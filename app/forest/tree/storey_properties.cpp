@@ -233,9 +233,14 @@ void PublishInterventions(Publisher<TEtaz>& p)
     p.Computed("PlanovanyZasah", PlannedInterventions);
     p.Computed("ZalesneniDoPece", PlannedAfforestation);
     p.Computed("NalehavostProPlanPece", CarePlanUrgency);
+    // Weighted by the shares that the storey has, which a plan from elsewhere may not sum to 100; with none,
+    // there is no height to give.
     p.Computed("PrumernaVyskaProPlanPece", [](TEtaz& storey) {
-        return RoundToInt(
-            SumOf(storey.Rows(), [](TDrevina* row) { return double(row->FVYSKA) * row->FZAST; }) / 100.0);
+        const double shares = SumOf(storey.Rows(), [](TDrevina* row) { return double(row->FZAST); });
+        return shares > 0 ? RoundToInt(SumOf(storey.Rows(),
+                                             [](TDrevina* row) { return double(row->FVYSKA) * row->FZAST; }) /
+                                       shares)
+                          : 0;
     });
     p.Computed("TAG_NPS", NationalParkTag);
     p.Computed("MZDDleHS", MZDDleHS);

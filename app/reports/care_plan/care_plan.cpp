@@ -82,9 +82,11 @@ private:
         DalsiRadek();
         kopirujRadek(pattern, row_);
     }
-    /// A group that does not fit on the page begins a new one, under a copy of the page header.
+    /// A group that does not fit on the page begins a new one, under a copy of the page header. Every group
+    /// takes a row at least, also one without storeys, whose row need is 0.
     void PageCheck(int need)
     {
+        need = std::max(need, 1);
         if (need + pageRows_ <= info_.pageLimit)
             return;
         pageRows_ = 0;
@@ -99,7 +101,8 @@ private:
     void WriteByStorey(TPorostniSkupina& group)
     {
         const std::vector<TEtaz*> storeys = group.Storeys();
-        PageCheck(group.GetPropertyIntByName("PocetRadkuProPlanPece"));
+        // A group without storeys still takes its own row and that of its area.
+        PageCheck(std::max(group.GetPropertyIntByName("PocetRadkuProPlanPece"), 2));
         Next(5);
         WriteText(row_, 2, PropertyText(group, "CeleOznaceniKratce"));
         Next(6);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kib {
 namespace {
 
@@ -326,6 +328,109 @@ TEST_F(CarePlan, AFileThatIsNoParcelTableIsToldOnce)
     ASSERT_EQ(prompt.Texts().size(), 1);
     EXPECT_TRUE(prompt.Texts()[0].contains("P0333.dbf"));
     EXPECT_TRUE(QFile::exists(plan.Folder() + "/vypocty/MZD_DubovitVse.xls"));
+}
+
+/// A plan from elsewhere: in compartment 1 a group of area 0 with a negative age and shares of 150 and 0, a
+/// storey without species and without an age, a group without storeys, and one whose codes no table holds
+/// and whose shares sum to 0; compartment 2 without stands; compartment 3 as it should be; compartments 4 to
+/// 11 with groups that have no storeys, more than a page of them.
+void FillDamagedPlan(const QString& folder)
+{
+    const Owned<TLesniCelek> unit = UnitOn(folder);
+    unit->LHC()->FRId = 1;
+    unit->LHC()->FLHC_KOD = 417;
+    PlanTables& plan = unit->LOvr98vd()->WritablePlan();
+    Transaction transaction(*plan.GetDatabase());
+    unit->ulozSe();
+    for (const int number : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+        Owned<TOddeleni> compartment = FilledCompartment(number);
+        if (number == 1) {
+            const std::vector<TPorostniSkupina*> groups = compartment->Groups();
+            groups[0]->FPlocha = 0;
+            groups[0]->FVymera = 0;
+            TEtaz& negative = *groups[0]->Storeys().front();
+            negative.SetPropertyStringByName("VEK", "-5");
+            negative.Rows()[0]->SetPropertyIntByName("ZAST", 150);
+            negative.Rows()[1]->SetPropertyIntByName("ZAST", 0);
+            TEtaz& bare = *groups[1]->Storeys().front();
+            bare.DrevinaMN()->FreeAll();
+            bare.ZalesneniMN()->FreeAll();
+            bare.SetPropertyStringByName("VEK", "");
+            groups[2]->EtazMN()->FreeAll();
+            groups[3]->SetPropertyStringByName("LT", "9Z9");
+            TEtaz& unknown = *groups[3]->Storeys().front();
+            unknown.SetPropertyStringByName("HS", "999");
+            for (TDrevina* row : unknown.Rows()) {
+                row->SetPropertyStringByName("DR_ZKR", "QQ");
+                row->SetPropertyIntByName("ZAST", 0);
+            }
+        }
+        if (number == 2)
+            compartment->DilecMN()->FreeAll();
+        if (number > 3)
+            for (TPorostniSkupina* group : compartment->Groups())
+                group->EtazMN()->FreeAll();
+        plan.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1);
+    }
+    transaction.Commit();
+}
+
+/// The cells of a sheet that show a division by zero or an overflow.
+QStringList BrokenNumbers(const Worksheet& sheet)
+{
+    QStringList broken;
+    for (int row = 0; row < sheet.RowCount(); ++row)
+        for (int column = 0; column < sheet.ColumnCount(); ++column) {
+            const Cell* cell = sheet.CellAt(row, column);
+            if (!cell)
+                continue;
+            const QString text = sheet.Text(row, column).toLower();
+            if ((cell->kind == CellKind::Number && !std::isfinite(sheet.Number(row, column))) ||
+                text.contains("inf") || text.contains("nan"))
+                broken << QString("%1:%2 %3").arg(row).arg(column).arg(text);
+        }
+    return broken;
+}
+
+TEST_F(CarePlan, DamagedPlansGiveEveryGroupItsRowsAndNoBrokenNumbers)
+{
+    FillDamagedPlan(plan.Folder());
+    const std::pair<const char*, const char*> layouts[] = {
+        {"VystupDoExceluProPlanPeceProbirkyTezbyZalesneni", "PlanPece"},
+        {"VystupDoExceluProPlanPeceJenProbirky", "PlanPece"},
+        {"VystupDoExceluProPlanPeceDleVyhl", "PlanPeceVyhl"},
+        {"VystupDoExceluProPlanPeceDleVyhl11", "PlanPeceVyh11"}};
+    for (const auto& [method, output] : layouts) {
+        SCOPED_TRACE(method);
+        RunReport(plan.Folder(), method);
+        EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
+        const auto book = Output(plan, output);
+        const Worksheet& sheet = book->Sheet(0);
+        EXPECT_EQ(BrokenNumbers(sheet), QStringList());
+        for (const char* group : {"1Aa10", "1Aa11", "1Ba10", "1Ba11", "3Aa10", "3Aa11", "3Ba10", "3Ba11"})
+            EXPECT_EQ(RowsWith(sheet, 1, group).size(), 1u) << group;
+        const int limit = QString(output).startsWith("PlanPeceVyh") ? 45 : 31;
+        int previous = 0;
+        for (const int pageBreak : sheet.PageBreaks()) {
+            EXPECT_LE(pageBreak - previous, limit + (previous == 0 ? 1 : 0)) << "the page before row " << pageBreak;
+            previous = pageBreak;
+        }
+        EXPECT_LE(sheet.RowCount() - previous, limit + (previous == 0 ? 1 : 0)) << "the last page";
+        // A storey's mean height is weighted by the shares it has, 150 and 0, and none is taller than 28 m.
+        if (limit == 45) {
+            const std::vector<int> heavy = RowsWith(sheet, 1, "1Aa10");
+            ASSERT_FALSE(heavy.empty());
+            EXPECT_EQ(sheet.Number(heavy[0], 7), 28) << "the mean height of spruce of 28 m";
+        }
+    }
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    WriteGovernmentOrder(*unit, 10, [] { return QString(); });
+    for (const char* name :
+         {"Zachov_HS", "MZD_Dubovit1", "MZD_Dubovit2", "MZD_Dubovit3", "MZD_Dubovit4", "MZD_DubovitVse"}) {
+        const auto book = Output(plan, name);
+        ASSERT_TRUE(book) << name;
+        EXPECT_EQ(BrokenNumbers(book->Sheet(0)), QStringList()) << name;
+    }
 }
 
 /// What LibreOffice makes of a workbook keeps its cells, merges, page breaks and names.

@@ -228,9 +228,10 @@ TEST_F(ForestTree, StoreySumsBeyondTheRangeOfWholeNumbersStayAtItsEnds)
             row->FVYSKA = 100;
             row->FPROC_SOUS = 100;
         }
-        for (const char* sum : {"Etaz_ZAS_CELK", "Etaz_TV", "Etaz_TO", "ZastoupeniDrevin",
-                                "PrumernaVyskaProPlanPece", "ZAST_SOUSI_VETAZI"})
+        for (const char* sum : {"Etaz_ZAS_CELK", "Etaz_TV", "Etaz_TO", "ZastoupeniDrevin", "ZAST_SOUSI_VETAZI"})
             EXPECT_EQ(storey->GetPropertyIntByName(sum), value) << sum << " " << value;
+        // The mean height is weighted by the shares, whatever they sum to; shares below 0 give none.
+        EXPECT_EQ(storey->GetPropertyIntByName("PrumernaVyskaProPlanPece"), value > 0 ? 100 : 0) << value;
         EXPECT_EQ(std::tuple(storey->Etaz_ZAS_CELK(), storey->Etaz_TV(), storey->Etaz_TO()),
                   std::tuple(value, value, value));
     }
