@@ -7,6 +7,8 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/prompt.h"
 
+#include <vector>
+
 namespace kib {
 
 /// How a table is offered as a collection of elements.
@@ -22,8 +24,30 @@ namespace {
 
 using enum CodeTable;
 
-Ref<tciselnik_TB> paradoxHolder;
-Ref<tciselnikVCL> sqliteHolder;
+/// The holders in the order in which they were made current; the last that lives is current. A plan opened and
+/// freed while another lives (by an opening script that runs during a statistics run) thus leaves the other's
+/// tables current, not none.
+template <typename Holder>
+class Holders {
+public:
+    Holder* Current()
+    {
+        std::erase_if(holders_, [](const Ref<Holder>& holder) { return !holder; });
+        return holders_.empty() ? nullptr : holders_.back().Get();
+    }
+    void MakeCurrent(Holder* holder)
+    {
+        std::erase_if(holders_, [&](const Ref<Holder>& known) { return !known || known.Get() == holder; });
+        if (holder)
+            holders_.emplace_back(holder);
+    }
+
+private:
+    std::vector<Ref<Holder>> holders_;
+};
+
+Holders<tciselnik_TB> paradoxHolders;
+Holders<tciselnikVCL> sqliteHolders;
 
 bool OnSqlite()
 {
@@ -89,24 +113,32 @@ KIB_PUBLISH(tciselnik, "Ciselnik")
 
 TMujTFDQueryTTable* tciselnik::Table(CodeTable table) const
 {
-    if (OnSqlite())
-        return sqliteHolder ? sqliteHolder->Table(table) : nullptr;
-    return paradoxHolder ? paradoxHolder->Table(table) : nullptr;
+    if (OnSqlite()) {
+        tciselnikVCL* holder = sqliteHolders.Current();
+        return holder ? holder->Table(table) : nullptr;
+    }
+    tciselnik_TB* holder = paradoxHolders.Current();
+    return holder ? holder->Table(table) : nullptr;
 }
 
 void tciselnik::SetTable(CodeTable table, TMujTFDQueryTTable* dataset)
 {
-    if (OnSqlite() && sqliteHolder)
-        sqliteHolder->SetTable(table, dataset);
-    else if (!OnSqlite() && paradoxHolder)
-        paradoxHolder->SetTable(table, dataset);
+    if (OnSqlite()) {
+        if (tciselnikVCL* holder = sqliteHolders.Current())
+            holder->SetTable(table, dataset);
+    } else if (tciselnik_TB* holder = paradoxHolders.Current()) {
+        holder->SetTable(table, dataset);
+    }
 }
 
 int tciselnik::VypORP(int territoryCode) const
 {
-    if (OnSqlite())
-        return sqliteHolder ? sqliteHolder->VypORP(territoryCode) : 0;
-    return paradoxHolder ? paradoxHolder->VypORP(territoryCode) : 0;
+    if (OnSqlite()) {
+        tciselnikVCL* holder = sqliteHolders.Current();
+        return holder ? holder->VypORP(territoryCode) : 0;
+    }
+    tciselnik_TB* holder = paradoxHolders.Current();
+    return holder ? holder->VypORP(territoryCode) : 0;
 }
 
 KIB_PUBLISH(tciselnik_TB, "Ciselnik_TB")
@@ -250,22 +282,22 @@ tciselnik_TB* cislenikP()
 {
     if (OnSqlite())
         ShowMessage("Je-li dbLite nesmí se volat cislenikP");
-    return paradoxHolder;
+    return paradoxHolders.Current();
 }
 
 tciselnikVCL* CurrentSqliteHolder()
 {
-    return sqliteHolder;
+    return sqliteHolders.Current();
 }
 
 void SetCurrentParadoxHolder(tciselnik_TB* holder)
 {
-    paradoxHolder = holder;
+    paradoxHolders.MakeCurrent(holder);
 }
 
 void SetCurrentSqliteHolder(tciselnikVCL* holder)
 {
-    sqliteHolder = holder;
+    sqliteHolders.MakeCurrent(holder);
 }
 
 } // namespace kib

@@ -82,7 +82,8 @@ tciselnik_TB* cislenikP();
 /// The current SQLite holder, or null.
 tciselnikVCL* CurrentSqliteHolder();
 
-/// The storage calls these. A holder stays its owner's, and stops being current when it is freed.
+/// The storage calls these. A holder stays its owner's, and stops being current when it is freed; the one made
+/// current before it, if that lives, is current again.
 void SetCurrentParadoxHolder(tciselnik_TB* holder);
 void SetCurrentSqliteHolder(tciselnikVCL* holder);
 

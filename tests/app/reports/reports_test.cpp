@@ -203,6 +203,28 @@ TEST(CarePlanSources, ASqlitePlanGetsAMessageAndNoOutput)
     EXPECT_FALSE(QDir(plan.Folder() + "/vypocty").exists());
 }
 
+/// An opening script that runs during a statistics run opens another plan and frees it; the names of the codes of
+/// the plan being walked are still found.
+TEST(CodeTablesOfTwoPlans, APlanOpenedAndFreedDuringAWalkLeavesTheOthersCodeTables)
+{
+    const ReportProgramFolder program;
+    const EmptyPlan walked{PlanForm::Sqlite}, opened{PlanForm::Sqlite};
+    FillPlan(walked.Folder(), {1});
+    FillPlan(opened.Folder(), {1});
+    const Owned<TLesniCelek> unit = UnitOn(walked.Folder());
+    unit->nactiPrvniOddeleni();
+    unit->LoadCodeBooks(false);
+    TEtaz& storey = *unit->LHC()->Oddeleni()->Storeys().front();
+    const QString name = storey.GetPropertyStringByName("HS_nazev");
+    EXPECT_FALSE(name.startsWith("*zz1*")) << name.toStdString();
+    {
+        const Owned<TLesniCelek> other = UnitOn(opened.Folder());
+        other->nactiPrvniOddeleni();
+        other->LoadCodeBooks(false);
+    }
+    EXPECT_EQ(storey.GetPropertyStringByName("HS_nazev"), name);
+}
+
 /// The parcel table P0333.dbf: compartment, sub-compartment, stand, group, parcel and subdivision.
 QString WriteParcels(const TempFolder& folder, std::initializer_list<std::array<const char*, 6>> rows)
 {

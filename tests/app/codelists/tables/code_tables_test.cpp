@@ -101,6 +101,32 @@ TEST_F(CodeTablesTest, KindOfPlanChoosesTheHolder)
     EXPECT_EQ(facade_.Table(TB_KU6a), nullptr);
 }
 
+/// A second plan opened and freed while the first lives, as an opening script run during a statistics run does,
+/// leaves the first plan's code tables current.
+TEST_F(CodeTablesTest, AHolderFreedBesideAnotherLeavesTheOtherCurrent)
+{
+    auto table = std::make_unique<TMujTFDQueryTTable>(sqlite_, "KU6");
+    for (const TTypDatLHP kind : {TTypDatLHP::DBlite, TTypDatLHP::voq98}) {
+        AktualniTypDatLHP = kind;
+        const auto first = New<tciselnikVCL>();
+        const auto firstParadox = New<tciselnik_TB>();
+        SetCurrentSqliteHolder(first);
+        SetCurrentParadoxHolder(firstParadox);
+        facade_.SetTable(TB_KU6a, table.get());
+        {
+            const auto second = New<tciselnikVCL>();
+            const auto secondParadox = New<tciselnik_TB>();
+            SetCurrentSqliteHolder(second);
+            SetCurrentParadoxHolder(secondParadox);
+            EXPECT_EQ(facade_.Table(TB_KU6a), nullptr) << "the second plan's own tables are current";
+        }
+        EXPECT_EQ(facade_.Table(TB_KU6a), table.get()) << "after the second plan is freed, kind " << int(kind);
+        SetCurrentSqliteHolder(first);
+        EXPECT_EQ(CurrentSqliteHolder(), first.Get()) << "made current again, it is there once";
+    }
+    EXPECT_EQ(CurrentSqliteHolder(), nullptr) << "with every holder freed, none is current";
+}
+
 TEST_F(CodeTablesTest, LookUpsAgreeInBothStores)
 {
     EXPECT_EQ(HodnotaZCiselniku(nullptr, "Kod", "2B", "POPIS"), "*zz1*2B");
