@@ -22,7 +22,10 @@ stocks of that number add up to no more than it in the tables of felling volumes
 class KubVekDr.dbf, of dead trees KubSOUSI.dbf and of immission classes PlDrImise.dbf, and in full in the totals
 of the tending tasks ukTV.xls and of the dead trees KubSouse.xls; the dead trees of a storey of a negative age
 count in the first decade of both. Stand groups whose areas round to 0.00 give the sheet of forest types
-HS_LT.xls totals of nothing and no share of them.
+HS_LT.xls totals of nothing and no share of them. The plan made a Paradox plan from an exchange file whose stand
+groups after the first compartment have no storeys, and one of whose storeys has a single species of a share of 150:
+the care plans PlanPece.xls and PlanPeceVyhl.xls keep each page to its 31 or 45 rows, and the decree layout gives
+that storey its species' height as its mean height.
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
@@ -355,17 +358,52 @@ def failures(told):
     return [text for title, text in told if is_failure(title, text)]
 
 
-def statistics_after_a_kill(screen, folder, environment, rows, plan):
-    """The sample project opened again after the program was ended, and its statistics with the enterprise's
-    workbooks, which must not fail; gives the program."""
+def reopened(screen, folder, environment):
+    """The sample project opened again after the program was ended; gives the program."""
     program = Program(screen, folder, "Ukazka", environment)
     # The program ended before left the project's lock, which the program renews.
     window, title, text = program.box("of the lock that the ended program left")
     expect("Obnova zamčení zapomenutého projektu" in text, "the left lock is told as %s: %r" % (title, text))
     program.answer(window, "Return")
+    return program
+
+
+def statistics_after_a_kill(screen, folder, environment, rows, plan):
+    """The sample project opened again after the program was ended, and its statistics with the enterprise's
+    workbooks, which must not fail; gives the program."""
+    program = reopened(screen, folder, environment)
     told = program.statistics(rows, workbooks=True)
     expect(not failures(told), "the statistics run of %s failed: %s" % (plan, told))
     return program
+
+
+def damaged_paradox_plan(copy, environment):
+    """The project's plan made a Paradox plan from the exchange file with the damage that plans from elsewhere bring:
+    the stand groups of the compartments from 2 on without storeys, and a storey of compartment 1 whose only species
+    has a share of 150. Gives the folder of its outputs, and the designation and the height of that storey's group."""
+    tables = os.path.join(copy, "Projekty/Ukazka_DATAEX")
+    for sub, template in ("LHP", "ZDROJ"), ("PHS", "PHS"):
+        shutil.rmtree(os.path.join(tables, sub))
+        shutil.copytree(os.path.join(copy, "PRAZDDATA", template), os.path.join(tables, sub))
+    text = open(os.path.join(copy, "Projekty/Ukazka.xml"), encoding="cp1250").read()
+    second = text.index('<ODD ODD="2"')
+    text = text[:second] + re.sub(r"<ETZ .*?</ETZ>\n?", "", text[second:], flags=re.S)
+    heavy = re.search(r'<ETZ [^>]*>\n<DRV [^>]*ZAST="(100)"[^>]* VYSKA="(\d+)"[^>]*/>\n</ETZ>', text)
+    if not heavy:
+        fail("no storey of one species in compartment 1 of the exchange file")
+    designation = "".join(re.findall(r'<%s %s="([^"]*)"' % (tag, tag), text[:heavy.start()])[-1].replace(" ", "")
+                          for tag in ("ODD", "DIL", "POR", "PSK"))
+    text = text[:heavy.start(1)] + "150" + text[heavy.end(1):]
+    open(os.path.join(copy, "Projekty/Zmeneny.xml"), "w", encoding="cp1250").write(text)
+    run_script(copy, os.path.join(DATA, "reimport_plan.ryn"), environment)
+    return os.path.join(tables, "LHP", "vypocty"), designation, int(heavy.group(2))
+
+
+def header_gaps(rows):
+    """The rows from each copy of the page header (the text "Porostní skupina" in column B) to the next, and from
+    the last one to the end."""
+    headers = [at for at, row in enumerate(rows) if len(row) > 1 and row[1] == "Porostní skupina"]
+    return [b - a for a, b in zip(headers, headers[1:] + [len(rows)])]
 
 
 def main():
@@ -542,6 +580,27 @@ def main():
         totals = [row[1:9] for row in types if row and row[0] == "Celkem"]
         expect(totals == [[""] * 8], "the sheet of forest types of stand groups of no area has the totals %s" % totals)
         program.end()
+
+        # The care plans of a Paradox plan from elsewhere: a page holds no more rows than its limit where stand groups
+        # have no storeys, and a storey's mean height is its only species' height although its share is 150.
+        outputs, heavy, height = damaged_paradox_plan(copy, environment)
+        for script, name, limit in ("1_PlanPece.ryn", "PlanPece.xls", 31), ("3_PlanPeceVyhl.ryn", "PlanPeceVyhl.xls", 45):
+            # The import closed the project; the program ended after the first report left its lock.
+            program = Program(screen, copy, "Ukazka", environment) if limit == 31 else reopened(screen, copy,
+                                                                                                environment)
+            program.choose(script, rows)
+            screen.wait_until(lambda: os.path.exists(os.path.join(outputs, name)), "%s is not written" % name)
+            program.no_further_box(SETTLING)
+            program.end()
+            sheet = read_workbooks([os.path.join(outputs, name)], folder)[name]
+            gaps = header_gaps(sheet)
+            # The first page holds the limit below its header, a later one counts its header among them.
+            expect(len(gaps) > 1 and gaps[0] <= limit + 1 and max(gaps[1:]) <= limit,
+                   "the pages of %s hold %s rows from their headers on, beyond %d" % (name, gaps, limit))
+            if name == "PlanPeceVyhl.xls":
+                found = [row[7] for row in sheet if len(row) > 7 and row[1] == heavy]
+                expect(found == [str(height)], "the storey of %s whose only species of %d m has a share of 150 has "
+                       "the mean height %s" % (heavy, height, found))
 
         # A project without a plan: each report says so, and makes nothing.
         run_script(copy, os.path.join(DATA, "project_without_plan.ryn"), environment)

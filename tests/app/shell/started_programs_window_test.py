@@ -23,7 +23,8 @@ import tempfile
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import SampleProgram, Screen, command_line, end_test, fail, run_from_menu  # noqa: E402
+from program_window import (SampleProgram, Screen, command_line, end_test, fail, run_from_menu,  # noqa: E402
+                            save_protocol)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1400, 1000)
@@ -116,12 +117,14 @@ def run(machine, environment_of):
 
 def without_spreadsheet():
     """A script's workbook, left to the planner, on a machine with no spreadsheet program nor desktop opener: it is
-    saved into the project's Sestavy and told as not opened."""
+    saved into the project's Sestavy and told as not opened. A text in it longer than a cell of the file holds is
+    cut, and the protocol names the cell."""
     def steps(project, folder, programs):
         script = os.path.join(folder, "sešit.ryn")
         with open(script, "w", encoding="utf-8-sig") as text:
             text.write('book:TElement = Create(TZarno_ExcelWriter, sesit)\nbook.ColA = "A"\nbook.RowA = "1"\n'
-                       'book.RangeValue = "Smrk"\nbook.Free()\n')
+                       'book.RangeValue = "Smrk"\nbook.RowA = "2"\nbook.RangeValue = "%s"\nbook.Free()\n'
+                       % ("Žďár, " * 6000))
         run_from_menu(project.screen, project.window, script)
         told = project.told("the workbook that no program opens")
         saved = told[0][len("Nelze spustit tabulkový procesor pro soubor "):] if len(told) == 1 else ""
@@ -131,6 +134,11 @@ def without_spreadsheet():
                  % told)
         if not os.path.isfile(saved):
             fail("the workbook told as saved in %s is not there" % saved)
+        protocol = open(save_protocol(project.screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
+        cut = ("Text v sešitu %s, listu List1, buňce A2 má 36000 znaků, víc, než buňka souboru .xls pojme, a byl "
+               "zkrácen na 32767." % saved)
+        if cut not in protocol:
+            fail("the protocol does not name the cell that the workbook cut, as %r: %r" % (cut, protocol[-600:]))
     with_program("žádné programy", lambda environment, programs: {**environment, "PATH": programs}, steps)
 
 
@@ -140,7 +148,8 @@ def main():
     without_spreadsheet()
     print("under LC_ALL=C and under a LANG that the machine lacks the programs that the program started read "
           "UTF-8 and got their files' names as they are, the desktop's opener in a folder with a blank too; one "
-          "that is not there was told, and so was a workbook that no spreadsheet program opens")
+          "that is not there was told, and so was a workbook that no spreadsheet program opens, and the cell whose "
+          "text it cut")
 
 
 main()
