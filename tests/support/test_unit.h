@@ -6,6 +6,8 @@
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/test_plan.h"
 
+#include <functional>
+
 namespace kib::test {
 
 /// While it lives, the program folder is a temporary one with the real code tables and empty plans. So what
@@ -48,8 +50,10 @@ inline std::vector<int> WalkedNumbers(TLesniCelek& unit)
     return numbers;
 }
 
-/// Saves the header of unit 417 and a FilledCompartment for each number into an empty plan.
-inline void FillPlan(const QString& folder, std::initializer_list<int> numbers)
+/// Saves the header of unit 417 and a FilledCompartment for each number into an empty plan, each changed first by
+/// `change` where one is given.
+inline void FillPlan(const QString& folder, std::initializer_list<int> numbers,
+                     const std::function<void(TOddeleni&)>& change = {})
 {
     const Owned<TLesniCelek> unit = UnitOn(folder);
     unit->LHC()->FRId = 1;
@@ -58,8 +62,12 @@ inline void FillPlan(const QString& folder, std::initializer_list<int> numbers)
     PlanTables& plan = unit->LOvr98vd()->WritablePlan();
     Transaction transaction(*plan.GetDatabase());
     unit->ulozSe();
-    for (const int number : numbers)
-        plan.UlozOddeleni(*FilledCompartment(number), TVcetneBarev::VcetneBarvy1);
+    for (const int number : numbers) {
+        const Owned<TOddeleni> compartment = FilledCompartment(number);
+        if (change)
+            change(*compartment);
+        plan.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1);
+    }
     transaction.Commit();
 }
 

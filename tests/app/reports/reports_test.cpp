@@ -358,16 +358,10 @@ TEST_F(CarePlan, AFileThatIsNoParcelTableIsToldOnce)
 /// 11 with groups that have no storeys, more than a page of them.
 void FillDamagedPlan(const QString& folder)
 {
-    const Owned<TLesniCelek> unit = UnitOn(folder);
-    unit->LHC()->FRId = 1;
-    unit->LHC()->FLHC_KOD = 417;
-    PlanTables& plan = unit->LOvr98vd()->WritablePlan();
-    Transaction transaction(*plan.GetDatabase());
-    unit->ulozSe();
-    for (const int number : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
-        Owned<TOddeleni> compartment = FilledCompartment(number);
+    FillPlan(folder, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, [](TOddeleni& compartment) {
+        const int number = compartment.FODD;
         if (number == 1) {
-            const std::vector<TPorostniSkupina*> groups = compartment->Groups();
+            const std::vector<TPorostniSkupina*> groups = compartment.Groups();
             groups[0]->FPlocha = 0;
             groups[0]->FVymera = 0;
             TEtaz& negative = *groups[0]->Storeys().front();
@@ -388,13 +382,11 @@ void FillDamagedPlan(const QString& folder)
             }
         }
         if (number == 2)
-            compartment->DilecMN()->FreeAll();
+            compartment.DilecMN()->FreeAll();
         if (number > 3)
-            for (TPorostniSkupina* group : compartment->Groups())
+            for (TPorostniSkupina* group : compartment.Groups())
                 group->EtazMN()->FreeAll();
-        plan.UlozOddeleni(*compartment, TVcetneBarev::VcetneBarvy1);
-    }
-    transaction.Commit();
+    });
 }
 
 /// The cells of a sheet that show a division by zero or an overflow.
