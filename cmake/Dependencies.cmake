@@ -13,6 +13,7 @@ pkg_check_modules(shapelib REQUIRED IMPORTED_TARGET shapelib)
 pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(libgsf REQUIRED IMPORTED_TARGET libgsf-1)
 pkg_check_modules(odbc REQUIRED IMPORTED_TARGET odbc)
+pkg_check_modules(odbcinst REQUIRED IMPORTED_TARGET odbcinst)
 
 find_library(QSCINTILLA_LIBRARY qscintilla2_qt6 REQUIRED)
 add_library(QScintilla INTERFACE IMPORTED)

@@ -128,12 +128,12 @@ namespace {
 /// the statement and leaves the connection usable.
 constexpr std::chrono::seconds kLateAnswer{5};
 
-/// The sockets that the login opened: the connection's.
-std::vector<OpenSocket> OpenedSince(const std::vector<OpenSocket>& before)
+/// The sockets that the login opened to the data source's server: the connection's.
+std::vector<OpenSocket> OpenedSince(const std::vector<OpenSocket>& before, const QString& alias)
 {
     std::vector<OpenSocket> opened = OpenSockets();
     std::erase_if(opened, [&](const OpenSocket& socket) { return std::ranges::find(before, socket) != before.end(); });
-    return opened;
+    return SocketsTo(std::move(opened), DataSourceServer(alias));
 }
 
 /// The watch of a server that answers nothing, armed for a call's time.
@@ -180,7 +180,7 @@ void CentralConnection::Connect(const Login& login)
             reason += QString("\nServer databáze %1 neodpověděl do %2 s.").arg(login.alias).arg(seconds);
         throw CentralDatabaseError(reason);
     }
-    session->watch.emplace(OpenedSince(before));
+    session->watch.emplace(OpenedSince(before, login.alias));
     session_ = std::move(session);
     login_ = login;
 }

@@ -3,6 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include <netdb.h>
+#include <odbcinst.h>
 #include <sys/socket.h>
 
 namespace kib {
@@ -22,6 +28,91 @@ std::vector<OpenSocket> OpenSockets()
         const unsigned long inode = target.sliced(start + 8).chopped(1).toULong();
         sockets.push_back({descriptor, inode});
     }
+    return sockets;
+}
+
+namespace {
+
+QString ProfileValue(const QString& section, const char* key)
+{
+    char value[1024] = {};
+    SQLGetPrivateProfileString(section.toUtf8().constData(), key, "", value, sizeof(value), "odbc.ini");
+    return QString::fromUtf8(value).trimmed();
+}
+
+/// An address of IPv4 or IPv6 as IPv6 (IPv4 mapped), with its port; none for another family.
+struct Peer {
+    std::array<unsigned char, 16> address{};
+    int port = 0;
+};
+
+std::optional<Peer> PeerOf(const sockaddr* address)
+{
+    Peer peer;
+    if (address->sa_family == AF_INET) {
+        const auto& v4 = *reinterpret_cast<const sockaddr_in*>(address);
+        peer.address[10] = peer.address[11] = 0xff;
+        std::memcpy(&peer.address[12], &v4.sin_addr, 4);
+        peer.port = ntohs(v4.sin_port);
+    } else if (address->sa_family == AF_INET6) {
+        const auto& v6 = *reinterpret_cast<const sockaddr_in6*>(address);
+        std::memcpy(peer.address.data(), &v6.sin6_addr, 16);
+        peer.port = ntohs(v6.sin6_port);
+    } else {
+        return std::nullopt;
+    }
+    return peer;
+}
+
+/// The addresses that the host name stands for.
+std::vector<Peer> Addresses(const QString& host)
+{
+    std::vector<Peer> addresses;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found) != 0)
+        return addresses;
+    for (const addrinfo* each = found; each; each = each->ai_next)
+        if (const std::optional<Peer> peer = PeerOf(each->ai_addr))
+            addresses.push_back(*peer);
+    freeaddrinfo(found);
+    return addresses;
+}
+
+} // namespace
+
+ServerAddress DataSourceServer(const QString& alias)
+{
+    ServerAddress server;
+    for (const char* key : {"Servername", "Server", "Host"}) {
+        server.host = ProfileValue(alias, key);
+        if (!server.host.isEmpty())
+            break;
+    }
+    bool number = false;
+    const int port = ProfileValue(alias, "Port").toInt(&number);
+    if (number && port > 0)
+        server.port = port;
+    return server;
+}
+
+std::vector<OpenSocket> SocketsTo(std::vector<OpenSocket> sockets, const ServerAddress& server)
+{
+    const bool local = server.host.isEmpty() || server.host.startsWith('/');
+    const std::vector<Peer> addresses = local ? std::vector<Peer>{} : Addresses(server.host);
+    std::erase_if(sockets, [&](const OpenSocket& socket) {
+        sockaddr_storage connected{};
+        socklen_t length = sizeof(connected);
+        if (getpeername(socket.descriptor, reinterpret_cast<sockaddr*>(&connected), &length) != 0)
+            return true;
+        if (connected.ss_family == AF_UNIX)
+            return !local;
+        const std::optional<Peer> peer = PeerOf(reinterpret_cast<const sockaddr*>(&connected));
+        if (local || !peer || (server.port && peer->port != *server.port))
+            return true;
+        return std::ranges::none_of(addresses, [&](const Peer& each) { return each.address == peer->address; });
+    });
     return sockets;
 }
 

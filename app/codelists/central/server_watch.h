@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -18,6 +20,22 @@ struct OpenSocket {
 
 /// The sockets that the process has open now.
 std::vector<OpenSocket> OpenSockets();
+
+/// Where a data source's server listens, as its entry of the ODBC ini files names it.
+struct ServerAddress {
+    /// A host name or address; empty, or a folder, for a server of this machine's local socket.
+    QString host;
+    /// None where the entry names no port.
+    std::optional<int> port;
+};
+
+/// The server of the data source `alias`: its "Servername" (or "Server", "Host") and "Port".
+ServerAddress DataSourceServer(const QString& alias);
+
+/// Those of the sockets that are connected to the server: over TCP to one of the host's addresses, at its port
+/// where it names one, or over a local socket where it names no host. Other threads of the process (a web map's
+/// requests) open sockets of their own meanwhile, and those are no connection's.
+std::vector<OpenSocket> SocketsTo(std::vector<OpenSocket> sockets, const ServerAddress& server);
 
 /// Ends the wait for a database server that answers nothing at all, such as one whose process is stopped: its
 /// host's system still takes and acknowledges what is sent, so neither TCP nor the driver's own time-out, whose

@@ -27,6 +27,8 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <mutex>
+#include <unistd.h>
 #include <thread>
 #include <utility>
 
@@ -405,6 +407,74 @@ TEST_F(CentralReader, AServerWhoseProcessStopsIsToldWithinItsTimeAndItsWorkIsNot
         }
     }
     DatabaseQuerySeconds = before;
+}
+
+/// A listener on 127.0.0.1 that the system takes connections for and that never reads them.
+class IdleListener {
+public:
+    IdleListener() : socket_(socket(AF_INET, SOCK_STREAM, 0))
+    {
+        address_.sin_family = AF_INET;
+        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address_);
+        EXPECT_EQ(bind(socket_, reinterpret_cast<sockaddr*>(&address_), length), 0);
+        EXPECT_EQ(listen(socket_, 1024), 0);
+        EXPECT_EQ(getsockname(socket_, reinterpret_cast<sockaddr*>(&address_), &length), 0);
+    }
+    ~IdleListener() { close(socket_); }
+    IdleListener(const IdleListener&) = delete;
+    IdleListener& operator=(const IdleListener&) = delete;
+
+    /// A socket connected to it.
+    int Connected() const
+    {
+        const int connected = socket(AF_INET, SOCK_STREAM, 0);
+        ::connect(connected, reinterpret_cast<const sockaddr*>(&address_), sizeof(address_));
+        return connected;
+    }
+
+private:
+    int socket_;
+    sockaddr_in address_{};
+};
+
+TEST_F(CentralReader, AStoppedServerShutsItsOwnConnectionAndNoSocketOpenedMeanwhile)
+{
+    const int before = std::exchange(DatabaseQuerySeconds, 1);
+    // While the login runs, another thread connects elsewhere, as a web map's requests do.
+    const IdleListener elsewhere;
+    std::vector<int> others;
+    std::mutex othersLock;
+    std::atomic<bool> loggingIn = true;
+    std::thread opener([&] {
+        for (int i = 0; i < 500 && loggingIn; ++i) {
+            const int other = elsewhere.Connected();
+            const std::lock_guard lock(othersLock);
+            others.push_back(other);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    CentralConnection waiting;
+    waiting.Connect(central->TestLogin());
+    loggingIn = false;
+    opener.join();
+    {
+        const StoppedServerProcess stopped(waiting);
+        Watchdog watchdog("A statement on a stopped server", [&] { stopped.Resume(); });
+        EXPECT_THROW(waiting.Query("SELECT 1"), CentralDatabaseTimeout);
+        EXPECT_LT(watchdog.Stop(), 15'000);
+        waiting.Disconnect();
+    }
+    DatabaseQuerySeconds = before;
+    int shut = 0;
+    for (const int other : others) {
+        char byte = 0;
+        // A socket that was shut reads its end at once; an open one has nothing to read.
+        if (recv(other, &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0 || send(other, "x", 1, MSG_NOSIGNAL) != 1)
+            ++shut;
+        close(other);
+    }
+    EXPECT_EQ(shut, 0) << "of " << others.size() << " sockets that another thread opened during the login";
 }
 
 /// The state enterprise's database: its tables, as far as the reader reads them, on the test server.
