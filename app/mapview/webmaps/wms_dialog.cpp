@@ -163,7 +163,7 @@ void TWMSLayerDialog::LoadLayers()
     if (form->stopAsked)
         return;
     if (names.isEmpty())
-        ShowWarning("Služba " + FURL + " nenabízí žádné vrstvy, nebo neodpovídá." +
+        ShowWarning("Služba " + AddressForMessages(FURL) + " nenabízí žádné vrstvy, nebo neodpovídá." +
                     (failure.isEmpty() ? QString() : "\n" + failure));
     cb_Layer->clear();
     cb_Layer->addItems(names);

@@ -261,7 +261,7 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
         if (tooDeep)
             PostProtocolLine(QString("WMTS %1: schopnosti služby %2 nelze přečíst, elementy XML jsou vnořeny "
                                      "příliš hluboko (více než %3 úrovní)")
-                                 .arg(GetName(), FURL)
+                                 .arg(GetName(), AddressForMessages(FURL))
                                  .arg(XmlMaxDepth));
         return;
     }

@@ -3,12 +3,13 @@
 from the menu Úlohy and its tool WMS/WMTS, a service's address typed into the dialog, its layers asked for by
 "Načíst vrstvy", and OK. The test serves the maps itself, on 127.0.0.1 on ports of its own: one service answers
 with a picture of one colour, the others fail, each in its own way: with an error document (a ServiceException),
-with bytes that are no picture, with nothing (no server on the port), and slowly (past the program's time-out).
+with bytes that are no picture, with nothing (no server on the port), by sending each request back to itself, and
+slowly (past the program's time-out).
 
 The good layer must show its colour in the map, and go on showing it. Each failing service must be told to the
 planner: a warning in the dialog when its layers are asked for, and the line "Webová mapa … chybí: …" in the
 protocol once its layer is drawn. While the slow service keeps the map waiting, the window must keep answering:
-a menu opens. The project is then saved from the menu Soubor, and its data file must hold the five layers and
+a menu opens. The project is then saved from the menu Soubor, and its data file must hold the eight layers and
 everything else as before.
 
 A script's HTTP_POST with a key in a header of its own, run by a start script, goes to a server that redirects it
@@ -76,7 +77,8 @@ def tile_capabilities(box):
 
 
 class Service:
-    """A web map service of one behaviour on a port of its own: "good", "error", "garbage" or "slow" as a WMS,
+    """A web map service of one behaviour on a port of its own: "good", "error", "garbage", "looping" (each request
+    sent back to itself) or "slow" as a WMS,
     "tiles" or "refused tiles" as a WMTS, whose level covers the box of the first map that the good WMS drew. It
     keeps the requests it got, and counts those it is still answering."""
 
@@ -119,6 +121,11 @@ class Service:
             if self.behaviour == "refused tiles":
                 return self.send(handler, "application/xml", TILE_EXCEPTION, 400)
             return self.send(handler, "image/png", png(TILE, TILE, lambda x, y: TILED))
+        if self.behaviour == "looping":
+            handler.send_response(302)
+            handler.send_header("Location", handler.path)
+            handler.send_header("Content-Length", "0")
+            return handler.end_headers()
         if self.behaviour == "garbage":
             return self.send(handler, "image/png", GARBAGE)
         if self.behaviour == "good":
@@ -299,16 +306,18 @@ def main():
     task_index, tool_index = menu_places(SOURCE_FOLDER, "RASTERS", "WEBMAP")
     folder = tempfile.mkdtemp(prefix="kib-webmap-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
-    services = {behaviour: Service(behaviour) for behaviour in ("good", "error", "garbage", "slow")}
+    services = {behaviour: Service(behaviour) for behaviour in ("good", "error", "garbage", "looping", "slow")}
     for behaviour in ("tiles", "refused tiles"):
         services[behaviour] = Service(behaviour, services["good"])
     # The layers in the order the planner adds them: the name in the project, its service (none on a port where
     # nothing listens), and whether it is a WMTS. The good WMS comes first: the WMTS take their box from it.
     layers = [("dobra", "good", False), ("dlazdice", "tiles", True), ("chyba", "error", False),
               ("smeti", "garbage", False), ("zavreno", None, False), ("dlazdice-chyba", "refused tiles", True),
-              ("pomalu", "slow", False)]
+              ("smycka", "looping", False), ("pomalu", "slow", False)]
     nowhere = "http://%s/wms" % closed_port()
     address = {name: services[service].url if service else nowhere for name, service, _ in layers}
+    # The failing service's address carries a login and a key, which no message and no protocol line may show.
+    address["chyba"] = address["chyba"].replace("http://", "http://jan:heslo@") + "?key=tajne"
     program = None
     try:
         program_folder = os.path.join(folder, "program")
@@ -341,6 +350,9 @@ def main():
                                     service if behaviour in ("good", "tiles", "refused tiles") else None)
             if behaviour not in ("good", "tiles", "refused tiles"):
                 warning = screen.wait_for_window("^Upozornění$", "telling that the service of %s offers no layers" % name)
+                told = screen.box_text(warning)
+                if "heslo" in told or "tajne" in told:
+                    fail("the warning about %s shows the login or the key of its address: %r" % (name, told))
                 screen.confirm(warning)
                 screen.wait_until(lambda: not screen.windows("^Upozornění$"), "the warning about %s stays" % name)
                 screen.press(dialog, "alt+t", "ctrl+a")
@@ -375,6 +387,9 @@ def main():
             os.makedirs(KEEP, exist_ok=True)
             shutil.copy(protocol, os.path.join(KEEP, "protokol.txt"))
         lines = open(protocol, encoding="cp1250").read().splitlines()
+        secret = [line for line in lines if "heslo" in line or "tajne" in line]
+        if secret:
+            fail("the protocol shows the login or the key of an address: %s" % secret)
         for name, behaviour, _ in layers:
             missing = [line for line in lines if line.startswith("Webová mapa %s chybí: " % name)]
             if behaviour in ("good", "tiles") and missing:
@@ -408,7 +423,7 @@ def main():
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("the good web map is shown, each failing service is told and leaves the window live, and the project "
-          "saves its seven web map layers with everything else as it was; a script's post keeps its key from the server that "
+          "saves its eight web map layers with everything else as it was; a script's post keeps its key from the server that "
           "a redirect names")
 
 

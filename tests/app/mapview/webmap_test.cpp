@@ -91,6 +91,7 @@ public:
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     const QByteArray request = socket->readAll();
                     requests << QString::fromLatin1(request.left(request.indexOf('\r')));
+                    received += request;
                     const Sending sending = answer_(request);
                     if (sending.delayMs > 0)
                         QTimer::singleShot(sending.delayMs, socket,
@@ -103,6 +104,8 @@ public:
     }
     QString Url() const { return QString("http://127.0.0.1:%1/service").arg(server_.serverPort()); }
     QStringList requests;
+    /// All that the requests sent, their heads too.
+    QByteArray received;
 
 private:
     static void Send(QTcpSocket& socket, const Sending& sending)
@@ -390,6 +393,44 @@ TEST_F(WebMaps, BadAnswersGiveTheirCodes)
     EXPECT_FALSE(std::ranges::any_of(world.received, [](const auto& m) { return m.text.contains("tajne"); }));
 }
 
+TEST_F(WebMaps, ARedirectTakesNeitherTheKeyNorTheLoginElsewhereAndALoopEnds)
+{
+    // The service takes the login of its address, then sends the request to another server, which asks for a
+    // login of its own.
+    ScriptedServer elsewhere([](const QByteArray& request) {
+        if (!request.contains("Authorization"))
+            return Sending{.head = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\""};
+        return Sending{.body = Capabilities("EPSG:5514")};
+    });
+    const QByteArray there = elsewhere.Url().toUtf8() + "/moved";
+    ScriptedServer service([there](const QByteArray& request) {
+        if (!request.contains("Authorization"))
+            return Sending{.head = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\""};
+        return Sending{.head = "HTTP/1.1 302 Found\r\nLocation: " + there};
+    });
+    const auto layer = Layer(QString(service.Url()).replace("http://", "http://jan:heslo@"), true);
+    layer->FAuthKey = "tajne";
+    layer->SetLoadInfo(true);
+    const QByteArray login = "Authorization: Basic " + QByteArray("jan:heslo").toBase64();
+    EXPECT_TRUE(service.received.contains(login)) << service.received.toStdString();
+    EXPECT_TRUE(service.received.contains("authkey=tajne"));
+    ASSERT_EQ(elsewhere.requests.size(), 1);
+    for (const QByteArray& secret : {QByteArray("tajne"), QByteArray("heslo"), login})
+        EXPECT_FALSE(elsewhere.received.contains(secret)) << elsewhere.received.toStdString();
+    EXPECT_EQ(layer->FError, Tgis_WMSLayer::kFetchFailed);
+    EXPECT_FALSE(layer->FFailure.contains("heslo")) << layer->FFailure.toStdString();
+
+    // A service that sends each request back to itself.
+    QByteArray self;
+    ScriptedServer looping([&self](const QByteArray&) { return Sending{.head = "HTTP/1.1 302 Found\r\nLocation: " + self}; });
+    self = looping.Url().toUtf8();
+    const auto looped = Layer(looping.Url(), true);
+    looped->SetLoadInfo(true);
+    EXPECT_EQ(looped->FError, Tgis_WMSLayer::kFetchFailed);
+    EXPECT_FALSE(looped->FFailure.isEmpty());
+    EXPECT_LE(looping.requests.size(), 60);
+}
+
 TEST(WebMapRequests, TheQueryJoinsTheAddressWhateverItEndsIn)
 {
     const struct {
@@ -490,6 +531,23 @@ TEST_F(WebMaps, AnAnswerPastItsLimitFailsNamingTheAddressAndTheLayerIsMissing)
               1);
     QDirIterator cached(folder.Path("Store"), QDir::Files, QDirIterator::Subdirectories);
     EXPECT_FALSE(cached.hasNext()) << cached.next().toStdString();
+}
+
+TEST_F(WebMaps, TheDialogTellsAServiceWithoutTheLoginAndTheKeyOfItsAddress)
+{
+    FixedServer empty("<html/>");
+    for (const QString version : {"1.3.0", "WMTS"}) {
+        const auto dialog = New<TWMSLayerDialog>();
+        dialog->FURL = QString(empty.Url()).replace("http://", "http://jan:heslo@") + "?key=tajne";
+        dialog->FVersion = version;
+        const ModalOperator user([&](QDialog& shown) {
+            test::Press(shown, "Načíst vrstvy");
+            test::Press(shown, "Storno");
+        });
+        dialog->DoIt();
+    }
+    const QString told = "Služba " + empty.Url() + " nenabízí žádné vrstvy, nebo neodpovídá.";
+    EXPECT_EQ(world.prompt.Texts().join('\n').toStdString(), (told + '\n' + told).toStdString());
 }
 
 TEST_F(WebMaps, ARequestEndsAtItsWholeTimeLimitAndAtABreak)
@@ -672,12 +730,14 @@ TEST_F(WebMaps, CapabilitiesNestedTooDeepAreRefusedAndSaidSo)
     // Some 2 MB of nested elements: their tree, freed by recursion, ran out of stack.
     FixedServer deep("<Capabilities>" + QByteArray("<a>").repeated(300'000) + QByteArray("</a>").repeated(300'000) +
                      "</Capabilities>");
-    const auto layer = Layer(deep.Url(), true);
+    // An address with a login and a key of its own, which the protocol does not keep.
+    const auto layer = Layer(QString(deep.Url()).replace("http://", "http://jan:heslo@") + "?key=tajne", true);
     layer->SetLoadInfo(true);
     EXPECT_EQ(layer->FError, Tgis_WMSLayer::kNoXml);
     DispatchMessages();
     EXPECT_TRUE(Said("WMTS orto: schopnosti služby " + deep.Url() +
                      " nelze přečíst, elementy XML jsou vnořeny příliš hluboko (více než 256 úrovní)"));
+    EXPECT_EQ(Saying(world.received, "heslo") + Saying(world.received, "tajne"), 0);
 
     // Nesting up to the limit reads as before.
     QByteArray nested = Capabilities("urn:ogc:def:crs:EPSG::5514");
