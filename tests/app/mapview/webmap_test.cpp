@@ -19,6 +19,7 @@
 #include "tests/support/window_support.h"
 #include "web_map_server.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -445,6 +446,47 @@ TEST(WebMapRequests, TheQueryJoinsTheAddressWhateverItEndsIn)
 }
 
 // The dialog's question, the WMTS layer's capabilities and tiles and the WMS pages all go out so.
+TEST_F(WebMaps, PicturesThatAreWrongAreToldOnceAsTheLayersFault)
+{
+    QByteArray huge;
+    {
+        // Some 100 KB that stand for a picture of 30,000 × 30,000 pixels.
+        QImage mono(30000, 30000, QImage::Format_Mono);
+        mono.fill(0);
+        QBuffer buffer(&huge);
+        buffer.open(QIODevice::WriteOnly);
+        mono.save(&buffer, "PNG");
+    }
+    const QByteArray sound = test::PngBytes(256, 256);
+    const struct {
+        const char* what;
+        Sending sending;
+    } cases[] = {{"an HTML page", {.body = "<html><body>Chyba</body></html>"}},
+                 {"a PNG cut short", {.body = sound.left(sound.size() / 2)}},
+                 {"a PNG of 30,000 x 30,000 pixels", {.body = huge}},
+                 {"a Content-Length longer than the answer", {.body = sound, .announce = sound.size() * 2}}};
+    for (const auto& c : cases) {
+        ScriptedServer service([&](const QByteArray& request) {
+            if (request.contains("GetCapabilities"))
+                return Sending{.body = Capabilities("EPSG:5514")};
+            return c.sending;
+        });
+        const auto wmts = Layer(service.Url(), true);
+        wmts->SetName("dlazdice");
+        wmts->FLayer = "a";
+        const auto wms = Layer(service.Url(), false);
+        wms->FVersion = "1.3.0";
+        const auto page = New<test::TestDevice>(300, 300);
+        world.received.clear();
+        for (int drawing = 0; drawing < 2; ++drawing) {
+            Draw(*page, *wmts);
+            Draw(*page, *wms);
+        }
+        EXPECT_EQ(Saying(world.received, "Webová mapa dlazdice chybí: "), 1) << c.what;
+        EXPECT_EQ(Saying(world.received, "Webová mapa orto chybí: "), 1) << c.what;
+    }
+}
+
 TEST_F(WebMaps, EveryRequestJoinsItsQueryToTheAddressOnce)
 {
     for (const QString ending : {"", "?", "?map=a.map"}) {
