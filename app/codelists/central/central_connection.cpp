@@ -128,12 +128,14 @@ namespace {
 /// the statement and leaves the connection usable.
 constexpr std::chrono::seconds kLateAnswer{5};
 
-/// The sockets that the login opened to the data source's server: the connection's.
+/// The sockets that the login opened to the data source's server: the connection's. Where the data source names
+/// its server otherwise than by a host (an Oracle's by a TNS name), all that the login opened.
 std::vector<OpenSocket> OpenedSince(const std::vector<OpenSocket>& before, const QString& alias)
 {
     std::vector<OpenSocket> opened = OpenSockets();
     std::erase_if(opened, [&](const OpenSocket& socket) { return std::ranges::find(before, socket) != before.end(); });
-    return SocketsTo(std::move(opened), DataSourceServer(alias));
+    std::vector<OpenSocket> toServer = SocketsTo(opened, DataSourceServer(alias));
+    return toServer.empty() ? opened : toServer;
 }
 
 /// The watch of a server that answers nothing, armed for a call's time.

@@ -64,19 +64,21 @@ std::optional<Peer> PeerOf(const sockaddr* address)
     return peer;
 }
 
-/// The addresses that the host name stands for.
-std::vector<Peer> Addresses(const QString& host)
+/// The addresses that the host names stand for: one name, or several parted by commas.
+std::vector<Peer> Addresses(const QString& hosts)
 {
     std::vector<Peer> addresses;
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.toUtf8().constData(), nullptr, &hints, &found) != 0)
-        return addresses;
-    for (const addrinfo* each = found; each; each = each->ai_next)
-        if (const std::optional<Peer> peer = PeerOf(each->ai_addr))
-            addresses.push_back(*peer);
-    freeaddrinfo(found);
+    for (const QString& host : hosts.split(',', Qt::SkipEmptyParts)) {
+        addrinfo* found = nullptr;
+        if (getaddrinfo(host.trimmed().toUtf8().constData(), nullptr, &hints, &found) != 0)
+            continue;
+        for (const addrinfo* each = found; each; each = each->ai_next)
+            if (const std::optional<Peer> peer = PeerOf(each->ai_addr))
+                addresses.push_back(*peer);
+        freeaddrinfo(found);
+    }
     return addresses;
 }
 

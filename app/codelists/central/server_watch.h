@@ -23,7 +23,8 @@ std::vector<OpenSocket> OpenSockets();
 
 /// Where a data source's server listens, as its entry of the ODBC ini files names it.
 struct ServerAddress {
-    /// A host name or address; empty, or a folder, for a server of this machine's local socket.
+    /// A host name or address, or several parted by commas; empty, or a folder, for a server of this machine's local
+    /// socket.
     QString host;
     /// None where the entry names no port.
     std::optional<int> port;
