@@ -28,9 +28,10 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
-#include <unistd.h>
 #include <thread>
 #include <utility>
+
+#include <unistd.h>
 
 namespace kib::test {
 namespace {
