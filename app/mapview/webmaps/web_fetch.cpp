@@ -6,6 +6,7 @@
 #include "kernel/text/path_utils.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -257,6 +258,18 @@ QString AsPathPart(const QString& text)
     if (part.isEmpty() || part.count(u'.') == part.size())
         part = QString(std::max<qsizetype>(part.size(), 1), u'_');
     return part;
+}
+
+QString AddressAsPathPart(const QString& url)
+{
+    const QUrl address(url);
+    const bool secret = !address.userInfo().isEmpty() || !address.query().isEmpty() ||
+                        (!address.isValid() && (url.contains(u'@') || url.contains(u'?')));
+    if (!secret)
+        return AsPathPart(url);
+    const QByteArray digest =
+        QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return AsPathPart(AddressForMessages(url)) + "_" + QString::fromLatin1(digest);
 }
 
 } // namespace kib

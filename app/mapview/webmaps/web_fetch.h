@@ -92,4 +92,10 @@ QString RequestAddress(const QString& serviceAddress, const QString& query);
 /// a part of dots only becomes '_' too.
 QString AsPathPart(const QString& text);
 
+/// A service's address as one part of a path. An address with a login or a query (which may hold a key) is
+/// named as AddressForMessages gives it, joined by '_' with the first 16 hex digits of the SHA-256 of the
+/// whole address, so that no secret lands on disk and services that differ only there stay apart; any other
+/// address is named by AsPathPart as it stands.
+QString AddressAsPathPart(const QString& url);
+
 } // namespace kib

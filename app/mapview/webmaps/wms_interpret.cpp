@@ -294,7 +294,7 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
         FStoreDirectory = DefaultStoreDirectory();
     const QString folder =
         CheckBackSlash(JoinPath(JoinPath(JoinPath(JoinPath(FStoreDirectory, "wmsoffline"), AsPathPart(layer.GetName())),
-                                         AsPathPart(layer.FURL)),
+                                         AddressAsPathPart(layer.FURL)),
                                 AsPathPart(layer.FLayer)));
     ForceDirectories(folder);
 

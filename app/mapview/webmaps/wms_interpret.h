@@ -15,10 +15,11 @@ class TileCache;
 /// Draws web map layers. A WMS window is asked for in pieces of at most MaxWidth × MaxHeight pixels
 /// (1000 unless set), halving the longer side, top row first, each drawn as it comes. A WMTS is drawn from
 /// the zoom level whose tiles are not enlarged, and only tiles that meet the view are fetched, once: they
-/// are kept under StoreDirectory\wmsoffline\<layer>\<address>\<Layer>\ (see TileCache). Tiles are drawn and
-/// kept in the order of their columns, while over HTTP up to six are on their way at once. A drawing asks for
-/// at most WebMapLimit.tilesPerDrawing tiles, or one per 128 × 128 pixels of a larger device: where the best
-/// level would need more, the level nearest to it in scale that needs no more is drawn.
+/// are kept under StoreDirectory\wmsoffline\<layer>\<address>\<Layer>\ (see TileCache; <address> as
+/// AddressAsPathPart gives it). Tiles are drawn and kept in the order of their columns, while over HTTP up to
+/// six are on their way at once. A drawing asks for at most WebMapLimit.tilesPerDrawing tiles, or one per
+/// 128 × 128 pixels of a larger device: where the best level would need more, the level nearest to it in
+/// scale that needs no more is drawn.
 ///
 /// A layer whose service fails is left out of the drawing, which goes on; the status bar says why, and so
 /// does the protocol, once until the layer is drawn again. A break (Esc, or a new drawing) ends a waiting

@@ -12,6 +12,9 @@ protocol once its layer is drawn. While the slow service keeps the map waiting, 
 a menu opens. The project is then saved from the menu Soubor, and its data file must hold the eight layers and
 everything else as before.
 
+The WMTS whose tiles are kept offline has a login and a key in its address: no path of the offline folder may
+hold either.
+
 A script's HTTP_POST with a key in a header of its own, run by a start script, goes to a server that redirects it
 to another one: the other server must get nothing of the key, and the script must be told the redirect.
 
@@ -249,6 +252,21 @@ def changes_besides(before, after, left_out):
     return None
 
 
+def offline_tiles_keep_no_secret(folder):
+    """The tiles of the WMTS drawn, kept under a folder "wmsoffline": no path there holds the login or the key of
+    the service's address."""
+    paths = []
+    for root, directories, files in os.walk(folder):
+        if "wmsoffline" in root.split(os.sep):
+            paths += [os.path.join(root, name)[len(folder):] for name in directories + files]
+    tiles = [path for path in paths if path.endswith(".png") and os.sep + "dlazdice" + os.sep in path]
+    if not tiles:
+        fail("the tiles of the WMTS are not kept offline; the folder holds: %s" % paths)
+    secret = [path for path in paths if "heslo" in path or "tajne" in path or "jan_" in path]
+    if secret:
+        fail("the offline tiles are kept in paths that hold the login or the key of the address: %s" % secret[:3])
+
+
 def post_redirected(program_folder, environment, folder):
     """A script's HTTP_POST with a key in a header of its own, to a server that redirects it (307) to another:
     the other server must get nothing of the key, and the script is told the redirect."""
@@ -318,6 +336,8 @@ def main():
     address = {name: services[service].url if service else nowhere for name, service, _ in layers}
     # The failing service's address carries a login and a key, which no message and no protocol line may show.
     address["chyba"] = address["chyba"].replace("http://", "http://jan:heslo@") + "?key=tajne"
+    # So does the WMTS whose tiles are kept offline, where no folder may name them.
+    address["dlazdice"] = address["dlazdice"].replace("http://", "http://jan:heslo@") + "?key=tajne"
     program = None
     try:
         program_folder = os.path.join(folder, "program")
@@ -382,6 +402,7 @@ def main():
 
         if not services["good"].get_maps():
             fail("the good service was never asked for a map")
+        offline_tiles_keep_no_secret(folder)
         protocol = save_protocol(screen, os.path.join(folder, "protokol.txt"))
         if KEEP:
             os.makedirs(KEEP, exist_ok=True)

@@ -326,6 +326,44 @@ TEST_F(WebMaps, WmtsTilesAreFetchedOnceAndDrawnFromTheCache)
     EXPECT_EQ(page->GetBitmap()->Image(), first);
 }
 
+TEST_F(WebMaps, TheCacheOfAServiceWithALoginOrAKeyNamesNeither)
+{
+    test::WebMapServer server;
+    KIB_NEEDS_SERVER(server.Missing());
+    interpret->FStoreDirectory = folder.Path("Store");
+    ForceDirectories(interpret->FStoreDirectory);
+    const QString host = server.Url().section('/', 2, 2);
+    const auto page = Page(200, 100, {-599680, -1099300});
+    const QStringList addresses = {QString(server.Url()).replace(host, "jan:heslo@" + host) + "?key=tajne",
+                                   server.Url() + "?key=jiny", server.Url() + "?"};
+    for (const QString& address : addresses) {
+        const auto layer = Layer(address, true);
+        Draw(*page, *layer);
+        EXPECT_EQ(layer->FError, 0) << address.toStdString();
+    }
+    QStringList folders =
+        QDir(folder.Path("Store/wmsoffline/orto")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    folders.sort();
+    // Each service keeps its own tiles; an address that ends in "?" has no query and keeps its plain name.
+    const QString plain = AsPathPart(server.Url());
+    ASSERT_EQ(folders.size(), 3) << folders.join(' ').toStdString();
+    EXPECT_EQ(folders[0], plain + "_");
+    for (const QString& name : folders.mid(1))
+        EXPECT_THAT(name.toStdString(), testing::MatchesRegex(plain.toStdString() + "_[0-9a-f]{16}"));
+    QStringList files;
+    for (QDirIterator it(folder.Path("Store/wmsoffline"), QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next().mid(folder.Path("Store/wmsoffline").size());
+    EXPECT_EQ(files.size(), 6) << files.join('\n').toStdString();
+    for (const QString& file : files)
+        for (const char* secret : {"jan", "heslo", "tajne", "jiny", "key"})
+            EXPECT_FALSE(file.contains(secret)) << file.toStdString();
+
+    // Without a login and a query, and in a form that is no address, the name is the text as it stands.
+    EXPECT_EQ(AddressAsPathPart("http://host:81/wmts#x"), "http___host_81_wmts_x");
+    EXPECT_THAT(AddressAsPathPart("http://jan:he/slo@host?k").toStdString(), testing::Not(HasSubstr("slo")));
+}
+
 TEST_F(WebMaps, BadAnswersGiveTheirCodes)
 {
     const struct {
