@@ -1,5 +1,4 @@
 #include "running_program.h"
-#include "tests/support/made_up_plan.h"
 
 namespace kib::test {
 namespace {
@@ -10,15 +9,7 @@ protected:
     void SetUp() override
     {
         RunningProgram::SetUp();
-        WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
-        shell.prompt.QueueText(shell.folder.Path("plan.xml"));
-        Choose("Import\\10_Plan.ryn");
-    }
-
-    void Choose(const QString& entry)
-    {
-        shell.tool->ExecuteScript("KIB\\" + entry);
-        shell.Settle();
+        ImportMadeUpPlan();
     }
 
     int Count(const QString& layer)
