@@ -280,10 +280,11 @@ void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement
     const auto passesBy = [&](TPolyLineElement& line, TDoubleCoord place) {
         return line.GetDoubleRect().Grown(reach).Contains(place) && line.IsHitByXY(place.X, place.Y, reach);
     };
-    // The batch only borrows the layer's borders; the cut pieces take the places of their lines in the layer.
+    // The batch only borrows the layer's lines, every one that the check measures, a border element or not;
+    // the cut pieces take the places of their lines in the layer.
     const Owned<TRectEntity> named = New<TRectEntity>();
     std::vector<const TGeometry*> snapped;
-    FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+    FLines->ForEach<TGeometryElement>([&](TGeometryElement& element) {
         auto* line = As<TPolyLineElement>(element.GetGeometry());
         if (!line)
             return;
@@ -307,7 +308,7 @@ void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement
         if (std::ranges::find(errors, error) != errors.end() || !nearOne(at))
             continue;
         bool allSnapped = true;
-        FLines->ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+        FLines->ForEach<TGeometryElement>([&](TGeometryElement& element) {
             auto* line = As<TPolyLineElement>(element.GetGeometry());
             if (allSnapped && line && passesBy(*line, at) && !isSnapped(line))
                 allSnapped = false;

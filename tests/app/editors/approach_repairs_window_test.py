@@ -19,6 +19,18 @@ it, and Tip, which ends 0.3 m beside Fork, 0.54 m from the end of Spur: five err
 Spur must repair its error and those told at its end from Edge and Fork, three, and leave listed the approach of
 Fork and Tip, whose borders it does not snap: the check run again finds the two that the list kept.
 
+Into a third copy `data/plant_plain_approach.ryn` has drawn Loose, a line of the layer of borders held by a plain
+element, which ends 0.3 m short of the border Edge: "Opravit vše" must snap it as the check measures it, and tell
+the two errors repaired only when the check run again finds none. Into a fourth `data/plant_wrong_units.ryn` has
+drawn two borders as a drawing in the wrong units brings them, about 1e12: Long, 2,000 km across, and Stub, with a
+segment of 0.3 m. "Krátké úseky" must list Stub alone, "Opravit vše" tell it repaired, and the check then none.
+Into a fifth `data/plant_damaged_rings.ryn` has drawn the rings of four groups as a plan from elsewhere brings them,
+each a border of its own: one ends a hair from its start, two have a vertex twice, one a vertex 0.2 m off the
+stretch that the three others run along. "Opravit vše" must tell the two repeated vertices and the approaches that
+"Přiblížení hranic" found repaired, and the checks run again find none. Into a sixth the line checks' `data/plant_zero_area.ryn` has put a
+group of no area and one without a shape: "Vlastnosti" must tell the two errors, "Přijmout chyby" accept them, and
+saved, ended and started again, "Vlastnosti" tell them accepted and none as errors.
+
 Usage: approach_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
 import os
@@ -36,6 +48,10 @@ PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_a
 NEAR_TOLD = "Přiblížení hranic: chyb %d, přijatých 0"
 SHORT_TOLD = "Krátké úseky hranic: chyb %d, přijatých 0"
 KINDS_TOLD = "Hranice s barvou nebo značkou jiného druhu: chyb %d, přijatých 0"
+PLAIN_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_plain_approach.ryn")
+UNITS_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_wrong_units.ryn")
+RINGS_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_damaged_rings.ryn")
+ZERO_AREA_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_zero_area.ryn")
 NEAR_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_near_approaches.ryn")
 # The scale at which Spur is clicked.
 NEAR_SCALE = 200
@@ -79,6 +95,50 @@ def tells(copy, what, expected):
         fail("%s: the program tells %r, not %r" % (what, texts, expected))
 
 
+def repair_damaged_rings(program):
+    """The rings of four groups from elsewhere, with their damage: "Opravit vše" counts as repaired every error
+    that the checks found, and the checks run again find none. How many approaches the shared stretch gives
+    depends on the rounding of the map's coordinates; the two repeated vertices are always there."""
+    copy = program("rings")
+    planted = run_start_script(copy.program, RINGS_PLANTER, SOURCE_FOLDER, copy.environment)
+    if planted.returncode != 0:
+        fail("the damaged rings were not planted: " + planted.stderr)
+    copy.start()
+    copy.choose_tool("CHECKS", "CHKSHORT")
+    tells(copy, "the repeated vertices found", [SHORT_TOLD % 2])
+    copy.choose_tool("CHECKS", "CHKNEAR")
+    near = copy.told("the vertex off the shared stretch found")
+    found = re.fullmatch(r"Přiblížení hranic: chyb (\d+), přijatých 0", near[0]) if len(near) == 1 else None
+    if not found or int(found.group(1)) < 2:
+        fail("the vertex off the shared stretch was told %r, not as approaches" % near)
+    choose_in_turn(copy, (
+        ("REPAIRALL", "the damaged rings repaired", ["Opraveno chyb: %d" % (2 + int(found.group(1)))]),
+        ("CHKSHORT", "the repeated vertices checked again", [SHORT_TOLD % 0]),
+        ("CHKNEAR", "the shared stretch checked again", [NEAR_TOLD % 0])))
+    save_and_end(copy)
+
+
+def told_groups(errors, accepted):
+    """What "Vlastnosti" tells of the planted groups: their errors and the accepted ones."""
+    return ["Skupiny mimo podmínku: chyb %d, přijatých %d" % (errors, accepted),
+            "Hranice jiného druhu: chyb 0, přijatých 0", "Druhy hranic jiné než 1: "]
+
+
+def choose_in_turn(copy, steps):
+    """The task's entries chosen in turn, each telling what it must."""
+    for entry, what, expected in steps:
+        copy.choose_tool("CHECKS", entry)
+        tells(copy, what, expected)
+
+
+def save_and_end(copy):
+    """The project saved, and the program ended from the menu Soubor."""
+    copy.save()
+    copy.file_command("k")
+    copy.answer(copy.question(), "alt+a")
+    copy.require_ended()
+
+
 def repair_by_click(program):
     """Spur's approach repaired by a click on Spur: the errors that its repair mends go, and those that it does not
     stay listed, as the check run again tells."""
@@ -107,6 +167,37 @@ def repair_by_click(program):
     tells(copy, "the approach of Spur repaired by a click", ["Opraveno chyb: 3"])
     copy.choose_tool("CHECKS", "CHKNEAR")
     tells(copy, "the near approaches checked after the click", [NEAR_TOLD % 2])
+    save_and_end(copy)
+
+
+def planted_and_repaired(program, name, planter, steps):
+    """A copy into which the planter has drawn, started, and the task's commands chosen in turn, each telling what
+    it must."""
+    copy = program(name)
+    planted = run_start_script(copy.program, planter, SOURCE_FOLDER, copy.environment)
+    if planted.returncode != 0:
+        fail("%s was not planted: %s" % (os.path.basename(planter), planted.stderr))
+    copy.start()
+    choose_in_turn(copy, steps)
+    save_and_end(copy)
+
+
+def accepted_after_reopening(program):
+    """The errors of a group of no area and of one without a shape, accepted, stay accepted once the project is
+    saved and opened again: "Vlastnosti" tells them as accepted, not as errors."""
+    copy = program("accepted")
+    planted = run_start_script(copy.program, ZERO_AREA_PLANTER, SOURCE_FOLDER, copy.environment)
+    if planted.returncode != 0:
+        fail("the groups were not planted: " + planted.stderr)
+    copy.start()
+    choose_in_turn(copy, (("CHKPROPS", "the groups found", told_groups(2, 0)),
+                          ("ACCEPTERRORS", "the groups' errors accepted", ["Přijato chyb: 2"]),
+                          ("CHKPROPS", "the groups checked once accepted", told_groups(0, 2))))
+    save_and_end(copy)
+    copy.start()
+    copy.choose_tool("CHECKS", "CHKPROPS")
+    tells(copy, "the groups checked in the project opened again", told_groups(0, 2))
+    save_and_end(copy)
 
 
 def main():
@@ -127,19 +218,14 @@ def main():
         origin = min(min(ends) for ends in drawn)
 
         copy.start()
-        for entry, what, expected in (("CHKNEAR", "the approaches found", [NEAR_TOLD % 8]),
-                                      ("CHKSHORT", "the short borders found", [SHORT_TOLD % 3]),
-                                      ("CHKKINDS", "the colours of another kind found", [KINDS_TOLD % 3]),
-                                      ("REPAIRALL", "the errors repaired", ["Opraveno chyb: 14"]),
-                                      ("CHKNEAR", "the approaches checked again", [NEAR_TOLD % 0]),
-                                      ("CHKSHORT", "the short borders checked again", [SHORT_TOLD % 0]),
-                                      ("CHKKINDS", "the kinds checked again", [KINDS_TOLD % 0])):
-            copy.choose_tool("CHECKS", entry)
-            tells(copy, what, expected)
-        copy.save()
-        copy.file_command("k")
-        copy.answer(copy.question(), "alt+a")
-        copy.require_ended()
+        choose_in_turn(copy, (("CHKNEAR", "the approaches found", [NEAR_TOLD % 8]),
+                              ("CHKSHORT", "the short borders found", [SHORT_TOLD % 3]),
+                              ("CHKKINDS", "the colours of another kind found", [KINDS_TOLD % 3]),
+                              ("REPAIRALL", "the errors repaired", ["Opraveno chyb: 14"]),
+                              ("CHKNEAR", "the approaches checked again", [NEAR_TOLD % 0]),
+                              ("CHKSHORT", "the short borders checked again", [SHORT_TOLD % 0]),
+                              ("CHKKINDS", "the kinds checked again", [KINDS_TOLD % 0])))
+        save_and_end(copy)
 
         kinds = {}
         saved_sample, saved_drawn = borders(data_file, west, kinds)
@@ -155,9 +241,23 @@ def main():
             fail("the borders pulled into the short one's node are saved of the kinds %s, not %s" % (kinds,
                                                                                                KINDS_REPAIRED))
         repair_by_click(program)
+        # The approach of Loose, a line of the layer held by no border element, is snapped as the check finds it.
+        planted_and_repaired(program, "plain", PLAIN_PLANTER, (
+            ("CHKNEAR", "the approach of the plain line found", [NEAR_TOLD % 2]),
+            ("REPAIRALL", "the approach of the plain line repaired", ["Opraveno chyb: 2"]),
+            ("CHKNEAR", "the plain line checked again", [NEAR_TOLD % 0])))
+        repair_damaged_rings(program)
+        accepted_after_reopening(program)
+        # Borders in the wrong units: the long one is no short one, and the repair tells what the check then finds.
+        planted_and_repaired(program, "units", UNITS_PLANTER, (
+            ("CHKSHORT", "the short segments of the wrong units found", [SHORT_TOLD % 1]),
+            ("REPAIRALL", "the short segment of the wrong units repaired", ["Opraveno chyb: 1"]),
+            ("CHKSHORT", "the wrong units checked again", [SHORT_TOLD % 0])))
     print("the approaches were found, repaired, and not found again; the repair cut the planted borders where "
           "they met and left every border of the sample as it was; a click repaired Spur's approach and left listed "
-          "the one that stays")
+          "the one that stays; a line held by a plain element was snapped as the check finds it, the damaged rings "
+          "repaired as counted; errors accepted stayed so in the project opened again; in the wrong units only the "
+          "short segment was listed and repaired")
 
 
 main()

@@ -429,6 +429,55 @@ TEST_F(ApproachRepairs, AKindMendedByAnEditSinceTheCheckIsGoneNotRepaired)
         << "the border edited stays as it was edited";
 }
 
+TEST_F(ApproachRepairs, AnApproachToALineThatIsNoBorderElementIsSnappedAsTheCheckFindsIt)
+{
+    // A line of the layer held by a plain element, as a script or a file from elsewhere may leave it, ends
+    // 0.3 m short of a border; a border ends 0.3 m short of another such line, which the snap cuts.
+    Add({{0, 0}, {20, 0}});
+    const auto addPlain = [&](const Path& vertices) {
+        auto* element = lines->Add<TPropertyGeometryElement>();
+        element->SetGeometry(NewPolyLine(vertices).Release());
+        lines->UpdateRect(element);
+    };
+    addPlain({{10, 0.3}, {10, 10}});
+    addPlain({{0, 100}, {20, 100}});
+    Add({{10, 100.3}, {10, 110}});
+    ASSERT_EQ(Check().size(), 4u);
+
+    EXPECT_TRUE(board->RepairError(shown->Get(0)));
+    EXPECT_EQ(Check().size(), 2u) << "the picked approach is snapped, the other stays";
+    EXPECT_EQ(std::pair(board->RepairAll(), shown->FGone), std::pair(2, 0));
+    EXPECT_EQ(Check(), std::vector<Place>()) << "what the board counts as repaired the check finds no more";
+    EXPECT_EQ(lines->ElementsOf<TKavonLineElement>().size(), 3u) << "the border cut where the line met it";
+    std::vector<Path> plain;
+    for (const TElement* element : lines->ElementsView()) {
+        if (!Is<TKavonLineElement>(element))
+            plain.push_back(As<TPolyLineElement>(As<TGeometryElement>(element)->GetGeometry())->Coords());
+    }
+    std::ranges::sort(plain, {}, [](const Path& path) { return std::pair(path.front().X, path.front().Y); });
+    EXPECT_EQ(plain, (std::vector<Path>{{{0, 100}, {10, 100}}, {{10, 0}, {10, 10}}, {{10, 100}, {20, 100}}}))
+        << "the plain lines snapped and cut as borders are, each piece held by an element of its own";
+}
+
+TEST_F(ApproachRepairs, TheRepairOfTheDamagedRingsOfAPlanFromElsewhereCountsWhatTheChecksThenFindNoMore)
+{
+    // Each group's ring a border of its own, as a plan of the older format brings them: Left and Right share the
+    // stretch x = 10, which Strip runs along too; Left's ring ends a hair from where it starts, Strip and Top have
+    // a vertex twice, and Right a vertex 0.2 m off the stretch.
+    Add({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1e-7}});
+    Add({{10, 0}, {20, 0}, {20, 10}, {10, 10}, {10.2, 5}, {10, 0}});
+    Add({{10, 0}, {10, 10}, {10, 10}, {12, 10}, {12, 0}, {10, 0}});
+    Add({{0, 10}, {0, 10}, {0, 20}, {10, 20}, {10, 10}, {0, 10}});
+    board->FShortCode = 5010;
+    ASSERT_EQ(CheckShortSegments(), 2);
+    ASSERT_EQ(Check().size(), 6u) << "four approaches besides the two repeated vertices";
+
+    EXPECT_EQ(std::pair(board->RepairAll(), shown->FGone), std::pair(6, 0));
+    EXPECT_EQ(shown->Count(), 0);
+    EXPECT_EQ(CheckShortSegments(), 0);
+    EXPECT_EQ(Check(), std::vector<Place>()) << "what the board counts as repaired the checks find no more";
+}
+
 TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
 {
     const ScriptedPrompt prompt;
