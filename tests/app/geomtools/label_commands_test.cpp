@@ -1,4 +1,5 @@
 #include "running_program.h"
+#include "tests/support/made_up_plan.h"
 
 namespace kib::test {
 namespace {
@@ -9,7 +10,15 @@ protected:
     void SetUp() override
     {
         RunningProgram::SetUp();
-        ImportMadeUpPlan();
+        WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
+        shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+        Choose("Import\\10_Plan.ryn");
+    }
+
+    void Choose(const QString& entry)
+    {
+        shell.tool->ExecuteScript("KIB\\" + entry);
+        shell.Settle();
     }
 
     int Count(const QString& layer)

@@ -4,7 +4,6 @@
 #include "app/geomtools/register.h"
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
-#include "tests/support/made_up_plan.h"
 #include "tests/support/running_shell.h"
 
 #include <gtest/gtest.h>
@@ -21,21 +20,6 @@ protected:
         RegisterScriptTools();
         RegisterGeomTools();
         shell.Start({shell.WriteProject("Les")});
-    }
-
-    /// Runs the script of the program's folder that a menu entry runs, and waits until it is done.
-    void Choose(const QString& entry)
-    {
-        shell.tool->ExecuteScript("KIB\\" + entry);
-        shell.Settle();
-    }
-
-    /// Imports a made-up plan of one compartment into the project, as "Import" of a plan does.
-    void ImportMadeUpPlan()
-    {
-        WriteMadeUpPlan(shell.folder.Path("plan.xml"), 1);
-        shell.prompt.QueueText(shell.folder.Path("plan.xml"));
-        Choose("Import\\10_Plan.ryn");
     }
 
     RunningShell shell;

@@ -315,6 +315,25 @@ CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
     EXPECT_TRUE(output.contains("Close 4\n")) << "the segment of the tolerance is kept: " << output.toStdString();
 }
 
+TEST_F(Checks, ShortSegmentsOfADrawingInTheWrongUnitsAreTheShortOnesAloneAndTheirRepairIsWhatTheCheckThenFinds)
+{
+    // A drawing in thousandths of a millimetre: its coordinates are about 1e12, and a border runs 2,000 km across
+    // the map. Another has a segment of 0.3 m.
+    const QString output =
+        Run(AddBorders({{"Long", "1000000000000 0 1000002000000 0"},
+                        {"Stub", "1000000000000 500000 1000000000000.3 500000 1000000000020 500000"}}) +
+            R"ryn(
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+CALL(KIB\Etc\Editor\Checks\RepairAll.ryn)
+CALL(KIB\Etc\Editor\Checks\ShortSegments.ryn)
+)ryn" + TellBorders({"Long", "Stub"}))
+            .output;
+    EXPECT_EQ(Summaries(output, "Krátké úseky hranic"), (QStringList{"1/0", "0/0"}))
+        << "the border of 2,000 km is no short one: " << output.toStdString();
+    EXPECT_TRUE(output.contains("Opraveno chyb: 1\n")) << "and nothing told gone: " << output.toStdString();
+    EXPECT_TRUE(output.contains("Long 2\n") && output.contains("Stub 2\n")) << output.toStdString();
+}
+
 TEST_F(Checks, AShortBorderPulledIntoANodeJoinsThePiecesThatMeetThereAlone)
 {
     const QString output = Run(AddBorders({{"Before", "0 0 20 0"},
