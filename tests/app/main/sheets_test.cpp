@@ -7,6 +7,7 @@
 namespace kib::test {
 namespace {
 
+using testing::AnyOf;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -53,8 +54,9 @@ MainTool.ExecuteScript = "KIB\Etc\Tisk\PrintSheet.ryn"
 )ryn");
     const std::string said = outcome.output.toStdString();
     EXPECT_EQ(outcome.status, 0) << said;
-    // With nobody at the program, the print into a file asks for the file and is cancelled.
-    EXPECT_THAT(said, HasSubstr("Tisk do souboru PDF"));
+    // With nobody at the program, the print is cancelled where it asks: for the file where the machine has no
+    // printer, at the print's preparation where a print server offers one.
+    EXPECT_THAT(said, AnyOf(HasSubstr("Tisk do souboru PDF"), HasSubstr("Dialog zrušen: Příprava tisku")));
     EXPECT_THAT(said, Not(HasSubstr("Neznámé jméno")));
     EXPECT_THAT(said, Not(HasSubstr("řádek.č.")));
 }
