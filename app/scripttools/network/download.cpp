@@ -3,6 +3,7 @@
 #include "app/scripttools/network/http_request.h"
 #include "app/shell/main_tool/old_main_tool.h"
 #include "platform/core/error.h"
+#include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 
 namespace kib {
@@ -14,22 +15,26 @@ bool Fetch(const HttpRequest& request, SafeFile& file)
         QString statusText;
         return host->On_DownloadURL_Event(request.url, file.Device(), statusText);
     }
-    const HttpResponse response =
+    const std::optional<HttpResponse> response =
         SendHttpRequest(request, [&](const QByteArray& piece) { file.Write(piece); });
-    return response.status >= 200 && response.status < 300;
+    return response && response->status >= 200 && response->status < 300;
 }
 
 } // namespace
 
 bool DownloadURLToFile(const QString& url, const QString& fileName,
-                       const std::function<void(qint64 received, qint64 total)>& progress)
+                       const std::function<void(qint64 received, qint64 total)>& progress,
+                       const std::function<bool()>& stop)
 {
     try {
         SafeFile file(fileName);
-        if (!Fetch({.url = url, .progress = progress}, file))
+        if (!Fetch({.url = url, .progress = progress, .stop = stop}, file))
             return false;
         file.Commit();
         return true;
+    } catch (const FileError& error) {
+        ShowError(error.Text());
+        return false;
     } catch (const Error&) {
         return false;
     }

@@ -1,5 +1,6 @@
 #include "app/scripttools/network/http_request.h"
 
+#include "kernel/message.h"
 #include "platform/core/code_page.h"
 #include "platform/core/error.h"
 
@@ -8,11 +9,15 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTimer>
 
 namespace kib {
 namespace {
 
 constexpr int kSilenceLimitMs = 60'000;
+/// How often a waiting request looks at the user's break.
+constexpr int kWakeMs = 50;
+constexpr qint64 kReadBuffer = 1 << 20;
 
 QNetworkRequest Prepare(const HttpRequest& request)
 {
@@ -57,37 +62,48 @@ QString HttpResponse::DecodeBody(const QByteArray& body) const
     return decoder(body);
 }
 
-HttpResponse SendHttpRequest(const HttpRequest& request,
-                             const std::function<void(const QByteArray&)>& receive)
+std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
+                                            const std::function<void(const QByteArray&)>& receive)
 {
     QNetworkAccessManager network;
     QNetworkReply* reply =
         request.body ? network.post(Prepare(request), *request.body) : network.get(Prepare(request));
+    // What the network may hold for us before it stops reading from the server.
+    reply->setReadBufferSize(kReadBuffer);
 
-    // The callbacks run outside the loop, so that their exceptions do not pass through it.
+    // The callbacks run outside the loop, so that their exceptions do not pass through it. The loop itself
+    // lets no input through: the pending events run between its turns, as between a script's lines.
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer wake;
+    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+    wake.start(kWakeMs);
     qint64 received = 0;
     while (!reply->isFinished() || reply->bytesAvailable() > 0) {
-        if (reply->bytesAvailable() == 0) {
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-            continue;
+        if (request.stop && request.stop()) {
+            reply->abort();
+            return std::nullopt;
         }
-        const QByteArray piece = reply->readAll();
-        received += piece.size();
-        receive(piece);
-        if (const QVariant total = reply->header(QNetworkRequest::ContentLengthHeader); request.progress)
-            request.progress(received, total.isValid() ? total.toLongLong() : -1);
+        if (reply->bytesAvailable() == 0)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (reply->bytesAvailable() > 0) {
+            const QByteArray piece = reply->readAll();
+            received += piece.size();
+            receive(piece);
+            if (const QVariant total = reply->header(QNetworkRequest::ContentLengthHeader); request.progress)
+                request.progress(received, total.isValid() ? total.toLongLong() : -1);
+        }
+        LetMessagesRun();
     }
     if (reply->error() == QNetworkReply::InsecureRedirectError)
         throw Error("Služba " + QUrl(request.url).toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo) +
                     " přesměrovává jinam: " + QString::fromUtf8(reply->rawHeader("Location")));
     if (TransportFailed(*reply))
         throw Error(reply->errorString());
-    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
-            reply->header(QNetworkRequest::ContentTypeHeader).toString()};
+    return HttpResponse{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                        reply->header(QNetworkRequest::ContentTypeHeader).toString()};
 }
 
 } // namespace kib

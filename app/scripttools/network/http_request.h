@@ -21,6 +21,8 @@ struct HttpRequest {
     std::optional<QByteArray> body = {};
     /// Told the bytes received and expected; the latter is negative while unknown.
     std::function<void(qint64 received, qint64 total)> progress = {};
+    /// Answers true when the user has broken the work off; the request then ends at once.
+    std::function<bool()> stop = {};
 };
 
 struct HttpResponse {
@@ -32,10 +34,12 @@ struct HttpResponse {
     QString DecodeBody(const QByteArray& body) const;
 };
 
-/// Sends the request and hands the answer's body to `receive` piece by piece; events run meanwhile.
-/// An error status is an answer like any other. Throws Error for a header with a line break, an address that
-/// is not http or https, an untrusted certificate, a broken connection and a minute of silence.
-HttpResponse SendHttpRequest(const HttpRequest& request,
-                             const std::function<void(const QByteArray&)>& receive);
+/// Sends the request and hands the answer's body to `receive` piece by piece. While it waits, messages and
+/// the windows' input run as between the lines of a script, so that the user's break reaches it: when `stop`
+/// answers true the request is aborted and nothing is answered. An error status is an answer like any other.
+/// Throws Error for a header with a line break, an address that is not http or https, an untrusted
+/// certificate, a broken connection and a minute of silence; what `receive` throws ends the request too.
+std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
+                                            const std::function<void(const QByteArray&)>& receive);
 
 } // namespace kib

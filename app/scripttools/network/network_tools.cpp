@@ -2,14 +2,29 @@
 
 #include "app/scripttools/tool_library.h"
 
+#include "app/mapview/webmaps/web_fetch.h"
 #include "app/scripttools/network/download.h"
 #include "app/scripttools/network/http_request.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/code_page.h"
+#include "platform/core/error.h"
 #include "platform/core/text_file.h"
+#include "script/command_line.h"
 
 namespace kib::scripttools {
 namespace {
+
+/// What an answer kept as a script's text may hold.
+constexpr qsizetype kAnswerLimitMB = 64;
+
+/// Whether the user has broken off the tool, or the script that runs it (which then ends after its line and
+/// says so).
+std::function<bool()> BrokenOff(TTool& tool)
+{
+    return [tool = Ref<TTool>(&tool), script = Ref<TCommandLine>(TCommandLine::Running())] {
+        return !tool || tool->BreakWork() || (script && script->BreakWork());
+    };
+}
 
 /// Answers "1" for success.
 class TWGet : public TResultTool {
@@ -30,7 +45,7 @@ public:
             SetProgress(static_cast<int>(std::min<qint64>(received, INT_MAX)));
             SetProgressText(FFileName);
         };
-        FResult = DownloadURLToFile(FURL, FFileName, show) ? "1" : "0";
+        FResult = DownloadURLToFile(FURL, FFileName, show, BrokenOff(*this)) ? "1" : "0";
     }
 
 private:
@@ -62,11 +77,22 @@ public:
         if (!lines)
             return;
         QByteArray body;
-        const HttpResponse response =
-            SendHttpRequest({FURL, Headers(), ToWindows1250(JoinLines(lines->CreateStringList()))},
-                            [&](const QByteArray& piece) { body += piece; });
-        FStatusText = response.statusText;
-        FResult = response.DecodeBody(body);
+        const std::optional<HttpResponse> response = SendHttpRequest(
+            {.url = FURL,
+             .headers = Headers(),
+             .body = ToWindows1250(JoinLines(lines->CreateStringList())),
+             .stop = BrokenOff(*this)},
+            [&](const QByteArray& piece) {
+                if (body.size() + piece.size() > kAnswerLimitMB << 20)
+                    throw Error(QString("Odpověď služby %1 je delší než %2 MB")
+                                    .arg(AddressForMessages(FURL))
+                                    .arg(kAnswerLimitMB));
+                body += piece;
+            });
+        if (!response)
+            return;
+        FStatusText = response->statusText;
+        FResult = response->DecodeBody(body);
     }
 
 private:
