@@ -13,23 +13,35 @@ Then scripts with an error at a known line (a call of an unknown command, a divi
 editor by its key and from the main program's menu Zobrazení: each error must be told with its line, and the run
 must not go on as if it had succeeded. A script called that is missing must be told by its path, and a script that
 runs well must tell its result. An endless script that the planner stops, by the editor's key Přerušit or by Esc in
-the map, must stop, be told as stopped where the program tells it, and leave the project usable. Last the program
-is ended from its menu with a change unsaved in the editor: "Storno" keeps it running, "Ano" saves and ends it.
+the map, must stop, be told as stopped where the program tells it, and leave the project usable.
+
+A script that waits for an answer that never ends (the test's own server on 127.0.0.1 sends a byte every fifth of
+a second) must stop the same way: a WGet run from the menu by Esc in the map, an HTTP_POST run from the editor by
+its key Přerušit. The server must see the program go away, the download leave no file, and the protocol tell where
+the script run from the menu stopped. An HTTP_POST whose answer grows past 64 MB must be told as refused, and a
+WGet onto a full disk must be told as not written and answer 0, where the test may mount a small file system.
+
+Last the program is ended from its menu with a change unsaved in the editor: "Storno" keeps it running, "Ano"
+saves and ends it.
 
 Usage: script_editor_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
+import http.server
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
-from program_window import (INFORMATION, PATIENCE, Screen, at_failure, command_line, copy_program,  # noqa: E402
-                            end_test, fail, make_sample, run_from_menu, save_protocol, told, window_environment)
+from program_window import (BOXES, INFORMATION, PATIENCE, Screen, at_failure, command_line,  # noqa: E402
+                            copy_program, end_test, fail, fill_disk, in_mounts_of_its_own, make_sample,
+                            run_from_menu, said, save_protocol, told, window_environment)
 
+OWN_MOUNTS = in_mounts_of_its_own()
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 EDITOR = "^R.Y.N. - MAIN$"
@@ -318,6 +330,133 @@ def stop_by_escape(screen, main_window, folder):
     check_usable(told(screen, "the count of the project's stand groups after the run stopped by Esc"))
 
 
+class EndlessAnswers:
+    """A server on 127.0.0.1 whose answers announce no end: to "/slow" a byte every fifth of a second, to "/big"
+    a megabyte at a time as fast as the client takes it, up to 300 MB; each for two minutes at most. It keeps
+    for each request whether the client went away before the end."""
+
+    def __init__(self):
+        self.requests = []
+        requests = self.requests
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.0"
+
+            def answer(self):
+                if self.command == "POST":
+                    self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                self.send_response(200)
+                self.send_header("Content-Type", "text/plain")
+                self.end_headers()
+                big = self.path.endswith("/big")
+                request = {"path": self.path, "gone": False, "sent": 0}
+                requests.append(request)
+                deadline = time.monotonic() + 120
+                sent = 0
+                try:
+                    while time.monotonic() < deadline and sent < 300:
+                        self.wfile.write(b"x" * (1 << 20) if big else b"x")
+                        self.wfile.flush()
+                        request["sent"] += 1
+                        if big:
+                            sent += 1
+                        else:
+                            time.sleep(0.2)
+                except OSError:
+                    request["gone"] = True
+
+            do_GET = do_POST = answer
+
+            def log_message(self, *_):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server.daemon_threads = True
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def address(self, path):
+        # Two slashes begin a comment of the script language, so the address is put together.
+        return "Cat('http:/', '/127.0.0.1:%d%s')" % (self.server.server_address[1], path)
+
+    def wait_for_request(self, screen, count, what):
+        screen.wait_until(lambda: len(self.requests) >= count, "%s reaches no server" % what)
+
+    def wait_until_gone(self, screen, what):
+        screen.wait_until(lambda: self.requests[-1]["gone"], "%s goes on: the program still takes the answer (%s)"
+                          % (what, self.requests))
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+# A download that tells what it answers.
+DOWNLOAD = "got:STRING = WGet(%s, '%s')\nInformUser(Cat('STAŽENO=', got))\n"
+
+
+def stop_waiting_for_answers(screen, editor, main_window, folder):
+    """A WGet run from the menu and stopped by Esc in the map, and an HTTP_POST run from the editor and stopped by
+    its key Přerušit, each while the answer still comes; an HTTP_POST whose answer grows past its bound; a WGet
+    onto a full disk."""
+    answers = EndlessAnswers()
+    try:
+        target = os.path.join(folder, "stazeno.txt")
+        path = script_file(folder, "menu-download.ryn", DOWNLOAD % (answers.address("/slow"), target))
+        what = "the download of an answer without end, run from the menu"
+        run_from_menu(screen, main_window, path)
+        answers.wait_for_request(screen, 1, what)
+        time.sleep(1)
+        screen.press(main_window, "Escape")
+        answers.wait_until_gone(screen, what + ", after Esc in the map")
+        nothing_more_told(screen, what + " was stopped by Esc")
+        if os.path.exists(target):
+            fail("%s, stopped by Esc, leaves the file %s" % (what, target))
+        protocol = os.path.join(folder, "protokol-stazeni.txt")
+        save_protocol(screen, protocol)
+        lines = open(protocol, encoding="cp1250").read().splitlines()
+        told_stop = [line for line in lines if "menu-download.ryn" in line and "přerušen uživatelem" in line]
+        if not [line for line in told_stop if "WGet(" in line]:
+            fail("the protocol does not tell that %s stopped at its WGet: %s" % (what, lines[-5:]))
+
+        post = "CREATEELEMENT(StringListElement, L)\nL.ValuesString = 'a,b'\nanswer:STRING = L.HTTP_POST(%s)\n"
+        if not screen.windows(EDITOR):
+            editor.show()
+        what = "the post with an answer without end, run from the editor"
+        editor.open(script_file(folder, "editor-post.ryn", post % answers.address("/slow") +
+                                "InformUser(Cat('ODPOVĚĎ ', answer))\n"))
+        screen.press_until(editor.window, "F9", lambda: len(answers.requests) >= 2, what + " reaches no server")
+        time.sleep(1)
+        screen.press(editor.window, "ctrl+F2")
+        answers.wait_until_gone(screen, what + ", after Přerušit")
+        nothing_more_told(screen, what + " was stopped by Přerušit")
+
+        what = "the post whose answer grows past 64 MB"
+        run_from_menu(screen, main_window, script_file(folder, "menu-big-post.ryn", post % answers.address("/big") +
+                                                       "InformUser('ODPOVĚĎ PŘIJATA')\n"))
+        text = said(screen.box_text(screen.wait_for_window(BOXES, "telling " + what)))
+        if "je delší než 64 MB" not in text:
+            fail("%s is not told as refused: %s" % (what, text))
+        screen.confirm(screen.windows(BOXES)[0])
+        answers.wait_until_gone(screen, what)
+        nothing_more_told(screen, what + " was refused")
+
+        if not OWN_MOUNTS:
+            print("not checked, as the test may mount no file system of its own: a download onto a full disk")
+            return
+        full = fill_disk(folder, [], room=0)
+        target = os.path.join(full, "velky.bin")
+        what = "the download onto a full disk"
+        run_from_menu(screen, main_window,
+                      script_file(folder, "menu-full-disk.ryn", DOWNLOAD % (answers.address("/big"), target)))
+        texts = screen.boxes("telling " + what)
+        if len(texts) != 2 or "Na disku není dost místa" not in texts[0] or "STAŽENO=0" not in texts[1]:
+            fail("%s is not told as not written, or does not answer 0: %s" % (what, texts))
+        if os.path.exists(target):
+            fail("%s leaves the file %s" % (what, target))
+    finally:
+        answers.close()
+
+
 def check_usable(text):
     groups = re.search(r"SKUPIN (\d+)", text)
     if not groups or int(groups.group(1)) == 0:
@@ -399,6 +538,7 @@ def main():
         edit_and_close(editor, os.path.basename(path))
         find_and_replace(editor)
         run_scripts(screen, editor, main_window, scripts)
+        stop_waiting_for_answers(screen, editor, main_window, scripts)
         stop_a_run(screen, editor, scripts)
         stop_by_escape(screen, main_window, scripts)
         quit_with_unsaved_change(screen, editor, main_window, program, os.path.join(scripts, "usable.ryn"))
@@ -406,8 +546,9 @@ def main():
         end_test(screen, folder, program)
     print("the script was saved as typed, byte for byte; each answer to closing the editor did what it says; "
           "whole words were replaced and nothing else; every failing script was told at its line and went no "
-          "further, from the editor and from the menu; a stopped script left the project usable; the program "
-          "asked before it ended with a change unsaved")
+          "further, from the editor and from the menu; a stopped script left the project usable; a download and a post "
+          "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB and a "
+          "download onto a full disk were told; the program asked before it ended with a change unsaved")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -70,6 +71,11 @@ std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
         request.body ? network.post(Prepare(request), *request.body) : network.get(Prepare(request));
     // What the network may hold for us before it stops reading from the server.
     reply->setReadBufferSize(kReadBuffer);
+    // A request given up, whatever the reason, lets the server go at once rather than hold its connection.
+    const auto giveUp = qScopeGuard([reply] {
+        if (!reply->isFinished())
+            reply->abort();
+    });
 
     // The callbacks run outside the loop, so that their exceptions do not pass through it. The loop itself
     // lets no input through: the pending events run between its turns, as between a script's lines.
@@ -81,10 +87,8 @@ std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
     wake.start(kWakeMs);
     qint64 received = 0;
     while (!reply->isFinished() || reply->bytesAvailable() > 0) {
-        if (request.stop && request.stop()) {
-            reply->abort();
+        if (request.stop && request.stop())
             return std::nullopt;
-        }
         if (reply->bytesAvailable() == 0)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         if (reply->bytesAvailable() > 0) {

@@ -77,18 +77,18 @@ public:
         if (!lines)
             return;
         QByteArray body;
-        const std::optional<HttpResponse> response = SendHttpRequest(
-            {.url = FURL,
-             .headers = Headers(),
-             .body = ToWindows1250(JoinLines(lines->CreateStringList())),
-             .stop = BrokenOff(*this)},
-            [&](const QByteArray& piece) {
-                if (body.size() + piece.size() > kAnswerLimitMB << 20)
-                    throw Error(QString("Odpověď služby %1 je delší než %2 MB")
-                                    .arg(AddressForMessages(FURL))
-                                    .arg(kAnswerLimitMB));
-                body += piece;
-            });
+        const std::optional<HttpResponse> response =
+            SendHttpRequest({.url = FURL,
+                             .headers = Headers(),
+                             .body = ToWindows1250(JoinLines(lines->CreateStringList())),
+                             .stop = BrokenOff(*this)},
+                            [&](const QByteArray& piece) {
+                                if (body.size() + piece.size() > kAnswerLimitMB << 20)
+                                    throw Error(QString("Odpověď služby %1 je delší než %2 MB")
+                                                    .arg(AddressForMessages(FURL))
+                                                    .arg(kAnswerLimitMB));
+                                body += piece;
+                            });
         if (!response)
             return;
         FStatusText = response->statusText;

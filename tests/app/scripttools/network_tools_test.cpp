@@ -2,6 +2,8 @@
 
 #include "app/shell/main_tool/old_main_tool.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -126,21 +128,27 @@ TEST_F(NetworkTools, TheScriptsHeadersGoToNoOtherServerThanItsAddress)
 /// Tells scripts its address in the variable "stream".
 class Stream {
 public:
-    Stream(ScriptFixture& scripts, QByteArray piece, int everyMs, int pieces) : piece_(std::move(piece)), pieces_(pieces)
+    Stream(ScriptFixture& scripts, QByteArray piece, int everyMs, int pieces)
+        : piece_(std::move(piece)), pieces_(pieces)
     {
         server_.listen(QHostAddress::LocalHost);
         timer_.setInterval(everyMs);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
             socket_ = server_.nextPendingConnection();
+            QObject::connect(socket_, &QTcpSocket::disconnected, [this] { gone_ = true; });
             QObject::connect(socket_, &QTcpSocket::readyRead, [this] {
                 request_ += socket_->readAll();
-                if (!timer_.isActive() && request_.endsWith(request_.startsWith("POST") ? "b\r\n" : "\r\n\r\n")) {
-                    socket_->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+                if (!timer_.isActive() &&
+                    request_.endsWith(request_.startsWith("POST") ? "b\r\n" : "\r\n\r\n")) {
+                    socket_->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
                     timer_.start();
                 }
             });
         });
         QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (socket_->state() != QAbstractSocket::ConnectedState)
+                return timer_.stop();
             if (socket_->bytesToWrite() > 0)
                 return;
             if (sent < pieces_) {
@@ -151,10 +159,19 @@ public:
                 socket_->disconnectFromHost();
             }
         });
-        scripts.Run("stream: STRING = Cat('http:/', '/127.0.0.1:" + QString::number(server_.serverPort()) + "/s')");
+        scripts.Run("stream: STRING = Cat('http:/', '/127.0.0.1:" + QString::number(server_.serverPort()) +
+                    "/s')");
     }
 
     bool StillSending() const { return sent < pieces_; }
+    /// Whether the client has closed the connection, within a few seconds.
+    bool ClientGone()
+    {
+        QDeadlineTimer deadline(5000);
+        while (!gone_ && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return gone_;
+    }
 
     int sent = 0;
 
@@ -163,11 +180,13 @@ private:
     QTimer timer_;
     QTcpSocket* socket_ = nullptr;
     QByteArray request_;
+    bool gone_ = false;
     QByteArray piece_;
     int pieces_;
 };
 
-constexpr const char* kPost = "CREATEELEMENT(StringListElement, L)\nL.ValuesString = 'a,b'\nL.HTTP_POST(stream)";
+constexpr const char* kPost =
+    "CREATEELEMENT(StringListElement, L)\nL.ValuesString = 'a,b'\nL.HTTP_POST(stream)";
 
 TEST_F(NetworkTools, TheUsersBreakEndsAnAnswerThatDoesNotEnd)
 {
@@ -175,13 +194,16 @@ TEST_F(NetworkTools, TheUsersBreakEndsAnAnswerThatDoesNotEnd)
     // A byte every 20 ms, for ten seconds.
     for (const QString& script : {QString("WGet(stream, '@/a.txt')"), QString(kPost)}) {
         SCOPED_TRACE(script.toStdString());
-        const Stream stream(*this, "x", 20, 500);
+        Stream stream(*this, "x", 20, 500);
         QTimer::singleShot(300, [] { TCommandLine::BreakAll(); });
-        const QString result = ScriptFixture::Run(QString(script + "\nInformUser('after')").replace(u'@', folder.Path()));
+        const QString result =
+            ScriptFixture::Run(QString(script + "\nInformUser('after')").replace(u'@', folder.Path()));
+        EXPECT_TRUE(stream.ClientGone()) << "the connection stays open after the break";
         EXPECT_TRUE(stream.StillSending()) << "the break came only after the answer's end";
         EXPECT_EQ(result, script.startsWith("WGet") ? "0" : "");
         EXPECT_EQ(ReadBytes(path), "old");
-        EXPECT_THAT(prompt.ProtocolLines().join('|').toStdString(), HasSubstr("přerušen uživatelem na řádku č."));
+        EXPECT_THAT(prompt.ProtocolLines().join('|').toStdString(),
+                    HasSubstr("přerušen uživatelem na řádku č."));
         EXPECT_THAT(prompt.Texts(), testing::IsEmpty()) << "the script went on after the break";
     }
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"a.txt"});
@@ -190,11 +212,12 @@ TEST_F(NetworkTools, TheUsersBreakEndsAnAnswerThatDoesNotEnd)
 TEST_F(NetworkTools, ADownloadOntoAFullDiskEndsAndSaysSo)
 {
     const QString path = folder.Write("a.txt", "old");
-    const Stream stream(*this, QByteArray(16 * 1024, 'x'), 20, 500);
+    Stream stream(*this, QByteArray(16 * 1024, 'x'), 20, 500);
     {
         const FullDisk full;
         EXPECT_EQ(ScriptFixture::Run(QString("WGet(stream, '@/a.txt')").replace(u'@', folder.Path())), "0");
     }
+    EXPECT_TRUE(stream.ClientGone()) << "the connection stays open after the failed write";
     EXPECT_TRUE(stream.StillSending()) << "the download went on after the disk was full";
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"a.txt"});
@@ -204,11 +227,11 @@ TEST_F(NetworkTools, ADownloadOntoAFullDiskEndsAndSaysSo)
 TEST_F(NetworkTools, APostsAnswerLongerThanAScriptsTextMayHoldIsRefused)
 {
     // 80 MB, as fast as the client takes it.
-    const Stream stream(*this, QByteArray(1 << 20, 'x'), 0, 80);
+    Stream stream(*this, QByteArray(1 << 20, 'x'), 0, 80);
     EXPECT_EQ(ScriptFixture::Run(kPost), "");
+    EXPECT_TRUE(stream.ClientGone()) << "the connection stays open after the refusal";
     EXPECT_TRUE(stream.StillSending()) << "the whole answer was taken";
-    EXPECT_THAT(prompt.Texts().join('|').toStdString(),
-                HasSubstr("Odpověď služby http://127.0.0.1:"));
+    EXPECT_THAT(prompt.Texts().join('|').toStdString(), HasSubstr("Odpověď služby http://127.0.0.1:"));
     EXPECT_THAT(prompt.Texts().join('|').toStdString(), HasSubstr("/s je delší než 64 MB"));
 }
 
