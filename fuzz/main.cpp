@@ -57,9 +57,8 @@ bool Leaked()
 }
 
 /// False if the reader refuses the file. What it told the user, or why it refused, goes to `told`.
-bool Accepts(const Target& target, const QString& file, QStringList* told = nullptr)
+bool Read(const Target& target, const QString& file, QStringList* told)
 {
-    AllowProcessorTime(kHangSeconds);
     const test::TestWorld world;
     try {
         target.read(file);
@@ -71,6 +70,16 @@ bool Accepts(const Target& target, const QString& file, QStringList* told = null
             *told = world.prompt.Texts() + QStringList{error.Text()};
         return false;
     }
+}
+
+/// Reads the file as `Read` does, within the processor time of a read: the leak check and the writing of the
+/// next file that follow it are not counted against the read.
+bool Accepts(const Target& target, const QString& file, QStringList* told = nullptr)
+{
+    AllowProcessorTime(kHangSeconds);
+    const bool accepted = Read(target, file, told);
+    AllowProcessorTime(0);
+    return accepted;
 }
 
 void Fuzz(const Target& target, int seconds, unsigned number)
@@ -100,7 +109,6 @@ void Fuzz(const Target& target, int seconds, unsigned number)
         for (const QString& checked : std::exchange(unchecked, {}))
             QFile::remove(checked);
     }
-    AllowProcessorTime(0);
     std::cout << target.name << ": " << files << " files, " << accepted << " read without a complaint\n";
 }
 
@@ -125,7 +133,6 @@ int Run(const QStringList& arguments)
             std::cout << qPrintable(file.fileName()) << std::endl;
             accepted += Accepts(*target, file.absoluteFilePath());
         }
-        AllowProcessorTime(0);
         std::cout << target->name << ": " << files.size() << " files, " << accepted
                   << " read without a complaint\n";
         return Leaked() ? 1 : 0;
