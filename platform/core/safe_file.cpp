@@ -138,6 +138,19 @@ bool CreateFileWhole(const QString& path, QByteArrayView content)
     return true;
 }
 
+QByteArray FileStamp(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(ResolvePath(path)).constData(), &status) != 0)
+        return "none";
+    return QString("%1 %2 %3 %4")
+        .arg(qint64(status.st_ino))
+        .arg(qint64(status.st_size))
+        .arg(qint64(status.st_mtim.tv_sec))
+        .arg(qint64(status.st_mtim.tv_nsec))
+        .toUtf8();
+}
+
 void AppendToFile(const QString& path, QByteArrayView content)
 {
     QFile file(ResolvePath(path));

@@ -32,6 +32,10 @@ bool CreateFileWhole(const QString& path, QByteArrayView content);
 /// For logs: adds to the end of the file, which is created if need be.
 void AppendToFile(const QString& path, QByteArrayView content);
 
+/// The file as it stands on disk, by its inode, size and time of writing; "none" where it does not exist. A
+/// file written anew, even with the same bytes, gets another stamp, since a safe write gives it another inode.
+QByteArray FileStamp(const QString& path);
+
 /// A file written beside its target. Commit flushes it to disk and renames it over the target; without
 /// Commit it is removed and the target stays as it was. Writes are buffered. A target that is a link is
 /// never written through: the new file takes the place of the link, and what the link leads to stays as

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
 namespace kib {
 
 namespace {
@@ -19,21 +17,6 @@ const QString kStaged = ".~kib-copy";
 const QString kReplaced = ".~kib-old";
 /// Inside the whole copy until it stands in place: the project file as it stood before the save.
 const QString kProjectFileBefore = ".~kib-project-file";
-
-/// The project file by its inode, size and time of writing: a save writes it anew under another inode, so
-/// that a file saved since differs even where its bytes are the same.
-QByteArray Stamp(const QString& projectFile)
-{
-    struct stat status = {};
-    if (::stat(QFile::encodeName(ResolvePath(projectFile)).constData(), &status) != 0)
-        return "none";
-    return QString("%1 %2 %3 %4")
-        .arg(qint64(status.st_ino))
-        .arg(qint64(status.st_size))
-        .arg(qint64(status.st_mtim.tv_sec))
-        .arg(qint64(status.st_mtim.tv_nsec))
-        .toUtf8();
-}
 
 /// The folder that stood in place goes aside, the copy takes its place, and the folder aside goes.
 void MoveIntoPlace(const QString& staged, const QString& folder)
@@ -132,7 +115,7 @@ OwnFolderCopy::OwnFolderCopy(const QString& source, const QString& target, const
     FinishOwnFolderCopy(target, targetProjectFile);
     try {
         Mirror(source, staged_);
-        WriteFileSafely(JoinPath(staged_, kProjectFileBefore), Stamp(targetProjectFile));
+        WriteFileSafely(JoinPath(staged_, kProjectFileBefore), FileStamp(targetProjectFile));
     } catch (const FileError& error) {
         try {
             DeleteFolder(staged_);
@@ -174,7 +157,7 @@ void FinishOwnFolderCopy(const QString& folder, const QString& projectFile)
         // was saved since; a folder aside tells that its moves had begun, which follow the save.
         const QString before = JoinPath(staged, kProjectFileBefore);
         const bool saved =
-            DirectoryExists(replaced) || (FileExists(before) && ReadFile(before) != Stamp(projectFile));
+            DirectoryExists(replaced) || (FileExists(before) && ReadFile(before) != FileStamp(projectFile));
         if (saved)
             return MoveIntoPlace(staged, folder);
         DeleteFolder(staged);

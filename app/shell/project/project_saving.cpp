@@ -12,6 +12,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
 
 #include <QScopeGuard>
@@ -79,6 +80,7 @@ private:
 void ProjectSession::SaveProject()
 {
     SaveModel(*project_, ProjectFile());
+    NoteOnDisk({ProjectFile()});
 }
 
 void ProjectSession::SaveProjectData()
@@ -95,6 +97,7 @@ void ProjectSession::SaveProjectData()
                          "vedl, zůstal beze změny.");
     SaveModel(*data, NewDataCopy(dataFile));
     RotateDataFiles(dataFile);
+    NoteOnDisk({dataFile});
     project_->FLastChangesExported = false;
     SaveProject();
     project_->SetModified(false);
@@ -115,6 +118,52 @@ void ProjectSession::SaveCompanionFiles(const QString& projectFile)
         return;
     model_.SaveMaps(projectFile);
     model_.SaveProjectionInfo(projectFile);
+    NoteOnDisk({ChangeFileExt(projectFile, ".ZMP"), ChangeFileExt(projectFile, ".ZPP")});
+}
+
+QStringList ProjectSession::OwnFiles() const
+{
+    if (!project_)
+        return {};
+    const QString file = ProjectFile();
+    return {file, project_->GetDataFileName(), ChangeFileExt(file, ".ZMP"), ChangeFileExt(file, ".ZPP")};
+}
+
+void ProjectSession::NoteOnDisk(const QStringList& files)
+{
+    for (const QString& file : files)
+        onDisk_[GetAbsolutePath(file)] = FileStamp(file);
+}
+
+QStringList ProjectSession::ChangedElsewhere() const
+{
+    QStringList changed;
+    for (const QString& file : OwnFiles()) {
+        const auto seen = onDisk_.find(GetAbsolutePath(file));
+        if (seen != onDisk_.end() && seen->second != FileStamp(file))
+            changed.append(file);
+    }
+    return changed;
+}
+
+/// Two programs may hold the same project where its lock did not keep the second out: one taken over as
+/// forgotten, or removed while its program ran. The later save would replace the earlier one's work unasked.
+bool ProjectSession::MayReplaceChangedFiles()
+{
+    const QStringList changed = ChangedElsewhere();
+    if (changed.isEmpty())
+        return true;
+    const bool replace =
+        Ask({.text = "Projekt " + project_->GetName() + " mezitím uložil jiný program (změněné soubory: " +
+                     changed.join(", ") + "). Uložením nahradíte jeho práci tím, co je v tomto okně.\nPřejete si "
+                     "projekt přesto uložit ? (Ne: změny zůstanou v tomto okně neuložené, zachovat je můžete "
+                     "příkazem \"Uložit projekt pod názvem\")",
+             .safeAnswer = Answer::No,
+             .kind = MessageKind::Warning}) == Answer::Yes;
+    // Agreed, the files are this program's to write again, the views and maps at the end as well.
+    if (replace)
+        NoteOnDisk(changed);
+    return replace;
 }
 
 /// A project whose lock could not be written is held by nobody: its folder refuses to be written.
@@ -135,7 +184,7 @@ bool ProjectSession::MayWriteOwnProject()
     dataLoaded_ = dataLoaded_ || AskYesNo("Data projektu " + project_->GetName() +
                                           " se nepodařilo načíst. Uložením je nahradíte tím, co je nyní v "
                                           "paměti - přejete si projekt přesto uložit ?");
-    return dataLoaded_;
+    return dataLoaded_ && MayReplaceChangedFiles();
 }
 
 /// Locks the project file that is about to be written; nothing if it must not be.
@@ -254,7 +303,13 @@ void ProjectSession::Archive()
 
 void ProjectSession::AutoSave()
 {
-    if (!Changed() || WritableProjectFile().isEmpty() || !tool_.ReadyForZeroActivity())
+    if (!Changed() || !tool_.ReadyForZeroActivity())
+        return;
+    if (const QStringList changed = ChangedElsewhere(); !locked_ && !changed.isEmpty())
+        PostProtocolLine("Projekt " + project_->GetName() + " se automaticky neuložil: mezitím ho uložil jiný "
+                         "program (" + changed.join(", ") + "). Uložte ho příkazem \"Uložit projekt pod "
+                         "názvem\".");
+    if (WritableProjectFile().isEmpty())
         return;
     const ScopedValue busy(busy_, true);
     const auto resume = qScopeGuard([this] {
@@ -273,7 +328,7 @@ void ProjectSession::SetUpProject()
     dialog->FProjectDirectory = tool_.GetOptions()->GetProjectDirectory();
     dialog->SetInput(project_);
     dialog->DoIt();
-    if (!locked_)
+    if (!locked_ && MayReplaceChangedFiles())
         SaveProject();
     else if (dialog->FResult == mrOk)
         ShowWhyLocked();
@@ -286,10 +341,15 @@ bool ProjectSession::CheckProjectForSave()
     if (locked_)
         return OfferToSave();
 
-    SaveCompanionFiles(WritableProjectFile());
+    // Where another program has saved the project meanwhile, its maps and views stay unless this program's
+    // save replaces its work with the user's consent.
+    const QString writable = WritableProjectFile();
+    SaveCompanionFiles(writable);
     tool_.ExecuteScript(kSaveHook);
     if (!OfferToSave())
         return false;
+    if (writable.isEmpty())
+        SaveCompanionFiles(WritableProjectFile());
     if (project_)
         tool_.ExecuteScript(R"(KIB\Project_CheckForSave.ryn)");
     return true;

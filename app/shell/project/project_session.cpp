@@ -57,7 +57,7 @@ QString& ProjectSession::ProjectFile() const
 
 QString ProjectSession::WritableProjectFile() const
 {
-    return project_ && !locked_ && dataLoaded_ ? ProjectFile() : QString();
+    return project_ && !locked_ && dataLoaded_ && ChangedElsewhere().isEmpty() ? ProjectFile() : QString();
 }
 
 void ProjectSession::SetProject(TZARNOLHCProject* project)
@@ -132,6 +132,7 @@ void ProjectSession::LoadProjectFromFile(const QString& path)
         tool_.SetProgressText("Čtení projektového souboru ...");
         tool_.PostMsg(tm_ToolSelected, tool_.GetEditor());
         ProcessMessages();
+        const QByteArray read = FileStamp(file);
         auto project = ReadProjectFile(file);
 
         tool_.SetProgressText("Kontrola uložení původního projektu ...");
@@ -144,6 +145,8 @@ void ProjectSession::LoadProjectFromFile(const QString& path)
         ProjectFile() = file;
         ProjectLock();
         RemoveUnfinishedWrites();
+        NoteOnDisk(OwnFiles());
+        onDisk_[GetAbsolutePath(file)] = read;
         CreateNewModel();
 
         const bool hasData = project_->GetDataFileExists();
@@ -217,6 +220,7 @@ void ProjectSession::LoadProjectData()
         return;
     const ScopedValue busy(busy_, true);
     tool_.SetProgressText("Čtení datového souboru ...");
+    NoteOnDisk({project_->GetDataFileName()});
     LoadLosses losses;
     dataLoaded_ = ReadData(project_->GetDataFileName(), &losses);
     if (dataLoaded_) {
@@ -252,8 +256,10 @@ bool ProjectSession::RecoverData()
     if (losses.Any())
         PostProtocolLine("I záložní soubor " + FirstBackup(dataFile) + " se načetl jen zčásti (" + losses.Text() +
                          ").");
-    if (!locked_)
+    if (!locked_) {
         SwapWithFirstBackup(dataFile);
+        NoteOnDisk({dataFile});
+    }
     return true;
 }
 
@@ -288,6 +294,7 @@ void ProjectSession::NewProject()
     ProjectFile() = file;
     dataLoaded_ = true;
     NoteLock(*lock);
+    NoteOnDisk(OwnFiles());
     // The data of an overwritten project stay until the first save moves them to the backup.
     project_->SetModified(project_->GetDataFileExists());
     model_.ResetProjection();

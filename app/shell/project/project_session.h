@@ -4,6 +4,7 @@
 #include "app/shell/project/day_log.h"
 #include "app/shell/project/object_model.h"
 
+#include <map>
 #include <optional>
 
 namespace kib {
@@ -95,6 +96,15 @@ private:
     void ForgetSavedImport();
 
     bool MayWriteOwnProject();
+    /// The files of the project that its saves replace: the project file, the data file, the thematic maps
+    /// and the views.
+    QStringList OwnFiles() const;
+    /// Remembers the files as they now stand on disk, as this program has read or written them.
+    void NoteOnDisk(const QStringList& files);
+    /// The project's files that another program has written since this one read or wrote them.
+    QStringList ChangedElsewhere() const;
+    /// Asks before this program's save replaces what another program saved into the project's files.
+    bool MayReplaceChangedFiles();
     void ShowWhyLocked() const;
     void ShowWhyNotImported() const;
     bool OfferToSave();
@@ -121,6 +131,9 @@ private:
     /// False while the model in memory is not what the project's data file holds.
     bool dataLoaded_ = true;
     bool busy_ = false;
+    /// Each file of a project as this program last read or wrote it (FileStamp), so that a save can tell
+    /// that another program has saved the same project meanwhile.
+    std::map<QString, QByteArray> onDisk_;
 
     struct PlanImport {
         QString dataFile;

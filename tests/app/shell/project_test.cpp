@@ -380,6 +380,68 @@ TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
     EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
 }
 
+/// Another program that holds the same project (its lock taken over as forgotten on another computer, or
+/// removed while this one ran) saves it meanwhile, as a save does: each file written anew.
+class ProjectSavedElsewhere : public Projects {
+protected:
+    void SaveElsewhere(const QString& layer) const
+    {
+        const auto data = LoadModel(In("Les.zrn"));
+        LayersOf(data.Get())->AddNamed<TOwnerEntity>(layer);
+        SaveModel(*data, In("Les.zrn"));
+        WriteFileSafely(In("Les.ZPP"), "views of the other program");
+    }
+    qsizetype Asked() const { return prompt.Texts().filter("mezitím uložil jiný program").size(); }
+};
+
+TEST_F(ProjectSavedElsewhere, ASaveAsksBeforeItReplacesTheOtherProgramsWork)
+{
+    SaveElsewhere("theirs");
+    AddLayer("mine");
+    Answers({Answer::No});
+    Command(tm_Save);
+    EXPECT_EQ(Asked(), 1);
+    EXPECT_THAT(prompt, Said("zachovat je můžete příkazem \"Uložit projekt pod názvem\""));
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first theirs") << "Ne keeps what the other program saved";
+    EXPECT_TRUE(tool->Projects().Changed()) << "and this program's work in memory";
+
+    // The autosave asks nobody, and leaves it too.
+    Command(tm_AutoSaveTime);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first theirs");
+    EXPECT_THAT(prompt.ProtocolLines().join('|').toStdString(), testing::HasSubstr("se automaticky neuložil"));
+
+    // Agreeing to save at the end, then not to replace, stays in the program.
+    Answers({Answer::Yes, Answer::No});
+    Command(tm_QuitTask);
+    EXPECT_FALSE(tool->Terminated());
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first theirs");
+    EXPECT_EQ(ReadBytes(In("Les.ZPP")), "views of the other program");
+
+    Answers({Answer::Yes});
+    Command(tm_Save);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first mine");
+
+    // From then on the files are this program's own again: its saves ask nothing.
+    AddLayer("more");
+    Command(tm_Save);
+    Answers({Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_EQ(Asked(), 3);
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first mine more");
+    EXPECT_NE(ReadBytes(In("Les.ZPP")), "views of the other program") << "replaced with consent";
+}
+
+TEST_F(ProjectSavedElsewhere, AnUnchangedProjectLeavesTheOtherProgramsFilesAtTheEnd)
+{
+    SaveElsewhere("theirs");
+    Answers({Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_TRUE(tool->Terminated());
+    EXPECT_EQ(Asked(), 0);
+    EXPECT_EQ(ReadBytes(In("Les.ZPP")), "views of the other program");
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first theirs");
+}
+
 /// A project folder copied from elsewhere may hold links under the names that the project writes. What they
 /// lead to is never written, and they do not become the project's files.
 TEST_F(Projects, LinksUnderTheNamesOfTheProjectsFilesAreNeverWrittenThrough)

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""One project open in two programs at once, as two planners on a shared folder have it: two real programs in the
+windows of one X server, both on the sample project of the first one's folder.
+
+The second program opened while the first holds the project must say that it is open in another window, and its
+"Uložit Projekt" must write nothing. Then the lock names another computer, as the first planner's would, and the
+second planner takes it over as forgotten. Each changes the map by a script of the test's own (a layer of its
+own); the first saves by "Uložit Projekt". The second's "Uložit Projekt" must then ask before it replaces what
+the first saved: Ne leaves the project's data as the first saved them and keeps the second's work in memory,
+which "Uložit projekt pod názvem" then writes to a copy, beside the first's project as it stands. Both programs
+then end without being asked to save, and the first's project holds its layer and not the second's.
+
+Usage: same_project_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER."""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import (BOXES, SampleProgram, Screen, command_line, digest, end_test, fail,  # noqa: E402
+                            project_files, run_from_menu, said)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+# A layer of the program's own, and the project changed by it.
+ADD_LAYER = """layer:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TDoodleMap", "%s")
+World.MainTool.ProjectChanged = "True"
+InformUser("ADDED")
+"""
+ASKED = "mezitím uložil jiný program"
+
+
+class Planner(SampleProgram):
+    def start_on(self, projects, answer=None):
+        """Started on the sample project of the folder `projects`; the boxes that it shows before its window are
+        confirmed, a question by `answer`. Gives their texts."""
+        self.projects = projects
+        told = []
+        others = self.screen.windows(".")
+        with open(self.log, "a") as log:
+            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
+                                             os.path.join(projects, "Ukazka.ZPR")],
+                                            env=self.environment, cwd=self.folder, stdout=log, stderr=log)
+
+        def shown():
+            for box in self.screen.windows(BOXES):
+                told.append(said(self.screen.box_text(box)))
+                self.screen.press(box, answer if answer and "?" in told[-1] else "Return")
+                self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
+            return (set(self.screen.windows(r" - Ukazka( Locked .*)?$")) - set(others) and
+                    not self.screen.windows("^Průběh$"))
+        self.screen.wait_until(shown, "no window of the sample project")
+        self.window = self.screen.wait_for_window(r" - Ukazka( Locked .*)?$", "of the sample project", others)
+        return told
+
+    def add_layer(self, name):
+        path = os.path.join(self.folder, "layer.ryn")
+        open(path, "w", encoding="utf-8-sig").write(ADD_LAYER % name)
+        run_from_menu(self.screen, self.window, path)
+        if self.told("the layer added") != ["ADDED"]:
+            fail("the script adding %s tells otherwise" % name)
+
+    def data(self, name="Ukazka"):
+        return open(os.path.join(self.projects, name + ".zrn"), "rb").read()
+
+
+def companions(projects):
+    """The view and the thematic maps of the sample project, which leaving a project writes."""
+    return {name: digest(os.path.join(projects, name)) for name in ("Ukazka.ZPP", "Ukazka.ZMP")
+            if os.path.exists(os.path.join(projects, name))}
+
+
+def layers_in(data):
+    return sorted(name for name in ("first_planner", "second_planner") if name.encode() in data)
+
+
+def run(screen, folder):
+    first = Planner.of_folder(screen, folder, "first", PROGRAM_FOLDER, SOURCE_FOLDER)
+    second = Planner.of_folder(screen, folder, "second", PROGRAM_FOLDER, SOURCE_FOLDER)
+    programs = [first, second]
+    try:
+        shared = first.projects
+        first.start_on(shared)
+
+        # Opened while the first holds it: only to be read.
+        told = second.start_on(shared)
+        if not any("je již otevřen v jiném okně programu" in text for text in told):
+            fail("the second opening tells %r" % told)
+        before = project_files(first.program, "Ukazka")
+        second.file_command("u")
+        if not any("uložte ho pod jiným názvem" in text for text in second.told("the save of a locked project")):
+            fail("the save of the project open elsewhere does not say where to save it")
+        second.close_unasked("the refused save")
+        if project_files(first.program, "Ukazka") != before:
+            fail("the program that only read the project changed its files")
+
+        # The first planner's lock seen from another computer, taken over as forgotten.
+        lock = os.path.join(shared, "Ukazka.lck")
+        open(lock, "w").write("[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\nComputer=kancelar\r\n")
+        told = second.start_on(shared, answer="alt+a")
+        if not any("zapomenuté" in text for text in told):
+            fail("the lock of another computer is taken over unasked: %r" % told)
+
+        first.add_layer("first_planner")
+        second.add_layer("second_planner")
+        first.save()
+        if layers_in(first.data()) != ["first_planner"]:
+            fail("the first save holds %s" % layers_in(first.data()))
+
+        saved = {**project_files(first.program, "Ukazka"), **companions(shared)}
+        second.file_command("u")
+        question = second.screen.wait_for_window(BOXES, "asking before the other's save is replaced")
+        text = said(screen.box_text(question))
+        if ASKED not in text or "Uložit projekt pod názvem" not in text:
+            fail("the second save asks %r" % text)
+        second.answer(question, "alt+n")
+        second.quiet("Ne to replacing the other's save")
+        if {**project_files(first.program, "Ukazka"), **companions(shared)} != saved:
+            fail("Ne to replacing the other's save changed the project's files")
+
+        # Its work kept under another name.
+        second.file_command("p")
+        chooser = screen.wait_for_window("^Uložit jako$", "to choose the copy's file")
+        screen.type_into(chooser, os.path.join(shared, "Kopie.ZPR"))
+        screen.wait_until(lambda: os.path.exists(os.path.join(shared, "Kopie.zrn")) and
+                          not screen.windows("^Průběh$"), "the copy is not saved")
+        second.idle("the save under another name")
+        if layers_in(second.data("Kopie")) != ["second_planner"]:
+            fail("the copy holds %s" % layers_in(second.data("Kopie")))
+
+        second.close_unasked("the copy saved")
+        if {**project_files(first.program, "Ukazka"), **companions(shared)} != saved:
+            fail("the second program changed the first's project on its way to the copy and out")
+        first.close_unasked("its save")
+        if layers_in(first.data()) != ["first_planner"]:
+            fail("the first's project holds %s at the end" % layers_in(first.data()))
+    except BaseException:
+        for program in programs:
+            program.show_log()
+        raise
+    finally:
+        for program in programs:
+            program.stop()
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-same-project-")
+    screen = Screen(folder, *SCREEN, keep=KEEP)
+    try:
+        run(screen, folder)
+    finally:
+        end_test(screen, folder)
+    print("same project: ok")
+
+
+if __name__ == "__main__":
+    main()
