@@ -15,10 +15,9 @@ Usage: same_project_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (BOXES, SampleProgram, Screen, command_line, digest, end_test, fail,  # noqa: E402
+from program_window import (BOXES, SampleProgram, command_line, digest, fail, programs_on_screen,  # noqa: E402
                             project_files, run_from_menu, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -75,10 +74,8 @@ def layers_in(data):
     return sorted(name for name in ("first_planner", "second_planner") if name.encode() in data)
 
 
-def run(screen, folder):
-    first = Planner.of_folder(screen, folder, "first", PROGRAM_FOLDER, SOURCE_FOLDER)
-    second = Planner.of_folder(screen, folder, "second", PROGRAM_FOLDER, SOURCE_FOLDER)
-    programs = [first, second]
+def run(screen, program):
+    first, second = program("first"), program("second")
     try:
         shared = first.projects
         first.start_on(shared)
@@ -136,21 +133,15 @@ def run(screen, folder):
         if layers_in(first.data()) != ["first_planner"]:
             fail("the first's project holds %s at the end" % layers_in(first.data()))
     except BaseException:
-        for program in programs:
-            program.show_log()
+        for each in (first, second):
+            each.show_log()
         raise
-    finally:
-        for program in programs:
-            program.stop()
 
 
 def main():
-    folder = tempfile.mkdtemp(prefix="kib-same-project-")
-    screen = Screen(folder, *SCREEN, keep=KEEP)
-    try:
-        run(screen, folder)
-    finally:
-        end_test(screen, folder)
+    with programs_on_screen("kib-same-project-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Planner) as (
+            screen, program):
+        run(screen, program)
     print("same project: ok")
 
 
