@@ -431,6 +431,19 @@ TEST_F(ProjectSavedElsewhere, ASaveAsksBeforeItReplacesTheOtherProgramsWork)
     EXPECT_NE(ReadBytes(In("Les.ZPP")), "views of the other program") << "replaced with consent";
 }
 
+TEST_F(ProjectSavedElsewhere, ThePropertiesDialogAsksBeforeItReplacesTheProjectFile)
+{
+    WriteFileSafely(file, ReadBytes(file));
+    const ModalOperator user([](QDialog& dialog) { Press(dialog, "OK"); });
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        const QByteArray before = FileStamp(file);
+        Answers({answer});
+        Command(tm_SetUpProject);
+        EXPECT_EQ(FileStamp(file) == before, answer == Answer::No);
+    }
+    EXPECT_EQ(Asked(), 2);
+}
+
 TEST_F(ProjectSavedElsewhere, AnUnchangedProjectLeavesTheOtherProgramsFilesAtTheEnd)
 {
     SaveElsewhere("theirs");

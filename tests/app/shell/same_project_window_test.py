@@ -84,12 +84,12 @@ def run(screen, program):
         told = second.start_on(shared)
         if not any("je již otevřen v jiném okně programu" in text for text in told):
             fail("the second opening tells %r" % told)
-        before = project_files(first.program, "Ukazka")
+        before = {**project_files(first.program, "Ukazka"), **companions(shared)}
         second.file_command("u")
         if not any("uložte ho pod jiným názvem" in text for text in second.told("the save of a locked project")):
             fail("the save of the project open elsewhere does not say where to save it")
         second.close_unasked("the refused save")
-        if project_files(first.program, "Ukazka") != before:
+        if {**project_files(first.program, "Ukazka"), **companions(shared)} != before:
             fail("the program that only read the project changed its files")
 
         # The first planner's lock seen from another computer, taken over as forgotten.
