@@ -7,7 +7,7 @@ The second program opened while the first holds the project must say that it is 
 second planner takes it over as forgotten. Each changes the map by a script of the test's own (a layer of its
 own); the first saves by "Uložit Projekt". The second's "Uložit Projekt" must then ask before it replaces what
 the first saved: Ne leaves the project's data as the first saved them and keeps the second's work in memory,
-which "Uložit projekt pod názvem" then writes to a copy, beside the first's project as it stands. Both programs
+as Ne does at the close after Ano to saving, and "Uložit projekt pod názvem" then writes it to a copy, beside the first's project as it stands. Both programs
 then end without being asked to save, and the first's project holds its layer and not the second's.
 
 Usage: same_project_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -115,6 +115,20 @@ def run(screen, program):
         second.quiet("Ne to replacing the other's save")
         if {**project_files(first.program, "Ukazka"), **companions(shared)} != saved:
             fail("Ne to replacing the other's save changed the project's files")
+
+        # Closed, with Ano to saving and Ne to replacing: the program stays with its work.
+        screen.ask_to_close(second.window)
+        asked = second.question()
+        if "uložit" not in said(screen.box_text(asked)):
+            fail("the close of the changed project asks %r" % said(screen.box_text(asked)))
+        second.answer(asked, "alt+a")
+        question = screen.wait_for_window(BOXES, "asking at the close before the other's save is replaced", [asked])
+        if ASKED not in said(screen.box_text(question)):
+            fail("the save at the close asks %r" % said(screen.box_text(question)))
+        second.answer(question, "alt+n")
+        second.quiet("Ne to replacing at the close")
+        if {**project_files(first.program, "Ukazka"), **companions(shared)} != saved:
+            fail("Ne to replacing at the close changed the project's files")
 
         # Its work kept under another name.
         second.file_command("p")
