@@ -6,9 +6,10 @@ The second program opened while the first holds the project must say that it is 
 "Uložit Projekt" must write nothing. Then the lock names another computer, as the first planner's would, and the
 second planner takes it over as forgotten. Each changes the map by a script of the test's own (a layer of its
 own); the first saves by "Uložit Projekt". The second's "Uložit Projekt" must then ask before it replaces what
-the first saved: Ne leaves the project's data as the first saved them and keeps the second's work in memory,
-as Ne does at the close after Ano to saving, and "Uložit projekt pod názvem" then writes it to a copy, beside the first's project as it stands. Both programs
-then end without being asked to save, and the first's project holds its layer and not the second's.
+the first saved: Ne leaves the project's files as the first saved them and keeps the second's work in memory, as
+Ne does at the close after Ano to saving, and "Uložit projekt pod názvem" then writes that work to a copy beside
+the first's project. Both programs then end without being asked to save, and the first's project holds its layer
+and not the second's.
 
 Usage: same_project_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
