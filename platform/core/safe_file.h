@@ -32,8 +32,8 @@ bool CreateFileWhole(const QString& path, QByteArrayView content);
 /// For logs: adds to the end of the file, which is created if need be.
 void AppendToFile(const QString& path, QByteArrayView content);
 
-/// The file as it stands on disk, by its inode, size and time of writing; "none" where it does not exist. A
-/// file written anew, even with the same bytes, gets another stamp, since a safe write gives it another inode.
+/// The file as it stands on disk, by its inode, size and time of writing; "none" where it does not exist.
+/// A file written anew, even with the same bytes, gets another stamp: a safe write gives it another inode.
 QByteArray FileStamp(const QString& path);
 
 /// A file written beside its target. Commit flushes it to disk and renames it over the target; without
