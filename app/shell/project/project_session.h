@@ -76,7 +76,8 @@ public:
 
 private:
     QString& ProjectFile() const;
-    /// The project file while the files beside it may be written; otherwise empty.
+    /// The project file while the files beside it may be written, unasked: ours to write, and not written by
+    /// another program since this one read or wrote them. Otherwise empty.
     QString WritableProjectFile() const;
     void ShowCaption(const QString& suffix = {});
 
