@@ -3,13 +3,14 @@
 windows of one X server, both on the sample project of the first one's folder.
 
 The second program opened while the first holds the project must say that it is open in another window, and its
-"Uložit Projekt" must write nothing. Then the lock names another computer, as the first planner's would, and the
-second planner takes it over as forgotten. Each changes the map by a script of the test's own (a layer of its
-own); the first saves by "Uložit Projekt". The second's "Uložit Projekt" must then ask before it replaces what
-the first saved: Ne leaves the project's files as the first saved them and keeps the second's work in memory, as
-Ne does at the close after Ano to saving, and "Uložit projekt pod názvem" then writes that work to a copy beside
-the first's project. Both programs then end without being asked to save, and the first's project holds its layer
-and not the second's.
+"Uložit Projekt" must write nothing, also once the first has saved the project under another name by "Uložit projekt
+pod názvem", which moves the first's lock to the copy. The first opens the project again. Then the lock names
+another computer, as the first planner's would, and the second planner takes it over as forgotten. Each changes the
+map by a script of the test's own (a layer of its own); the first saves by "Uložit Projekt". The second's "Uložit
+Projekt" must then ask before it replaces what the first saved: Ne leaves the project's files as the first saved
+them and keeps the second's work in memory, as Ne does at the close after Ano to saving, and "Uložit projekt pod
+názvem" then writes that work to a copy beside the first's project. Both programs then end without being asked to
+save, and the first's project holds its layer and not the second's.
 
 Usage: same_project_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -54,6 +55,14 @@ class Planner(SampleProgram):
         self.window = self.screen.wait_for_window(r" - Ukazka( Locked .*)?$", "of the sample project", others)
         return told
 
+    def save_as(self, path):
+        """Soubor, Uložit projekt pod názvem, with the path typed: its data file is written."""
+        self.file_command("p")
+        self.screen.type_into(self.screen.wait_for_window("^Uložit jako$", "to choose the project's new file"), path)
+        self.screen.wait_until(lambda: os.path.exists(path[:-4] + ".zrn") and not self.screen.windows("^Průběh$"),
+                               "%s is not saved" % path)
+        self.idle("the save under another name")
+
     def add_layer(self, name):
         path = os.path.join(self.folder, "layer.ryn")
         open(path, "w", encoding="utf-8-sig").write(ADD_LAYER % name)
@@ -85,13 +94,27 @@ def run(screen, program):
         told = second.start_on(shared)
         if not any("je již otevřen v jiném okně programu" in text for text in told):
             fail("the second opening tells %r" % told)
-        before = {**project_files(first.program, "Ukazka"), **companions(shared)}
+        before = project_files(first.program, "Ukazka")
         second.file_command("u")
         if not any("uložte ho pod jiným názvem" in text for text in second.told("the save of a locked project")):
             fail("the save of the project open elsewhere does not say where to save it")
+
+        # The first keeps its work under another name meanwhile, and goes back to the project.
+        first.save_as(os.path.join(shared, "Prvni.ZPR"))
+        locks = sorted(name for name in os.listdir(shared) if name.endswith(".lck"))
+        if locks != ["Prvni.lck"]:
+            fail("the save under another name leaves the locks %s" % locks)
+        second.file_command("u")
+        if not any("uložte ho pod jiným názvem" in text for text in second.told("the save after the other left")):
+            fail("the save of the project that the other left does not say where to save it")
         second.close_unasked("the refused save")
-        if {**project_files(first.program, "Ukazka"), **companions(shared)} != before:
+        if project_files(first.program, "Ukazka") != before:
             fail("the program that only read the project changed its files")
+        first.file_command("o")
+        screen.type_into(screen.wait_for_window("^Otevřít$", "to choose the project to open"),
+                         os.path.join(shared, "Ukazka.ZPR"))
+        first.window = screen.wait_for_window(r" - Ukazka$", "of the sample project opened again")
+        first.idle("the opening")
 
         # The first planner's lock seen from another computer, taken over as forgotten.
         lock = os.path.join(shared, "Ukazka.lck")
@@ -132,12 +155,7 @@ def run(screen, program):
             fail("Ne to replacing at the close changed the project's files")
 
         # Its work kept under another name.
-        second.file_command("p")
-        chooser = screen.wait_for_window("^Uložit jako$", "to choose the copy's file")
-        screen.type_into(chooser, os.path.join(shared, "Kopie.ZPR"))
-        screen.wait_until(lambda: os.path.exists(os.path.join(shared, "Kopie.zrn")) and
-                          not screen.windows("^Průběh$"), "the copy is not saved")
-        second.idle("the save under another name")
+        second.save_as(os.path.join(shared, "Kopie.ZPR"))
         if layers_in(second.data("Kopie")) != ["second_planner"]:
             fail("the copy holds %s" % layers_in(second.data("Kopie")))
 
