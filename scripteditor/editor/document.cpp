@@ -102,7 +102,12 @@ void TRYNDocument::SetEncoding(DocumentEncoding encoding)
 void TRYNDocument::Load(const QString& fileName)
 {
     const DocumentFile file = ReadDocumentFile(fileName);
-    FEncoding = file.encoding;
+    // A script of plain ASCII reads the same in UTF-8 and in code page 1250, and the interpreter reads it in
+    // the code page: so must the letters typed into it be saved.
+    const bool plainScript = KindOfFile(fileName) == edkRYN &&
+                             file.encoding == DocumentEncoding{TextEncoding::Utf8, false} &&
+                             std::ranges::all_of(file.text, [](QChar c) { return c.unicode() < 0x80; });
+    FEncoding = plainScript ? kAnsi1250 : file.encoding;
     SetFileName(fileName);
     ResetText(file.text);
 }

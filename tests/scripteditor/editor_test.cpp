@@ -1,4 +1,5 @@
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 #include "platform/widgets/modal.h"
 #include "scripteditor/editor/editor_form.h"
 #include "tests/support/script_fixture.h"
@@ -56,6 +57,22 @@ TEST_F(Editor, SavingKeepsEncodingAndLineEnds)
         form.CloseDocument(document);
     }
     EXPECT_EQ(Page().Text(), "// Encoding: UTF-8 BOM\r\n");
+}
+
+TEST_F(Editor, LettersTypedIntoAPlainScriptAreSavedAsTheInterpreterReadsThem)
+{
+    TRYNDocument& script = Open("a.ryn", "x = \"1\"\r\n");
+    EXPECT_THAT(LabelTexts(form), Contains("ANSI 1250"));
+    script.append("InformUser(\"žluťoučký\")\r\n");
+    ASSERT_TRUE(form.SaveDocument(script, false));
+    EXPECT_EQ(ReadText(folder.Path("a.ryn")).toStdString(), "x = \"1\"\r\nInformUser(\"žluťoučký\")\r\n");
+
+    // Other files are no scripts: their readers take UTF-8.
+    TRYNDocument& data = Open("a.json", "{}\n");
+    EXPECT_THAT(LabelTexts(form), Contains("UTF-8"));
+    data.append("\"č\"");
+    ASSERT_TRUE(form.SaveDocument(data, false));
+    EXPECT_EQ(ReadFile(folder.Path("a.json")), "{}\n\"\xC4\x8D\"");
 }
 
 TEST_F(Editor, NoCharacterIsLostToWindows1250)

@@ -7,7 +7,8 @@ byte, in its encoding and with its line ends, and the old one must be kept besid
 made and the editor closed, by the window manager and by its menu Soubor, with each answer to the question about
 the unsaved change: "Storno" keeps the editor open with the change, "Ne" leaves the file as it was saved before,
 "Ano" saves the change. A word that the script holds several times, and once inside another word, is replaced by
-the editor's find and replace, with whole words only, and the saved file checked for what was replaced.
+the editor's find and replace, with whole words only, and the saved file checked for what was replaced. Czech
+letters typed into a script of plain ASCII must be saved in code page 1250, as the program reads such a script.
 
 Then scripts with an error at a known line (a call of an unknown command, a division by zero) are run from the
 editor by its key and from the main program's menu Zobrazení: each error must be told with its line, and the run
@@ -60,6 +61,7 @@ FAILING = [
 # A script called that is not there is told by its path, and the calling script goes on.
 CALLING_MISSING = "x:INTEGER = \"6\"\nCALL(%s)\n"
 WENT_ON = "InformUser(\"BĚH POKRAČOVAL\")\n"
+PLAIN_LETTERS = "InformUser(Cat(\"ŽLUŤOUČKÝ \", {x * 7}))"
 SUCCEEDING = "x:INTEGER = \"6\"\nInformUser(Cat(\"VÝSLEDEK \", {x * 7}))\n"
 # It tells when its loop starts, so that the stop comes while it runs; each round lets the window's messages run.
 ENDLESS = ("InformUser(\"SMYČKA ZAČÍNÁ\")\nn:INTEGER = \"0\"\nWHILE n >= 0\n  n = {n + 1}\nEND\n"
@@ -79,10 +81,11 @@ class Editor:
     """The main editor of the running program, and what the test expects of the script that it has open: the text
     in the editor and the bytes on disk."""
 
-    def __init__(self, screen, main_window, path):
+    def __init__(self, screen, main_window, path, encoding="utf-8"):
         self.screen = screen
         self.main_window = main_window
         self.path = path
+        self.encoding = encoding
         self.window = None
         self.saved = open(path, "rb").read()
         self.text = self.saved
@@ -130,7 +133,7 @@ class Editor:
             fail("the line %r pasted into the editor does not reach it" % line)
         self.screen.press(self.window, "ctrl+End")
         self.screen.keys("Return")
-        self.text += line.encode("utf-8") + b"\r\n"
+        self.text += line.encode(self.encoding) + b"\r\n"
 
     def shown(self):
         """The editor's whole text, as it copies it."""
@@ -251,6 +254,24 @@ def find_and_replace(editor):
     screen.press(editor.window, "ctrl+s")
     editor.wait_for_file(editor.text, "replacing %s by %s in whole words" % (WORD, NEW_WORD))
     editor.saved = editor.text
+
+
+def letters_into_a_plain_script(screen, editor, main_window, folder):
+    """A script of plain ASCII, as code page 1250 holds it, with Czech letters typed into it and saved: the file
+    must take them in that code page, and the program, which reads a script without a byte-order mark so, must run
+    them as typed."""
+    path = os.path.join(folder, "plain.ryn")
+    with open(path, "wb") as file:
+        file.write(b'x:INTEGER = "6"\r\n')
+    plain = Editor(screen, main_window, path, encoding="cp1250")
+    plain.window = editor.window if screen.windows(EDITOR) else plain.show()
+    plain.open(path)
+    plain.type_line(PLAIN_LETTERS)
+    plain.save("saving Czech letters typed into a script of plain ASCII")
+    run_from_menu(screen, main_window, path)
+    text = told(screen, "the result of the script of plain ASCII with Czech letters typed into it")
+    if "ŽLUŤOUČKÝ 42" not in text:
+        fail("the script of plain ASCII with Czech letters typed into it tells them otherwise: " + text.strip())
 
 
 def run_from_editor(editor, path):
@@ -537,6 +558,7 @@ def main():
             fail("the file saved over is not kept as .bak")
         edit_and_close(editor, os.path.basename(path))
         find_and_replace(editor)
+        letters_into_a_plain_script(screen, editor, main_window, scripts)
         run_scripts(screen, editor, main_window, scripts)
         stop_waiting_for_answers(screen, editor, main_window, scripts)
         stop_a_run(screen, editor, scripts)
