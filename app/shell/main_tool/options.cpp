@@ -39,14 +39,19 @@ void TBaseOptions::ReadFrom(const QString& iniFileName)
     for (const QString& name : OptionNames()) {
         if (const auto value = ini.Find(kSection, name))
             SetPropertyStringByName(name, *value);
+        read_.insert(name, GetPropertyStringByName(name));
     }
 }
 
 void TBaseOptions::WriteTo(const QString& iniFileName)
 {
     IniFile ini(iniFileName, IniFile::Saving::OnRequest);
-    for (const QString& name : OptionNames())
-        ini.WriteString(kSection, name, GetPropertyStringByName(name));
+    for (const QString& name : OptionNames()) {
+        const QString value = GetPropertyStringByName(name);
+        const auto read = read_.constFind(name);
+        if (read == read_.cend() || *read != value || !ini.ValueExists(kSection, name))
+            ini.WriteString(kSection, name, value);
+    }
     ini.Save();
 }
 

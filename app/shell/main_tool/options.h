@@ -2,6 +2,8 @@
 
 #include "kernel/entity.h"
 
+#include <QHash>
+
 namespace kib {
 
 /// The options proper are the properties that a subclass publishes.
@@ -11,10 +13,15 @@ class TBaseOptions : public TOwnerEntity {
 public:
     /// Section "Options" of the ini file has one key for each option. A missing key leaves it as it is.
     void ReadFrom(const QString& iniFileName);
+    /// Writes the options changed since ReadFrom, and those that the file lacks. Another program that shares
+    /// the file may have saved its own changes since: the options that this one left alone keep them.
     void WriteTo(const QString& iniFileName);
 
 private:
     QStringList OptionNames() const;
+
+    /// Each option as it was after ReadFrom.
+    QHash<QString, QString> read_;
 };
 
 /// The options of the program. Some are not kept here but forward to the settings of the libraries.

@@ -105,6 +105,24 @@ TEST_F(MainToolTest, OptionsAndTheWindowSizeSurviveARestart)
     EXPECT_EQ(tool->MainForm()->size(), QSize(700, 500));
 }
 
+TEST_F(MainToolTest, AnotherProgramsOptionsSurviveThisOnesEnd)
+{
+    Start();
+    // Another program on the same ini file ends first and saves an option that it changed.
+    SetOption("AutoSave", "False");
+    {
+        const ModalOperator user([](QDialog& dialog) {
+            Press(dialog, "Otevírat poslední projekt");
+            Press(dialog, "OK");
+        });
+        Command(tm_SetOptions);
+    }
+    Quit();
+    const IniFile ini(folder.Path("KIB.INI"));
+    EXPECT_EQ(ini.ReadString("Options", "AutoSave").toStdString(), "False");
+    EXPECT_EQ(ini.ReadString("Options", "AutoOpenLastProject").toStdString(), "True");
+}
+
 TEST_F(MainToolTest, TheIntroOpensTheLastProject)
 {
     SetOption("DontViewProjectIntroDialog", "False");

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The settings file KIB.INI of a program folder that two programs run from at once, in windows of a real X server.
+
+Each program writes its options into the file when it ends. One is started without a project (the intro dialog
+closed by Escape), the other on the sample project, which makes it the last project of the options ("ProjectFile").
+The one with the project ends first: the file must name the sample project as the last one. The one without a
+project, which has changed no option, ends after it: the file must still name the sample project, so that the
+next start offers it, and not the empty name that that program read when it started.
+
+Usage: settings_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import SampleProgram, Screen, command_line, end_test, fail  # noqa: E402
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+
+
+def last_project(kib):
+    """The option ProjectFile of the program folder's KIB.INI, None where it has none."""
+    with open(os.path.join(kib.program, "KIB.INI"), "rb") as file:
+        content = file.read()
+    try:
+        text = content.decode("utf-8-sig")
+    except UnicodeDecodeError:
+        text = content.decode("cp1250")
+    found = re.search(r"^ProjectFile=(.*?)\r?$", text, flags=re.M)
+    return found.group(1) if found else None
+
+
+def start_without_project(kib):
+    """Another program of the same folder, without a project: the intro dialog is closed by Escape. Gives the
+    process and its main window."""
+    with open(kib.log, "a") as log:
+        process = subprocess.Popen([os.path.join(kib.program, "KIB")], env=kib.environment, cwd=kib.folder,
+                                   stdout=log, stderr=log)
+    intro = kib.screen.wait_for_window("^Úvodní dialog projektů$", "of the intro dialog")
+    window = kib.screen.wait_for_window("^KIB verze", "of the program without a project")
+    kib.screen.press(intro, "Escape")
+    kib.screen.wait_until(lambda: intro not in kib.screen.windows("."), "the intro dialog stays at Escape")
+    return process, window
+
+
+def main():
+    folder = tempfile.mkdtemp(prefix="kib-settings-")
+    screen = Screen(folder, 1280, 900, keep=KEEP)
+    kib = None
+    other = None
+    try:
+        kib = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        other, other_window = start_without_project(kib)
+        kib.start()
+        sample = os.path.join(kib.projects, "Ukazka.ZPR")
+        kib.close_unasked("opening the sample project")
+        named = last_project(kib)
+        if named is None or os.path.basename(named.replace("\\", "/")).lower() != "ukazka.zpr":
+            fail("the program that opened %s ended, and KIB.INI names %r as the last project" % (sample, named))
+
+        kib.process, kib.window = other, other_window
+        other = None
+        kib.close_unasked("starting without a project")
+        if last_project(kib) != named:
+            fail("the program without a project ended after the one that opened the sample project, and KIB.INI "
+                 "names %r as the last project, not %r" % (last_project(kib), named))
+    finally:
+        if other is not None:
+            other.kill()
+            other.wait()
+        end_test(screen, folder, kib.process if kib else None)
+    print("the last project that one program opened stays in KIB.INI after another of the same folder, which "
+          "changed no option, ends after it")
+
+
+if __name__ == "__main__":
+    main()
