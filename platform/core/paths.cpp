@@ -13,6 +13,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace kib {
 
 namespace {
@@ -319,6 +321,13 @@ void RequireRegularFile(const QString& path)
         throw FileError(QString("Soubor \"%1\" není obyčejný soubor (je to složka, roura nebo zařízení), "
                                 "program z něj data nečte.")
                             .arg(path));
+}
+
+FileStamp StampOf(const QString& path)
+{
+    struct stat status = {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return {qint64(status.st_ino), status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 void CopyFileChecked(const QString& source, const QString& target)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 /// Paths arrive from scripts and stored files with either separator and in any letter case. Every function
 /// here takes them so; paths that it finds on disk come back with '/'.
 namespace kib {
@@ -56,6 +58,11 @@ bool IsPlainFileName(QStringView name);
 /// Whether the path lies inside the folder, not being the folder itself, with links followed as far as
 /// they exist: a path that comes from a file's content may be written or deleted only where it is meant to.
 bool IsBelow(const QString& path, const QString& folder);
+
+/// The inode, size and time of change of a file; zeros for one that is not there. A file replaced by a safe
+/// write has a new inode, so another stamp means other content. Throws nothing.
+using FileStamp = std::array<qint64, 4>;
+FileStamp StampOf(const QString& path);
 
 // These throw FileError.
 

@@ -101,6 +101,8 @@ void TRYNDocument::SetEncoding(DocumentEncoding encoding)
 
 void TRYNDocument::Load(const QString& fileName)
 {
+    // Before the reading: a change made meanwhile is asked about at the save.
+    const FileStamp stamp = StampOf(ResolvePath(fileName));
     const DocumentFile file = ReadDocumentFile(fileName);
     // A script of plain ASCII reads the same in UTF-8 and in code page 1250, and the interpreter reads it in
     // the code page: so must the letters typed into it be saved.
@@ -109,6 +111,7 @@ void TRYNDocument::Load(const QString& fileName)
                              std::ranges::all_of(file.text, [](QChar c) { return c.unicode() < 0x80; });
     FEncoding = plainScript ? kAnsi1250 : file.encoding;
     SetFileName(fileName);
+    diskStamp_ = stamp;
     ResetText(file.text);
 }
 
@@ -121,6 +124,7 @@ void TRYNDocument::Save(const QString& fileName)
     WriteDocumentFile(fileName,
                       {unicodeLineEnds_ ? Text().replace(u'\n', QChar::LineSeparator) : Text(), FEncoding});
     SetFileName(fileName);
+    diskStamp_ = StampOf(ResolvePath(fileName));
     encodingChanged_ = false;
     setModified(false);
 }
@@ -128,8 +132,15 @@ void TRYNDocument::Save(const QString& fileName)
 void TRYNDocument::StartFile(const QString& fileName)
 {
     SetFileName(fileName);
+    diskStamp_ = {};
     if (!IsScript())
         ResetText({});
+}
+
+bool TRYNDocument::ChangedOnDisk(const QString& fileName) const
+{
+    return !FFileName.isEmpty() && SamePath(fileName, FFileName) &&
+           StampOf(ResolvePath(fileName)) != diskStamp_;
 }
 
 QString TRYNDocument::LinkAt(int position)

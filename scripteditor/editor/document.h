@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kernel/element.h"
+#include "platform/core/paths.h"
 #include "scripteditor/editor/document_file.h"
 
 #include "scripteditor/editor_control.h"
@@ -33,6 +34,9 @@ public:
     void Save(const QString& fileName);
     /// Names a new document after a file that does not exist yet.
     void StartFile(const QString& fileName);
+    /// Whether the file is the document's own and another program has written or created it since the
+    /// document was loaded or saved.
+    bool ChangedOnDisk(const QString& fileName) const;
 
     /// The absolute path of the script that the text links to there; empty if there is no link.
     QString LinkAt(int position);
@@ -66,6 +70,8 @@ private:
     bool encodingChanged_ = false;
     /// The file's lines end with the Unicode line separator, for which the text has line feeds.
     bool unicodeLineEnds_ = false;
+    /// The file as the document last read or wrote it.
+    FileStamp diskStamp_ = {};
 };
 
 } // namespace kib

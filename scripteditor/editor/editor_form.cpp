@@ -193,6 +193,11 @@ bool TRynEditor_Form::SaveDocument(TRYNDocument& document, bool saveAs)
     }
     if (!target)
         return false;
+    // The file that another program wrote stays as ".bak" only until the next save.
+    if (document.ChangedOnDisk(*target) &&
+        !Confirm(
+            QString("Soubor \"%1\" mezitím změnil jiný program.\r\nChcete ho přesto přepsat?").arg(*target)))
+        return false;
     try {
         document.Save(*target);
     } catch (const Error& error) {

@@ -75,6 +75,29 @@ TEST_F(Editor, LettersTypedIntoAPlainScriptAreSavedAsTheInterpreterReadsThem)
     EXPECT_EQ(ReadFile(folder.Path("a.json")), "{}\n\"\xC4\x8D\"");
 }
 
+TEST_F(Editor, ASaveOverWhatAnotherProgramWroteAsksFirst)
+{
+    TRYNDocument& document = Open("a.ryn", "a\r\n");
+    const QString path = folder.Path("a.ryn");
+    WriteFileSafely(path, "theirs\r\n");
+    document.append("b");
+    prompt.QueueAnswer(Answer::No);
+    ASSERT_FALSE(form.SaveDocument(document, false));
+    EXPECT_THAT(prompt.Texts().last().toStdString(), HasSubstr("mezitím změnil jiný program"));
+    EXPECT_EQ(ReadFile(path), "theirs\r\n");
+    EXPECT_TRUE(document.Modified());
+
+    prompt.QueueAnswer(Answer::Yes);
+    EXPECT_TRUE(form.SaveDocument(document, false));
+    EXPECT_EQ(ReadFile(path), "a\r\nb");
+    EXPECT_EQ(ReadFile(path + ".bak"), "theirs\r\n");
+    // Its own save is nobody else's change.
+    document.append("c");
+    const qsizetype asked = prompt.Texts().size();
+    EXPECT_TRUE(form.SaveDocument(document, false));
+    EXPECT_EQ(prompt.Texts().size(), asked);
+}
+
 TEST_F(Editor, NoCharacterIsLostToWindows1250)
 {
     Page().append("Ω");

@@ -9,6 +9,8 @@ the unsaved change: "Storno" keeps the editor open with the change, "Ne" leaves 
 "Ano" saves the change. A word that the script holds several times, and once inside another word, is replaced by
 the editor's find and replace, with whole words only, and the saved file checked for what was replaced. Czech
 letters typed into a script of plain ASCII must be saved in code page 1250, as the program reads such a script.
+When another program has written the script since, a save must ask first: "Ne" leaves that program's file, "Ano"
+saves over it and keeps it as ".bak".
 
 Then scripts with an error at a known line (a call of an unknown command, a division by zero) are run from the
 editor by its key and from the main program's menu Zobrazení: each error must be told with its line, and the run
@@ -272,6 +274,35 @@ def letters_into_a_plain_script(screen, editor, main_window, folder):
     text = told(screen, "the result of the script of plain ASCII with Czech letters typed into it")
     if "ŽLUŤOUČKÝ 42" not in text:
         fail("the script of plain ASCII with Czech letters typed into it tells them otherwise: " + text.strip())
+    return plain
+
+
+def save_over_another_programs_change(plain):
+    """Another program writes the script that the editor has open; a line typed and saved by Ctrl+S must ask
+    first: Ne leaves the other program's file, Ano saves over it and keeps it as ".bak"."""
+    screen = plain.screen
+    theirs = b'x:INTEGER = "7"\r\n'
+    with open(plain.path + ".new", "wb") as file:
+        file.write(theirs)
+    os.replace(plain.path + ".new", plain.path)
+    plain.type_line("// změna přes cizí zápis")
+    for answer in ("Ne", "Ano"):
+        what = "saving by Ctrl+S over the other program's change, answered " + answer
+        screen.press(plain.window, "ctrl+s")
+        box = screen.wait_for_window(QUESTION, "asking before %s" % what)
+        text = screen.box_text(box)
+        if "mezitím změnil jiný program" not in text:
+            fail("%s: the question is not about the other program's change: %s" % (what, text.strip()))
+        screen.press(box, ANSWER_KEYS[answer])
+        screen.wait_until(lambda: box not in screen.windows(QUESTION), "the question stays after " + answer)
+        if answer == "Ne":
+            time.sleep(1)
+            if plain.read() != theirs:
+                fail("%s: the file is not the other program's" % what)
+    plain.wait_for_file(plain.text, what)
+    if open(plain.path + ".bak", "rb").read() != theirs:
+        fail("the other program's file, saved over, is not kept as .bak")
+    plain.saved = plain.text
 
 
 def run_from_editor(editor, path):
@@ -558,7 +589,7 @@ def main():
             fail("the file saved over is not kept as .bak")
         edit_and_close(editor, os.path.basename(path))
         find_and_replace(editor)
-        letters_into_a_plain_script(screen, editor, main_window, scripts)
+        save_over_another_programs_change(letters_into_a_plain_script(screen, editor, main_window, scripts))
         run_scripts(screen, editor, main_window, scripts)
         stop_waiting_for_answers(screen, editor, main_window, scripts)
         stop_a_run(screen, editor, scripts)

@@ -10,8 +10,6 @@
 
 #include <QLockFile>
 
-#include <sys/stat.h>
-
 namespace kib {
 namespace {
 
@@ -214,13 +212,6 @@ void FileTable::FinishInterruptedSave(const QString& path)
 FieldValue FileTable::Read(RowId row, int column) const
 {
     return content_.format->Read(content_.records[row], column);
-}
-
-FileTable::FileStamp FileTable::StampOf(const QString& path)
-{
-    struct stat status = {};
-    ::stat(QFile::encodeName(path).constData(), &status);
-    return {qint64(status.st_ino), status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 void FileTable::Lock()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/paths.h"
 #include "platform/dataset/database.h"
 #include "platform/dataset/files/table_format.h"
 #include "platform/dataset/store/memory_table.h"
@@ -58,11 +59,6 @@ public:
     static void Save(const std::vector<std::shared_ptr<FileTable>>& tables);
     /// Completes a Save in the folder of this file that the end of a program has cut short.
     static void FinishInterruptedSave(const QString& path);
-
-    /// The inode, size and time of change of a file; zeros for one that is not there. Save replaces a
-    /// table's file, so another stamp means other content.
-    using FileStamp = std::array<qint64, 4>;
-    static FileStamp StampOf(const QString& path);
 
 protected:
     RowId RowLimit() const override { return RowId(content_.records.size()); }
