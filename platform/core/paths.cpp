@@ -323,7 +323,7 @@ void RequireRegularFile(const QString& path)
                             .arg(path));
 }
 
-FileStamp StampOf(const QString& path)
+DiskStamp StampOf(const QString& path)
 {
     struct stat status = {};
     ::stat(QFile::encodeName(path).constData(), &status);

@@ -61,8 +61,8 @@ bool IsBelow(const QString& path, const QString& folder);
 
 /// The inode, size and time of change of a file; zeros for one that is not there. A file replaced by a safe
 /// write has a new inode, so another stamp means other content. Throws nothing.
-using FileStamp = std::array<qint64, 4>;
-FileStamp StampOf(const QString& path);
+using DiskStamp = std::array<qint64, 4>;
+DiskStamp StampOf(const QString& path);
 
 // These throw FileError.
 

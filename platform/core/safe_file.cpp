@@ -140,15 +140,10 @@ bool CreateFileWhole(const QString& path, QByteArrayView content)
 
 QByteArray FileStamp(const QString& path)
 {
-    struct stat status = {};
-    if (::stat(QFile::encodeName(ResolvePath(path)).constData(), &status) != 0)
+    const DiskStamp stamp = StampOf(ResolvePath(path));
+    if (stamp == DiskStamp{})
         return "none";
-    return QString("%1 %2 %3 %4")
-        .arg(qint64(status.st_ino))
-        .arg(qint64(status.st_size))
-        .arg(qint64(status.st_mtim.tv_sec))
-        .arg(qint64(status.st_mtim.tv_nsec))
-        .toUtf8();
+    return QString("%1 %2 %3 %4").arg(stamp[0]).arg(stamp[1]).arg(stamp[2]).arg(stamp[3]).toUtf8();
 }
 
 void AppendToFile(const QString& path, QByteArrayView content)

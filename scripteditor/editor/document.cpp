@@ -102,7 +102,7 @@ void TRYNDocument::SetEncoding(DocumentEncoding encoding)
 void TRYNDocument::Load(const QString& fileName)
 {
     // Before the reading: a change made meanwhile is asked about at the save.
-    const FileStamp stamp = StampOf(ResolvePath(fileName));
+    const DiskStamp stamp = StampOf(ResolvePath(fileName));
     const DocumentFile file = ReadDocumentFile(fileName);
     // A script of plain ASCII reads the same in UTF-8 and in code page 1250, and the interpreter reads it in
     // the code page: so must the letters typed into it be saved.

@@ -71,7 +71,7 @@ private:
     /// The file's lines end with the Unicode line separator, for which the text has line feeds.
     bool unicodeLineEnds_ = false;
     /// The file as the document last read or wrote it.
-    FileStamp diskStamp_ = {};
+    DiskStamp diskStamp_ = {};
 };
 
 } // namespace kib

@@ -66,7 +66,7 @@ protected:
     FieldValue Read(RowId row, int column) const override;
 
 private:
-    FileStamp CurrentStamp() const { return StampOf(path_); }
+    DiskStamp CurrentStamp() const { return StampOf(path_); }
     void Lock();
     /// Of one row, or of the whole table.
     void BeginChange(std::optional<RowId> row = {});
@@ -82,7 +82,7 @@ private:
     StoreKind kind_;
     TableContent content_;
     bool dirty_ = false;
-    FileStamp stamp_ = {};
+    DiskStamp stamp_ = {};
     std::unique_ptr<QLockFile> lock_;
     std::optional<qint64> lastAutoIncrement_;
 };

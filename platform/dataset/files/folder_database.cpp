@@ -70,7 +70,7 @@ public:
             return std::nullopt;
         QByteArray mark;
         for (const QString& table : tables) {
-            const FileStamp stamp = StampOf(Find(table).path);
+            const DiskStamp stamp = StampOf(Find(table).path);
             mark.append(reinterpret_cast<const char*>(stamp.data()), qsizetype(sizeof stamp));
         }
         // A commit that began meanwhile may have replaced some of them already.
