@@ -660,18 +660,21 @@ void WriteWorkbook(const Workbook& workbook, const QString& path)
         throw WorkbookError("Sešit " + path + " nelze zapsat.");
     WriteBiffStream(BuildBiff8(workbook), *device);
     file.Commit();
+    // Each row's own cells: the sheet's count of columns is a walk of all its rows.
     for (int i = 0; i < workbook.SheetCount(); ++i) {
         const Worksheet& sheet = workbook.Sheet(i);
-        for (int row = 0; row < sheet.RowCount(); ++row)
-            for (int column = 0; column < sheet.ColumnCount(); ++column)
-                if (const Cell* cell = sheet.CellAt(row, column);
-                    cell && cell->kind == CellKind::Text && cell->text.size() > kMaxCellText)
+        for (int row = 0; row < sheet.RowCount(); ++row) {
+            const std::vector<Cell>& cells = sheet.RowAt(row)->cells;
+            for (int column = 0; column < int(cells.size()); ++column)
+                if (const Cell& cell = cells[column];
+                    cell.kind == CellKind::Text && cell.text.size() > kMaxCellText)
                     WriteProtocolLine(QString("Text v sešitu %1, listu %2, buňce %3%4 má %5 znaků, víc, než buňka "
                                               "souboru .xls pojme, a byl zkrácen na %6.")
                                           .arg(path, sheet.Name(), ColumnLetters(column))
                                           .arg(row + 1)
-                                          .arg(cell->text.size())
+                                          .arg(cell.text.size())
                                           .arg(kMaxCellText));
+        }
     }
 }
 
