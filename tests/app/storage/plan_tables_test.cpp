@@ -19,6 +19,25 @@ using testing::IsEmpty;
 
 constexpr auto kColors = TVcetneBarev::VcetneBarvy1;
 
+/// An edit of each level of the compartment's tree, the stand's note to `standText`; two damage records swap their
+/// kinds.
+void EditAtEveryLevel(TOddeleni& compartment, const QString& standText)
+{
+    const auto edit = [](TLesniPrvek* element, const char* property, const QString& value) {
+        element->SetPropertyStringByName(property, value);
+        element->SetBylEditovan(true);
+    };
+    edit(compartment.Stands()[0], "POR_TEXT", standText);
+    edit(compartment.Groups()[1], "STR_VRS", "3");
+    edit(compartment.Storeys()[0], "TV_P", "2");
+    edit(compartment.Rows()[2], "DR_TO", "99");
+    edit(compartment.Rows()[4], "DR_ZKR", "JD");
+    edit(compartment.Rows()[6]->PoskozeniMN()->At(0), "POSKOZ_D", "2");
+    edit(compartment.Rows()[6]->PoskozeniMN()->At(1), "POSKOZ_D", "1");
+    edit(compartment.Stands()[1]->BezlesiMN()->At(0), "BZL", "102");
+    edit(compartment.Stands()[1]->ZvlStMN()->At(0), "ZVL_STATUT", "23");
+}
+
 class StoredPlan : public testing::TestWithParam<PlanForm> {
 protected:
     StoredPlan()
@@ -90,19 +109,7 @@ TEST_P(StoredPlan, RewritesEditsAndKeepsIds)
     const QStringList ids = Column(Species, "ID");
     const ScopedValue underBark(ZasobyBezKury, true);
     // `saved` has never been loaded, so this also needs the whole save to have given out the IDs.
-    const auto edit = [](TLesniPrvek* element, const char* property, const char* value) {
-        element->SetPropertyStringByName(property, value);
-        element->SetBylEditovan(true);
-    };
-    edit(saved->Stands()[0], "POR_TEXT", "krátký");
-    edit(saved->Groups()[1], "STR_VRS", "3");
-    edit(saved->Storeys()[0], "TV_P", "2");
-    edit(saved->Rows()[2], "DR_TO", "99");
-    edit(saved->Rows()[4], "DR_ZKR", "JD");
-    edit(saved->Rows()[6]->PoskozeniMN()->At(0), "POSKOZ_D", "2");
-    edit(saved->Rows()[6]->PoskozeniMN()->At(1), "POSKOZ_D", "1");
-    edit(saved->Stands()[1]->BezlesiMN()->At(0), "BZL", "102");
-    edit(saved->Stands()[1]->ZvlStMN()->At(0), "ZVL_STATUT", "23");
+    EditAtEveryLevel(*saved, "krátký");
     ExpectRewritten(*saved);
     EXPECT_EQ(Column(Species, "ID"), ids);
 }
@@ -321,6 +328,48 @@ TEST_P(StoredPlan, ASaveOfACompartmentThatAnotherProgramDeletedIsRefusedAndTold)
     }
     EXPECT_TRUE(loaded->Stands()[0]->BylEditovan());
     EXPECT_THAT(tables.Compartments(), IsEmpty());
+}
+
+/// Another program's column in every table of the plan, with a value in each of its rows.
+TEST_P(StoredPlan, AnotherProgramsColumnKeepsItsValuesThroughEditsAndSaves)
+{
+    tables.Close();
+    const auto tagged = [&] {
+        std::map<QString, QStringList> values;
+        for (const PlanTableInfo& info : PlanSchema()) {
+            if (!info.ExistsIn(GetParam()))
+                continue;
+            Dataset rows(tables.GetDatabase(), info.Name(GetParam()));
+            rows.Open();
+            if (!rows.FindField("CIZI"))
+                continue;
+            // By the row's ID where it has one, so that a value that moved to another row is seen.
+            for (; !rows.Eof(); rows.Next())
+                values[info.Name(GetParam())] +=
+                    (rows.FindField("ID") ? rows["ID"].AsString() + u':' : QString()) + rows["CIZI"].AsString();
+            values[info.Name(GetParam())].sort();
+        }
+        return values;
+    };
+    for (const PlanTableInfo& info : PlanSchema()) {
+        if (!info.ExistsIn(GetParam()))
+            continue;
+        tables.GetDatabase()->AddColumns(info.Name(GetParam()), {TextColumn("CIZI", 20)});
+        Dataset rows(tables.GetDatabase(), info.Name(GetParam()));
+        int row = 0;
+        for (rows.Open(); !rows.Eof(); rows.Next()) {
+            rows.Edit();
+            rows["CIZI"].SetString(info.Name(GetParam()) + QString::number(row++));
+            rows.Post();
+        }
+    }
+    const auto before = tagged();
+    loaded = Load(7);
+    // A note of the same length keeps its pieces.
+    EditAtEveryLevel(*loaded, QString(560, u'x'));
+    ASSERT_TRUE(tables.UlozZnovuOddeleni(*loaded, kColors));
+    EXPECT_EQ(tagged(), before);
+    EXPECT_THAT(Messages(), IsEmpty());
 }
 
 // The tables of another program's computer: the plan copied, changed there, and its files put in place of
