@@ -7,6 +7,7 @@
 #include "app/storage/modules/data_module.h"
 #include "app/storage/sources/source_dialog.h"
 #include "kernel/reflection/class_info.h"
+#include "platform/core/collation.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 
@@ -132,56 +133,93 @@ void ReadParkGuidelines(TCiselZarno& books, TDb98Module& module)
 
 using Cells = std::initializer_list<std::pair<const char*, FieldValue>>;
 
-void AppendRow(Dataset& table, Cells cells)
+/// Whether a value read from a column can be written back to it: those that lie in a memo file cannot.
+bool TakesValues(const Field& field)
 {
-    table.Append();
-    for (const auto& [column, value] : cells)
-        table[column].SetValue(value);
-    table.Post();
+    constexpr FieldType kCarriedOnly[] = {FieldType::Memo, FieldType::Blob, FieldType::BCD, FieldType::Bytes,
+                                          FieldType::AutoInc};
+    return std::ranges::count(kCarriedOnly, field.Type()) == 0;
 }
 
-Dataset& Emptied(TDb98Module& module, CodeTable purpose, const QString& name)
-{
-    Dataset* table = module.Table(purpose);
-    if (!table)
-        throw TableMissingError("Nelze otevřít tabulku " + name);
-    table->Open();
-    table->EmptyTable();
-    return *table;
-}
+/// A decree table emptied for its list to be written again. The other columns of the table are not ours: a row
+/// written for a key that the table held takes that row's values in them.
+class RewrittenTable {
+public:
+    RewrittenTable(TDb98Module& module, CodeTable purpose, const QString& name, QString key)
+        : table_(module.Table(purpose)), key_(std::move(key))
+    {
+        if (!table_)
+            throw TableMissingError("Nelze otevřít tabulku " + name);
+        table_->Open();
+        for (table_->First(); !table_->Eof(); table_->Next()) {
+            std::vector<FieldValue>& values = former_[Key()];
+            if (!values.empty())
+                continue;
+            for (int column = 0; column < table_->FieldCount(); ++column)
+                values.push_back(table_->FieldAt(column).Value());
+        }
+        table_->EmptyTable();
+    }
 
-void WriteManagementSets(TCisHsMN& sets, Dataset& table)
+    void Append(Cells cells)
+    {
+        table_->Append();
+        for (const auto& [column, value] : cells)
+            table_->FieldByName(column).SetValue(value);
+        if (const auto former = former_.constFind(Key()); former != former_.cend()) {
+            for (int column = 0; column < int(former->size()); ++column) {
+                const Field field = table_->FieldAt(column);
+                const bool ours = std::ranges::any_of(
+                    cells, [&](const auto& cell) { return SameText(field.Name(), QString(cell.first)); });
+                if (!ours && TakesValues(field) && !(*former)[column].IsNull())
+                    field.SetValue((*former)[column]);
+            }
+        }
+        table_->Post();
+    }
+
+    Dataset& Table() { return *table_; }
+
+private:
+    QString Key() { return table_->FieldByName(key_).AsString().trimmed(); }
+
+    Dataset* table_;
+    QString key_;
+    QHash<QString, std::vector<FieldValue>> former_;
+};
+
+void WriteManagementSets(TCisHsMN& sets, RewrittenTable table)
 {
     for (const TCisHs* set : sets.Items()) {
         try {
-            AppendRow(table, {{"CISLO_HS", set->FCISLO_HS},
-                              {"NAZEV_HS", set->FNAZEV_HS},
-                              {"OBMYTI", set->FOBMYTI},
-                              {"OBN_DOBA", set->FOBN_DOBA},
-                              {"POD_MEL_DR", set->FMZD},
-                              {"ODVOZ_TEZ", set->FODVOZ_TEZ},
-                              {"SEST_DTO", set->FJdeDoSestavDTO}});
+            table.Append({{"CISLO_HS", set->FCISLO_HS},
+                          {"NAZEV_HS", set->FNAZEV_HS},
+                          {"OBMYTI", set->FOBMYTI},
+                          {"OBN_DOBA", set->FOBN_DOBA},
+                          {"POD_MEL_DR", set->FMZD},
+                          {"ODVOZ_TEZ", set->FODVOZ_TEZ},
+                          {"SEST_DTO", set->FJdeDoSestavDTO}});
         } catch (const KeyViolationError&) {
             // A set that is listed twice is stored once.
-            table.Cancel();
+            table.Table().Cancel();
         }
     }
 }
 
-void WriteOrganisationUnits(TOrgUrMN& units, Dataset& table)
+void WriteOrganisationUnits(TOrgUrMN& units, RewrittenTable table)
 {
     for (TOrgUr* unit : units.Items()) {
         if (BezMezer(unit->FPopis).isEmpty())
             unit->FPopis = "-";
-        AppendRow(table, {{"KOD", unit->FKod}, {"POPIS", unit->FPopis}});
+        table.Append({{"KOD", unit->FKod}, {"POPIS", unit->FPopis}});
     }
 }
 
-void WriteTerritories(TKodPopisMN& territories, Dataset& table)
+void WriteTerritories(TKodPopisMN& territories, RewrittenTable table)
 {
     for (const TKodPopis* territory : territories.Items()) {
         if (!territory->FKod.isEmpty())
-            AppendRow(table, {{"KOD", territory->FKod}, {"POPIS", territory->FPopis}});
+            table.Append({{"KOD", territory->FKod}, {"POPIS", territory->FPopis}});
     }
 }
 
@@ -199,26 +237,23 @@ void ExtendManagers(Dataset* table)
 }
 
 /// Stands refer to a manager by the position in this table.
-void WriteManagers(TOLHMN& managers, Dataset& table)
+void WriteManagers(TOLHMN& managers, RewrittenTable table)
 {
     int position = 0;
     for (const TOLH* manager : managers.Items()) {
-        AppendRow(table, {{"Kod", position++},
-                          {"POPIS", manager->FJMENO},
-                          {"ICO_RC", manager->FKOD},
-                          {"OKR_URAD", manager->FOKR_URAD},
-                          {"CIS_LIC", manager->FCIS_LIC}});
+        table.Append({{"Kod", position++},
+                       {"POPIS", manager->FJMENO},
+                       {"ICO_RC", manager->FKOD},
+                       {"OKR_URAD", manager->FOKR_URAD},
+                       {"CIS_LIC", manager->FCIS_LIC}});
     }
 }
 
-void WriteOwners(TmajetkyMN& owners, Dataset& table)
+void WriteOwners(TmajetkyMN& owners, RewrittenTable table)
 {
     for (const Tmajetky* owner : owners.Items()) {
-        if (!table.FindKey({owner->FMAJ_KOD})) {
-            AppendRow(
-                table,
-                {{"MAJ_KOD", owner->FMAJ_KOD}, {"MAJ_DRUH", owner->FMAJ_DRUH}, {"MAJ_NAZ", owner->FMAJ_NAZ}});
-        }
+        if (!table.Table().FindKey({owner->FMAJ_KOD}))
+            table.Append({{"MAJ_KOD", owner->FMAJ_KOD}, {"MAJ_DRUH", owner->FMAJ_DRUH}, {"MAJ_NAZ", owner->FMAJ_NAZ}});
     }
 }
 
@@ -284,15 +319,18 @@ void UlozCiselnikyPHS(TCiselZarno& books, TDb98Module& module)
     ExtendManagers(module.Table(TB_OLH));
 
     Transaction transaction(*module.Decree());
-    WriteManagementSets(*books.cisHsMN(), Emptied(module, TB_HS, "TAB_HS"));
-    WriteOrganisationUnits(*books.OrgUr1MN(), Emptied(module, TB_OrgUr1, "ORGUR1"));
-    WriteOrganisationUnits(*books.OrgUr2MN(), Emptied(module, TB_OrgUr2, "ORGUR2"));
+    const auto rewritten = [&](CodeTable purpose, const QString& name, const QString& key) {
+        return RewrittenTable(module, purpose, name, key);
+    };
+    WriteManagementSets(*books.cisHsMN(), rewritten(TB_HS, "TAB_HS", "CISLO_HS"));
+    WriteOrganisationUnits(*books.OrgUr1MN(), rewritten(TB_OrgUr1, "ORGUR1", "KOD"));
+    WriteOrganisationUnits(*books.OrgUr2MN(), rewritten(TB_OrgUr2, "ORGUR2", "KOD"));
     if (!books.OrgUr3MN()->NoElements())
-        WriteOrganisationUnits(*books.OrgUr3MN(), Emptied(module, TB_OrgUr3, "ORGUR3"));
+        WriteOrganisationUnits(*books.OrgUr3MN(), rewritten(TB_OrgUr3, "ORGUR3", "KOD"));
     if (paradox)
-        WriteTerritories(*books.KatastryMN(), Emptied(module, tb_Katastry, "KATASTRY"));
-    WriteManagers(*books.OLHMN(), Emptied(module, TB_OLH, "OLH"));
-    WriteOwners(*books.majetkyMN(), Emptied(module, TB_Majetky, "MAJETKY"));
+        WriteTerritories(*books.KatastryMN(), rewritten(tb_Katastry, "KATASTRY", "KOD"));
+    WriteManagers(*books.OLHMN(), rewritten(TB_OLH, "OLH", "Kod"));
+    WriteOwners(*books.majetkyMN(), rewritten(TB_Majetky, "MAJETKY", "MAJ_KOD"));
     transaction.Commit();
 }
 

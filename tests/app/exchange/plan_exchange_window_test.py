@@ -396,6 +396,30 @@ def import_padded(kib, program, plan, sample_plan):
         fail("the map of the group without a designation names its groups %s" % sorted(set(map(str, names))))
 
 
+# A management set and a forest manager of the decree tables, with a column of another program's beside ours.
+COLLEAGUES_BOOKS = {"TAB_HS": ("CISLO_HS", "451", "NAZEV_HS"), "OLH": ("Kod", "0", "POPIS")}
+
+
+def colleagues_books(decree):
+    with sqlite3.connect(decree) as connection:
+        for table, (key, value, name) in COLLEAGUES_BOOKS.items():
+            connection.execute("alter table %s add column CIZI varchar(20)" % table)
+            connection.execute("insert into %s (%s, %s, CIZI) values (?, 'Kolegův', 'od kolegy')" % (table, key, name),
+                               (value,))
+    connection.close()
+
+
+def check_colleagues_books(decree):
+    """The import writes the code books back whole: the other program's column keeps its values."""
+    with sqlite3.connect(decree) as connection:
+        for table, (key, value, name) in COLLEAGUES_BOOKS.items():
+            rows = connection.execute("select %s, %s, CIZI from %s" % (key, name, table)).fetchall()
+            if [(str(row[0]).strip(), row[1], row[2]) for row in rows] != [(value, "Kolegův", "od kolegy")]:
+                fail("after the import the decree table %s holds %r, not its row %s with the other program's "
+                     "column CIZI \"od kolegy\"" % (table, rows, value))
+    connection.close()
+
+
 def told_failure(told, done, what):
     """The boxes of a write that cannot happen: some, none of them the message of a done write."""
     if not told:
@@ -555,7 +579,10 @@ def main():
         if differences:
             fail("the plan imported from the exported file differs from the sample's in %d values:\n%s" % (
                 len(differences), "\n".join(differences[:20])))
+        decree = os.path.join(program, "Projekty/Prazdny_DATAEX/PHS/PHS.s3db")
+        colleagues_books(decree)
         import_padded(kib, program, plan, sample_plan)
+        check_colleagues_books(decree)
         kib.stop()
 
         # The layer once more over its good files, where the last shape, written as the files are closed, cannot

@@ -226,6 +226,59 @@ TEST_P(ForestUnit, CodeBooksAreSavedWholeOrNotAtAll)
     EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
+/// The code books are written back whole, as a plan's import ends; a column of another program's in the decree
+/// tables keeps the value of each row whose key is written again.
+TEST_P(ForestUnit, RewrittenCodeBooksKeepAnotherProgramsColumns)
+{
+    const std::vector<std::pair<CodeTable, QString>> keyed = {
+        {CodeTable::TB_HS, "CISLO_HS"}, {CodeTable::TB_OrgUr1, "KOD"}, {CodeTable::TB_OLH, "Kod"},
+        {CodeTable::TB_Majetky, "MAJ_KOD"}};
+    const auto values = [&](TLesniCelek& unit) {
+        QStringList found;
+        for (const auto& [code, key] : keyed) {
+            Dataset& table = *unit.LOvr98vd()->Table(code);
+            table.Open();
+            for (table.First(); !table.Eof(); table.Next())
+                found += table[key].AsString().trimmed() + u'=' + table["CIZI"].AsString();
+        }
+        return found;
+    };
+    {
+        const Owned<TLesniCelek> unit = Opened();
+        TCiselZarno& books = *unit->CiselZarno();
+        books.cisHsMN()->AddNew()->FCISLO_HS = "451";
+        books.OrgUr1MN()->AddNew()->FKod = "3";
+        books.OLHMN()->AddNew()->FJMENO = "Hajný";
+        books.majetkyMN()->AddNew()->FMAJ_KOD = "7";
+        UlozCiselnikyPHS(books, *unit->LOvr98vd());
+    }
+    {
+        const DatabasePtr decree = Opened()->LOvr98vd()->Decree();
+        for (const auto& [code, key] : keyed) {
+            const QString name = code == CodeTable::TB_HS ? "TAB_HS"
+                                 : code == CodeTable::TB_OrgUr1 ? "ORGUR1"
+                                 : code == CodeTable::TB_OLH    ? "OLH"
+                                                                : "MAJETKY";
+            decree->AddColumns(name, {TextColumn("CIZI", 20)});
+            Dataset table(decree, name);
+            table.Open();
+            table.Edit();
+            table["CIZI"].SetString("od kolegy");
+            table.Post();
+        }
+    }
+    const Owned<TLesniCelek> unit = Opened();
+    unit->LoadCodeBooks(false);
+    TCiselZarno& books = *unit->CiselZarno();
+    books.cisHsMN()->AddNew()->FCISLO_HS = "452";
+    // The plan's owners come with the import.
+    books.majetkyMN()->AddNew()->FMAJ_KOD = "7";
+    UlozCiselnikyPHS(books, *unit->LOvr98vd());
+    EXPECT_THAT(values(*unit),
+                ElementsAre("451=od kolegy", "452=", "3=od kolegy", "0=od kolegy", "7=od kolegy"));
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
+}
+
 TEST_P(ForestUnit, ThePlansOwnMzdRulesHoldUntilAnotherPlanIsOpened)
 {
     {
