@@ -133,12 +133,13 @@ void ReadParkGuidelines(TCiselZarno& books, TDb98Module& module)
 
 using Cells = std::initializer_list<std::pair<const char*, FieldValue>>;
 
-/// Whether a value read from a column can be written back to it: those that lie in a memo file cannot.
-bool TakesValues(const Field& field)
+/// Whether a value read from a column can be written back to it. A Paradox table's values that lie in its memo
+/// file, and those of a few types, are carried along only; SQLite takes any value, also where a counter would
+/// give one.
+bool TakesValues(const Field& field, bool paradox)
 {
-    constexpr FieldType kCarriedOnly[] = {FieldType::Memo, FieldType::Blob, FieldType::BCD, FieldType::Bytes,
-                                          FieldType::AutoInc};
-    return std::ranges::count(kCarriedOnly, field.Type()) == 0;
+    constexpr FieldType kCarriedOnly[] = {FieldType::Memo, FieldType::Blob, FieldType::BCD, FieldType::Bytes};
+    return field.Type() != FieldType::AutoInc && (!paradox || std::ranges::count(kCarriedOnly, field.Type()) == 0);
 }
 
 /// A decree table emptied for its list to be written again. The other columns of the table are not ours: a row
@@ -146,7 +147,8 @@ bool TakesValues(const Field& field)
 class RewrittenTable {
 public:
     RewrittenTable(TDb98Module& module, CodeTable purpose, const QString& name, QString key)
-        : table_(module.Table(purpose)), key_(std::move(key))
+        : table_(module.Table(purpose)), key_(std::move(key)),
+          paradox_(module.WritablePlan().Form() == PlanForm::Paradox)
     {
         if (!table_)
             throw TableMissingError("Nelze otevřít tabulku " + name);
@@ -171,7 +173,7 @@ public:
                 const Field field = table_->FieldAt(column);
                 const bool ours = std::ranges::any_of(
                     cells, [&](const auto& cell) { return SameText(field.Name(), QString(cell.first)); });
-                if (!ours && TakesValues(field) && !(*former)[column].IsNull())
+                if (!ours && TakesValues(field, paradox_) && !(*former)[column].IsNull())
                     field.SetValue((*former)[column]);
             }
         }
@@ -185,6 +187,7 @@ private:
 
     Dataset* table_;
     QString key_;
+    bool paradox_;
     QHash<QString, std::vector<FieldValue>> former_;
 };
 

@@ -27,7 +27,8 @@ A copy of the exchange file edited as another program's exporter pads its fixed-
 it by hand, is imported into the project that took the first import: a number of bare land with a blank after it
 must come in as that number, and one with a blank inside ("1 01") must be told, not be taken as 0 without a word;
 so must an area and a relative site class that are no numbers ("0,5x", "2,5x"). A stand group without a designation is "vv" in the plan's tables and
-on the map.
+on the map. The import writes the code books of the decree tables back whole: a management set and a forest manager
+that another program keeps there with a column of its own must keep that column's values.
 
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
@@ -403,7 +404,7 @@ COLLEAGUES_BOOKS = {"TAB_HS": ("CISLO_HS", "451", "NAZEV_HS"), "OLH": ("Kod", "0
 def colleagues_books(decree):
     with sqlite3.connect(decree) as connection:
         for table, (key, value, name) in COLLEAGUES_BOOKS.items():
-            connection.execute("alter table %s add column CIZI varchar(20)" % table)
+            connection.execute("alter table %s add column CIZI text" % table)
             connection.execute("insert into %s (%s, %s, CIZI) values (?, 'Kolegův', 'od kolegy')" % (table, key, name),
                                (value,))
     connection.close()

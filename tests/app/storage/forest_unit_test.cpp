@@ -259,7 +259,9 @@ TEST_P(ForestUnit, RewrittenCodeBooksKeepAnotherProgramsColumns)
                                  : code == CodeTable::TB_OrgUr1 ? "ORGUR1"
                                  : code == CodeTable::TB_OLH    ? "OLH"
                                                                 : "MAJETKY";
-            decree->AddColumns(name, {TextColumn("CIZI", 20)});
+            // SQLite's columns of the type TEXT are memos.
+            decree->AddColumns(name, {GetParam() == PlanForm::Sqlite ? FieldDef{"CIZI", FieldType::Memo}
+                                                                     : TextColumn("CIZI", 20)});
             Dataset table(decree, name);
             table.Open();
             table.Edit();
