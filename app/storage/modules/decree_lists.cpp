@@ -153,7 +153,7 @@ public:
         if (!table_)
             throw TableMissingError("Nelze otevřít tabulku " + name);
         table_->Open();
-        for (table_->First(); !table_->Eof(); table_->Next()) {
+        for (table_->CancelRange(); !table_->Eof(); table_->Next()) {
             std::vector<FieldValue>& values = former_[Key()];
             if (!values.empty())
                 continue;
