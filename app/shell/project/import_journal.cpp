@@ -5,6 +5,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/planted_fault.h"
+#include "platform/core/process.h"
 
 #include <QDir>
 
@@ -96,12 +97,25 @@ void WriteJournal(const QString& dataFile, const std::vector<KeptFolder>& folder
     IniFile journal(ImportJournalFile(dataFile), IniFile::Saving::OnRequest);
     journal.EraseSection(kSection);
     journal.WriteString(kSection, "Token", token);
+    // Another program that opens the project meanwhile must not take the journal for one that was left.
+    journal.WriteString(kSection, "Computer", ComputerName());
+    journal.WriteString(kSection, "Process", QString::number(OwnProcessId()));
+    journal.WriteString(kSection, "ProcessStart", ProcessStart(OwnProcessId()));
     for (qsizetype index = 0; index < qsizetype(folders.size()); ++index) {
         journal.WriteString(kSection, QString("Folder%1").arg(index + 1),
                             Relative(dataFile, folders[index].path));
         journal.WriteBool(kSection, QString("Existed%1").arg(index + 1), folders[index].existed);
     }
     journal.Save();
+}
+
+/// Its computer and process, as a lock names them.
+LockHolder ReadWriter(const QString& dataFile)
+{
+    const IniFile journal(ImportJournalFile(dataFile));
+    return {.computer = journal.ReadString(kSection, "Computer"),
+            .process = journal.ReadString(kSection, "Process"),
+            .processStart = journal.ReadString(kSection, "ProcessStart")};
 }
 
 } // namespace
@@ -167,7 +181,8 @@ void UndoImport(const QString& dataFile)
     ForgetImport(dataFile);
 }
 
-ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken)
+ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
+                           const std::function<bool(const LockHolder&)>& abandoned)
 {
     const auto token = PendingImport(dataFile);
     if (!token) {
@@ -179,6 +194,14 @@ ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken)
     if (!savedToken.isEmpty() && *token == savedToken) {
         ForgetImport(dataFile);
         return ImportOutcome::Kept;
+    }
+    // The import of a program that still runs is not over: its map may yet be saved.
+    const LockHolder writer = ReadWriter(dataFile);
+    if (!writer.process.isEmpty() && !writer.IsThisProcess()) {
+        if (writer.IsRunningHere())
+            return ImportOutcome::Running;
+        if (!writer.IsThisComputer() && (!abandoned || !abandoned(writer)))
+            return ImportOutcome::Left;
     }
     UndoImport(dataFile);
     return ImportOutcome::Undone;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shell/project/project_lock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +33,15 @@ void ForgetImport(const QString& dataFile);
 /// The folders become what they were when the journal began, and the journal goes.
 void UndoImport(const QString& dataFile);
 
-enum class ImportOutcome { None, Kept, Undone };
+enum class ImportOutcome {
+    None,
+    Kept,
+    Undone,
+    /// The journal's program still runs on this computer, importing or before its save: it stays.
+    Running,
+    /// The journal's program ran on another computer and was not taken for ended: it stays.
+    Left,
+};
 
 /// A plan folder inside the project's folder may have come with it from elsewhere as a link, or hold
 /// tables that are links: written, they would change files outside the project, which the journal could
@@ -39,7 +49,11 @@ enum class ImportOutcome { None, Kept, Undone };
 /// stays inside the project. A plan folder outside the project (a unit of the catalogue) is not judged.
 void RequirePlanInsideProject(const QString& dataFile, const QString& planFolder);
 
-/// At opening, with the token that the loaded data carry (empty if none).
-ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken);
+/// At opening, with the token that the loaded data carry (empty if none). The journal of another program
+/// that still runs on this computer is left as it is. `abandoned` is asked about one from another computer,
+/// whose program cannot be seen from here; its import is undone only if the answer is yes. A journal of
+/// this program, or one that names no program, is settled as one that was left.
+ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
+                           const std::function<bool(const LockHolder&)>& abandoned = {});
 
 } // namespace kib

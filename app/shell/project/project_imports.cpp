@@ -148,10 +148,28 @@ void ProjectSession::SettlePlanImport()
     import_.reset();
     if (!project_ || locked_ || !dataLoaded_)
         return;
+    const auto abandoned = [](const LockHolder& writer) {
+        return Ask({.text = "Do tabulek plánu importoval program na počítači " + writer.computer +
+                            ", odkud ho tento program nemůže ověřit, a projekt s mapou importu dosud neuložil.\n"
+                            "Skončil tam ten program? (Ano: tabulky plánu se vrátí do stavu před importem; Ne: "
+                            "zůstanou, jak je import zapsal)",
+                    .safeAnswer = Answer::No,
+                    .kind = MessageKind::Warning}) == Answer::Yes;
+    };
     try {
-        if (SettleImport(project_->GetDataFileName(), ImportTokenOf(model_.Data())) == ImportOutcome::Undone)
+        switch (SettleImport(project_->GetDataFileName(), ImportTokenOf(model_.Data()), abandoned)) {
+        case ImportOutcome::Undone:
             ShowMessage("Import plánu nebyl dokončen uložením projektu. Tabulky plánu jsou vráceny do stavu "
                         "před importem.");
+            break;
+        case ImportOutcome::Running:
+            ShowMessage("Do tabulek plánu právě importuje jiné okno programu, které projekt s mapou importu "
+                        "dosud neuložilo. Tabulky plánu zůstávají, jak je import zapsal, a k mapě v tomto okně "
+                        "nemusí patřit.");
+            break;
+        default:
+            break;
+        }
     } catch (const FileError& error) {
         ShowWarning(error.Text());
     }

@@ -1,9 +1,12 @@
 #include "app/shell/project/import_journal.h"
 #include "platform/core/error.h"
+#include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
+#include "platform/core/process.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <gmock/gmock.h>
 
@@ -70,6 +73,76 @@ TEST_F(ImportJournal, OpeningUndoesAnImportUnlessTheSavedMapIsItsOwn)
         EXPECT_EQ(SettleImport(dataFile, savedToken), ImportOutcome::None);
         QDir(decreeFolder).removeRecursively();
     }
+}
+
+/// Another program that opens the project, its lock removed or taken over as forgotten, meets the journal of
+/// an import whose program has not saved its map yet: the tables are that import's, not a dead one's.
+TEST_F(ImportJournal, AJournalOfAProgramThatStillRunsIsLeftAtOpening)
+{
+    QProcess other;
+    other.start("sleep", {"30"});
+    ASSERT_TRUE(other.waitForStarted());
+    const QString live = QString::number(other.processId());
+    const QString liveStart = ProcessStart(other.processId());
+    const QString here = ComputerName();
+    const struct {
+        const char* writer;
+        QString computer, process, processStart;
+        bool answer;
+        ImportOutcome outcome;
+    } cases[] = {
+        {"another program here", here, live, liveStart, true, ImportOutcome::Running},
+        {"another computer, kept", "kancelar", live, liveStart, false, ImportOutcome::Left},
+        {"another computer, taken for ended", "kancelar", live, liveStart, true, ImportOutcome::Undone},
+        {"an ended program here", here, live, "0", true, ImportOutcome::Undone},
+        {"a program that does not name itself", "", "", "", true, ImportOutcome::Undone},
+    };
+    for (const auto& [writer, computer, process, processStart, answer, outcome] : cases) {
+        SCOPED_TRACE(writer);
+        BeginImport(dataFile, {planFolder, decreeFolder}, "theirs");
+        Import();
+        const QStringList imported = Contents();
+        IniFile journal(ImportJournalFile(dataFile));
+        journal.WriteString("Import", "Computer", computer);
+        journal.WriteString("Import", "Process", process);
+        journal.WriteString("Import", "ProcessStart", processStart);
+
+        int asked = 0;
+        const auto abandoned = [&](const LockHolder& holder) {
+            ++asked;
+            EXPECT_EQ(holder.computer, computer);
+            return answer;
+        };
+        EXPECT_EQ(SettleImport(dataFile, "", abandoned), outcome);
+        EXPECT_EQ(asked, computer == "kancelar" ? 1 : 0);
+        const bool stays = outcome == ImportOutcome::Running || outcome == ImportOutcome::Left;
+        EXPECT_EQ(Contents(), stays ? imported : old);
+        EXPECT_EQ(PendingImport(dataFile).has_value(), stays);
+        if (stays) {
+            // Its own program goes on: its save keeps the import.
+            EXPECT_EQ(SettleImport(dataFile, "theirs"), ImportOutcome::Kept);
+            EXPECT_EQ(Contents(), imported);
+        }
+        EXPECT_EQ(Leftovers(), QStringList());
+        QDir(decreeFolder).removeRecursively();
+        folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "old compartments");
+        QFile::remove(planFolder + "/ETAZ.DB.commit");
+        QFile::remove(planFolder + "/commit.journal");
+        folder.Write("Les_DATAEX/LHP/ETAZ.DB", "old storeys");
+    }
+    other.kill();
+    other.waitForFinished();
+}
+
+/// This program's own journal, from an import whose map it did not save, is undone when it opens the
+/// project again.
+TEST_F(ImportJournal, ThisProgramsOwnJournalIsSettledAtOpening)
+{
+    BeginImport(dataFile, {planFolder}, "mine");
+    Import();
+    EXPECT_EQ(SettleImport(dataFile, "", [](const LockHolder&) -> bool { throw std::logic_error("asked"); }),
+              ImportOutcome::Undone);
+    EXPECT_EQ(Contents(), old + QStringList{"PHS/PHS.s3db: decrees"});
 }
 
 TEST_F(ImportJournal, CopiesLeftWithoutTheirJournalAreRemovedAtOpening)
