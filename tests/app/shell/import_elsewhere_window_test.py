@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""A plan import of one program into the sample project, while a second program opens that project: two real
+programs in the windows of one X server.
+
+The first program writes the sample plan to an exchange file with a stand text of its own, and reads it into the
+project's tables as a plan import does before it builds its map (the import's journal, which puts the old tables
+back at an opening, stands until the project is saved with the new map). Then its lock names another computer, and
+the second program takes it over as forgotten: its opening must leave the tables as the running import wrote them,
+and say that another window is importing into them, not that an import ended unsaved. The first then builds the
+map and saves the project: its tables and its map belong together, and no journal is left. A second import of the
+first, into a project whose lock was removed by hand, meets the same opening.
+
+Usage: import_elsewhere_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER."""
+import os
+import sqlite3
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import BOXES, command_line, fail, programs_on_screen, run_from_menu  # noqa: E402
+from same_project_window_test import Planner  # noqa: E402
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+EXPORT = """planFile:STRING = "%s"
+INCLUDE("KIB\\Plan\\Write.ryn")
+InformUser("EXPORTED")
+"""
+# The tables of the import, as its first half writes them.
+TABLES = """INCLUDE("KIB\\Plan\\Folder.ryn")
+reader:TElement = Create(TLHC_XMLLoader, Reader)
+reader.FileName = "%s"
+reader.PripravLesniCelekZAdresare = planFolder
+reader.DoIt()
+reader.UkonciLesniCelek = "True"
+reader.Free()
+InformUser("TABLES")
+"""
+# Its second half: the map of the plan in place of the old one, and the save.
+MAP = """data:TElement = World.ObjectModel.DATA.VAR
+INCLUDE("KIB\\Plan\\MapLayers.ryn")
+FOR layer IN data.Layers
+  IF planLayers CONTAINSTEXT (' ' + layer.Name + ' ') THEN
+    layer.FreeAll()
+  END
+END
+data.LHC.FreeAll()
+data.PARCELY.FreeAll()
+reader:TElement = Create(TLHC_XMLLoader, Reader)
+reader.FileName = "%s"
+reader.Layers = data.Layers.VAR
+reader.LHCModel = data.LHC.VAR
+reader.ParcelModel = data.PARCELY.VAR
+reader.DoIt()
+reader.Free()
+World.MainTool.Project.Modified = "True"
+World.MainTool.SaveProject = "True"
+InformUser("MAPPED")
+"""
+UNDONE = "Import plánu nebyl dokončen"
+RUNNING = "právě importuje jiné okno programu"
+FOREIGN_LOCK = "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\nComputer=kancelar\r\n"
+
+
+class Importer(Planner):
+    def script(self, text, name, said):
+        path = os.path.join(self.folder, name + ".ryn")
+        open(path, "w", encoding="utf-8-sig").write(text)
+        run_from_menu(self.screen, self.window, path)
+        told = self.told(name)
+        if told[-1:] != [said]:
+            fail("the script %s tells %r" % (name, told))
+
+    def plan(self):
+        return os.path.join(self.projects, "Ukazka_DATAEX/LHP/LHP.s3db")
+
+
+def stand_text(plan):
+    with sqlite3.connect(plan) as connection:
+        [(text,)] = connection.execute("select POR_TEXT from porost where ODD = 1 and DIL = 'A' and POR = 'a'")
+    connection.close()
+    return text
+
+
+def set_stand_text(plan, text):
+    with sqlite3.connect(plan) as connection:
+        connection.execute("update porost set POR_TEXT = ? where ODD = 1 and DIL = 'A' and POR = 'a'", (text,))
+    connection.close()
+
+
+def import_while_opened(first, second, exchange, text, take_lock, answer):
+    """The first's tables of an import with the stand text `text`; the second opened meanwhile, after
+    `take_lock`; then the first's map and save."""
+    shared = first.projects
+    first.script(TABLES % exchange, "tables", "TABLES")
+    if stand_text(first.plan()) != text:
+        fail("the tables of the import hold %r" % stand_text(first.plan()))
+    journal = os.path.join(shared, "Ukazka.ZRI")
+    if not os.path.exists(journal):
+        fail("the import into the tables keeps no journal")
+    take_lock(os.path.join(shared, "Ukazka.lck"))
+    told = second.start_on(shared, answer=answer)
+    if any(UNDONE in each for each in told) or not any(RUNNING in each for each in told):
+        fail("the opening during the other's import tells %r" % told)
+    if stand_text(first.plan()) != text:
+        fail("the opening during the other's import put the tables back: the stand text is %r" %
+             stand_text(first.plan()))
+    if not os.path.exists(journal):
+        fail("the opening during the other's import removed its journal")
+    second.close_unasked("the opening during the other's import")
+
+    first.script(MAP % exchange, "map", "MAPPED")
+    if os.path.exists(journal):
+        fail("the save of the import's map leaves its journal")
+    if stand_text(first.plan()) != text:
+        fail("after the import's save the stand text is %r" % stand_text(first.plan()))
+
+
+def run(screen, program):
+    first, second = program("first"), program("second")
+    try:
+        shared = first.projects
+        first.start_on(shared)
+        for text in ("Porost importu", "Porost druheho importu"):
+            set_stand_text(first.plan(), text)
+            first.script(EXPORT % os.path.join(first.folder, text.replace(" ", "_") + ".xml"), "export",
+                         "EXPORTED")
+        set_stand_text(first.plan(), "Porost pred importem")
+
+        def foreign(lock):
+            open(lock, "w").write(FOREIGN_LOCK)
+
+        def removed_by_hand(lock):
+            if os.path.exists(lock):
+                os.remove(lock)
+        import_while_opened(first, second, os.path.join(first.folder, "Porost_importu.xml"), "Porost importu",
+                            foreign, "alt+a")
+        second = program("second again")
+        import_while_opened(first, second, os.path.join(first.folder, "Porost_druheho_importu.xml"),
+                            "Porost druheho importu", removed_by_hand, None)
+        left = [name for name in os.listdir(shared) if name.upper() in ("UKAZKA.ZRI", "UKAZKA.ZRB")]
+        if left:
+            fail("the imports leave %s" % left)
+        first.close_unasked("its saved import")
+    except BaseException:
+        for each in (first, second):
+            each.show_log()
+        raise
+
+
+def main():
+    with programs_on_screen("kib-import-elsewhere-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP, Importer) as (
+            screen, program):
+        run(screen, program)
+    print("import elsewhere: ok")
+
+
+if __name__ == "__main__":
+    main()
