@@ -61,8 +61,9 @@ QString RefusedJournalFile(const QString& dataFile)
     return ImportJournalFile(dataFile) + ".odmitnuty";
 }
 
-/// The journal is moved aside, so that it does nothing more, but stays for the user to look at.
-[[noreturn]] void RefuseJournal(const QString& dataFile, const QString& folder)
+/// The journal is moved aside, so that it does nothing more, but stays for the user to look at. `why` says
+/// what the journal asks that cannot be done.
+[[noreturn]] void SetJournalAside(const QString& dataFile, const QString& why)
 {
     const QString journal = ImportJournalFile(dataFile);
     QString kept = RefusedJournalFile(dataFile);
@@ -71,9 +72,14 @@ QString RefusedJournalFile(const QString& dataFile)
     } catch (const FileError&) {
         kept = journal;
     }
-    throw FileError(QString("Deník importu %1 jmenuje složku \"%2\", která neleží ve složce projektu %3. "
-                            "Nic nebylo smazáno ani přepsáno, deník je odložen jako %4.")
-                        .arg(journal, folder, ExtractFileDir(dataFile), kept));
+    throw FileError(QString("Deník importu %1 %2. Nic nebylo smazáno ani přepsáno, deník je odložen jako %3.")
+                        .arg(journal, why, kept));
+}
+
+[[noreturn]] void RefuseJournal(const QString& dataFile, const QString& folder)
+{
+    SetJournalAside(dataFile, QString("jmenuje složku \"%1\", která neleží ve složce projektu %2")
+                                  .arg(folder, ExtractFileDir(dataFile)));
 }
 
 std::vector<KeptFolder> ReadFolders(const QString& dataFile)
@@ -168,6 +174,13 @@ void ForgetImport(const QString& dataFile)
 void UndoImport(const QString& dataFile)
 {
     const std::vector<KeptFolder> kept = ReadFolders(dataFile);
+    // Mirrored from a copy that is gone, a folder would be emptied.
+    for (qsizetype index = 0; index < qsizetype(kept.size()); ++index) {
+        if (kept[index].existed && !DirectoryExists(CopyOf(dataFile, index)))
+            SetJournalAside(dataFile, QString("nemá kopii %1 složky \"%2\", tabulky plánu nelze vrátit do stavu "
+                                              "před importem")
+                                          .arg(CopyOf(dataFile, index), kept[index].path));
+    }
     for (qsizetype index = 0; index < qsizetype(kept.size()); ++index) {
         if (kept[index].existed)
             Mirror(CopyOf(dataFile, index), kept[index].path);

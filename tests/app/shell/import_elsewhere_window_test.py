@@ -8,11 +8,14 @@ back at an opening, stands until the project is saved with the new map). Then it
 the second program takes it over as forgotten: its opening must leave the tables as the running import wrote them,
 and say that another window is importing into them, not that an import ended unsaved. The first then builds the
 map and saves the project: its tables and its map belong together, and no journal is left. A second import of the
-first, into a project whose lock was removed by hand, meets the same opening.
+first, into a project whose lock was removed by hand, meets the same opening. Last, the first is killed after the
+tables of a third import, and the copies of its journal go as a copy of the project would leave them behind: the
+second's opening must leave the tables as they are and set the journal aside, not empty the plan folder.
 
 Usage: import_elsewhere_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
 import os
+import shutil
 import sqlite3
 import sys
 
@@ -141,7 +144,22 @@ def run(screen, program):
         left = [name for name in os.listdir(shared) if name.upper() in ("UKAZKA.ZRI", "UKAZKA.ZRB")]
         if left:
             fail("the imports leave %s" % left)
-        first.close_unasked("its saved import")
+
+        # Killed after the tables of a further import, its copies gone with a copy of the project that left them
+        # behind: the opening cannot put the tables back, and must not empty them.
+        first.script(TABLES % os.path.join(first.folder, "Porost_importu.xml"), "tables", "TABLES")
+        first.stop()
+        shutil.rmtree(os.path.join(shared, "Ukazka.ZRB"))
+        second = program("second at last")
+        told = second.start_on(shared)
+        if not any("nemá kopii" in each for each in told):
+            fail("the opening after the import whose copies are gone tells %r" % told)
+        if not os.path.exists(first.plan()) or stand_text(first.plan()) != "Porost importu":
+            fail("the opening after the import whose copies are gone left the plan %s" % (
+                repr(stand_text(first.plan())) if os.path.exists(first.plan()) else "without its tables"))
+        if not os.path.exists(os.path.join(shared, "Ukazka.ZRI.odmitnuty")):
+            fail("the journal whose copies are gone is not set aside")
+        second.close_unasked("the opening after the import whose copies are gone")
     except BaseException:
         for each in (first, second):
             each.show_log()

@@ -214,6 +214,21 @@ TEST_F(ImportJournal, AJournalThatNamesAFolderOutsideThePlanIsSetAside)
     }
 }
 
+/// A copy that is gone (removed by another program's opening while this one made it, or left behind when the
+/// project was copied) cannot put its folder back: the folder stays as it is, not emptied.
+TEST_F(ImportJournal, AJournalWhoseCopyIsGoneLeavesTheTablesAsTheyAre)
+{
+    BeginImport(dataFile, {planFolder, decreeFolder}, "this");
+    Import();
+    const QStringList imported = Contents();
+    QDir(folder.Path("Les.ZRB/1")).removeRecursively();
+
+    EXPECT_THROW(SettleImport(dataFile, ""), FileError);
+    EXPECT_EQ(Contents(), imported);
+    EXPECT_FALSE(FileExists(ImportJournalFile(dataFile)));
+    EXPECT_TRUE(FileExists(ImportJournalFile(dataFile) + ".odmitnuty"));
+}
+
 /// Nor does an import keep a folder outside the project, which a later journal could not name.
 TEST_F(ImportJournal, AnImportKeepsOnlyFoldersOfTheProject)
 {
