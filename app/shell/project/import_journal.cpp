@@ -97,16 +97,28 @@ std::vector<KeptFolder> ReadFolders(const QString& dataFile)
     }
 }
 
+/// Another program that opens the project meanwhile must not take the journal, or copies that are being made,
+/// for what an ended program left.
+void NameWriter(IniFile& file)
+{
+    file.WriteString(kSection, "Computer", ComputerName());
+    file.WriteString(kSection, "Process", QString::number(OwnProcessId()));
+    file.WriteString(kSection, "ProcessStart", ProcessStart(OwnProcessId()));
+}
+
+/// Beside the copies while they are made, before the journal lists them.
+QString CopiesWriterFile(const QString& dataFile)
+{
+    return JoinPath(CopiesFolder(dataFile), "writer.ini");
+}
+
 void WriteJournal(const QString& dataFile, const std::vector<KeptFolder>& folders, const QString& token)
 {
     // Written whole and then renamed, so that a journal never lists a copy that is not whole.
     IniFile journal(ImportJournalFile(dataFile), IniFile::Saving::OnRequest);
     journal.EraseSection(kSection);
     journal.WriteString(kSection, "Token", token);
-    // Another program that opens the project meanwhile must not take the journal for one that was left.
-    journal.WriteString(kSection, "Computer", ComputerName());
-    journal.WriteString(kSection, "Process", QString::number(OwnProcessId()));
-    journal.WriteString(kSection, "ProcessStart", ProcessStart(OwnProcessId()));
+    NameWriter(journal);
     for (qsizetype index = 0; index < qsizetype(folders.size()); ++index) {
         journal.WriteString(kSection, QString("Folder%1").arg(index + 1),
                             Relative(dataFile, folders[index].path));
@@ -115,13 +127,15 @@ void WriteJournal(const QString& dataFile, const std::vector<KeptFolder>& folder
     journal.Save();
 }
 
-/// Its computer and process, as a lock names them.
-LockHolder ReadWriter(const QString& dataFile)
+/// The computer and process that a journal or the copies name, as a lock names them.
+LockHolder ReadWriter(const QString& file)
 {
-    const IniFile journal(ImportJournalFile(dataFile));
-    return {.computer = journal.ReadString(kSection, "Computer"),
-            .process = journal.ReadString(kSection, "Process"),
-            .processStart = journal.ReadString(kSection, "ProcessStart")};
+    if (!FileExists(file))
+        return {};
+    const IniFile named(file);
+    return {.computer = named.ReadString(kSection, "Computer"),
+            .process = named.ReadString(kSection, "Process"),
+            .processStart = named.ReadString(kSection, "ProcessStart")};
 }
 
 } // namespace
@@ -141,10 +155,15 @@ std::optional<QString> PendingImport(const QString& dataFile)
 void BeginImport(const QString& dataFile, const QStringList& folders, const QString& token)
 {
     std::vector<KeptFolder> kept;
-    if (PendingImport(dataFile))
+    if (PendingImport(dataFile)) {
         kept = ReadFolders(dataFile);
-    else
+    } else {
         DeleteFolder(CopiesFolder(dataFile));
+        ForceDirectories(CopiesFolder(dataFile));
+        IniFile writer(CopiesWriterFile(dataFile), IniFile::Saving::OnRequest);
+        NameWriter(writer);
+        writer.Save();
+    }
 
     for (const QString& folder : folders) {
         const auto same = [&](const KeptFolder& other) {
@@ -200,8 +219,10 @@ ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
     const auto token = PendingImport(dataFile);
     if (!token) {
         // Copies without their journal: an import that ended before it wrote the journal, or one whose journal
-        // was dropped just before its copies. They stand for nothing.
-        DeleteFolder(CopiesFolder(dataFile));
+        // was dropped just before its copies. They stand for nothing, unless another program here makes them.
+        if (const LockHolder writer = ReadWriter(CopiesWriterFile(dataFile));
+            !writer.IsRunningHere() || writer.IsThisProcess())
+            DeleteFolder(CopiesFolder(dataFile));
         return ImportOutcome::None;
     }
     if (!savedToken.isEmpty() && *token == savedToken) {
@@ -209,7 +230,7 @@ ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
         return ImportOutcome::Kept;
     }
     // The import of a program that still runs is not over: its map may yet be saved.
-    const LockHolder writer = ReadWriter(dataFile);
+    const LockHolder writer = ReadWriter(ImportJournalFile(dataFile));
     if (!writer.process.isEmpty() && !writer.IsThisProcess()) {
         if (writer.IsRunningHere())
             return ImportOutcome::Running;

@@ -157,6 +157,29 @@ TEST_F(ImportJournal, CopiesLeftWithoutTheirJournalAreRemovedAtOpening)
     EXPECT_EQ(Contents(), old);
 }
 
+/// Until its journal lists them, the copies name the program that makes them: another program's opening
+/// meanwhile must not take them away under it.
+TEST_F(ImportJournal, CopiesThatAnotherProgramIsMakingAreLeftAtOpening)
+{
+    QProcess other;
+    other.start("sleep", {"30"});
+    ASSERT_TRUE(other.waitForStarted());
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running" : "ended");
+        BeginImport(dataFile, {planFolder}, "theirs");
+        QFile::remove(ImportJournalFile(dataFile));
+        IniFile writer(folder.Path("Les.ZRB/writer.ini"));
+        writer.WriteString("Import", "Process", QString::number(other.processId()));
+        writer.WriteString("Import", "ProcessStart", running ? ProcessStart(other.processId()) : "0");
+
+        EXPECT_EQ(SettleImport(dataFile, ""), ImportOutcome::None);
+        EXPECT_EQ(DirectoryExists(folder.Path("Les.ZRB/1")), running);
+        EXPECT_EQ(Contents(), old);
+    }
+    other.kill();
+    other.waitForFinished();
+}
+
 TEST_F(ImportJournal, ALaterImportKeepsTheStateBeforeTheFirst)
 {
     BeginImport(dataFile, {planFolder}, "first");
