@@ -39,27 +39,10 @@ reader.UkonciLesniCelek = "True"
 reader.Free()
 InformUser("TABLES")
 """
-# Its second half: the map of the plan in place of the old one, and the save.
-MAP = """data:TElement = World.ObjectModel.DATA.VAR
-INCLUDE("KIB\\Plan\\MapLayers.ryn")
-FOR layer IN data.Layers
-  IF planLayers CONTAINSTEXT (' ' + layer.Name + ' ') THEN
-    layer.FreeAll()
-  END
-END
-data.LHC.FreeAll()
-data.PARCELY.FreeAll()
-reader:TElement = Create(TLHC_XMLLoader, Reader)
-reader.FileName = "%s"
-reader.Layers = data.Layers.VAR
-reader.LHCModel = data.LHC.VAR
-reader.ParcelModel = data.PARCELY.VAR
-reader.DoIt()
-reader.Free()
-World.MainTool.Project.Modified = "True"
-World.MainTool.SaveProject = "True"
-InformUser("MAPPED")
-"""
+# Its second half, as the shipped import has it: the map of the plan in place of the old one, and the save.
+READ = os.path.join(SOURCE_FOLDER, "runtime/files/kib/Plan/Read.ryn")
+MAP = ('planFile:STRING = "%s"\nreader:TElement\nimported:BOOLEAN = "False"\n// Now the old map can go.' +
+       open(READ, encoding="utf-8-sig").read().split("// Now the old map can go.")[1] + 'InformUser("MAPPED")\n')
 UNDONE = "Import plánu nebyl dokončen"
 RUNNING = "právě importuje jiné okno programu"
 FOREIGN_LOCK = "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\nComputer=kancelar\r\n"
@@ -112,7 +95,7 @@ def import_while_opened(first, second, exchange, text, take_lock, answer):
         fail("the opening during the other's import removed its journal")
     second.close_unasked("the opening during the other's import")
 
-    first.script(MAP % exchange, "map", "MAPPED")
+    first.script(MAP.replace("%s", exchange, 1), "map", "MAPPED")
     if os.path.exists(journal):
         fail("the save of the import's map leaves its journal")
     if stand_text(first.plan()) != text:
