@@ -138,6 +138,13 @@ LockHolder ReadWriter(const QString& file)
             .processStart = named.ReadString(kSection, "ProcessStart")};
 }
 
+/// A program other than this one that still runs here, or one on another computer, which cannot be seen from here.
+bool IsAnotherLiveProgram(const LockHolder& writer)
+{
+    return !writer.process.isEmpty() && !writer.IsThisProcess() &&
+           (writer.IsRunningHere() || !writer.IsThisComputer());
+}
+
 } // namespace
 
 QString ImportJournalFile(const QString& dataFile)
@@ -156,6 +163,12 @@ void BeginImport(const QString& dataFile, const QStringList& folders, const QStr
 {
     std::vector<KeptFolder> kept;
     if (PendingImport(dataFile)) {
+        // Its copies hold the tables as they were before that program's import, which its save may yet keep.
+        if (const LockHolder writer = ReadWriter(ImportJournalFile(dataFile)); IsAnotherLiveProgram(writer))
+            throw FileError(QString("Do plánu projektu právě importuje jiný program (počítač %1, proces %2), "
+                                    "který projekt s mapou importu dosud neuložil. Import lze spustit, až "
+                                    "projekt uloží nebo skončí.")
+                                .arg(writer.computer, writer.process));
         kept = ReadFolders(dataFile);
     } else {
         DeleteFolder(CopiesFolder(dataFile));
@@ -230,11 +243,10 @@ ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
         return ImportOutcome::Kept;
     }
     // The import of a program that still runs is not over: its map may yet be saved.
-    const LockHolder writer = ReadWriter(ImportJournalFile(dataFile));
-    if (!writer.process.isEmpty() && !writer.IsThisProcess()) {
+    if (const LockHolder writer = ReadWriter(ImportJournalFile(dataFile)); IsAnotherLiveProgram(writer)) {
         if (writer.IsRunningHere())
             return ImportOutcome::Running;
-        if (!writer.IsThisComputer() && (!abandoned || !abandoned(writer)))
+        if (!abandoned || !abandoned(writer))
             return ImportOutcome::Left;
     }
     UndoImport(dataFile);

@@ -24,7 +24,9 @@ QString ImportJournalFile(const QString& dataFile);
 std::optional<QString> PendingImport(const QString& dataFile);
 
 /// Keeps the folders as they are now, except those that the journal holds already: those are kept as
-/// they were when it began. Then the journal takes the token.
+/// they were when it began. Then the journal takes the token. Throws FileError, with nothing changed, while
+/// the journal is another program's that still runs here or runs on another computer: its save may yet keep
+/// its import, and a put-back could only give the tables from before it.
 void BeginImport(const QString& dataFile, const QStringList& folders, const QString& token);
 
 /// The import stays: the journal and its copies go.

@@ -6,7 +6,8 @@ The first program writes the sample plan to an exchange file with a stand text o
 project's tables as a plan import does before it builds its map (the import's journal, which puts the old tables
 back at an opening, stands until the project is saved with the new map). Then its lock names another computer, and
 the second program takes it over as forgotten: its opening must leave the tables as the running import wrote them,
-and say that another window is importing into them, not that an import ended unsaved. The first then builds the
+and say that another window is importing into them, not that an import ended unsaved; an import of its own
+is refused meanwhile, the tables as the first wrote them. The first then builds the
 map and saves the project: its tables and its map belong together, and no journal is left. A second import of the
 first, into a project whose lock was removed by hand, meets the same opening. Last, the first is killed after the
 tables of a third import, and the copies of its journal go as a copy of the project would leave them behind: the
@@ -34,6 +35,11 @@ TABLES = """INCLUDE("KIB\\Plan\\Folder.ryn")
 reader:TElement = Create(TLHC_XMLLoader, Reader)
 reader.FileName = "%s"
 reader.PripravLesniCelekZAdresare = planFolder
+IF reader.LesniCelek = NIL THEN
+  reader.Free()
+  InformUser("NO TABLES")
+  EXIT
+END
 reader.DoIt()
 reader.UkonciLesniCelek = "True"
 reader.Free()
@@ -74,9 +80,10 @@ def set_stand_text(plan, text):
     connection.close()
 
 
-def import_while_opened(first, second, exchange, text, take_lock, answer):
+def import_while_opened(first, second, exchange, text, take_lock, answer, refused_import=None):
     """The first's tables of an import with the stand text `text`; the second opened meanwhile, after
-    `take_lock`; then the first's map and save."""
+    `take_lock`, and with `refused_import`, an exchange file, trying to import it; then the first's map and
+    save."""
     shared = first.projects
     first.script(TABLES % exchange, "tables", "TABLES")
     if stand_text(first.plan()) != text:
@@ -93,6 +100,16 @@ def import_while_opened(first, second, exchange, text, take_lock, answer):
              stand_text(first.plan()))
     if not os.path.exists(journal):
         fail("the opening during the other's import removed its journal")
+    if refused_import:
+        # Nor may the second import into the tables meanwhile, which the other's journal keeps.
+        path = os.path.join(second.folder, "tables.ryn")
+        open(path, "w", encoding="utf-8-sig").write(TABLES % refused_import)
+        run_from_menu(second.screen, second.window, path)
+        told = second.told("the import during the other's")
+        if told[-1:] != ["NO TABLES"] or not any("právě importuje jiný program" in each for each in told):
+            fail("the import during the other's import tells %r" % told)
+        if stand_text(first.plan()) != text:
+            fail("the import during the other's import left the stand text %r" % stand_text(first.plan()))
     second.close_unasked("the opening during the other's import")
 
     first.script(MAP.replace("%s", exchange, 1), "map", "MAPPED")
@@ -120,7 +137,7 @@ def run(screen, program):
             if os.path.exists(lock):
                 os.remove(lock)
         import_while_opened(first, second, os.path.join(first.folder, "Porost_importu.xml"), "Porost importu",
-                            foreign, "alt+a")
+                            foreign, "alt+a", os.path.join(first.folder, "Porost_druheho_importu.xml"))
         second = program("second again")
         import_while_opened(first, second, os.path.join(first.folder, "Porost_druheho_importu.xml"),
                             "Porost druheho importu", removed_by_hand, None)

@@ -134,6 +134,48 @@ TEST_F(ImportJournal, AJournalOfAProgramThatStillRunsIsLeftAtOpening)
     other.waitForFinished();
 }
 
+/// Nor does a second import join that journal, whose copies hold the tables from before the other's import.
+TEST_F(ImportJournal, AnImportIsRefusedWhileAnotherProgramsImportIsUnsaved)
+{
+    QProcess other;
+    other.start("sleep", {"30"});
+    ASSERT_TRUE(other.waitForStarted());
+    const struct {
+        const char* writer;
+        QString computer, processStart;
+        bool refused;
+    } cases[] = {
+        {"another program here", ComputerName(), ProcessStart(other.processId()), true},
+        {"a program on another computer", "kancelar", ProcessStart(other.processId()), true},
+        {"an ended program here", ComputerName(), "0", false},
+    };
+    for (const auto& [writer, computer, processStart, refused] : cases) {
+        SCOPED_TRACE(writer);
+        BeginImport(dataFile, {planFolder}, "theirs");
+        Import();
+        const QStringList imported = Contents();
+        IniFile journal(ImportJournalFile(dataFile));
+        journal.WriteString("Import", "Computer", computer);
+        journal.WriteString("Import", "Process", QString::number(other.processId()));
+        journal.WriteString("Import", "ProcessStart", processStart);
+        const QByteArray before = ReadBytes(ImportJournalFile(dataFile));
+
+        if (refused) {
+            EXPECT_THROW(BeginImport(dataFile, {planFolder, decreeFolder}, "mine"), FileError);
+            EXPECT_EQ(ReadBytes(ImportJournalFile(dataFile)), before);
+        } else {
+            BeginImport(dataFile, {planFolder, decreeFolder}, "mine");
+            EXPECT_EQ(PendingImport(dataFile), "mine");
+        }
+        EXPECT_EQ(Contents(), imported);
+        UndoImport(dataFile);
+        EXPECT_EQ(Contents(), old + QStringList{"PHS/PHS.s3db: decrees"}) << "the tables from before the first";
+        QDir(decreeFolder).removeRecursively();
+    }
+    other.kill();
+    other.waitForFinished();
+}
+
 /// This program's own journal, from an import whose map it did not save, is undone when it opens the
 /// project again.
 TEST_F(ImportJournal, ThisProgramsOwnJournalIsSettledAtOpening)
