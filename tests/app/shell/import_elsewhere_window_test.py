@@ -9,13 +9,15 @@ the second program takes it over as forgotten: its opening must leave the tables
 and say that another window is importing into them, not that an import ended unsaved; an import of its own
 is refused meanwhile, the tables as the first wrote them. The first then builds the
 map and saves the project: its tables and its map belong together, and no journal is left. A second import of the
-first, into a project whose lock was removed by hand, meets the same opening. Last, the first is killed after the
+first, into a project whose lock was removed by hand, with its journal as another computer's would be, is asked
+about: Ne leaves the tables. Last, the first is killed after the
 tables of a third import, and the copies of its journal go as a copy of the project would leave them behind: the
 second's opening must leave the tables as they are and set the journal aside, not empty the plan folder.
 
 Usage: import_elsewhere_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
 import os
+import re
 import shutil
 import sqlite3
 import sys
@@ -51,6 +53,7 @@ MAP = ('planFile:STRING = "%s"\nreader:TElement\nimported:BOOLEAN = "False"\n// 
        open(READ, encoding="utf-8-sig").read().split("// Now the old map can go.")[1] + 'InformUser("MAPPED")\n')
 UNDONE = "Import plánu nebyl dokončen"
 RUNNING = "právě importuje jiné okno programu"
+ASKED = "Skončil tam ten program?"
 FOREIGN_LOCK = "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\nComputer=kancelar\r\n"
 
 
@@ -80,10 +83,10 @@ def set_stand_text(plan, text):
     connection.close()
 
 
-def import_while_opened(first, second, exchange, text, take_lock, answer, refused_import=None):
+def import_while_opened(first, second, exchange, text, take_lock, answer, refused_import=None, told_by=RUNNING):
     """The first's tables of an import with the stand text `text`; the second opened meanwhile, after
     `take_lock`, and with `refused_import`, an exchange file, trying to import it; then the first's map and
-    save."""
+    save. The second's opening tells `told_by`; where that is ASKED, the journal names another computer."""
     shared = first.projects
     first.script(TABLES % exchange, "tables", "TABLES")
     if stand_text(first.plan()) != text:
@@ -91,9 +94,12 @@ def import_while_opened(first, second, exchange, text, take_lock, answer, refuse
     journal = os.path.join(shared, "Ukazka.ZRI")
     if not os.path.exists(journal):
         fail("the import into the tables keeps no journal")
+    if told_by == ASKED:
+        named = open(journal, "rb").read()
+        open(journal, "wb").write(re.sub(rb"(?m)^Computer=.*?\r?$", b"Computer=kancelar\r", named))
     take_lock(os.path.join(shared, "Ukazka.lck"))
     told = second.start_on(shared, answer=answer)
-    if any(UNDONE in each for each in told) or not any(RUNNING in each for each in told):
+    if any(UNDONE in each for each in told) or not any(told_by in each for each in told):
         fail("the opening during the other's import tells %r" % told)
     if stand_text(first.plan()) != text:
         fail("the opening during the other's import put the tables back: the stand text is %r" %
@@ -140,7 +146,7 @@ def run(screen, program):
                             foreign, "alt+a", os.path.join(first.folder, "Porost_druheho_importu.xml"))
         second = program("second again")
         import_while_opened(first, second, os.path.join(first.folder, "Porost_druheho_importu.xml"),
-                            "Porost druheho importu", removed_by_hand, None)
+                            "Porost druheho importu", removed_by_hand, "alt+n", told_by=ASKED)
         left = [name for name in os.listdir(shared) if name.upper() in ("UKAZKA.ZRI", "UKAZKA.ZRB")]
         if left:
             fail("the imports leave %s" % left)
