@@ -35,14 +35,6 @@ double Quotient(double dividend, double divisor)
     return divisor == 0 ? 0 : dividend / divisor;
 }
 
-constexpr QStringView kWaiting = u".kib-new";
-
-/// The name under which a raster or its world file waits, whole, to be moved into place.
-QString WaitingName(const QString& path)
-{
-    return path + kWaiting.toString();
-}
-
 /// This computer's name as it may stand in a file name on any disk.
 QString ComputerTag()
 {
@@ -80,18 +72,9 @@ void RemoveWorkFilesOfEndedPrograms(const QString& folder)
 void FinishRasterPair(const QString& target, bool clearLeftovers)
 {
     const QString world = WorldFileName(target);
-    const QString rasterNew = WaitingName(target);
     if (clearLeftovers && !world.isEmpty())
         RemoveLeftBySafeWrites(ExtractFilePath(target), ExtractFileName(WaitingName(world)));
-    if (FileExists(rasterNew)) {
-        // Both were whole: the world file goes first, so what it may have left is the raster alone.
-        if (!world.isEmpty() && FileExists(WaitingName(world)))
-            RenameFileChecked(WaitingName(world), world);
-        RenameFileChecked(rasterNew, target);
-    } else if (!world.isEmpty()) {
-        // The raster never got whole: the old pair stays.
-        DeleteFileChecked(WaitingName(world));
-    }
+    FinishWaitingPair(world, target);
 }
 
 /// Whether the folder's leftovers were not yet cleared by an opening of this program. A folder of many scans is
@@ -121,18 +104,13 @@ void FinishRasterWriteForOpening(const QString& raster)
     const QString folder = ExtractFilePath(target);
     try {
         if (FirstOpeningIn(folder)) {
-            RemoveLeftBySafeWrites(folder, "*" + kWaiting.toString());
+            RemoveLeftBySafeWrites(folder, "*" + WaitingName(""));
             RemoveWorkFilesOfEndedPrograms(folder);
         }
         FinishRasterPair(target, false);
     } catch (const Error& error) {
         PostProtocolLine(error.Text());
     }
-}
-
-QString WaitedForName(const QString& fileName)
-{
-    return fileName.endsWith(kWaiting, Qt::CaseInsensitive) ? fileName.chopped(kWaiting.size()) : QString();
 }
 
 QString UnusedFileName(const QString& folder, const QString& prefix, const QString& extension)

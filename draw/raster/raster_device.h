@@ -81,9 +81,6 @@ void FinishRasterWrite(const QString& raster);
 /// opening in it.
 void FinishRasterWriteForOpening(const QString& raster);
 
-/// The name of the file that a file of this name waits to become, or an empty text for one that waits for none.
-QString WaitedForName(const QString& fileName);
-
 /// A name in the folder that no file has yet, made of the prefix, this computer's name, the number of this process,
 /// a number and the extension: no program of this or another computer that shares the folder takes it too.
 QString UnusedFileName(const QString& folder, const QString& prefix, const QString& extension);

@@ -306,4 +306,29 @@ void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask)
         DeleteFileChecked(JoinPath(folder, name));
 }
 
+namespace {
+constexpr QStringView kWaiting = u".kib-new";
+}
+
+QString WaitingName(const QString& path)
+{
+    return path + kWaiting.toString();
+}
+
+QString WaitedForName(const QString& fileName)
+{
+    return fileName.endsWith(kWaiting, Qt::CaseInsensitive) ? fileName.chopped(kWaiting.size()) : QString();
+}
+
+void FinishWaitingPair(const QString& first, const QString& last)
+{
+    if (FileExists(WaitingName(last))) {
+        if (!first.isEmpty() && FileExists(WaitingName(first)))
+            RenameFileChecked(WaitingName(first), first);
+        RenameFileChecked(WaitingName(last), last);
+    } else if (!first.isEmpty()) {
+        DeleteFileChecked(WaitingName(first));
+    }
+}
+
 } // namespace kib

@@ -79,4 +79,15 @@ QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask = 
 bool IsLeftBySafeWrite(QStringView name);
 void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
 
+/// Two files that belong together, such as a raster and its world file, are each written whole under their
+/// waiting names, `last` given last, so that a waiting `last` means that both are whole; then `first` moves into
+/// place and `last` after it. The name under which a file of such a pair waits:
+QString WaitingName(const QString& path);
+/// Of a waiting name, the name of the file that waits; empty for any other name.
+QString WaitedForName(const QString& fileName);
+/// Finishes a pair that a program ended between its steps left: where `last` waits, both were whole, and a
+/// waiting `first` moves into place before it; where `last` does not, the pair never got whole, the old one
+/// stays and a waiting `first` goes. An empty `first` is a pair of one.
+void FinishWaitingPair(const QString& first, const QString& last);
+
 } // namespace kib

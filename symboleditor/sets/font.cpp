@@ -1,11 +1,13 @@
 #include "symboleditor/sets/font.h"
 
 #include "platform/core/error.h"
+#include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
 #include "symboleditor/host/files.h"
 #include "symboleditor/windows/events.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -177,23 +179,37 @@ std::string TFont::UlozSadu(const std::string& jmeno, bool zaloha) const
 {
     const QString cesta = DiskPath(jmeno);
     const QString cestaPopisu = DiskPath(JmenoPopisu(jmeno));
+    const bool sPopisy = JeSadaZnacek() && PopisyZnacek;
+    // A symbol set and its descriptions belong together: the descriptions wait whole under their waiting name
+    // before the set is written under its own, and move into place before it (FinishWaitingPair). A save that
+    // fails before the descriptions moved leaves the old pair; one that ends the program between the moves is
+    // finished by the next opening or save.
+    bool presunuto = false;
+    const auto uklid = qScopeGuard([&] {
+        if (presunuto || !sPopisy)
+            return;
+        QFile::remove(WaitingName(cesta));
+        QFile::remove(WaitingName(cestaPopisu));
+    });
     try {
-        SafeFile sada(cesta);
-        sada.Write(QByteArrayView(reinterpret_cast<const char*>(Hlavicka.Bajty.data()), kDelkaHlavicky));
-        sada.Write(PFont);
-        std::optional<SafeFile> popisy;
-        if (JeSadaZnacek() && PopisyZnacek) {
-            popisy.emplace(cestaPopisu);
-            popisy->Write(PopisyZnacek->Obsah());
+        if (sPopisy) {
+            FinishWaitingPair(cestaPopisu, cesta);
+            WriteFileSafely(WaitingName(cestaPopisu), QByteArray::fromStdString(PopisyZnacek->Obsah()));
         }
         if (zaloha) {
             Zalohuj(cesta, DiskPath(SPriponou(jmeno, ".BAK")));
-            if (popisy)
+            if (sPopisy)
                 Zalohuj(cestaPopisu, DiskPath(SPriponou(jmeno, ".ZP~")));
         }
+        SafeFile sada(sPopisy ? WaitingName(cesta) : cesta);
+        sada.Write(QByteArrayView(reinterpret_cast<const char*>(Hlavicka.Bajty.data()), kDelkaHlavicky));
+        sada.Write(PFont);
         sada.Commit();
-        if (popisy)
-            popisy->Commit();
+        if (sPopisy) {
+            RenameFileChecked(WaitingName(cestaPopisu), cestaPopisu);
+            presunuto = true;
+            RenameFileChecked(WaitingName(cesta), cesta);
+        }
     } catch (const FileError&) {
         // Two lines, as the error box does not wrap.
         return Kam("\x03Sadu nelze uložit:\r\x03soubor nelze zapsat.");

@@ -100,6 +100,13 @@ bool TVectorFont::NovyFont(const std::string& jmeno)
         Chyba = vfFormat;
         return false;
     }
+    // A save of a symbol set that ended between moving its descriptions and itself into place is finished
+    // first, so that the set opens with the descriptions that were saved with it. Where that cannot be done,
+    // the old pair is there and opens.
+    try {
+        FinishWaitingPair(DiskPath(JmenoPopisu(jmeno)), cesta);
+    } catch (const FileError&) {
+    }
     QFile soubor(cesta);
     if (!soubor.open(QIODevice::ReadOnly)) {
         Chyba = vfNelzeOtevrit;

@@ -365,6 +365,65 @@ TEST(Sets, SavingKeepsBackupsAndAFailureLeavesTheFilesAsTheyWere)
     EXPECT_NE(font.UlozSadu(ProgramPath(folder.filePath("NENI/S.ZVF")), false), "");
 }
 
+TEST(Sets, ASaveEndedBetweenItsTwoFilesOpensAsOnePairAndTheNextSaveStartsAfresh)
+{
+    // Two saves of one symbol set, the second with symbol 2 wider and named.
+    TFont font;
+    ASSERT_TRUE(font.VytvorNovouSadu(Sada(1, 4, tsZnacky)));
+    QTemporaryDir folder;
+    const QString set = folder.filePath("S.ZVF"), descriptions = folder.filePath("S.ZPS");
+    const std::string name = ProgramPath(set);
+    ASSERT_EQ(font.UlozSadu(name, false), "");
+    const QByteArray oldSet = Read(set), oldDescriptions = Read(descriptions);
+    TZnak znak = Znak(10, {{true, 1, 1}, {false, 10, 0}});
+    znak.Popis = NovyPopisZnacky(2);
+    znak.Popis.Jmeno = "kus";
+    ASSERT_TRUE(font.ZapisZnak(2, znak));
+    ASSERT_EQ(font.UlozSadu(name, false), "");
+    const QByteArray newSet = Read(set), newDescriptions = Read(descriptions);
+    ASSERT_NE(oldSet, newSet);
+    ASSERT_NE(oldDescriptions, newDescriptions);
+    const QStringList pair{"S.ZPS", "S.ZVF"};
+
+    struct Ended {
+        const char* when;
+        QByteArray set, descriptions, waitingSet, waitingDescriptions;
+        bool opensNew;
+    };
+    for (const Ended& ended : {
+             Ended{"with the descriptions written aside", oldSet, oldDescriptions, {}, newDescriptions, false},
+             Ended{"with both written aside", oldSet, oldDescriptions, newSet, newDescriptions, true},
+             Ended{"with the descriptions moved into place", oldSet, newDescriptions, newSet, {}, true},
+         }) {
+        SCOPED_TRACE(ended.when);
+        for (const QString& file : QDir(folder.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::remove(folder.filePath(file)));
+        Write(set, ended.set);
+        Write(descriptions, ended.descriptions);
+        if (!ended.waitingSet.isEmpty())
+            Write(set + ".kib-new", ended.waitingSet);
+        if (!ended.waitingDescriptions.isEmpty())
+            Write(descriptions + ".kib-new", ended.waitingDescriptions);
+        TFont opened;
+        ASSERT_TRUE(opened.NovyFont(name));
+        EXPECT_EQ(Read(set), ended.opensNew ? newSet : oldSet);
+        EXPECT_EQ(Read(descriptions), ended.opensNew ? newDescriptions : oldDescriptions)
+            << "the set opens with descriptions of another save";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), pair);
+        ASSERT_TRUE(opened.PopisyZnacek);
+        EXPECT_EQ(opened.PopisyZnacek->PopisPro(2)->Jmeno, ended.opensNew ? "kus" : NovyPopisZnacky(2).Jmeno);
+    }
+
+    // A save does not take up what an ended one left waiting: its own pair goes into place, and nothing waits.
+    Write(set, oldSet);
+    Write(descriptions, oldDescriptions);
+    Write(set + ".kib-new", oldSet);
+    ASSERT_EQ(font.UlozSadu(name, false), "");
+    EXPECT_EQ(Read(set), newSet);
+    EXPECT_EQ(Read(descriptions), newDescriptions);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), pair);
+}
+
 TEST(Sets, ABackupThatCannotBeWrittenKeepsTheOlderOne)
 {
     TFont small;

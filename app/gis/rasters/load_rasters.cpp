@@ -5,6 +5,7 @@
 #include "draw/raster/raster_device.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 
 namespace kib {
 
