@@ -154,6 +154,17 @@ void AppendToFile(const QString& path, QByteArrayView content)
         FailWriting(file);
 }
 
+void RequireReplaceable(const QString& path)
+{
+    const QString target = ResolvePath(path);
+    const QFileInfo existing(target);
+    if (!existing.isSymLink() && existing.exists()) {
+        errno = existing.isDir() ? EISDIR : EACCES;
+        if (existing.isDir() || !existing.isWritable())
+            FailWriting(target);
+    }
+}
+
 SafeFile::SafeFile(const QString& path) : target_(ResolvePath(path))
 {
     if (path.isEmpty())
@@ -163,12 +174,7 @@ SafeFile::SafeFile(const QString& path) : target_(ResolvePath(path))
     // own at once.
     // What cannot be replaced is said before anything is written, so that of several files written together
     // none is replaced.
-    const QFileInfo existing(target_);
-    if (!existing.isSymLink() && existing.exists()) {
-        errno = existing.isDir() ? EISDIR : EACCES;
-        if (existing.isDir() || !existing.isWritable())
-            FailWriting(target_);
-    }
+    RequireReplaceable(target_);
     static const bool canName = access("/proc/self/fd", X_OK) == 0;
     const QString folder = QFileInfo(target_).absolutePath();
     int handle = canName ? open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;

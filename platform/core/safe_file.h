@@ -22,6 +22,10 @@ enum class FileBuffering { Buffered, Unbuffered };
 /// regular file (RequireRegularFile). Throws nothing.
 bool OpenForReading(QFile& file, const QString& path, FileBuffering buffering = FileBuffering::Buffered);
 
+/// Throws where a safe write could not replace the file: a folder, or a file that may not be written. A link may
+/// be replaced, and so may a file that is not there.
+void RequireReplaceable(const QString& path);
+
 /// After a failure the file is as it was.
 void WriteFileSafely(const QString& path, QByteArrayView content);
 

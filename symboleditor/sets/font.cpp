@@ -7,6 +7,7 @@
 #include "symboleditor/windows/events.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -191,10 +192,19 @@ std::string TFont::UlozSadu(const std::string& jmeno, bool zaloha) const
         QFile::remove(WaitingName(cesta));
         QFile::remove(WaitingName(cestaPopisu));
     });
+    // A waiting file takes the access rights of the file that it will replace, as a safe write gives them.
+    const auto sPravyCile = [](const QString& cil) {
+        if (QFileInfo::exists(cil))
+            QFile::setPermissions(WaitingName(cil), QFile::permissions(cil));
+    };
     try {
         if (sPopisy) {
+            // What cannot be replaced is said before anything is written.
+            RequireReplaceable(cesta);
+            RequireReplaceable(cestaPopisu);
             FinishWaitingPair(cestaPopisu, cesta);
             WriteFileSafely(WaitingName(cestaPopisu), QByteArray::fromStdString(PopisyZnacek->Obsah()));
+            sPravyCile(cestaPopisu);
         }
         if (zaloha) {
             Zalohuj(cesta, DiskPath(SPriponou(jmeno, ".BAK")));
@@ -206,6 +216,7 @@ std::string TFont::UlozSadu(const std::string& jmeno, bool zaloha) const
         sada.Write(PFont);
         sada.Commit();
         if (sPopisy) {
+            sPravyCile(cesta);
             RenameFileChecked(WaitingName(cestaPopisu), cestaPopisu);
             presunuto = true;
             RenameFileChecked(WaitingName(cesta), cesta);

@@ -4,7 +4,8 @@ it: a copy of the program's point symbols (Znacky/Body.ZVF with its descriptions
 cleared (Del) and renamed (Nastavení > Paramery znaku), saved by F2 with a backup. The files are read here, by a
 reader of the set format of the test's own: the symbol's strokes are its width move alone and its description
 has the new name, every other symbol, width and description is byte for byte as it was, the backups are the old
-files. Zvonkar started again reads the set back and draws the symbol's cell empty and the new name in the list.
+files. Zvonkar started again reads the set back and draws the symbol's cell empty and the new name in the list,
+also where the save ended after the descriptions and before the set moved into place: the opening moves it.
 
 A change left unsaved is asked about when Zvonkar ends: "Zrušit" keeps it running with the set open and the files
 as they were, "Ne" ends it and writes nothing, SIGTERM (a shutdown) ends it with status 143, writes nothing and says
@@ -380,14 +381,22 @@ def main():
         zvonkar.keys("alt+x")
         zvonkar.require_ended("by Alt+X with every set saved")
 
-        # Read back: the cell drawn empty and the name in the list.
+        # Read back: the cell drawn empty and the name in the list. The save is read back as a kill between its
+        # two moves leaves it: the new descriptions in place, the new set still waiting beside the old one, which
+        # the opening moves into place.
         path = os.path.join(sets, "Body.ZVF")
+        written = open(path, "rb").read()
+        os.rename(path, path + ".kib-new")
+        shutil.copy(os.path.join(old, "Body.ZVF"), path)
         zvonkar.start()
         zvonkar.open(path)
         zvonkar.wait_to_show(NEW_NAME, "the set read back does not show the name %r" % NEW_NAME)
         picture = zvonkar.picture()
         if picture.cell(EDITED) != picture.cell(EMPTY):
             fail("the set read back draws something in the cell of the cleared symbol %d" % EDITED)
+        if open(path, "rb").read() != written or os.path.exists(path + ".kib-new"):
+            fail("the opening of a set whose save ended before the set moved into place leaves %s" %
+                 sorted(os.listdir(sets)))
         saved = read_set(path)
 
         # Unsaved changes, asked about when Zvonkar ends: each answer.

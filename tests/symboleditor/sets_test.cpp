@@ -415,13 +415,21 @@ TEST(Sets, ASaveEndedBetweenItsTwoFilesOpensAsOnePairAndTheNextSaveStartsAfresh)
     }
 
     // A save does not take up what an ended one left waiting: its own pair goes into place, and nothing waits.
+    // Each file keeps its access rights.
     Write(set, oldSet);
     Write(descriptions, oldDescriptions);
     Write(set + ".kib-new", oldSet);
+    const auto setRights = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    const auto descriptionRights = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(set, setRights));
+    ASSERT_TRUE(QFile::setPermissions(set + ".kib-new", setRights));
+    ASSERT_TRUE(QFile::setPermissions(descriptions, descriptionRights));
     ASSERT_EQ(font.UlozSadu(name, false), "");
     EXPECT_EQ(Read(set), newSet);
     EXPECT_EQ(Read(descriptions), newDescriptions);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), pair);
+    EXPECT_EQ(QFile::permissions(set) & 0x7077, setRights);
+    EXPECT_EQ(QFile::permissions(descriptions) & 0x7077, descriptionRights);
 }
 
 TEST(Sets, ABackupThatCannotBeWrittenKeepsTheOlderOne)
