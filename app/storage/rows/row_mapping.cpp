@@ -240,7 +240,8 @@ void RowMapping::ReadValue(const Binding& binding, TLesniPrvek& element, const C
             return SetParadoxOffice(static_cast<TLesniPlosnyPrvek&>(element), field.AsInteger());
         break;
     case SurveyYear:
-        return set(FullYear(field.AsInteger()));
+        // An empty field is no year, not the year 2000 that a stored 0 stands for.
+        return set(field.IsNull() ? 0 : FullYear(field.AsInteger()));
     case Share:
         return set(BezMezer(field.AsString()));
     case OrgLevel:

@@ -309,8 +309,9 @@ YEARS = 10
 # What ageing may change in the plan's tables besides the storeys' ages: the heights, diameters and stock of the
 # species rows, which follow their growth curves, and what the tables keep computed from age, height and stock
 # (the share of the management set's felling, the mean tree volume, the relative site index, the genetic class
-# of a row older than its seeding age). A storey without a survey year of its stock is written back with 0.
-AGED = {"etaz": {"VEK", "PROC_HS", "Rok_zjisteni_zasoby"},
+# of a row older than its seeding age). The survey year of a storey's stock is kept, an empty one empty: read as
+# the year 2000, it came back as the 0 that stands for that year.
+AGED = {"etaz": {"VEK", "PROC_HS"},
         "drevina": {"VYSKA", "TLOUSTKA", "ZAS_TAB_HA", "DR_ZAS_HA", "DR_ZAS_CELK", "HMOT", "BON_R", "GEN_KLAS"}}
 
 
@@ -336,9 +337,6 @@ def require_aged(before, after):
                 fail("ageing changed %s of the row %s of the plan's table %s" % (sorted(changed), number, table))
             if table == "etaz" and new["VEK"] != old["VEK"] + YEARS:
                 fail("ageing made the storey %s of age %s %s years old" % (number, old["VEK"], new["VEK"]))
-            if table == "etaz" and (old["Rok_zjisteni_zasoby"], new["Rok_zjisteni_zasoby"]) not in (
-                    (old["Rok_zjisteni_zasoby"], old["Rok_zjisteni_zasoby"]), (None, 0)):
-                fail("ageing changed the survey year of the storey %s to %s" % (number, new["Rok_zjisteni_zasoby"]))
     ages = {}
     etaz = next(key for key in before if key[1] == "etaz")
     columns = before[etaz][0]
@@ -368,6 +366,10 @@ def age_plan(kib):
     the map's groups take the colours of their new ages, which the project keeps only when it is saved."""
     kib.start()
     before, saved = kib.plan(), kib.files()
+    columns, storeys = next(value for key, value in before.items() if key[1] == "etaz")
+    surveyed = columns.index("Rok_zjisteni_zasoby")
+    if not any(row[surveyed] is None for row in storeys):
+        fail("the sample plan has no storey without a survey year of its stock")
     wrapper = os.path.join(kib.folder, "age.ryn")
     with open(wrapper, "w", encoding="utf-8-sig") as file:
         file.write(AGEING % os.path.join(kib.program, "Skripty", "Postarseni.ryn"))
