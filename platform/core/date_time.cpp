@@ -86,6 +86,25 @@ QTime CapturedTime(const QRegularExpressionMatch& match, int first)
     return {number(0), number(1), number(2), match.captured(first + 3).leftJustified(3, u'0', true).toInt()};
 }
 
+/// The date and time of an ISO 8601 text, and its offset from UTC in seconds.
+std::optional<std::pair<QDateTime, int>> ReadIso(QStringView text)
+{
+    static const QRegularExpression form(R"(^(\d{4})-?(\d\d)-?(\d\d))"
+                                         R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+                                         R"((?:Z|([+-])(\d\d)(?::?(\d\d))?)?)?$)");
+    const QRegularExpressionMatch match = form.match(text.trimmed().toString());
+    if (!match.hasMatch())
+        return std::nullopt;
+
+    const auto number = [&](int group) { return match.capturedView(group).toInt(); };
+    const QDate date(number(1), number(2), number(3));
+    const QTime time = CapturedTime(match, 4);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const int offsetSeconds = (number(9) * 60 + number(10)) * (match.capturedView(8) == u"-" ? -60 : 60);
+    return std::pair(QDateTime(date, time, Qt::UTC), offsetSeconds);
+}
+
 } // namespace
 
 void ReadTimeZoneOnce()
@@ -275,20 +294,14 @@ QString DateTimeToIso(TDateTime value)
 
 std::optional<TDateTime> TryIsoToDateTime(QStringView text)
 {
-    static const QRegularExpression form(R"(^(\d{4})-?(\d\d)-?(\d\d))"
-                                         R"((?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
-                                         R"((?:Z|([+-])(\d\d)(?::?(\d\d))?)?)?$)");
-    const QRegularExpressionMatch match = form.match(text.trimmed().toString());
-    if (!match.hasMatch())
-        return std::nullopt;
+    const auto read = ReadIso(text);
+    return read ? std::optional(FromQDateTime(read->first.addSecs(-read->second))) : std::nullopt;
+}
 
-    const auto number = [&](int group) { return match.capturedView(group).toInt(); };
-    const QDate date(number(1), number(2), number(3));
-    const QTime time = CapturedTime(match, 4);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    const int offsetSeconds = (number(9) * 60 + number(10)) * (match.capturedView(8) == u"-" ? -60 : 60);
-    return FromQDateTime(QDateTime(date, time, Qt::UTC).addSecs(-offsetSeconds));
+std::optional<TDateTime> TryIsoToDateAsWritten(QStringView text)
+{
+    const auto read = ReadIso(text);
+    return read ? std::optional(FromQDateTime(read->first)) : std::nullopt;
 }
 
 } // namespace kib

@@ -74,5 +74,8 @@ TDateTime StrToDateTime(QStringView text);
 QString DateTimeToIso(TDateTime value);
 /// An ISO 8601 date with an optional time, after 'T' or a blank. An offset from UTC is taken off.
 std::optional<TDateTime> TryIsoToDateTime(QStringView text);
+/// The same text with its date and time as it writes them, in its own zone, for a value of which only the date
+/// counts: an offset does not move "2026-02-01T00:00:00+01:00" to the day before.
+std::optional<TDateTime> TryIsoToDateAsWritten(QStringView text);
 
 } // namespace kib

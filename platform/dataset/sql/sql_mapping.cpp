@@ -115,7 +115,8 @@ FieldValue FromStored(const FieldDef& column, FieldValue value)
     if (!HoldsDays(column) || value.IsNull() || value.Bytes())
         return value;
     if (const QString* text = value.Text()) {
-        const auto moment = TryIsoToDateTime(*text);
+        const auto moment =
+            column.type == FieldType::Date ? TryIsoToDateAsWritten(*text) : TryIsoToDateTime(*text);
         return moment ? *moment : value;
     }
     const double days = (value.Real() ? *value.Real() : double(*value.Integer())) - kJulianOffset;

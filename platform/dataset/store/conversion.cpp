@@ -100,8 +100,9 @@ double ValueAsDateTime(const FieldDef& column, const FieldValue& value)
     if (!value.Text() || IsBlankText(value))
         return ValueAsReal(column, value);
     auto moment = TryStrToDateTime(*value.Text());
-    if (!moment)
-        moment = TryIsoToDateTime(*value.Text());
+    if (!moment) // A date column keeps the day that the text names, whatever its offset from UTC.
+        moment = column.type == FieldType::Date ? TryIsoToDateAsWritten(*value.Text())
+                                                : TryIsoToDateTime(*value.Text());
     if (!moment)
         ThrowBadValue(column, value);
     return *moment;

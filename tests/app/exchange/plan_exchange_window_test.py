@@ -33,6 +33,7 @@ that another program keeps there with a column of its own must keep that column'
 Usage: plan_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
 import csv
+import datetime
 import math
 import os
 import re
@@ -313,10 +314,16 @@ def check_group_outlines(path, model):
             fail("the shapefile's polygon %d spans %s, its area %s" % (number, extent, wanted))
 
 
+# A campaign of the field inventory as programs that write date-times give its dates: the midnight of each day
+# with the zone's offset, in summer and in winter time. Each is the day that it names, not the day before in UTC.
+CAMPAIGN = '<IK KAMPAN="2026" KAMPAN_OD="2026-04-01T00:00:00+02:00" KAMPAN_DO="2026-11-02T00:30:00+01:00"/>'
+CAMPAIGN_DAYS = {"KAMPAN_OD": datetime.date(2026, 4, 1), "KAMPAN_DO": datetime.date(2026, 11, 2)}
+
+
 def padded_plan(plan, path):
     """A copy of the exchange file in which the first bare land's number has a blank after it and the second's a
     blank inside, the first bare land's area and the first relative site class of a species are no numbers ("0,5x",
-    "2,5x"), and the first stand group has no designation.
+    "2,5x"), the first stand group has no designation, and an inventory campaign follows the compartments.
     Gives the two numbers, and the compartment, sub-compartment, stand and designation of that group."""
     text = open(plan, "rb").read().decode("cp1250")
     found = re.findall(r'<BZL BZL="(\d+)"', text)
@@ -333,6 +340,8 @@ def padded_plan(plan, path):
     place = [re.findall(r'<%s %s="([^"]*)"' % (level, level), text[:group.start()])[-1]
              for level in ("ODD", "DIL", "POR")]
     text = text[:group.start(1)] + text[group.end(1):]
+    last = text.rindex("</ODD>") + len("</ODD>")
+    text = text[:last] + "\r\n" + CAMPAIGN + text[last:]
     open(path, "wb").write(text.encode("cp1250"))
     return found[0], found[1], tuple(place) + (group.group(1),)
 
@@ -395,6 +404,13 @@ def import_padded(kib, program, plan, sample_plan):
     names = [model.elements[number][1].get("Name") for number in model.elements[layer][2]]
     if "vv" not in names or "Tgis_PorostniSkupina" in names:
         fail("the map of the group without a designation names its groups %s" % sorted(set(map(str, names))))
+    campaigns = [values for kind, values, _ in model.elements.values() if kind == "Tpil_IK"]
+    if len(campaigns) != 1:
+        fail("the project holds %d inventory campaigns after the import of one" % len(campaigns))
+    days = {name: datetime.date(1899, 12, 30) + datetime.timedelta(days=math.floor(campaigns[0].get(name, 0)))
+            for name in CAMPAIGN_DAYS}
+    if days != CAMPAIGN_DAYS:
+        fail("the campaign %s holds the days %s" % (CAMPAIGN, days))
 
 
 # A management set and a forest manager of the decree tables, with a column of another program's beside ours.

@@ -195,6 +195,13 @@ TEST(DateTime, Parsing)
     EXPECT_EQ(TryIsoToDateTime(u"2024-03-05"), 45356);
     EXPECT_EQ(TryIsoToDateTime(u"2024-03-06T01:30:00.000+07:30"), 45356.75);
     EXPECT_FALSE(TryIsoToDateTime(u"2024-13-05"));
+
+    // A date of another program's file, which writes its midnight with its zone: still the day that it names.
+    EXPECT_EQ(TryIsoToDateAsWritten(u"2024-03-05T00:00:00+01:00"), 45356);
+    EXPECT_EQ(TryIsoToDateAsWritten(u"2024-03-05T23:30:00-02:00"), 45356 + 23.5 / 24);
+    EXPECT_EQ(TryIsoToDateAsWritten(u"2024-03-05T00:00:00Z"), 45356);
+    for (const QStringView bad : {u"0000-00-00", u"00000000", u"2024-02-30", u"2024-13-05T00:00:00+01:00", u""})
+        EXPECT_FALSE(TryIsoToDateAsWritten(bad)) << qPrintable(bad.toString());
 }
 
 TEST(Color, NamesAndParts)

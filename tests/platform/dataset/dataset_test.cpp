@@ -81,7 +81,8 @@ TEST_P(DatasetTest, ConvertsAndKeepsValues)
     table_.Edit();
     table_["NOTE"].SetString("Příliš žluťoučký");
     table_["AREA"].SetString("-12,125");
-    table_["DAY"].SetString("29.2.2024");
+    // As another program writes a date: the day that it names, not the day before in UTC.
+    table_["DAY"].SetString("2024-02-29T00:30:00+01:00");
     table_["DONE"].SetBoolean(true);
     table_["ID"].SetString("-7");
     for (const auto& [field, text] : {std::pair("ID", "x"),
@@ -89,6 +90,8 @@ TEST_P(DatasetTest, ConvertsAndKeepsValues)
                                       {"ID", "3000000000"},
                                       {"AREA", "1a"},
                                       {"DAY", "30.2.2024"},
+                                      {"DAY", "0000-00-00"},
+                                      {"DAY", "00000000"},
                                       {"NONE", "1"}})
         EXPECT_THROW(table_[field].SetString(text), TableError) << field << ' ' << text;
     table_.Post();

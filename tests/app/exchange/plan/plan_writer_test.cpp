@@ -321,6 +321,11 @@ TEST_F(PlanWriter, ADateOfTheInventoryThatIsNoDateIsTold)
     const Case cases[] = {
         {"2024-05-01", "2024-05-01", false},
         {"1.5.2024", "2024-05-01", false},
+        // A midnight of the day with its zone, as programs that write date-times give a date.
+        {"2024-05-01T00:00:00+02:00", "2024-05-01", false},
+        {"2024-05-01T23:30:00-01:00", "2024-05-01", false},
+        {"0000-00-00", "", true},
+        {"00000000", "", true},
         {"", "", false},
         {"31.2.2020", "", true},
         {"2024-13-01", "", true},
