@@ -6,6 +6,7 @@
 #include "app/reports/excel/excel_service.h"
 #include "app/reports/statistics/statistics_set.h"
 #include "app/storage/unit/forest_unit.h"
+#include "platform/core/date_time.h"
 
 namespace kib {
 namespace {
@@ -81,10 +82,21 @@ private:
         if (first)
             WriteDistrict(3, *first);
         // The plan's ten years, from the year of its start; a year at the end of the range of whole numbers
-        // still has nine after it.
-        const qint64 year = CisliceNeboNula(from.section(u'.', -1)).toInt();
-        for (int i = 0; i < 10; ++i)
-            zapisCislo(kYearRow, 10 + i, false, double(year + i));
+        // still has nine after it. A plan that gives no year of its start leaves them empty.
+        if (const std::optional<qint64> year = FirstYear(from)) {
+            for (int i = 0; i < 10; ++i)
+                zapisCislo(kYearRow, 10 + i, false, double(*year + i));
+        }
+    }
+
+    /// The digits after the last full stop of "1.1.2026" or "2026"; the year of an ISO date such as
+    /// "2026-01-01", whose digits are no year; none where the text has no digits.
+    static std::optional<qint64> FirstYear(const QString& from)
+    {
+        if (const auto date = TryIsoToDateAsWritten(from))
+            return YearOf(*date);
+        const QString digits = JenCislice(from.section(u'.', -1));
+        return digits.isEmpty() ? std::nullopt : std::optional<qint64>(digits.toInt());
     }
 
     void WriteDistrict(int row, const TStatistickyRadek& storey)

@@ -375,18 +375,28 @@ TEST_F(EnterpriseReports, TaskSheetsBreakAfterFiveStoreysAndCloseEachDistrict)
     EXPECT_EQ(empty->Sheet(0).RowCount(), 10);
 }
 
-TEST_F(EnterpriseReports, TaskSheetYearsGoOnPastTheLastWholeNumberOfThePlansStart)
+TEST_F(EnterpriseReports, TaskSheetYearsGoOnFromTheStartOfThePlanAsAPlanFromElsewhereGivesIt)
 {
-    // A plan from elsewhere whose start is the last year that a whole number holds.
+    // A start in the last year that a whole number holds, an ISO date, and none at all.
+    const std::pair<const char*, std::optional<double>> starts[] = {
+        {"1.1.2147483647", 2147483647.0}, {"2026", 2026},     {"2026-01-01", 2026},
+        {"2026-01-01T00:00:00Z", 2026},   {"", std::nullopt}, {"nevím", std::nullopt}};
     Compute("Pror");
     FilledSet(*unit, "LUkolyProrez", {});
-    unit->LHC()->FLHP_OD = "1.1.2147483647";
-    unit->ulozSe();
-    MakeWorkbooks();
-    const auto workbook = Read("ukPror.xls");
-    const Worksheet& sheet = workbook->Sheet(0);
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(sheet.Number(5, 9 + i), 2147483647.0 + i) << i;
+    for (const auto& [start, year] : starts) {
+        SCOPED_TRACE(start);
+        unit->LHC()->FLHP_OD = start;
+        unit->ulozSe();
+        MakeWorkbooks();
+        const auto workbook = Read("ukPror.xls");
+        const Worksheet& sheet = workbook->Sheet(0);
+        for (int i = 0; i < 10; ++i) {
+            if (year)
+                EXPECT_EQ(sheet.Number(5, 9 + i), *year + i) << i;
+            else
+                EXPECT_EQ(sheet.Text(5, 9 + i), "") << i;
+        }
+    }
 }
 
 TEST_F(EnterpriseReports, VolumeTotalsBeyondTheRangeOfWholeNumbersAddUpWithoutOverflow)

@@ -22,7 +22,8 @@ stocks of that number add up to no more than it in the tables of felling volumes
 class KubVekDr.dbf, of dead trees KubSOUSI.dbf and of immission classes PlDrImise.dbf, and in full in the totals
 of the tending tasks ukTV.xls and of the dead trees KubSouse.xls; the dead trees of a storey of a negative age
 count in the first decade of both. Stand groups whose areas round to 0.00 give the sheet of forest types
-HS_LT.xls totals of nothing and no share of them. The plan made a Paradox plan from an exchange file whose stand
+HS_LT.xls totals of nothing and no share of them, and a plan whose start is an ISO date (2026-01-01) a task
+sheet of the years 2026 to 2035. The plan made a Paradox plan from an exchange file whose stand
 groups after the first compartment have no storeys, and one of whose storeys has a single species of a share of 150:
 the care plans PlanPece.xls and PlanPeceVyhl.xls keep each page to its 31 or 45 rows, and the decree layout gives
 that storey its species' height as its mean height.
@@ -570,15 +571,21 @@ def main():
         program.end()
 
         # The stand groups of one stand alone, each of an area that rounds to 0.00: the sheet of forest types has
-        # totals of nothing, and no share of them, not 100 %.
+        # totals of nothing, and no share of them, not 100 %. The plan's start is an ISO date, as other programs
+        # write it: the task sheet's ten years go on from its year, not from the number of all its digits.
         with sqlite3.connect(os.path.join(plan, "LHP.s3db")) as database:
             for name in ("drevina", "etaz", "ps"):
                 database.execute("DELETE FROM %s WHERE NOT (ODD = 1 AND DIL = 'A' AND POR = 'a')" % name)
             database.execute("UPDATE ps SET PSK_P = 0.004")
+            database.execute("UPDATE lhc SET LHP_OD = '2026-01-01'")
         program = statistics_after_a_kill(screen, copy, environment, rows, "stand groups of no area")
-        types = read_workbooks([os.path.join(results, "HS_LT.xls")], folder)["HS_LT.xls"]
+        books = read_workbooks([os.path.join(results, name) for name in ("HS_LT.xls", "ukPror.xls")], folder)
+        types = books["HS_LT.xls"]
         totals = [row[1:9] for row in types if row and row[0] == "Celkem"]
         expect(totals == [[""] * 8], "the sheet of forest types of stand groups of no area has the totals %s" % totals)
+        years = books["ukPror.xls"][5][9:19]
+        expect(years == [str(2026 + i) for i in range(10)],
+               "the years of the task sheet of a plan from 2026-01-01 are %s" % years)
         program.end()
 
         # The care plans of a Paradox plan from elsewhere: a page holds no more rows than its limit where stand groups

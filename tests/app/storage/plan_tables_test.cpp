@@ -251,7 +251,8 @@ TEST_P(StoredPlan, ASurveyYearIsWidenedAndAnEmptyOneStaysEmpty)
              {5, 2005}, {0, 2000}, {49, 2049}, {50, 1950}, {98, 1998}, {1998, 1998}, {FieldValue(), 0}}) {
         SetInRow(Storey, 0, "Rok_zjisteni_zasoby", stored);
         loaded = Load(7);
-        EXPECT_EQ(loaded->Storeys()[0]->FRok_zjisteni_zasoby, year) << (stored.Integer() ? *stored.Integer() : -1);
+        EXPECT_EQ(loaded->Storeys()[0]->FRok_zjisteni_zasoby, year)
+            << (stored.Integer() ? *stored.Integer() : -1);
     }
     // A save of the storey leaves its empty year empty, for the programs that read the plan after this one.
     loaded->NastavBylEditovan();
