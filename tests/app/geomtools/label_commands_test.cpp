@@ -50,9 +50,51 @@ TEST_F(LabelCommands, LabelsFromTextsKeepTheLabelsUntilThereAreTextsToMakeNewOne
     // The labels written as texts come back, one for each group.
     Choose("Etc\\Editor\\LabelsToTexts.ryn");
     ASSERT_GT(Count("TXT_POPISY"), 0);
+    shell.prompt.QueueAnswer(Answer::Yes);
     Choose("Etc\\Editor\\TextsToLabels.ryn");
     EXPECT_EQ(Count("TXT_PSK"), labels);
     EXPECT_EQ(shell.prompt.Texts().filter("No Texts").size(), 0);
+}
+
+TEST_F(LabelCommands, LabelsFromTextsAskBeforeTheyReplaceLabelsPlacedByHand)
+{
+    const QString question = "Popisy z textů nahradí popisy porostních skupin tohoto projektu. Pokračovat?";
+    const auto places = [&] {
+        return shell.Script("World.ObjectModel.DATA.Layers.TXT_PSK.SumProperty(\"AbsRefX\", \"-2\")")
+            .replace(',', '.')
+            .toDouble();
+    };
+    Choose("Etc\\Editor\\LabelsToTexts.ryn");
+    ASSERT_GT(Count("TXT_POPISY"), 0);
+    const double made = places();
+    // The planner moves the label of one group 25 m east, where it reads better.
+    shell.Script("moved:BOOLEAN = \"False\"\n"
+                 "FOR label IN World.ObjectModel.DATA.Layers.TXT_PSK\n"
+                 "  IF NOT moved THEN\n"
+                 "    label.AbsRefX = {label.AbsRefX + 25}\n"
+                 "    moved = \"True\"\n"
+                 "  END\n"
+                 "END");
+    ASSERT_NEAR(places(), made + 25, 0.01);
+    const int labels = Count("TXT_PSK");
+
+    shell.prompt.QueueAnswer(Answer::No);
+    Choose("Etc\\Editor\\TextsToLabels.ryn");
+    EXPECT_EQ(shell.prompt.Texts().filter(question).size(), 1) << shell.prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(Count("TXT_PSK"), labels);
+    EXPECT_NEAR(places(), made + 25, 0.01);
+
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Etc\\Editor\\TextsToLabels.ryn");
+    EXPECT_EQ(shell.prompt.Texts().filter(question).size(), 2);
+    EXPECT_EQ(Count("TXT_PSK"), labels);
+    EXPECT_NEAR(places(), made, 0.01);
+
+    // A map without labels of groups has nothing to lose: no question.
+    shell.Script("World.ObjectModel.DATA.Layers.TXT_PSK.FreeAll()");
+    Choose("Etc\\Editor\\TextsToLabels.ryn");
+    EXPECT_EQ(shell.prompt.Texts().filter(question).size(), 2);
+    EXPECT_EQ(Count("TXT_PSK"), labels);
 }
 
 TEST_F(LabelCommands, LabelsToTextsOverNoLabelTellsThatThereWasNothingToWrite)
