@@ -324,6 +324,47 @@ TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
     EXPECT_EQ(ReadBytes(dataFile), saved);
 }
 
+TEST_F(ExchangeMenus, ParcelGroupsBuiltAgainAskBeforeTheyReplaceTheGroupsOfTheProject)
+{
+    const QString question = "Skupiny z parcel nahradí skupiny parcel tohoto projektu. Pokračovat?";
+    const auto asked = [&] { return shell.prompt.Texts().filter(question).size(); };
+    const auto run = [&] {
+        shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\FromParcels.ryn");
+        shell.Settle();
+    };
+    const auto renumbered = [&] {
+        return shell.Script("World.ObjectModel.DATA.Layers.ARE_SKP.SumProperty(\"Cislo\", \"0\")").toInt();
+    };
+    ImportCadastre();
+    // Drawn for the first time: nothing to lose yet.
+    run();
+    EXPECT_EQ(asked(), 0);
+    ASSERT_EQ(Data("ARE_SKP.Count"), "13");
+    const int numbers = renumbered();
+
+    // The planner gives one group a number of its own.
+    shell.Script("given:BOOLEAN = \"False\"\n"
+                 "FOR group IN World.ObjectModel.DATA.Layers.ARE_SKP\n"
+                 "  IF NOT given THEN\n"
+                 "    group.Cislo = {group.Cislo + 100}\n"
+                 "    given = \"True\"\n"
+                 "  END\n"
+                 "END");
+    ASSERT_EQ(renumbered(), numbers + 100);
+
+    shell.prompt.QueueAnswer(Answer::No);
+    run();
+    EXPECT_EQ(asked(), 1) << shell.prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(Data("ARE_SKP.Count"), "13");
+    EXPECT_EQ(renumbered(), numbers + 100);
+
+    shell.prompt.QueueAnswer(Answer::Yes);
+    run();
+    EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(Data("ARE_SKP.Count"), "13");
+    EXPECT_EQ(renumbered(), numbers);
+}
+
 /// Workbooks of scripts and parcel lists lie in the project's own folder, where another project's do not
 /// reach them, and each kind of list under a name of its own.
 TEST_F(ExchangeMenus, WorkbooksGoIntoTheProjectsOwnFolderEachListUnderItsName)
