@@ -31,6 +31,21 @@ void BringRefPointsInside(const TEntity& layer)
     }
 }
 
+/// Why the areas of the layer cannot all be given new ones, or nothing: an element that is no geometry element,
+/// or one whose geometry is no area. Told before anything changes, as a layer left half rebuilt would keep old
+/// areas over lines that are cleaned and cut already.
+QString WhyNotAllAreas(const TEntity& layer)
+{
+    for (TElement* element : layer.ElementsView()) {
+        auto* held = As<TGeometryElement>(element);
+        if (!held)
+            return "Vrstva ploch neobsahuje Geometry elementy, končíme...";
+        if (!held->GetNoGeometry() && !GeometryOf<TAreaElement>(held))
+            return "Vrstva ploch neobsahuje plochy jako geometrii, končíme...";
+    }
+    return {};
+}
+
 } // namespace
 
 KIB_PUBLISH(TAreaLayerReconstruction, "t_AreaLayerTools")
@@ -43,13 +58,24 @@ KIB_PUBLISH(TAreaLayerReconstruction, "t_AreaLayerTools")
 
 void TAreaLayerReconstruction::DoIt()
 {
+    // Refused, the lines and the areas stay as they were, and Error tells why: 1 no lines, 2 no areas, 3 an
+    // element of the areas that can take no new area.
+    FError = 0;
     const QString needs = "Rekonstrukce ploch vyžaduje funkčni vrstvu ";
-    if (!FLines || FLines->NoElements())
+    if (!FLines || FLines->NoElements()) {
+        FError = 1;
         return ShowMessage(needs + "linií");
+    }
     if (!FAreas)
         FAreas = As<TEntity>(GetInput());
-    if (!FAreas || FAreas->NoElements())
+    if (!FAreas || FAreas->NoElements()) {
+        FError = 2;
         return ShowMessage(needs + "ploch");
+    }
+    if (const QString why = WhyNotAllAreas(*FAreas); !why.isEmpty()) {
+        FError = 3;
+        return ShowMessage(why);
+    }
 
     const ProgressScope progress(*this, FComment, 0);
     BringRefPointsInside(*FAreas);
@@ -91,14 +117,10 @@ void TAreaLayerReconstruction::ReconstructAreas()
             const ProgressOnlyScope modelStaysStill;
             LetMessagesRun();
         }
+        // DoIt has seen that each is a geometry element with an area or with none.
         auto* element = As<TGeometryElement>(elements[i]);
-        if (!element)
-            return ShowMessage("Vrstva ploch neobsahuje Geometry elementy, končíme...");
-        if (element->GetNoGeometry())
-            continue;
-        if (!GeometryOf<TAreaElement>(element))
-            return ShowMessage("Vrstva ploch neobsahuje plochy jako geometrii, končíme...");
-        ReplaceParts(*element, *built);
+        if (!element->GetNoGeometry())
+            ReplaceParts(*element, *built);
     }
 }
 

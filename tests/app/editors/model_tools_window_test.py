@@ -13,7 +13,9 @@ Each tool is judged in the data file saved after it, read from its documented fo
 - "Symboly z linií" puts one point of the loop's symbol on the fence, and none for the road;
 - "Smazat vše třídy" changes nothing at Storno to its text nor at Ne to its question, and at Ano empties the
   layer of other lines only;
-- "Přeplochovat" gives every stand group back its area and properties;
+- "Přeplochovat" gives every stand group back its area and properties; over a layer of groups with a line from
+  elsewhere among them, and a border drawn across a group, it says that it cannot give the line an area and
+  changes neither the borders nor the groups;
 - "Hranice dělení" on a map without the stands' lines says once what must come first, and does not run;
 - "Porosty z hranic" draws each stand over exactly its groups, "Propojení DET a ZAK" (answered Ne to showing its
   list) and "Vyčistit model LHC" leave a sound forest model as it was, and "Vyrovnání výměr", once the program has
@@ -42,6 +44,8 @@ PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_model_faults.ryn")
 RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/recorded_areas.ryn")
+FOREIGN_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_foreign_area_line.ryn")
+FOREIGN_REMOVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/remove_foreign_area_line.ryn")
 PLANTED = {"Nula": 2, "KusA": 2, "KusB": 3, "Klikata": 5, "Slucka": 2, "Cesta": 2}
 TOLERANCE = 0.1
 
@@ -208,6 +212,32 @@ def check_line_tools(kib):
             fail("\"Přeplochovat\" made the stand group %s (%d) of %r, %.1f m² %r, %.1f m²"
                  % (old_values.get("Name"), index, old_values, old_area, values, area))
     lines = named_lines(model, "LIN_DET")
+
+    # A border drawn across the first group, and a line from elsewhere first among the groups: "Přeplochovat"
+    # says that it cannot give that line an area, and changes neither the borders nor the groups.
+    run_from_menu(kib.screen, kib.window, FOREIGN_PLANTER)
+    told = kib.told("the script that puts a line among the stand groups")
+    if told != ["PLANTED %d %d" % (len(standing) + 1, len(lines) + 1)]:
+        fail("the script that puts a line among the stand groups tells %r" % told)
+    planted_model = kib.save()
+    kib.tool("AREAS", "REBUILD")
+    kib.told_once("\"Přeplochovat\" over a line among the groups",
+                  "Vrstva ploch neobsahuje plochy jako geometrii, končíme...")
+    kib.idle("\"Přeplochovat\" over a line among the groups")
+    refused = kib.save()
+    borders = named_lines(planted_model, "LIN_DET")
+    if named_lines(refused, "LIN_DET") != borders:
+        fail("\"Přeplochovat\" refused changed the borders: %d lines of %d, such as %r" % (
+            len(named_lines(refused, "LIN_DET")), len(borders),
+            [line for line in named_lines(refused, "LIN_DET") if line not in borders][:2]))
+    if groups(refused) != groups(planted_model):
+        fail("\"Přeplochovat\" refused changed the stand groups, such as %r" % [
+            group for group in groups(refused) if group not in groups(planted_model)][:2])
+    run_from_menu(kib.screen, kib.window, FOREIGN_REMOVER)
+    kib.quiet("the script that takes the line from among the groups")
+    model = kib.save()
+    if named_lines(model, "LIN_DET") != lines or groups(model) != rebuilt:
+        fail("without the line among the groups and the border across, the map is not as \"Přeplochovat\" left it")
 
     kib.tool("LINES", "SIMPLIFYLINES")
     kib.asked_text("Zjednodušit linie", "Escape")

@@ -354,5 +354,43 @@ TEST(LayerReconstruction, TellsOfPartsThatFoundNoAreaOrLostTheirsToAnother)
     EXPECT_EQ(both->GetGeometry()->GetRefPoint(), (TDoubleCoord{3, 3}));
 }
 
+TEST(LayerReconstruction, ALayerWithAnElementThatCanTakeNoAreaIsLeftWhole)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    // The border between the halves is there twice, which the cleaning would take out.
+    const auto lines = LineLayer({{{0, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}}, {{10, 0}, {10, 10}}, {{10, 0}, {10, 10}}});
+    const std::vector<TElement*> before(lines->ElementsView().begin(), lines->ElementsView().end());
+    const Path strayPoints = {{12, 2}, {14, 4}};
+    const Owned<TPolyLineElement> stray = NewPolyLine(strayPoints);
+    struct Case {
+        const char* what;
+        bool geometryElement;
+        QString told;
+    };
+    for (const Case& c : {Case{"a line", true, "Vrstva ploch neobsahuje plochy jako geometrii, končíme..."},
+                          Case{"no geometry element", false, "Vrstva ploch neobsahuje Geometry elementy, končíme..."}}) {
+        const Owned<TAreaCollection> layer = New<TAreaCollection>();
+        const Owned<TAreaElement> left = PlainSquare(2, 2, 2);
+        auto* first = layer->Add<TPropertyGeometryElement>();
+        first->SetGeometry(left);
+        if (c.geometryElement)
+            layer->Add<TPropertyGeometryElement>()->SetGeometry(stray);
+        else
+            layer->Add<TOwnerEntity>();
+        const Owned<TAreaLayerReconstruction> tool = New<TAreaLayerReconstruction>();
+        tool->FLines = lines.Get();
+        tool->SetInput(layer);
+        tool->DoIt();
+        EXPECT_EQ(tool->FError, 3) << c.what;
+        EXPECT_EQ(world.prompt.Texts().last(), c.told) << c.what;
+        // Neither the area before it nor the lines were touched.
+        ASSERT_NE(left.Get(), nullptr) << c.what;
+        EXPECT_EQ(first->GetGeometry(), left.Get()) << c.what;
+        EXPECT_EQ(std::vector<TElement*>(lines->ElementsView().begin(), lines->ElementsView().end()), before)
+            << c.what;
+    }
+}
+
 } // namespace
 } // namespace kib::test
