@@ -5,8 +5,9 @@ and "Popisy" and "Spustit program RYN" of the task Mapa from the menus, the proj
 
 "Popisy" of the task Mapa must leave every label where it stands, and "Popisy z textů" without texts must say so
 and leave the labels. "Popisy do textů" must write a free text into TXT_POPISY for every label of stand groups,
-stands, sub-compartments and compartments, each where its label stands; "Popisy z textů" must then make the labels
-of the stand groups anew, each group's label the same as before: at the same place, of the same shape. What is
+stands, sub-compartments and compartments, each where its label stands; "Popisy z textů" must then ask before it
+replaces the labels of the stand groups, Ne keeping one that a script has moved since, and at Ano make them anew,
+each group's label the same as before: at the same place, of the same shape. What is
 saved is read from the data file.
 
 A program's file declined must run nothing. A program with a syntax error must be told in its protocol with its
@@ -27,7 +28,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (BOXES, PATIENCE, SampleProgram, Screen, changed_files, command_line,  # noqa: E402
-                            end_test, fail, project_files)
+                            end_test, fail, project_files, run_from_menu, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -40,6 +41,17 @@ DIGITS = 2
 SYNTAX_ERROR = "PROGRAM Chybny;\nBEGIN\n  x: INTEGER;\n  x := 1 +;\nEND.\n"
 HALF_WAY = ("PROGRAM Pulka;\nBEGIN\n  .ObjectModel\\DATA\\Layers\\ARE_DET[0].HOS := '13';\n"
             "  x: INTEGER := NIL.Value;\nEND.\n")
+# A label of a stand group moved 25 m east, as the planner drags one where it reads better.
+MOVE_LABEL = """moved:BOOLEAN = "False"
+FOR label IN World.ObjectModel.DATA.Layers.TXT_PSK
+  IF NOT moved THEN
+    label.AbsRefX = {label.AbsRefX + 25}
+    moved = "True"
+  END
+END
+World.MainTool.Project.Modified = "True"
+"""
+REPLACE_LABELS = "Popisy z textů nahradí popisy porostních skupin tohoto projektu. Pokračovat?"
 WRITING = "PROGRAM Dobry;\nBEGIN\n  .ObjectModel\\DATA\\Layers\\ARE_DET[0].HOS := '14';\nEND.\n"
 
 
@@ -85,6 +97,19 @@ class Program(SampleProgram):
     def saved(self):
         self.save()
         return ModelFile(self.data_file)
+
+    def written(self, name, text):
+        path = os.path.join(self.folder, name)
+        with open(path, "w", encoding="utf-8-sig") as file:
+            file.write(text)
+        return path
+
+    def replace_labels(self, key):
+        """The question of "Popisy z textů" whether to replace the labels, answered by the key."""
+        asked = self.question()
+        if said(self.screen.box_text(asked)) != REPLACE_LABELS:
+            fail("\"Popisy z textů\" asks %r, not %r" % (said(self.screen.box_text(asked)), REPLACE_LABELS))
+        self.answer(asked, key)
 
     def run_program(self, name, program, text):
         """The program of that file name, program name and text run by "Spustit program RYN"; gives what its
@@ -146,7 +171,20 @@ def check_labels(kib):
              "texts where no label stands, such as %s" % (sum(written.values()), sum(wanted.values()),
                                                           sum(missing.values()), list(missing)[:3],
                                                           sum(extra.values()), list(extra)[:3]))
+    # The planner moves a label of a group; made from the texts again, the labels are asked about, and Ne keeps
+    # the label where the planner put it.
+    run_from_menu(kib.screen, kib.window, kib.written("posun.ryn", MOVE_LABEL))
+    kib.quiet("the script that moves a label")
+    moved = labels(kib.saved(), "TXT_PSK")
+    if sum((moved - before["TXT_PSK"]).values()) != 1:
+        fail("the script moves %d labels of stand groups, not one" % sum((moved - before["TXT_PSK"]).values()))
     kib.choose_tool("TEXTS", "TEXTSTOLABELS")
+    kib.replace_labels("alt+n")
+    kib.quiet("Ne to \"Popisy z textů\"")
+    if labels(kib.saved(), "TXT_PSK") != moved:
+        fail("Ne to \"Popisy z textů\" changes the labels of stand groups")
+    kib.choose_tool("TEXTS", "TEXTSTOLABELS")
+    kib.replace_labels("alt+a")
     kib.quiet("\"Popisy z textů\"")
     after = labels(kib.saved(), "TXT_PSK")
     if after != before["TXT_PSK"]:

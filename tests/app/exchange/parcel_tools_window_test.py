@@ -13,8 +13,8 @@ table itself is never written.
 Then the parcels of an exchange file that tools/make-cadastre writes, one of its building parcels made an island of
 36 m², come in by "Import dat", "Katastr VFK". What the tools did is judged without the program, in the saved data
 file and in the files they write: "Skupiny z parcel" puts every part into exactly one group, the island into group 0
-and nothing else there; "Přečíslovat skupiny" keeps every group with its parts and numbers them 0, 1, 2 ... in their
-unit; "Vyrovnat výměry ploch", once a script has given the groups their recorded areas, gives the stand areas under
+and nothing else there, and run again asks before it replaces the groups, Ne keeping them as they were;
+"Přečíslovat skupiny" keeps every group with its parts and numbers them 0, 1, 2 ... in their unit; "Vyrovnat výměry ploch", once a script has given the groups their recorded areas, gives the stand areas under
 each group fixed areas that add up to the group's share, computed here from the drawings; "Ostrůvky parcel" finds
 the island and only it, which "Uložit vybrané parcely" then saves as a data file that holds exactly that parcel;
 "Připojit parcely projektu" joins that file back without a second part; "Soupis parcel" as an HTML table lists every
@@ -60,6 +60,7 @@ ISLAND = "7"
 SHRUNK = {"639770.00": "639774.00", "1129870.00": "1129874.00"}
 ISLAND_NUMBER_AT = ("639775.00;1129875.00", "639777.00;1129877.00")
 ISLAND_AREA = (";100;1007", ";36;1007")
+REPLACE_GROUPS = "Skupiny z parcel nahradí skupiny parcel tohoto projektu. Pokračovat?"
 
 
 # What the register gives each parcel group: its recorded area in hectares.
@@ -597,6 +598,22 @@ def main():
             fail("Skupiny z parcel tells %r" % told)
         units = check_groups_from_parcels(program.save())
 
+        program.tool("SKPRENUMBER")
+        program.quiet("Přečíslovat skupiny")
+        check_renumbered(program.save(), units)
+
+        # Built again over the groups as renumbered, the groups are asked about: Ne keeps them, Ano builds them
+        # again as the first time.
+        program.tool("SKPFROMPAR")
+        program.question(REPLACE_GROUPS, "alt+n")
+        program.stopped("Skupiny z parcel", "Ne to Skupiny z parcel built again")
+        program.saved_as_before("Ne to Skupiny z parcel built again")
+        program.tool("SKPFROMPAR")
+        program.question(REPLACE_GROUPS, "alt+a")
+        told = program.told("Skupiny z parcel built again")
+        if told[1:] != ["Operace se podařila ...", "Skupiny parcel z parcel: nalezeno 13, viz protokol"]:
+            fail("Skupiny z parcel built again tells %r" % told)
+        units = check_groups_from_parcels(program.save())
         program.tool("SKPRENUMBER")
         program.quiet("Přečíslovat skupiny")
         check_renumbered(program.save(), units)
