@@ -7,7 +7,8 @@ and "Popisy" and "Spustit program RYN" of the task Mapa from the menus, the proj
 and leave the labels. "Popisy do textů" must write a free text into TXT_POPISY for every label of stand groups,
 stands, sub-compartments and compartments, each where its label stands; "Popisy z textů" must then ask before it
 replaces the labels of the stand groups, Ne keeping one that a script has moved since, and at Ano make them anew,
-each group's label the same as before: at the same place, of the same shape. What is
+each group's label the same as before: at the same place, of the same shape; a text renamed to no group's name
+makes no label, and that is told. What is
 saved is read from the data file.
 
 A program's file declined must run nothing. A program with a syntax error must be told in its protocol with its
@@ -51,6 +52,18 @@ FOR label IN World.ObjectModel.DATA.Layers.TXT_PSK
 END
 World.MainTool.Project.Modified = "True"
 """
+# A text of a stand group's label given the name of no group.
+RENAME_TEXT = """renamed:BOOLEAN = "False"
+FOR text IN World.ObjectModel.DATA.Layers.TXT_POPISY
+  IF NOT renamed THEN
+    IF text.Druh = 4 THEN
+      text.Text = "Nic"
+      renamed = "True"
+    END
+  END
+END
+"""
+UNPLACED = "Popisy z textů: textů bez své porostní skupiny 1; zůstaly jen ve vrstvě TXT_POPISY."
 REPLACE_LABELS = "Popisy z textů nahradí popisy porostních skupin tohoto projektu. Pokračovat?"
 WRITING = "PROGRAM Dobry;\nBEGIN\n  .ObjectModel\\DATA\\Layers\\ARE_DET[0].HOS := '14';\nEND.\n"
 
@@ -191,6 +204,14 @@ def check_labels(kib):
         lost, new = before["TXT_PSK"] - after, after - before["TXT_PSK"]
         fail("made from the texts, %d labels of stand groups are not as before, such as %s; %d are new, such as %s"
              % (sum(lost.values()), list(lost)[:2], sum(new.values()), list(new)[:2]))
+    # A text renamed to a group that the map does not have makes no label, and that is told.
+    run_from_menu(kib.screen, kib.window, kib.written("prejmenuj.ryn", RENAME_TEXT))
+    kib.quiet("the script that renames a text")
+    kib.choose_tool("TEXTS", "TEXTSTOLABELS")
+    kib.replace_labels("alt+a")
+    told = kib.told("\"Popisy z textů\" with a text of no group")
+    if told != [UNPLACED]:
+        fail("\"Popisy z textů\" with a text of no group tells %r, not %r" % (told, [UNPLACED]))
 
 
 def check_programs(kib):

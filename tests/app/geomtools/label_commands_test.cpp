@@ -56,7 +56,7 @@ TEST_F(LabelCommands, LabelsFromTextsKeepTheLabelsUntilThereAreTextsToMakeNewOne
     EXPECT_EQ(shell.prompt.Texts().filter("No Texts").size(), 0);
 }
 
-TEST_F(LabelCommands, LabelsFromTextsAskBeforeTheyReplaceLabelsPlacedByHand)
+TEST_F(LabelCommands, LabelsFromTextsAskBeforeTheyReplaceLabelsPlacedByHandAndTellTextsOfNoGroup)
 {
     const QString question = "Popisy z textů nahradí popisy porostních skupin tohoto projektu. Pokračovat?";
     const auto places = [&] {
@@ -90,10 +90,27 @@ TEST_F(LabelCommands, LabelsFromTextsAskBeforeTheyReplaceLabelsPlacedByHand)
     EXPECT_EQ(Count("TXT_PSK"), labels);
     EXPECT_NEAR(places(), made, 0.01);
 
+    // A text renamed to a group that the map does not have makes no label, and that is told.
+    shell.Script("renamed:BOOLEAN = \"False\"\n"
+                 "FOR text IN World.ObjectModel.DATA.Layers.TXT_POPISY\n"
+                 "  IF NOT renamed THEN\n"
+                 "    IF text.Druh = 4 THEN\n"
+                 "      text.Text = \"Nic\"\n"
+                 "      renamed = \"True\"\n"
+                 "    END\n"
+                 "  END\n"
+                 "END");
+    const QString unplaced = "Popisy z textů: textů bez své porostní skupiny 1; zůstaly jen ve vrstvě TXT_POPISY.";
+    EXPECT_EQ(shell.prompt.Texts().filter(unplaced).size(), 0);
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Etc\\Editor\\TextsToLabels.ryn");
+    EXPECT_EQ(shell.prompt.Texts().filter(unplaced).size(), 1) << shell.prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(Count("TXT_PSK"), labels);
+
     // A map without labels of groups has nothing to lose: no question.
     shell.Script("World.ObjectModel.DATA.Layers.TXT_PSK.FreeAll()");
     Choose("Etc\\Editor\\TextsToLabels.ryn");
-    EXPECT_EQ(shell.prompt.Texts().filter(question).size(), 2);
+    EXPECT_EQ(shell.prompt.Texts().filter(question).size(), 3);
     EXPECT_EQ(Count("TXT_PSK"), labels);
 }
 
