@@ -4,6 +4,7 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/string_utils.h"
 #include "kernel/values/list_elements.h"
+#include "platform/core/scoped_value.h"
 #include "script/dialect/errors.h"
 #include "script/dialect/scanner.h"
 
@@ -20,6 +21,12 @@ using namespace Qt::StringLiterals;
 
 /// The bound of the VarName array of a scope.
 constexpr int kMaxVariables = 50;
+
+/// How deep a program may nest: the procedures, blocks and statements inside one another, with the operators,
+/// steps and brackets of the statement that is being read. Both the compile and the run walk each level on
+/// the stack, so that a source nested without end is a mistake of its own, not a crash.
+constexpr int kMaxNesting = 2000;
+constexpr int kNestedTooDeep = 22;
 
 enum class TBlockType { _BeginBlock, _Function, _Procedure, _Program };
 
@@ -72,6 +79,13 @@ private:
         return kind;
     }
     void Hold() { scan_.Hold(); }
+    /// One level more for the rest of the statement being read; a statement or a declaration gives its levels
+    /// back when it ends.
+    void Deeper()
+    {
+        if (++nesting_ > kMaxNesting)
+            AtReal(kNestedTooDeep);
+    }
     [[noreturn]] void AtReal(int number, const QString& toAdd = {}) const
     {
         throw TCompilerError::CreatePos(number, scan_.RealLine(), scan_.RealPos(), toAdd);
@@ -174,6 +188,8 @@ private:
     std::vector<TBlockInfo> scopes_;
     std::vector<std::shared_ptr<TProcHeaderInfo>> headers_;
     TRynProgram* program_ = nullptr;
+    /// The enclosing declarations and statements, and the nodes of the current statement's expressions.
+    int nesting_ = 0;
 };
 
 // Scopes.
@@ -326,6 +342,8 @@ Owned<TRynProgram> Parser::Program()
 
 Owned<TRynProc> Parser::Declaration()
 {
+    const ScopedValue level(nesting_, nesting_);
+    Deeper();
     const KeyType kind = Next();
     if (kind != kw_FUNCTION && kind != kw_PROCEDURE)
         AtReal(1, "PROCEDURE nebo FUNCTION");
@@ -450,6 +468,8 @@ Owned<TRynProc> Parser::Declaration()
 
 Owned<TRynLine> Parser::Statement()
 {
+    const ScopedValue level(nesting_, nesting_);
+    Deeper();
     const KeyType kind = Next();
     Hold();
     switch (kind) {
@@ -727,6 +747,7 @@ Owned<TRynOperator> Parser::SimpleExpression()
             Hold();
             return node;
         }
+        Deeper();
         Owned<TRynOperator> next = Term();
         if (kind == kw_OR)
             node = Checked(TRynTwoPtrOperator::Over<TRynOr>(std::move(node), std::move(next)));
@@ -751,6 +772,7 @@ Owned<TRynOperator> Parser::Term()
         case kw_deleno: make = &TRynTwoPtrOperator::Over<TRynDeleno>; break;
         default: Hold(); return node;
         }
+        Deeper();
         Owned<TRynOperator> next = Factor();
         node = Checked(make(std::move(node), std::move(next)));
     }
@@ -761,6 +783,7 @@ Owned<TRynOperator> Parser::Factor()
     const KeyType kind = Next();
     switch (kind) {
     case kw_NOT: {
+        Deeper();
         Owned<TRynNot> negation = New<TRynNot>();
         negation->SetFirstOperator(Factor());
         return Checked(std::move(negation));
@@ -777,6 +800,7 @@ Owned<TRynOperator> Parser::Factor()
         return Constant(booleans_, value, [&] { return New<TBooleanElement>(value); });
     }
     case kw_zavorka: {
+        Deeper();
         Owned<TRynOperator> inner = Expression();
         if (Next() != kw_zavorka2)
             AtPos(1, ")");
@@ -882,6 +906,7 @@ Owned<TRynOperator> Parser::Steps(Owned<TRynOperator> path, bool checkStart)
         if (first && checkStart && !(path->GetTypeInfo() & (TypeBit(_Pointer) | TypeBit(_Other))))
             AtReal(9);
         first = false;
+        Deeper();
         switch (kind) {
         case kw_tecka: {
             const QString name = StepName("název property");
@@ -924,6 +949,7 @@ Owned<TRynOperator> Parser::Steps(Owned<TRynOperator> path, bool checkStart)
 
 Owned<TRynOperator> Parser::ToolCall(Owned<TRynOperator> input)
 {
+    Deeper();
     QString name;
     switch (Next()) {
     case kw_slovo: name = word_.toString(); break;
@@ -989,6 +1015,7 @@ Owned<TRynOperator> Parser::ToolCall(Owned<TRynOperator> input)
 
 Owned<TRynOperator> Parser::FunctionCall()
 {
+    Deeper();
     if (Next() != kw_slovo)
         AtReal(1, "identifikátor procedury");
     const TProcHeaderInfo* header = FindHeader(word_);

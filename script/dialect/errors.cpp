@@ -29,7 +29,7 @@ constexpr std::array<const char*, 25> kCompilerMessages = {
     "Kolize mezi NameDivider a OwnerDivider",
     "Tento znak není povolen: ",
     "Identifikátor byl již použit",
-    "",
+    "Příliš hluboké vnoření",
     "",
     "",
     "",

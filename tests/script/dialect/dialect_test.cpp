@@ -198,6 +198,54 @@ TEST_F(DialectTest, WholeNumbersBeyond32BitsAreRangeErrorsWithTheirPlace)
     }
 }
 
+TEST_F(DialectTest, ASourceNestedWithoutEndIsAMistakeOfItsLineNotACrash)
+{
+    // Each nests its piece `depth` times around `x := 1` or the value 1.
+    struct Nested {
+        const char* what;
+        std::function<QString(int depth)> source;
+    };
+    const auto around = [](const QString& open, const QString& inner, const QString& close) {
+        return [=](int depth) { return open.repeated(depth) + inner + close.repeated(depth); };
+    };
+    const auto statement = [](const QString& value) { return "PROGRAM t;\nBEGIN x: INTEGER;\n" + value; };
+    const Nested cases[] = {
+        {"brackets", [&](int depth) { return statement("x := " + around("(", "1", ")")(depth) + "; END."); }},
+        {"NOT",
+         [&](int depth) { return statement("b: BOOLEAN := " + QString("NOT ").repeated(depth) + "TRUE; END."); }},
+        {"a sum", [&](int depth) { return statement("x := " + QString("1 + ").repeated(depth) + "1; END."); }},
+        {"a product", [&](int depth) { return statement("x := " + QString("1 DIV ").repeated(depth) + "1; END."); }},
+        {"blocks", [&](int depth) { return statement(around("BEGIN ", "x := 1;", " END;")(depth) + " END."); }},
+        {"IF", [&](int depth) { return statement(QString("IF TRUE THEN ").repeated(depth) + "x := 1; END."); }},
+        {"WHILE", [&](int depth) { return statement(QString("WHILE FALSE DO ").repeated(depth) + "x := 1; END."); }},
+        {"calls", [&](int depth) {
+             return "PROGRAM t;\nFUNCTION F(n: INTEGER): INTEGER; BEGIN RESULT := n; END;\nBEGIN x: INTEGER := " +
+                    around("F(", "1", ")")(depth) + "; END.";
+         }},
+        {"procedures", [&](int depth) {
+             QString source = "PROGRAM t;\n";
+             for (int i = 0; i < depth; ++i)
+                 source += QString("PROCEDURE P%1; ").arg(i);
+             return source + QString("BEGIN END; ").repeated(depth) + "\nBEGIN END.";
+         }},
+    };
+    for (const Nested& c : cases) {
+        SCOPED_TRACE(c.what);
+        // As deep as any program that a planner writes, and some more.
+        const Owned<TRynProgram> deep = CompileText(c.source(900), false);
+        deep->Run();
+        EXPECT_FALSE(deep->FLastError) << deep->FLastError->text.toStdString();
+        try {
+            (void)CompileText(c.source(200000), false);
+            ADD_FAILURE() << "compiled";
+        } catch (const TCompilerError& error) {
+            EXPECT_EQ(error.ErrorNumber(), 22);
+            EXPECT_EQ(error.Text(), "Příliš hluboké vnoření");
+            EXPECT_EQ(error.Line(), c.what == std::string("procedures") ? 1 : 2);
+        }
+    }
+}
+
 struct OperatorCase {
     const char* type;
     const char* expression;
