@@ -42,6 +42,18 @@ constexpr ButtonLook kButtonLooks[] = {
     {"&Ignorovat", QMessageBox::NoRole},    {"&Vše", QMessageBox::YesRole},
     {"N&e všem", QMessageBox::NoRole},      {"Ano &všem", QMessageBox::YesRole}};
 
+/// The part of a long text that a box shows: its start and its end, where a script's error tells its reason.
+/// Laid out whole, a text of megabytes (a script's line told in its error) held the program for minutes;
+/// Ctrl+C still copies it whole.
+QString ShownText(const QString& text)
+{
+    constexpr qsizetype kStart = 15000;
+    constexpr qsizetype kEnd = 5000;
+    if (text.size() <= kStart + kEnd)
+        return text;
+    return text.left(kStart) + QStringLiteral("\n…\n") + text.right(kEnd);
+}
+
 QString TitleOf(const Question& question)
 {
     return question.title.isEmpty() ? kKindLooks[int(question.kind)].title : question.title;
@@ -166,7 +178,7 @@ Answer WindowPrompt::Ask(const Question& question)
     if (Offers(question, Answer::YesToAll) && !Offers(question, Answer::Cancel))
         return AskForSeries(question);
 
-    QMessageBox box(kKindLooks[int(question.kind)].icon, TitleOf(question), question.text,
+    QMessageBox box(kKindLooks[int(question.kind)].icon, TitleOf(question), ShownText(question.text),
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     std::map<const QAbstractButton*, Answer> answers;

@@ -49,13 +49,27 @@ public:
             snippet.FailAtStart("Výraz je příliš složitý");
         if (snippet.IsBlank())
             snippet.FailAtStart("Ocekavam vyraz");
-        const std::optional<BinarySplit> split = FindBinaryOperator(snippet, modVys_);
-        if (!split)
+        const std::vector<BinarySplit> splits = FindBinaryOperators(snippet, modVys_);
+        if (splits.empty())
             return ParseOperand(snippet.Skip());
-        if (split->right.text.isEmpty())
-            snippet.FailAtEnd("Ocekavam vyraz");
-        NodePtr first = Parse(split->left);
-        return MakeBinary(split->operation, std::move(first), Parse(split->right));
+        // The text splits at its rightmost operator, and each left part again at its own, one level deeper;
+        // the parts are checked and read in the order of that descent.
+        const int depth = depth_;
+        const auto last = static_cast<int>(splits.size()) - 1;
+        const auto levelOf = [&](int split) { return depth + last - split; };
+        for (int split = last; split >= 0; --split) {
+            if (levelOf(split) > kMaxDepth)
+                snippet.FailAtStart("Výraz je příliš složitý");
+            if (splits[split].right.text.isEmpty())
+                (split == last ? snippet : splits[split + 1].left).FailAtEnd("Ocekavam vyraz");
+        }
+        depth_ = levelOf(0);
+        NodePtr node = Parse(splits[0].left);
+        for (int split = 0; split <= last; ++split) {
+            depth_ = levelOf(split);
+            node = MakeBinary(splits[split].operation, std::move(node), Parse(splits[split].right));
+        }
+        return node;
     }
 
 private:
@@ -101,7 +115,7 @@ private:
         case ExistsProp:
             return MakeClassTest(keyWord, ReadArgument(rest).text.toString());
         case Not:
-            return MakeUnary(Not, Parse(rest));
+            return ParseNegations(rest);
         case Nil:
             return MakeConstant(Operand::Pointer(nullptr));
         case Pi:
@@ -119,6 +133,31 @@ private:
             return ParseFunction(keyWord, ReadArgument(rest));
         ExpectNothing(rest);
         return MakeName(word.text.toString().toUpper());
+    }
+
+    /// What follows a NOT, with the NOTs that follow it at once: each is one level deeper, found by one walk
+    /// rather than by a search of the whole rest for operators at each of them.
+    NodePtr ParseNegations(Snippet rest)
+    {
+        const int depth = depth_;
+        int count = 1;
+        for (;; ++count) {
+            if (depth + count > kMaxDepth)
+                rest.FailAtStart("Výraz je příliš složitý");
+            const Snippet next = rest.Skip();
+            if (next.text.isEmpty() || !IsLetter(next.text.front()))
+                break;
+            const Split word = ReadWord(next);
+            if (GetKeyWord(word.head.text) != TKeyWord::Not)
+                break;
+            rest = word.rest;
+        }
+        depth_ = depth + count - 1;
+        NodePtr node = Parse(rest);
+        depth_ = depth;
+        for (; count > 0; --count)
+            node = MakeUnary(TKeyWord::Not, std::move(node));
+        return node;
     }
 
     NodePtr ParseFunction(TKeyWord function, Snippet argument)

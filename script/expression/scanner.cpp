@@ -80,10 +80,9 @@ bool IsOperatorAt(QStringView text, qsizetype index, TKeyWord operation, ModVysR
     return !(nameExpected && here.startsWith(u"MOD_VYS", Qt::CaseInsensitive));
 }
 
-std::optional<BinarySplit> FindRightmost(Snippet snippet, std::span<const TKeyWord> level,
-                                         ModVysReading modVys)
+std::vector<BinarySplit> FindAll(Snippet snippet, std::span<const TKeyWord> level, ModVysReading modVys)
 {
-    std::optional<BinarySplit> found;
+    std::vector<BinarySplit> found;
     for (Snippet here = snippet; !here.text.isEmpty();) {
         const qsizetype index = here.offset - snippet.offset;
         const auto operation = std::ranges::find_if(
@@ -92,8 +91,10 @@ std::optional<BinarySplit> FindRightmost(Snippet snippet, std::span<const TKeyWo
             here = StepOver(here);
             continue;
         }
+        if (!found.empty())
+            found.back().right = found.back().right.Left(index - (found.back().right.offset - snippet.offset));
         here = here.From(Spelling(*operation).size());
-        found = BinarySplit{snippet.Left(index), *operation, here};
+        found.push_back(BinarySplit{snippet.Left(index), *operation, here});
     }
     return found;
 }
@@ -175,13 +176,13 @@ std::optional<Split> ReadParamsSkipApos(Snippet arguments)
     return std::nullopt;
 }
 
-std::optional<BinarySplit> FindBinaryOperator(Snippet snippet, ModVysReading modVys)
+std::vector<BinarySplit> FindBinaryOperators(Snippet snippet, ModVysReading modVys)
 {
     for (const auto level : kLevels) {
-        if (auto split = FindRightmost(snippet, level, modVys))
-            return split;
+        if (std::vector<BinarySplit> splits = FindAll(snippet, level, modVys); !splits.empty())
+            return splits;
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace kib::ryn

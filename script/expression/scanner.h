@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 /// The lexical layer of the condition and expression language. All errors are SyntaxExcept.
 namespace kib::ryn {
@@ -111,8 +112,10 @@ struct BinarySplit {
     Snippet right;
 };
 
-/// The rightmost operator of the loosest level outside quotes and brackets. From the loosest:
-/// AND OR; the comparisons; the text operators with MOD, DIV and IS; plus and minus; * / ^.
-std::optional<BinarySplit> FindBinaryOperator(Snippet snippet, ModVysReading modVys);
+/// Every operator of the loosest level outside quotes and brackets, from the left; empty when there is none.
+/// From the loosest: AND OR; the comparisons; the text operators with MOD, DIV and IS; plus and minus; * / ^.
+/// The last split is at the rightmost operator, and each one before it is the rightmost of the one's left
+/// part, so that its right part ends where the next operator starts. One walk finds them all.
+std::vector<BinarySplit> FindBinaryOperators(Snippet snippet, ModVysReading modVys);
 
 } // namespace kib::ryn

@@ -171,6 +171,13 @@ TEST(ExpressionCases, SurviveMutationAndDepth)
     }
     EXPECT_TRUE(
         Outcome(QString(2500, u'(') + "1" + QString(2500, u')'), model.root).endsWith("příliš složitý"));
+    // A long chain of one level is as deep as it is long; one of a million operators, a line of 8 MB, is refused
+    // as soon as it has been read once.
+    EXPECT_EQ(Outcome(QString("2 - 1 + ").repeated(750) + "0", model.root), "integer 750");
+    EXPECT_TRUE(Outcome(QString("1 + ").repeated(2000000) + "1", model.root).endsWith("příliš složitý"));
+    EXPECT_TRUE(Outcome(QString("x = 1 AND ").repeated(1000000) + "x = 1", model.root).endsWith("příliš složitý"));
+    EXPECT_EQ(Outcome(QString("NOT ").repeated(1999) + "TRUE", model.root), "boolean false");
+    EXPECT_TRUE(Outcome(QString("NOT ").repeated(2000000) + "TRUE", model.root).endsWith("příliš složitý"));
 }
 
 } // namespace

@@ -16,7 +16,10 @@ Then scripts with an error at a known line (a call of an unknown command, a divi
 editor by its key and from the main program's menu Zobrazení: each error must be told with its line, and the run
 must not go on as if it had succeeded. A script called that is missing must be told by its path, and a script that
 runs well must tell its result. An endless script that the planner stops, by the editor's key Přerušit or by Esc in
-the map, must stop, be told as stopped where the program tells it, and leave the project usable.
+the map, must stop, be told as stopped where the program tells it, and leave the project usable. A colleague's
+compiled program nested a million brackets deep, run by a script, must be told as nested too deep at its line, in
+its protocol and to the script, and a script whose expression is a chain of a million operators on a line of 4 MB
+must be told as too complex at its line.
 
 A script that waits for an answer that never ends (the test's own server on 127.0.0.1 sends a byte every fifth of
 a second) must stop the same way: a WGet run from the menu by Esc in the map, an HTTP_POST run from the editor by
@@ -68,6 +71,15 @@ SUCCEEDING = "x:INTEGER = \"6\"\nInformUser(Cat(\"VÝSLEDEK \", {x * 7}))\n"
 # It tells when its loop starts, so that the stop comes while it runs; each round lets the window's messages run.
 ENDLESS = ("InformUser(\"SMYČKA ZAČÍNÁ\")\nn:INTEGER = \"0\"\nWHILE n >= 0\n  n = {n + 1}\nEND\n"
            "InformUser(\"KONEC SMYČKY\")\n")
+# A colleague's compiled program whose expression nests a million brackets deep, run by a script of the editor;
+# its compile must be refused with the place where it nests too deep, not end the program.
+DEEP_PROGRAM = "PROGRAM hluboky;\nBEGIN\n  x: INTEGER := " + "(" * 1000000 + "1" + ")" * 1000000 + ";\nEND.\n"
+RUN_DEEP = ("runner:TElement = Create(TRunCompiledProgram, Runner)\nrunner.FileName = \"%s\"\nrunner.DoIt()\n"
+            "InformUser(Cat(\"PŘEKLAD \", runner.Error, \" \", runner.ErrorText, \" ŘÁDEK \", runner.ErrorLine))\n"
+            "runner.Free()\n")
+# A colleague's script with a braced expression of a million operators on one line, 4 MB, which the program read
+# for many minutes before it told anything; no break could end it.
+LONG_CHAIN = "x:INTEGER = {" + "1 + " * 1000000 + "1}\nInformUser(\"BĚH POKRAČOVAL\")\n"
 # Whether the project is still there after a stopped run: the count of its stand groups.
 USABLE = "groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR\nInformUser(Cat(\"SKUPIN \", groups.Count))\n"
 
@@ -351,6 +363,51 @@ def run_scripts(screen, editor, main_window, folder):
             fail("the script that runs well, run from the %s, tells no result: %s" % (where, text.strip()))
 
 
+def run_a_deep_program(screen, editor, folder, program):
+    """A compiled program nested far too deep, run from a script by F9: its protocol window tells the mistake at
+    its line, the script is told it (ErrorLine counts from 0) once the window is closed, and the project is still
+    there."""
+    if not screen.windows(EDITOR):
+        editor.show()
+    deep = os.path.join(folder, "hluboky.ryp")
+    with open(deep, "w", encoding="cp1250") as source:
+        source.write(DEEP_PROGRAM)
+    editor.open(script_file(folder, "deep-program.ryn", RUN_DEEP % deep))
+    protocol_window = r"^PROTOKOL \(hluboky\.ryp\)$"
+    def told_or_ended():
+        if program.poll() is not None:
+            fail("the program ended, with %d, at the compile of the program nested too deep" % program.returncode)
+        return screen.windows(protocol_window) or screen.windows(BOXES)
+    screen.press_until(editor.window, "F9", told_or_ended,
+                       "F9 does not run the script that runs the program nested too deep")
+    if not screen.windows(protocol_window):
+        fail("the program nested too deep has no protocol window: %s" % screen.boxes("the program nested too deep"))
+    protocol = screen.windows(protocol_window)[0]
+    said = screen.field_text(protocol)
+    if not re.search(r"Chyba na řádku 3, pozice \d+: Příliš hluboké vnoření$", said.strip()):
+        fail("the protocol of the program nested too deep tells %r" % said)
+    screen.ask_to_close(protocol)
+    screen.wait_until(lambda: protocol not in screen.windows("."), "the protocol of the program nested too deep stays")
+    text = told(screen, "the compile of the program nested too deep")
+    if "PŘEKLAD 22 Příliš hluboké vnoření ŘÁDEK 2" not in text:
+        fail("the script is not told that the program nests too deep at its line: %s" % text.strip())
+    nothing_more_told(screen, "the program nested too deep was told")
+    run_from_editor(editor, script_file(folder, "usable-after-deep.ryn", USABLE))
+    check_usable(told(screen, "the count of the project's stand groups after the program nested too deep"))
+
+
+def run_a_long_chain(screen, editor, folder):
+    """The script whose expression is a chain of a million operators, run by F9: told at its line as too complex
+    at once, and the run goes no further."""
+    if not screen.windows(EDITOR):
+        editor.show()
+    run_from_editor(editor, script_file(folder, "long-chain.ryn", LONG_CHAIN))
+    text = told(screen, "the expression of a million operators")
+    if not re.search(r"řádek\.č\.2:", text) or "Výraz je příliš složitý" not in text:
+        fail("the expression of a million operators is not told as too complex at its line: %s" % text[-300:])
+    nothing_more_told(screen, "the expression of a million operators was told")
+
+
 def stop_a_run(screen, editor, folder):
     """An endless script stopped by the editor's key Přerušit; then the project must still be there."""
     if not screen.windows(EDITOR):
@@ -565,6 +622,8 @@ def main():
         program_folder = os.path.join(folder, "program")
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
         make_sample(SOURCE_FOLDER, program_folder, environment)
+        # The plug-in that runs compiled programs, as the shipped program has it.
+        shutil.copy(os.path.join(PROGRAM_FOLDER, "Plugin.ZRN"), program_folder)
         scripts = os.path.join(folder, "skripty")
         os.makedirs(scripts)
         path = os.path.join(scripts, os.path.basename(SHIPPED))
@@ -592,6 +651,8 @@ def main():
         save_over_another_programs_change(letters_into_a_plain_script(screen, editor, main_window, scripts))
         run_scripts(screen, editor, main_window, scripts)
         stop_waiting_for_answers(screen, editor, main_window, scripts)
+        run_a_deep_program(screen, editor, scripts, program)
+        run_a_long_chain(screen, editor, scripts)
         stop_a_run(screen, editor, scripts)
         stop_by_escape(screen, main_window, scripts)
         quit_with_unsaved_change(screen, editor, main_window, program, os.path.join(scripts, "usable.ryn"))
@@ -599,7 +660,8 @@ def main():
         end_test(screen, folder, program)
     print("the script was saved as typed, byte for byte; each answer to closing the editor did what it says; "
           "whole words were replaced and nothing else; every failing script was told at its line and went no "
-          "further, from the editor and from the menu; a stopped script left the project usable; a download and a post "
+          "further, from the editor and from the menu; a program nested too deep and an expression too long were "
+          "told; a stopped script left the project usable; a download and a post "
           "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB and a "
           "download onto a full disk were told; the program asked before it ended with a change unsaved")
 

@@ -162,6 +162,27 @@ TEST(WindowPrompt, CopiesTheBoxByCtrlC)
             .join('\n'));
 }
 
+TEST(WindowPrompt, ShowsTheStartAndTheEndOfAHugeTextAndCopiesItWhole)
+{
+    // A script's error that tells its line of 4 MB.
+    const QString line = QString("1 + ").repeated(1000000);
+    const QString text = "Soubor a.ryn, řádek.č.2:\r\n\"" + line + "\"\r\r\nChyba: Výraz je příliš složitý";
+    const WindowPrompt prompt;
+    QApplication::clipboard()->clear();
+    const ModalOperator user([&](QDialog& shown) {
+        const QStringList labels = LabelTexts(shown);
+        const auto told = std::ranges::find_if(labels, [](const QString& label) { return label.startsWith("Soubor"); });
+        ASSERT_NE(told, labels.end());
+        EXPECT_LT(told->size(), 25000);
+        EXPECT_TRUE(told->startsWith("Soubor a.ryn, řádek.č.2:\r\n\"1 + 1 + "));
+        EXPECT_TRUE(told->endsWith("\"\r\r\nChyba: Výraz je příliš složitý"));
+        QTest::keyClick(&shown, Qt::Key_C, Qt::ControlModifier);
+        Press(shown, "OK");
+    });
+    ShowMessage(text);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(text));
+}
+
 TEST(WindowPrompt, OffersTheFileAndAddsTheExtension)
 {
     const TempFolder folder;
