@@ -264,6 +264,13 @@ private:
 
 } // namespace
 
+Owned<TErrorGeometryElement> TCheck_LIN_Approaching::CreateErrorElement()
+{
+    Owned<TErrorGeometryElement> error = Inherited::CreateErrorElement();
+    error->FTolerance = FTolerance;
+    return error;
+}
+
 bool TCheck_LIN_Approaching::Report(TDoubleCoord at, const QString& text)
 {
     if (FWalked && GetInput() != FWalked)

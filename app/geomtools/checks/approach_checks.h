@@ -20,6 +20,8 @@ public:
     void DoIt_();
     void Process(const TPolyLineElement& first, const TPolyLineElement& second);
     QString GetErrorMsg() override { return FErrorText; }
+    /// Keeps the tolerance with the error, by which the repair judges and snaps it.
+    Owned<TErrorGeometryElement> CreateErrorElement() override;
 
     Ref<TEntity> FLines;
     Ref<TEntity> FRefLines;

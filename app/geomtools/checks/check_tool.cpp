@@ -13,6 +13,9 @@ KIB_PUBLISH(TErrorGeometryElement, "T_Chk")
     p.Field("ErrorCode", &Self::FErrorCode);
     p.Field("ErrX", &Self::FErrX);
     p.Field("ErrY", &Self::FErrY);
+    p.Field("MinValue", &Self::FMinValue).StoredIf([](Self& error) { return error.FMinValue != 0; });
+    p.Field("MaxValue", &Self::FMaxValue).StoredIf([](Self& error) { return error.FMaxValue != 0; });
+    p.Field("Tolerance", &Self::FTolerance).StoredIf([](Self& error) { return error.FTolerance != 0; });
 }
 
 void TErrorGeometryElement::ElementLetGo(TElement& element, TEntity& by)
@@ -237,6 +240,10 @@ Owned<TErrorGeometryElement> TCheckSpaceEntitySingleValue::CreateErrorElement()
 {
     Owned<TErrorGeometryElement> error = Inherited::CreateErrorElement();
     error->SetName(GetPropertyStringByName("Value"));
+    if (!FOutSide) {
+        error->FMinValue = FMinValue;
+        error->FMaxValue = FMaxValue;
+    }
     return error;
 }
 

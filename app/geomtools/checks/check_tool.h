@@ -23,6 +23,12 @@ public:
     /// Where the error lies, for checks that know; else 0.
     double FErrX = 0;
     double FErrY = 0;
+    /// The range by which a check of one value judged it, kept so that its repair judges by the same; 0 when
+    /// the check had none (or the error was saved before errors kept it).
+    double FMinValue = 0;
+    double FMaxValue = 0;
+    /// The distance within which a check of approaches found it, kept for the same reason; 0 when none.
+    double FTolerance = 0;
 
     /// Frees it, counted as gone by itself in the collections of errors that list it.
     void Drop();

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 
 namespace kib {
 
@@ -157,12 +159,22 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
         return;
     const Path vertices = line->Coords();
     const bool zero = vertices.size() < 2 || line->GetLength() == 0;
-    // A border edited in place since the check, its vertices moved or taken out, may have no short segment
-    // left: its error went with the change, and the repair must neither count it nor pull the border.
-    const auto shortSegment = std::ranges::adjacent_find(
-        vertices, [&](TDoubleCoord a, TDoubleCoord b) { return Distance(a, b) < FTolerance; });
-    if (!zero && shortSegment == vertices.end())
+    // The error is judged, and repaired, by the range of the check that found it, which a script of the
+    // planner's may have set otherwise than the board; an error that keeps none takes the board's tolerance.
+    const double shortest = error.FMinValue > 0 ? error.FMinValue : FTolerance;
+    const double longest = error.FMaxValue > 0 ? error.FMaxValue : std::numeric_limits<double>::infinity();
+    const auto outside = [&](double below, double above) {
+        return std::ranges::adjacent_find(vertices, [&](TDoubleCoord a, TDoubleCoord b) {
+                   return Distance(a, b) < below || Distance(a, b) > above;
+               }) != vertices.end();
+    };
+    // A border edited in place since the check, its vertices moved or taken out, may have no segment outside
+    // the range left: its error went with the change, and the repair must neither count it nor pull the border.
+    // One whose segments are only too long stays listed, as no repair shortens a segment.
+    if (!zero && !outside(shortest, longest))
         return error.Drop();
+    if (!zero && !outside(shortest, std::numeric_limits<double>::infinity()))
+        return;
     // The repairs free every error that shows the line they mend or take away. Those of other checks, and
     // accepted ones, are no faults of its short segments: they let go of the line while it is repaired, and
     // then show it again, or go with it as gone. An approach of a line taken away, pulled into a node or
@@ -206,7 +218,7 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
         const Owned<TSolveCriticalLinePointDistances> repair = New<TSolveCriticalLinePointDistances>();
         // The repair takes out vertices within its tolerance, ends included, where the check lets a segment of
         // the tolerance pass: just below it, the repair takes out what the check finds and nothing more.
-        repair->FTolerance = std::nextafter(FTolerance, 0.0);
+        repair->FTolerance = std::nextafter(shortest, 0.0);
         repair->FKillErrorElements = true;
         repair->FShowMessages = true;
         repair->SetInput(line);
@@ -219,15 +231,16 @@ bool TErrorLayerTool::ApproachStands(TErrorGeometryElement& error, double reach)
     auto* line = As<TPolyLineElement>(error.GetGeometry());
     if (!line || !FLines)
         return true;
-    // The check of the task, with the board's tolerance, on the border as it is now against its neighbours.
+    // The check of the task, with the tolerance that found the error, on the border as it is now against its
+    // neighbours.
     const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
     check->FErrorCode = FApproachCode;
-    check->FTolerance = FTolerance;
+    check->FTolerance = ToleranceOf(error);
     check->FSkipSamePoints = true;
     check->FFullCheck = true;
     check->FCreateErrorElements = true;
     check->SetInput(&error);
-    const TDoubleRect window = line->GetDoubleRect().Grown(FTolerance);
+    const TDoubleRect window = line->GetDoubleRect().Grown(check->FTolerance);
     // Every line of the layer, as the check takes them.
     FLines->ForEach<TGeometryElement>([&](TGeometryElement& element) {
         const auto* other = As<TPolyLineElement>(element.GetGeometry());
@@ -251,7 +264,7 @@ std::vector<Ref<TErrorGeometryElement>> TErrorLayerTool::StandingApproaches(
     // nor snap the borders there.
     std::vector<Ref<TErrorGeometryElement>> standing;
     for (const Ref<TErrorGeometryElement>& error : listed) {
-        if (error && !ApproachStands(*error, Reach()))
+        if (error && !ApproachStands(*error, Reach(ToleranceOf(*error))))
             error->Drop();
         else if (error)
             standing.push_back(error);
@@ -263,8 +276,20 @@ void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement
 {
     if (!FLines)
         return;
-    const double reach = Reach();
-    // Leaving out those that a repair of short segments has taken away since they were judged.
+    // Leaving out those that a repair of short segments has taken away since they were judged. Approaches that
+    // a check of the planner's found within another tolerance than the board's are snapped by theirs.
+    std::map<double, std::vector<Ref<TErrorGeometryElement>>> byTolerance;
+    for (const Ref<TErrorGeometryElement>& error : listed) {
+        if (error)
+            byTolerance[ToleranceOf(*error)].push_back(error);
+    }
+    for (const auto& [tolerance, errors] : byTolerance)
+        SnapApproachesWithin(errors, tolerance);
+}
+
+void TErrorLayerTool::SnapApproachesWithin(const std::vector<Ref<TErrorGeometryElement>>& listed, double tolerance)
+{
+    const double reach = Reach(tolerance);
     std::vector<Ref<TErrorGeometryElement>> errors;
     std::ranges::copy_if(listed, std::back_inserter(errors), [](const auto& error) { return bool(error); });
     if (errors.empty())
@@ -318,7 +343,7 @@ void TErrorLayerTool::SnapApproaches(const std::vector<Ref<TErrorGeometryElement
     }
     if (!named->NoElements()) {
         const Owned<TClearLines> snap = New<TClearLines>();
-        snap->SetSnapDistance(FTolerance);
+        snap->SetSnapDistance(tolerance);
         snap->SetInput(named);
         snap->DoIt();
         named->RemoveElementsIf([](TElement*) { return true; });

@@ -53,13 +53,21 @@ private:
     /// Snaps together the borders that the approaches show, and those that come within the tolerance of
     /// their places, and nothing else of the layer; then frees these errors and those of the same places.
     void SnapApproaches(const std::vector<Ref<TErrorGeometryElement>>& listed);
+    /// The same for approaches found within one tolerance, which is the snapping distance.
+    void SnapApproachesWithin(const std::vector<Ref<TErrorGeometryElement>>& errors, double tolerance);
     /// Whether the border that the approach shows, as it is now, still comes within the tolerance of another
     /// border, without meeting it, at the error's place (within `reach` of it).
     bool ApproachStands(TErrorGeometryElement& error, double reach) const;
     /// Those of the errors whose approaches stand; the others go as gone.
     std::vector<Ref<TErrorGeometryElement>> StandingApproaches(const std::vector<Ref<TErrorGeometryElement>>& listed);
     /// A hair more than the tolerance, which the check counts in.
-    double Reach() const { return FTolerance * (1 + 1e-9) + 1e-9; }
+    static double Reach(double tolerance) { return tolerance * (1 + 1e-9) + 1e-9; }
+    /// That within which the check found the approach, which a script of the planner's may have set otherwise
+    /// than the board; the board's for an error that keeps none.
+    double ToleranceOf(const TErrorGeometryElement& error) const
+    {
+        return error.FTolerance > 0 ? error.FTolerance : FTolerance;
+    }
     void RepairKinds(const std::vector<Ref<TErrorGeometryElement>>& errors);
     std::vector<Ref<TErrorGeometryElement>> ErrorsWithCode(int code) const;
     /// Pieces of borders that now meet at one of the places, where nothing else does, become one line again.

@@ -34,7 +34,10 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   short of another, "Přiblížení hranic" has marked both, and another script has moved that end away. Last a
   script adds a border with a short segment and one without length, both drawn as streams, which "Krátké úseky"
   and "Druhy" mark: "Opravit vše" repairs the first's kind besides its short segment and tells the kind of the
-  second, which goes, as gone with it.
+  second, which goes, as gone with it. Then a script adds a border with a segment of 0.8 m and "Krátké úseky",
+  its tolerance set to 1 m at the top of its script as a planner may set it, marks it: "Opravit vše" repairs
+  what that check found, none told gone, and the check run again finds nothing; so with a border that ends 0.8 m
+  short of another and "Přiblížení hranic" with its tolerance set to 1 m.
 - Into a third copy `data/plant_parcel_faults.ryn` has put a parcel whose two parts lie in two parcel groups:
   "Parcely" finds both parts, and run again finds them again; saved and opened again, the parts still have their
   parcel.
@@ -168,6 +171,18 @@ InformUser(Cat("KIND ", striped.Druh, " VERTICES ", striped.Geometry.VertexCount
 # What "Opravit vše" tells of them: the short segment, the border without length and the first's kind repaired,
 # the kind of the border without length gone with it.
 STRIPED_REPAIRED = "Opraveno chyb: 3, zrušeno chyb smazaných nebo změněných prvků: 1"
+# West of the map, 400 m up, a border with a segment of 0.8 m, and "Krátké úseky" as a planner runs it who has set
+# the tolerance at the top of its script to 1 m; what "Opravit vše" then tells, and the border's vertices.
+ADD_LONGER = added_border("Longer", 400, [], [0, 0.8, 50])
+PLANNERS_TOLERANCE = ('tolerance:STRING = "0,5"', 'tolerance:STRING = "1"')
+LONGER_REPAIRED = "Opraveno chyb: 1"
+# West of the map, 500 m up, a border and another that ends 0.8 m north of its middle, for "Přiblížení hranic" with
+# its tolerance set to 1 m.
+ADD_FAR = ADD_NEAR.replace("NearBase", "FarBase").replace("NearEnd", "FarEnd").replace(
+    "MinY + 200", "MinY + 500").replace("{y + 0.3}", "{y + 0.8}")
+TELL_LONGER = """longer:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Longer.VAR
+InformUser(Cat("VERTICES ", longer.Geometry.VertexCount))
+"""
 TELL_EDITED = """edited:TElement = World.ObjectModel.DATA.Layers.LIN_DET.Edited.VAR
 InformUser(Cat("VERTICES ", edited.Geometry.VertexCount))
 """
@@ -619,7 +634,45 @@ def check_gone(screen, program):
     texts = run_script(screen, program, "tell_striped.ryn", TELL_STRIPED, "the border Striped")
     if texts != ["KIND 13000 VERTICES 2"]:
         fail("Opravit vše left Striped %r, not a stream without its short segment" % texts)
+    check_planners_tolerance(repairing)
     repairing.end(["alt+n"])
+
+
+def planners_check(repairing, script, title, added, what):
+    """A script adds borders, and the shipped check's script, its tolerance set to 1 m at its top as a planner may
+    set it, marks them: "Opravit vše" repairs every error that it found, none told gone, and the check run again
+    finds none."""
+    screen, program = repairing.screen, repairing.program
+    with open(os.path.join(SOURCE_FOLDER, "runtime/files/kib/Etc/Editor/Checks", script), encoding="utf-8") as shipped:
+        # With its mark of UTF-8, which tells the program how the script's Czech is written.
+        planners = shipped.read()
+    if PLANNERS_TOLERANCE[0] not in planners:
+        fail("%s sets no tolerance of 0,5 at its top" % script)
+    planners = planners.replace(*PLANNERS_TOLERANCE)
+    if run_script(screen, program, "add_%s" % script, added, "the borders for %s added" % title) != ["ADDED"]:
+        fail("the script did not add the borders for %s" % title)
+    found = run_script(screen, program, "planners_%s" % script, planners, "the planner's %s" % title)
+    told = re.fullmatch(r"%s: chyb (\d+), přijatých 0" % title, " ".join(found))
+    if not told or int(told.group(1)) < 1:
+        fail("the planner's %s tells %r, not %s" % (title, found, what))
+    expected = LONGER_REPAIRED.replace(": 1", ": " + told.group(1))
+    texts = repairing.told("the repair of all by the planner's %s" % title, "REPAIRALL", "CHECKS")
+    if texts != [expected]:
+        fail("Opravit vše after the planner's %s tells %r, not %r" % (title, texts, expected))
+    texts = run_script(screen, program, "again_%s" % script, planners, "the planner's %s again" % title)
+    if texts != ["%s: chyb 0, přijatých 0" % title]:
+        fail("the planner's %s after Opravit vše tells %r, not that no error is left" % (title, texts))
+
+
+def check_planners_tolerance(repairing):
+    """"Krátké úseky" with the tolerance that a planner has set to 1 m marks a segment of 0.8 m, which the
+    board's own 0.5 m passes; "Přiblížení hranic" so a border that ends 0.8 m short of another. "Opravit vše"
+    repairs each as its check found it, and the check run again finds it no more."""
+    planners_check(repairing, "ShortSegments.ryn", "Krátké úseky hranic", ADD_LONGER, "the segment of 0.8 m")
+    if run_script(repairing.screen, repairing.program, "tell_longer.ryn", TELL_LONGER,
+                  "the border Longer") != ["VERTICES 2"]:
+        fail("Opravit vše left the segment of 0.8 m of the border Longer")
+    planners_check(repairing, "Approaching.ryn", "Přiblížení hranic", ADD_FAR, "the end 0.8 m short of a border")
 
 
 def check_parcels(screen, program):

@@ -205,31 +205,33 @@ struct ApproachRepairs : ::testing::Test {
         lines->UpdateRect(element);
     }
 
-    /// The places of the approaches that a check of the borders finds now, published into the error layer.
-    std::vector<Place> Check()
+    /// The places of the approaches that a check of the borders finds now (within 0.5 m or the tolerance given),
+    /// published into the error layer.
+    std::vector<Place> Check(double tolerance = 0.5)
     {
         const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
         check->SetName("NEAR");
         check->FErrorCode = 7000;
         check->FCreateErrorElements = true;
         check->FLines = lines.Get();
-        check->FTolerance = 0.5;
+        check->FTolerance = tolerance;
         check->FSkipSamePoints = true;
         check->DoIt();
         board->PublishErrors(check.Get());
         return Listed();
     }
 
-    /// Publishes the segments shorter than 0.5 m that the check of the task finds now, and answers how many.
-    int CheckShortSegments()
+    /// Publishes the segments shorter than 0.5 m (or outside the range given) that the check of the task finds
+    /// now, and answers how many.
+    int CheckShortSegments(double shortest = 0.5, double longest = 1e6)
     {
         const Owned<TCheckPolyDistance> check = New<TCheckPolyDistance>();
         check->SetName("SHORT");
         check->FErrorCode = 5010;
         check->FCreateErrorElements = true;
         check->FFullCheck = true;
-        check->FMinValue = 0.5;
-        check->FMaxValue = 1e6;
+        check->FMinValue = shortest;
+        check->FMaxValue = longest;
         lines->ForEach([&](TElement& line) {
             check->SetInput(&line);
             check->DoIt();
@@ -301,6 +303,41 @@ TEST_F(ApproachRepairs, AShortSegmentMendedByAnEditSinceTheCheckIsGoneNotRepaire
     EXPECT_EQ(PathsOf(*lines), (std::vector<Path>{{{0, 100}, {20, 100}}, {{0, 0}, {5.3, 0}, {20, 0}},
                                                   {{0, 50}, {10, 50}}}))
         << "the borders edited stay as they were edited";
+}
+
+TEST_F(ApproachRepairs, ShortSegmentsOfAPlannersOwnRangeAreRepairedByItAndTheRestStayListed)
+{
+    // A check of the planner's own, of segments from 1 m to 100 m, against the board's 0.5 m: a segment of 0.8 m,
+    // one of 0.3 m beside one of 0.7 m, a segment of 150 m, and a border of 0.6 m of two vertices.
+    Add({{0, 0}, {0.8, 0}, {20, 0}});
+    Add({{0, 50}, {0.3, 50}, {1, 50}, {20, 50}});
+    Add({{0, 100}, {150, 100}});
+    Add({{0, 200}, {20, 200}});
+    Add({{20, 200}, {20.6, 200}});
+    Add({{20.6, 200}, {20.6, 220}});
+    board->FShortCode = 5010;
+    ASSERT_EQ(CheckShortSegments(1, 100), 5);
+
+    EXPECT_EQ(board->RepairAll(), 4) << "the errors of the planner's range that a repair mends";
+    EXPECT_EQ(shown->FGone, 0) << "no border changed since the check";
+    EXPECT_EQ(Listed(), (std::vector<Place>{{0, 100}})) << "no repair shortens a segment of 150 m";
+    EXPECT_EQ(PathsOf(*lines)[0], (Path{{0, 0}, {20, 0}}));
+    EXPECT_EQ(PathsOf(*lines)[1], (Path{{0, 50}, {1, 50}, {20, 50}})) << "a segment of 1 m is in the range";
+    EXPECT_EQ(PathsOf(*lines)[2], (Path{{0, 100}, {150, 100}}));
+    EXPECT_EQ(CheckShortSegments(1, 100), 1) << "what the board lists is what the check finds again";
+}
+
+TEST_F(ApproachRepairs, ApproachesOfAPlannersOwnToleranceAreSnappedByIt)
+{
+    // A check of the planner's within 1 m, against the board's 0.5 m: a border that ends 0.8 m short of another.
+    Add({{0, 0}, {20, 0}});
+    Add({{10, 0.8}, {10, 10}});
+    ASSERT_EQ(Check(1).size(), 2u);
+
+    EXPECT_EQ(board->RepairAll(), 2) << "the approach is snapped by the tolerance that found it";
+    EXPECT_EQ(shown->FGone, 0) << "no border changed since the check";
+    EXPECT_EQ(Listed(), std::vector<Place>{});
+    EXPECT_EQ(Check(1), std::vector<Place>{}) << "what the board repaired the check finds no more";
 }
 
 TEST_F(ApproachRepairs, AShortSegmentOfABorderDeletedWhileAnAreaKeepsItsLineIsGoneNotRepaired)

@@ -602,6 +602,51 @@ CALL(KIB\Etc\Editor\Checks\Kinds.ryn)
     EXPECT_EQ(Summaries(output, "Krátké úseky hranic"), QStringList{"0/0"}) << output.toStdString();
 }
 
+TEST_F(Checks, TheRepairsJudgeByTheTolerancesOfAPlannersChecksAlsoAfterTheProjectIsOpenedAgain)
+{
+    // "Krátké úseky" and "Přiblížení hranic" as a planner runs them with a tolerance of 1 m, where the board's is
+    // 0.5 m: the border Longer has a segment of 0.8 m, the border End ends 0.8 m short of Base. Checked and saved
+    // with the errors listed; repaired once the project is opened again.
+    const QString planners = R"ryn(
+INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
+check:TElement = Create(TCheckPolyDistance, Check)
+check.ErrorCode = "5010"
+check.MinValue = "1"
+check.MaxValue = "1E308"
+CheckElements(check, layers.LIN_DET, "Krátké úseky do 1 m")
+check = Create(TCheck_LIN_Approaching, Check)
+check.ErrorCode = "7000"
+check.Lines = layers.LIN_DET
+check.Tolerance = "1"
+check.SkipSamePoints = "True"
+CheckLayers(check, "Přiblížení do 1 m")
+board.Free()
+)ryn";
+    const QString found =
+        Run(AddBorders({{"Longer", "0 0 0.8 0 20 0"}, {"Base", "0 100 20 100"}, {"End", "10 100.8 10 110"}}) +
+            planners + R"ryn(
+World.MainTool.SaveProject = "True"
+)ryn")
+            .output;
+    const QStringList shortOnes = Summaries(found, "Krátké úseky do 1 m");
+    const QStringList approaches = Summaries(found, "Přiblížení do 1 m");
+    ASSERT_EQ(shortOnes.size(), 1) << found.toStdString();
+    ASSERT_EQ(approaches.size(), 1) << found.toStdString();
+    const QString count = QString::number(shortOnes[0].section('/', 0, 0).toInt() +
+                                          approaches[0].section('/', 0, 0).toInt());
+    ASSERT_NE(shortOnes[0], "0/0") << found.toStdString();
+    ASSERT_NE(approaches[0], "0/0") << found.toStdString();
+    const QString output = Run("lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR\nborder:TElement\n"
+                               "vertices:STRING\nCALL(KIB\\Etc\\Editor\\Checks\\RepairAll.ryn)\n" +
+                               TellBorders({"Longer"}) + planners)
+                               .output;
+    EXPECT_TRUE(output.contains("Opraveno chyb: " + count + "\n"))
+        << "every error of the planner's check repaired, none told gone: " << output.toStdString();
+    EXPECT_TRUE(output.contains("Longer 2\n")) << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Krátké úseky do 1 m"), QStringList{"0/0"}) << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Přiblížení do 1 m"), QStringList{"0/0"}) << output.toStdString();
+}
+
 TEST_F(Checks, TwoPickedErrorsOfOneBorderThatTheFirstRepairTakesAwayAreRepairedOnce)
 {
     // A border without length drawn as a stream: a short segment and a kind, both marks at one place, picked
