@@ -20,7 +20,18 @@ namespace kib {
     FUNCTION(GDALGetDriverByName)                                                                            \
     FUNCTION(GDALSetGeoTransform)                                                                            \
     FUNCTION(GDALSetProjection)                                                                              \
+    FUNCTION(OSRClone)                                                                                       \
     FUNCTION(OSRDestroySpatialReference)                                                                     \
+    FUNCTION(OSRGetAttrValue)                                                                                \
+    FUNCTION(OSRGetName)                                                                                     \
+    FUNCTION(OSRIsGeographic)                                                                                \
+    FUNCTION(OSRIsProjected)                                                                                 \
+    FUNCTION(OSRIsSameEx)                                                                                    \
+    FUNCTION(OSRSetAxisMappingStrategy)                                                                      \
+    FUNCTION(OCTNewCoordinateTransformation)                                                                 \
+    FUNCTION(OCTDestroyCoordinateTransformation)                                                             \
+    FUNCTION(OCTTransform)                                                                                   \
+    FUNCTION(GDALGetSpatialRef)                                                                              \
     FUNCTION(OSRExportToWkt)                                                                                 \
     FUNCTION(OSRImportFromEPSG)                                                                              \
     FUNCTION(OSRNewSpatialReference)                                                                         \
@@ -51,6 +62,8 @@ namespace kib {
     FUNCTION(OGR_L_GetNextFeature)                                                                           \
     FUNCTION(OGR_L_GetLayerDefn)                                                                             \
     FUNCTION(OGR_L_SetSpatialFilterRect)                                                                     \
+    FUNCTION(OGR_L_GetSpatialRef)                                                                            \
+    FUNCTION(OGR_L_GetExtent)                                                                                \
     FUNCTION(OGR_FD_GetFieldCount)                                                                           \
     FUNCTION(OGR_FD_GetFieldDefn)                                                                            \
     FUNCTION(OGR_Fld_GetNameRef)                                                                             \

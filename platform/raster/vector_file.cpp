@@ -1,8 +1,13 @@
 #include "platform/raster/vector_file.h"
 
 #include "platform/core/error.h"
+#include "platform/core/map_place.h"
 #include "platform/core/paths.h"
 #include "platform/raster/gdal_library.h"
+#include "platform/raster/map_system.h"
+
+#include <cmath>
+#include <optional>
 
 namespace kib {
 
@@ -75,12 +80,75 @@ void AddShapes(const GdalLibrary& gdal, OGRGeometryH geometry, std::vector<Vecto
     }
 }
 
+FileExtent ExtentOf(const GdalLibrary& gdal, OGRLayerH layer)
+{
+    OGREnvelope envelope;
+    if (gdal.OGR_L_GetExtent(layer, &envelope, TRUE) != OGRERR_NONE)
+        return {};
+    return {envelope.MinX, envelope.MinY, envelope.MaxX, envelope.MaxY};
+}
+
+/// The first vertex of the shapes that is no place on the map: not a number, infinite or farther out than the
+/// earth.
+std::optional<VectorVertex> FarOut(const std::vector<VectorShape>& shapes)
+{
+    for (const VectorShape& shape : shapes)
+        for (const VectorRing& ring : shape.rings)
+            for (const VectorVertex& vertex : ring)
+                if (!IsPlaceOnMap(vertex.x, vertex.y))
+                    return vertex;
+    return std::nullopt;
+}
+
 } // namespace
 
 struct VectorLayerReader::Handle {
     const GdalLibrary& gdal;
     GDALDatasetH dataset = nullptr;
     OGRLayerH layer = nullptr;
+    std::optional<MapCoordinates> coordinates;
+    /// Of the record read last, from 1.
+    int record = 0;
+    /// In map coordinates, where the layer's own are converted and GDAL's filter cannot serve.
+    std::optional<FileExtent> filter;
+
+    bool MeetsFilter(const std::vector<VectorShape>& shapes) const
+    {
+        if (!filter)
+            return true;
+        for (const VectorShape& shape : shapes)
+            for (const VectorRing& ring : shape.rings) {
+                // The ring's rectangle over the filter's, as GDAL's filter takes it.
+                double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+                for (const VectorVertex& vertex : ring) {
+                    minX = std::min(minX, vertex.x);
+                    minY = std::min(minY, vertex.y);
+                    maxX = std::max(maxX, vertex.x);
+                    maxY = std::max(maxY, vertex.y);
+                }
+                if (minX <= filter->maxX && maxX >= filter->minX && minY <= filter->maxY && maxY >= filter->minY)
+                    return true;
+            }
+        return false;
+    }
+
+    void Convert(std::vector<VectorShape>& shapes) const
+    {
+        if (!coordinates->Converts())
+            return;
+        for (VectorShape& shape : shapes)
+            for (VectorRing& ring : shape.rings) {
+                std::vector<double> x, y, z;
+                for (const VectorVertex& vertex : ring) {
+                    x.push_back(vertex.x);
+                    y.push_back(vertex.y);
+                    z.push_back(vertex.z);
+                }
+                coordinates->Convert(int(ring.size()), x.data(), y.data(), z.data());
+                for (size_t i = 0; i < ring.size(); ++i)
+                    ring[i] = {x[i], y[i], z[i]};
+            }
+    }
 
     ~Handle()
     {
@@ -102,6 +170,10 @@ VectorLayerReader::VectorLayerReader(const QString& path, const QString& layerNa
         throw FileError(layerName.isEmpty() ? "Soubor " + path + " neobsahuje žádnou vrstvu."
                                             : "Soubor " + path + " nemá vrstvu " + layerName + ".");
     handle_->layer = layer;
+    OGRSpatialReferenceH system = gdal.OGR_L_GetSpatialRef(layer);
+    const FileExtent extent = !system || gdal.OSRIsGeographic(system) ? ExtentOf(gdal, layer) : FileExtent{};
+    RefusePositiveSJtsk(gdal, system, extent, "Soubor " + path);
+    handle_->coordinates.emplace(gdal, system, extent, "Soubor " + path, true);
     layerName_ = QString::fromUtf8(gdal.OGR_L_GetName(layer));
     OGRFeatureDefnH definition = gdal.OGR_L_GetLayerDefn(layer);
     for (int i = 0; i < gdal.OGR_FD_GetFieldCount(definition); ++i)
@@ -113,11 +185,23 @@ VectorLayerReader::~VectorLayerReader() = default;
 
 void VectorLayerReader::SetRectFilter(double minX, double minY, double maxX, double maxY)
 {
-    handle_->gdal.OGR_L_SetSpatialFilterRect(handle_->layer, minX, minY, maxX, maxY);
+    handle_->record = 0;
+    if (handle_->coordinates->Converts())
+        handle_->filter = FileExtent{minX, minY, maxX, maxY};
+    else
+        handle_->gdal.OGR_L_SetSpatialFilterRect(handle_->layer, minX, minY, maxX, maxY);
     handle_->gdal.OGR_L_ResetReading(handle_->layer);
 }
 
 bool VectorLayerReader::Next(VectorFeature& feature)
+{
+    while (ReadRecord(feature))
+        if (handle_->MeetsFilter(feature.shapes))
+            return true;
+    return false;
+}
+
+bool VectorLayerReader::ReadRecord(VectorFeature& feature)
 {
     const GdalLibrary& gdal = handle_->gdal;
     gdal.CPLErrorReset();
@@ -130,6 +214,7 @@ bool VectorLayerReader::Next(VectorFeature& feature)
     }
     if (!record)
         return false;
+    ++handle_->record;
     feature.shapes.clear();
     feature.values.clear();
     for (int i = 0; i < fields_.size(); ++i)
@@ -138,6 +223,11 @@ bool VectorLayerReader::Next(VectorFeature& feature)
                                : QString());
     AddShapes(gdal, gdal.OGR_F_GetGeometryRef(record), feature.shapes);
     gdal.OGR_F_Destroy(record);
+    handle_->Convert(feature.shapes);
+    if (const std::optional<VectorVertex> vertex = FarOut(feature.shapes))
+        throw FileError("Soubor " + path_ + ", záznam " + QString::number(handle_->record) + ": souřadnice " +
+                        QString::number(vertex->x, 'g', 6) + ", " + QString::number(vertex->y, 'g', 6) +
+                        " nejsou místem na mapě.");
     return true;
 }
 

@@ -36,7 +36,8 @@ struct VectorFeature {
 class VectorLayerReader {
 public:
     /// Opens the layer of that name, or the first when the name is empty. Throws FileError naming the file
-    /// when GDAL is missing, or the file or the layer cannot be read.
+    /// when GDAL is missing, or the file or the layer cannot be read, or the layer is in a coordinate system
+    /// that the map cannot take. S-JTSK in another form than the map's arrives converted.
     VectorLayerReader(const QString& path, const QString& layerName);
     ~VectorLayerReader();
     VectorLayerReader(const VectorLayerReader&) = delete;
@@ -46,10 +47,13 @@ public:
     const QStringList& Fields() const { return fields_; }
     /// Only records whose shape meets the rectangle are read from then on.
     void SetRectFilter(double minX, double minY, double maxX, double maxY);
-    /// False after the last record. Throws FileError when a record cannot be read.
+    /// False after the last record. Throws FileError when a record cannot be read or has a vertex that is no
+    /// place on the map (not a number, infinite, or farther than the earth reaches).
     bool Next(VectorFeature& feature);
 
 private:
+    bool ReadRecord(VectorFeature& feature);
+
     struct Handle;
     std::unique_ptr<Handle> handle_;
     QString path_;

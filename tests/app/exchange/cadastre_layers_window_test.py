@@ -16,7 +16,9 @@ A file that cannot be read must be told as a failure and leave the saved project
 the program usable: a file cut in half, a file of another format under the right extension, an empty file and one
 that may not be read. A second import over what the first brought asks first: Ne leaves it, Ano replaces it
 whole; so does the filter read again over the layer of its first reading. A filter that matches nothing brings
-nothing and says so.
+nothing and says so. The stand groups come from a shapefile in S-JTSK of positive coordinates, whose axes are
+swapped, and must land where their map coordinates are; the same groups in UTM must be refused as of another
+coordinate system, and parcels with a corner at 1E300 as no place on the map.
 
 Usage: cadastre_layers_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
@@ -410,6 +412,16 @@ def main():
         groups = write_geojson(os.path.join(files, "skupiny.geojson"), GROUPS)
         compartments = write_geojson(os.path.join(files, "filtr.geojson"), GROUPS)
         layer = ogr2ogr(files, "parcely.shp", "ESRI Shapefile", features(LAYER_PARCELS))
+        # The stand groups as other programs keep them: in S-JTSK of positive coordinates, its axes swapped, which
+        # must land where the map's own put them, and in UTM, which must be told. Parcels with a corner at 1E300
+        # put nothing anywhere.
+        in_system = ("-s_srs", "EPSG:5514", "-t_srs")
+        positive_groups = ogr2ogr(files, "skupiny_kladne.shp", "ESRI Shapefile", features(GROUPS), *in_system,
+                                  "EPSG:5513")
+        utm_groups = ogr2ogr(files, "skupiny_utm.shp", "ESRI Shapefile", features(GROUPS), *in_system, "EPSG:32633")
+        (first, ring), *rest = LAYER_PARCELS
+        far_parcels = ogr2ogr(files, "parcely_daleko.shp", "ESRI Shapefile",
+                              features([(first, [(1e300, ring[0][1])] + ring[1:-1] + [(1e300, ring[0][1])])] + rest))
         contents = {path: open(path, "rb").read() for path in (vgi, dgn, texts, groups, compartments, layer)}
 
         def damaged(path, other):
@@ -445,6 +457,8 @@ def main():
                 # one: it comes in as far as it goes.
                 made.pop(0)
             refusals += [(kind, bad, said) for bad, said in zip(made, words)]
+        refusals += [(FOREST, utm_groups, "je v jiném souřadnicovém systému (WGS 84 / UTM zone 33N)"),
+                     (PARCELS, far_parcels, "záznam 1: souřadnice 1e+300, -1.133e+06 nejsou místem na mapě")]
         before = ModelFile(os.path.join(program.projects, "Ukazka.zrn"))
 
         program.start()
@@ -489,8 +503,8 @@ def main():
         check_texts(program.save(), other_texts, "after the answer Ano to Katastr VFK texty")
 
         # The stand groups in place of the sample's, shown on the map; a second layer answered Ne leaves them.
-        program.imports(FOREST, groups, (REPLACE_GROUPS, "alt+a"))
-        program.quiet("the import of the stand groups " + groups)
+        program.imports(FOREST, positive_groups, (REPLACE_GROUPS, "alt+a"))
+        program.quiet("the import of the stand groups " + positive_groups)
         check_groups_shown(program)
         check_groups(program.save(), "after the import of the stand groups")
         program.imports(FOREST, compartments, (REPLACE_GROUPS, "alt+n"))

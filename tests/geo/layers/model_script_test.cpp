@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <cmath>
+
 namespace kib {
 namespace {
 
@@ -39,9 +43,12 @@ protected:
     ModelScripts()
     {
         RegisterDruvel();
-        RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("plochy.shp"), folder.Write("a.geojson", kAreas)});
-        RunGdal("ogr2ogr", {"-f", "GPKG", "-nln", "plochy", folder.Path("data.gpkg"), folder.Path("a.geojson")});
-        RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("linie.shp"), folder.Write("l.geojson", kLines)});
+        RunGdal("ogr2ogr",
+                {"-f", "ESRI Shapefile", folder.Path("plochy.shp"), folder.Write("a.geojson", kAreas)});
+        RunGdal("ogr2ogr",
+                {"-f", "GPKG", "-nln", "plochy", folder.Path("data.gpkg"), folder.Path("a.geojson")});
+        RunGdal("ogr2ogr",
+                {"-f", "ESRI Shapefile", folder.Path("linie.shp"), folder.Write("l.geojson", kLines)});
     }
 
     Owned<TModelScript> Script(const QStringList& items)
@@ -68,6 +75,26 @@ protected:
         reader->DoIt();
         return OwnedAs<TRectEntity>(reader->TakeOutput());
     }
+
+    /// What reading the items into an empty entity tells, or "taken" where they come in; a refusal must add
+    /// nothing.
+    QString Refusal(const QStringList& items)
+    {
+        Owned<TModelScript> script = Script(items);
+        Owned<TRectEntity> data = New<TRectEntity>();
+        Owned<TModelByScriptCreator> reader = New<TModelByScriptCreator>();
+        reader->SetInput(script);
+        reader->SetOutput(data);
+        try {
+            reader->DoIt();
+        } catch (const Error& error) {
+            EXPECT_TRUE(data->NoElements()) << items.join(' ').toStdString();
+            return error.Text();
+        }
+        return "taken";
+    }
+
+    static bool Told(const QString& text, const QString& words) { return text.contains(words); }
 
     static std::vector<TPropertyGeometryElement*> Elements(const TEntity& data, int part)
     {
@@ -169,24 +196,93 @@ TEST_F(ModelScripts, BadInputIsNamedAndAddsNothing)
         {{"plochy.shp", "@CONDITION=(ZKR=1)"}, "ZKR"},
         {{"plochy.shp", "linie.shp;GROUP=DRUH"}, "DRUH"},
     };
-    for (const auto& [items, named] : cases) {
-        Owned<TModelScript> script = Script(items);
-        Owned<TRectEntity> data = New<TRectEntity>();
-        Owned<TModelByScriptCreator> reader = New<TModelByScriptCreator>();
-        reader->SetInput(script);
-        reader->SetOutput(data);
-        try {
-            reader->DoIt();
-            ADD_FAILURE() << items.join(' ').toStdString();
-        } catch (const Error& error) {
-            EXPECT_TRUE(error.Text().contains(named)) << error.Text().toStdString();
-        }
-        EXPECT_TRUE(data->NoElements()) << items.join(' ').toStdString();
-    }
+    for (const auto& [items, named] : cases)
+        EXPECT_PRED2(Told, Refusal(items), named);
     for (const char* wrong : {"plochy.shp;BARVA=1", "plochy.shp;KIND=XYZ", ";GROUP=TYP"})
         EXPECT_THROW(Script({wrong}), Error) << wrong;
     for (const char* wrong : {"@CONDITION=(NAZ='a)", "@CONDITION=(KOD=1", "@CONDITION=KOD"})
         EXPECT_THROW(Script({"plochy.shp", wrong}), Error) << wrong;
+}
+
+/// Two squares of 100 m in map coordinates, the second 50 km off.
+const char* kPlaced = R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KOD": 1},
+  "geometry": {"type": "Polygon", "coordinates": [[[-740000,-1050000],[-739900,-1050000],[-739900,-1049900],
+                                                   [-740000,-1049900],[-740000,-1050000]]]}},
+ {"type": "Feature", "properties": {"KOD": 2},
+  "geometry": {"type": "Polygon", "coordinates": [[[-690000,-1050000],[-689900,-1050000],[-689900,-1049900],
+                                                   [-690000,-1049900],[-690000,-1050000]]]}}]})";
+
+TEST_F(ModelScripts, SJtskInAnyFormLandsInPlaceAndOtherSystemsAreRefused)
+{
+    const QString placed = folder.Write("placed.geojson", kPlaced);
+    const auto inSystem = [&](const QString& name, const QString& system) {
+        RunGdal("ogr2ogr",
+                {"-f", "ESRI Shapefile", "-s_srs", "EPSG:5514", "-t_srs", system, folder.Path(name), placed});
+        return name;
+    };
+    // The map's own system, the positive Křovák grid with its axes swapped, and the one counted from Ferro.
+    for (const QString system : {"EPSG:5514", "EPSG:5513", "EPSG:2065"}) {
+        const QString name = inSystem("jtsk" + system.mid(5) + ".shp", system);
+        Owned<TModelScript> read = Script({name});
+        const Owned<TRectEntity> data = Read(*read);
+        const auto areas = Elements(*data, 0);
+        ASSERT_EQ(areas.size(), 2u) << name.toStdString();
+        const TDoubleRect rect = areas[0]->GetDoubleRect();
+        EXPECT_NEAR(rect.MinX, -740000, 0.001) << name.toStdString();
+        EXPECT_NEAR(rect.MinY, -1050000, 0.001) << name.toStdString();
+        EXPECT_NEAR(rect.MaxX, -739900, 0.001) << name.toStdString();
+        EXPECT_NEAR(rect.MaxY, -1049900, 0.001) << name.toStdString();
+
+        // The rectangle that chooses records is one of the map's.
+        Owned<TModelByScriptCreator> reader = New<TModelByScriptCreator>();
+        Owned<TModelScript> script = Script({name});
+        reader->SetInput(script);
+        reader->SetRect(-700000, -1060000, -680000, -1040000);
+        reader->FUseRectFilter = true;
+        reader->DoIt();
+        const Owned<TRectEntity> output = OwnedAs<TRectEntity>(reader->TakeOutput());
+        ASSERT_EQ(output->Count(), 1) << name.toStdString() << ": the rectangle chooses no record";
+        const auto chosen = Elements(*output, 0);
+        ASSERT_EQ(chosen.size(), 1u) << name.toStdString();
+        EXPECT_EQ(chosen[0]->GetPropertyByName("KOD").ToText(), "2") << name.toStdString();
+    }
+    // The same numbers with no system named, as a shapefile without its .prj or a GeoJSON has them, would lie
+    // mirrored far off: told, with the way to bring them in.
+    for (const QString name : {"jtsk5513.shp", "jtsk2065.shp"})
+        QFile::remove(folder.Path(name).replace(".shp", ".prj"));
+    RunGdal("ogr2ogr", {"-f", "GeoJSON", folder.Path("kladne.geojson"), folder.Path("jtsk5513.shp")});
+    for (const QString name : {"jtsk5513.shp", "jtsk2065.shp", "kladne.geojson"})
+        EXPECT_PRED2(Told, Refusal({name}), name + " neudává souřadnicový systém a jeho souřadnice jsou kladné");
+    // UTM, GPS degrees and the Gauss-Krüger grid of S-42 would land hundreds of kilometres off, or far away.
+    for (const QString system : {"EPSG:32633", "EPSG:4326", "EPSG:28403"}) {
+        const QString name = inSystem("jiny" + system.mid(5) + ".shp", system);
+        EXPECT_PRED2(Told, Refusal({name}), name + " je v jiném souřadnicovém systému (");
+    }
+}
+
+TEST_F(ModelScripts, AVertexThatIsNoPlaceIsRefusedWithItsRecord)
+{
+    // GeoJSON states WGS 84 for every file; map coordinates in it are taken as they are (as in every fixture
+    // above), and so is a point that may be a degree, as long as it is a place.
+    folder.Write("daleko.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KOD": 1}, "geometry": {"type": "Point", "coordinates": [10, 5]}},
+ {"type": "Feature", "properties": {"KOD": 2}, "geometry": {"type": "Point", "coordinates": [1e300, 5]}}]})");
+    // A shapefile's point whose X is not a number: the first vertex lies 12 bytes into the first record.
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("nan.shp"),
+                        folder.Write("nan.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KOD": 1}, "geometry": {"type": "Point", "coordinates": [-740000, -1050000]}}]})")});
+    QFile shapes(folder.Path("nan.shp"));
+    ASSERT_TRUE(shapes.open(QIODevice::ReadWrite));
+    const double notANumber = std::nan("");
+    shapes.seek(100 + 12);
+    shapes.write(reinterpret_cast<const char*>(&notANumber), sizeof notANumber);
+    shapes.close();
+
+    for (const auto& [name, told] :
+         {std::pair<QString, QString>{"daleko.geojson", "záznam 2: souřadnice 1e+300, 5"},
+          {"nan.shp", "záznam 1: souřadnice nan, -1.05e+06"}})
+        EXPECT_PRED2(Told, Refusal({name}), name + ", " + told + " nejsou místem na mapě");
 }
 
 } // namespace
