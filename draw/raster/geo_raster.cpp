@@ -230,7 +230,13 @@ void TGis_GeoRaster::SetFileName(const QString& name)
 
     const double minX = FUpperLeftX - FHorizRes / 2;
     const double minY = FUpperLeftY + FVertRes / 2 - FPixelHeight * FVertRes;
-    SetByDoubleRect({minX, minY, minX + FHorizRes * FPixelWidth, minY + FPixelHeight * FVertRes});
+    const TDoubleRect placed{minX, minY, minX + FHorizRes * FPixelWidth, minY + FPixelHeight * FVertRes};
+    // A corner or a pixel of 1E300 puts the picture nowhere, and a view of the whole map would show nothing.
+    if (!RasterOnMap(FUpperLeftX, FUpperLeftY, placed.MaxX, placed.MinY)) {
+        FError = kFarWorldFile;
+        return;
+    }
+    SetByDoubleRect(placed);
     FGeoRaster = true;
 }
 

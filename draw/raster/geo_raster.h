@@ -28,7 +28,8 @@ public:
         kNoWorldFile = 3,
         kShortWorldFile = 4,
         kBadWorldFile = 5,
-        kTurnedWorldFile = 6
+        kTurnedWorldFile = 6,
+        kFarWorldFile = 7
     };
 
     void SetFileName(const QString& name) override;

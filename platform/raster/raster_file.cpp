@@ -1,8 +1,10 @@
 #include "platform/raster/raster_file.h"
 
 #include "platform/core/error.h"
+#include "platform/core/map_place.h"
 #include "platform/core/paths.h"
 #include "platform/raster/gdal_library.h"
+#include "platform/raster/map_system.h"
 
 #include <cmath>
 
@@ -50,6 +52,18 @@ RasterInfo Describe(GDALDatasetH dataset, const QString& path)
             throw FileError("Rastr " + path +
                             " je natočený (jeho georeference nebo řádky 2 a 3 souboru .tfw, "
                             ".jgw, .pgw nebo .wld): mapa jej natočený nekreslí");
+        const double farX = transform[0] + transform[1] * info.size.width();
+        const double farY = transform[3] + transform[5] * info.size.height();
+        if (!RasterOnMap(transform[0], transform[3], farX, farY))
+            throw FileError("Rastr " + path + " má georeferenci, která jej neklade na žádné místo mapy (" +
+                            QString::number(transform[0], 'g', 6) + ", " +
+                            QString::number(transform[3], 'g', 6) + ").");
+        // Its pixels cannot be converted into the map's system; in another it would lie far off, or turned
+        // upside down where only the signs differ.
+        const MapCoordinates placing(gdal, gdal.GDALGetSpatialRef(dataset),
+                                     {std::min(transform[0], farX), std::min(transform[3], farY),
+                                      std::max(transform[0], farX), std::max(transform[3], farY)},
+                                     "Rastr " + path, false);
     }
     return info;
 }
@@ -60,6 +74,12 @@ bool IsTurned(double columnToY, double rowToX, double stepX, double stepY, QSize
 {
     return std::abs(columnToY) * size.width() > std::abs(stepY) / 2 ||
            std::abs(rowToX) * size.height() > std::abs(stepX) / 2;
+}
+
+bool RasterOnMap(double firstX, double firstY, double oppositeX, double oppositeY)
+{
+    constexpr double kFar = 1e30; // as a rectangle of the map has it
+    return IsPlaceOnMap(firstX, firstY) && std::abs(oppositeX) < kFar && std::abs(oppositeY) < kFar;
 }
 
 bool RasterFile::LibraryAvailable()

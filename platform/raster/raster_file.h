@@ -43,6 +43,11 @@ struct Georeference {
 /// hold them (columnToY, rowToX), move one of its corners by more than half a pixel.
 bool IsTurned(double columnToY, double rowToX, double stepX, double stepY, QSize size);
 
+/// Whether a raster from its first corner to the opposite one lies on the map: the first a place on it, the
+/// other within what a rectangle of the map holds (its pixels may be huge, as a sketch's world file has
+/// them).
+bool RasterOnMap(double firstX, double firstY, double oppositeX, double oppositeY);
+
 struct RasterInfo {
     QSize size;
     int bandCount = 0;

@@ -8,7 +8,8 @@ place on the screen puts it. A GeoTIFF of a palette and one of 16 bits over the 
 must each be shown there in the same colours. A picture whose world file turns it (lines 2 and 3 not 0) must be
 refused by "Georastr" and by "Rastr GDAL", each once, with the file's name and the reason: drawn upright, it would
 lie elsewhere. A picture with no georeference at all must be refused by "Rastr GDAL" in the same way: it would lie
-nowhere. A BigTIFF of 16 bits added by "Georastr", orange, must be shown below them with no word in the protocol,
+nowhere. So must the palette scan warped into UTM 33N and into S-JTSK of positive coordinates, each as one in
+another coordinate system, and a picture whose world file puts its corner at 1E300, by both entries. A BigTIFF of 16 bits added by "Georastr", orange, must be shown below them with no word in the protocol,
 which only GDAL reads here, and be saved by "Uložit Projekt" at the corners that gdalinfo reads from it. A PNG cut
 off after its signature, added by "Georastr", must be told in the protocol as one that cannot be read, and be
 saved of no pixels (never of -1 × -1). The layer GEO must hold only the five that were added.
@@ -113,6 +114,24 @@ def main():
         kib.refused("GEORASTER", "Georastr", turned, "a picture turned by its world file", "natáčí")
         kib.refused("GDALRASTER", "Rastr GDAL", turned, "a raster turned by its world file", "natočený")
         kib.refused("GDALRASTER", "Rastr GDAL", bare, "a raster with no georeference", "nemá georeferenci")
+        # The same place in UTM, and in S-JTSK of positive coordinates, whose pixels would lie upside down: each
+        # told by its system, not drawn hundreds of kilometres off. A world file whose corner is 1E300 puts the
+        # picture nowhere, and a view of the whole map would then show nothing.
+        utm, positive = os.path.join(files, "utm.tif"), os.path.join(files, "kladny.tif")
+        for path, system in ((utm, "EPSG:32633"), (positive, "EPSG:5513")):
+            subprocess.run(["gdalwarp", "-q", "-s_srs", "EPSG:5514", "-t_srs", system, coloured, path], check=True,
+                           timeout=60)
+            kib.refused("GDALRASTER", "Rastr GDAL", path, "a raster in " + system, "je v jiném souřadnicovém systému")
+        far = os.path.join(files, "daleko.png")
+        with open(far, "wb") as file:
+            file.write(png(40, 30, halves))
+        for world in ("daleko.pgw", "daleko.wld"):
+            with open(os.path.join(files, world), "w") as file:
+                file.write("%r\n0\n0\n%r\n1e300\n%r\n" % (step_x, -step_y, north))
+        kib.refused("GEORASTER", "Georastr", far, "a picture whose world file puts it at 1E300",
+                    "neklade na žádné místo mapy")
+        kib.refused("GDALRASTER", "Rastr GDAL", far, "a raster whose world file puts it at 1E300",
+                    "neklade na žádné místo mapy")
 
         kib.add("GEORASTER", "Georastr", big)
         kib.quiet("a BigTIFF")
@@ -158,7 +177,8 @@ def main():
     finally:
         end_test(screen, folder, kib and kib.process)
     print("a world file of another program places its picture, a palette scan and one of 16 bits are drawn in their "
-          "colours, turned and bare rasters are refused with their reasons, and a BigTIFF is saved at its corners")
+          "colours, turned and bare rasters, those of other coordinate systems and one put nowhere are refused with their "
+          "reasons, and a BigTIFF is saved at its corners")
 
 
 main()

@@ -106,6 +106,13 @@ TEST_F(GeoRasters, WorldFilesOfOtherProgramsPlaceThePictureAsGdalDoes)
         EXPECT_EQ(raster->FError, TGis_GeoRaster::kTurnedWorldFile) << world;
         EXPECT_FALSE(raster->FGeoRaster) << world;
     }
+    // A corner or pixel that puts the picture nowhere: a view of the whole map would show nothing.
+    for (const char* world : {"0.5\n0\n0\n-0.5\n1e300\n2000\n", "1e300\n0\n0\n-0.5\n1000\n2000\n",
+                              "0.5\n0\n0\n-1e120\n1000\n2000\n"}) {
+        const auto raster = Placed("far", {200, 100}, Qt::transparent, world);
+        EXPECT_EQ(raster->FError, TGis_GeoRaster::kFarWorldFile) << world;
+        EXPECT_FALSE(raster->FGeoRaster) << world;
+    }
 }
 
 TEST_F(GeoRasters, BadFilesGiveTheirErrors)

@@ -1,6 +1,7 @@
 #include "platform/raster/raster_file.h"
 
 #include "platform/core/error.h"
+#include "tests/support/gdal_programs.h"
 #include "tests/support/test_rasters.h"
 #include "tests/support/test_support.h"
 
@@ -90,6 +91,49 @@ TEST(RasterFile, RefusesARasterTurnedAgainstTheAxesAndTellsWhy)
     const RasterFile upright(folder.Path("sken.png"));
     ASSERT_TRUE(upright.Info().georeference);
     EXPECT_NEAR(upright.Info().georeference->originX, 999.75, 1e-6);
+}
+
+TEST(RasterFile, RefusesARasterThatItsGeoreferencePutsOffTheMap)
+{
+    const test::TempFolder folder;
+    QImage(40, 20, QImage::Format_RGB32).save(folder.Path("sken.png"));
+    // The map's own system is taken; another, or S-JTSK with its positive coordinates, whose pixels would lie
+    // upside down, is refused by name.
+    const struct {
+        const char* system;
+        const char* corners[4];
+        bool taken;
+    } cases[] = {
+        {"EPSG:5514", {"-740000", "-1049900", "-739800", "-1050000"}, true},
+        {"EPSG:5513", {"1049900", "740000", "1050000", "739800"}, false},
+        {"EPSG:32633", {"462000", "5542000", "462200", "5541900"}, false},
+        {"EPSG:4326", {"14.4", "50.1", "14.5", "50.0"}, false},
+    };
+    for (const auto& [system, corners, taken] : cases) {
+        const QString path = folder.Path(QString(system).mid(5) + ".tif");
+        test::RunGdal("gdal_translate", {"-q", "-a_srs", system, "-a_ullr", corners[0], corners[1],
+                                         corners[2], corners[3], folder.Path("sken.png"), path});
+        try {
+            const RasterFile file(path);
+            EXPECT_TRUE(taken) << system << " is taken, its corner at " << file.Info().georeference->originX;
+        } catch (const FileError& error) {
+            EXPECT_FALSE(taken) << error.Text().toStdString();
+            EXPECT_TRUE(error.Text().contains("Rastr " + path + " je v jiném souřadnicovém systému ("))
+                << error.Text().toStdString();
+        }
+    }
+
+    // A corner or pixel that is no place on the map would leave a view of the whole map empty.
+    for (const char* world : {"0.5\n0\n0\n-0.5\n1e300\n2000\n", "1e300\n0\n0\n-0.5\n1000\n2000\n",
+                              "0.5\n0\n0\n-0.5\n-inf\n2000\n"}) {
+        folder.Write("sken.pgw", world);
+        try {
+            const RasterFile file(folder.Path("sken.png"));
+            ADD_FAILURE() << world << " places the raster at " << file.Info().georeference->originX;
+        } catch (const FileError& error) {
+            EXPECT_TRUE(error.Text().contains("neklade na žádné místo mapy")) << error.Text().toStdString();
+        }
+    }
 }
 
 } // namespace
