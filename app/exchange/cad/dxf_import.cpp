@@ -8,6 +8,7 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
 #include "platform/core/error.h"
+#include "platform/core/map_place.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
@@ -118,10 +119,27 @@ void TDxfImport::DoIt()
         FError = 1;
         return ShowError("Soubor \"" + FFileName + "\" není výkres DXF.");
     }
+    // A vertex of 1E300 would stretch the layer over what no view can show, so that a view of all shows nothing.
+    if (const std::optional<TDoubleCoord> far = FarVertexFrom(linesBefore)) {
+        FError = 1;
+        TakeBackLinesFrom(linesBefore);
+        return ShowError(QString("Výkres \"%1\" nebyl načten: souřadnice %2, %3 nejsou místem na mapě.")
+                             .arg(FFileName, QString::number(far->X, 'g', 6), QString::number(far->Y, 'g', 6)));
+    }
     if (!sawEnd_) {
         FError = 1;
         ShowError("Soubor \"" + FFileName + "\" končí předčasně; načteno je, co bylo před koncem.");
     }
+}
+
+std::optional<TDoubleCoord> TDxfImport::FarVertexFrom(int first) const
+{
+    for (int index = first; index < FLines->Count(); ++index)
+        if (const auto* line = GeometryOf<TPolyLineElement>(FLines->Get(index)))
+            for (const TDoubleCoord& vertex : line->Coords())
+                if (!IsPlaceOnMap(vertex.X, vertex.Y))
+                    return vertex;
+    return std::nullopt;
 }
 
 void TDxfImport::TakeBackLinesFrom(int first)

@@ -4,6 +4,7 @@
 #include "kernel/tool.h"
 
 #include <initializer_list>
+#include <optional>
 #include <unordered_map>
 
 namespace kib {
@@ -71,6 +72,8 @@ private:
     void Finish(TKavonLineElement& element);
     /// Frees what the reading has added to Lines from that index on.
     void TakeBackLinesFrom(int first);
+    /// The first vertex of the lines from that index on that is no place on the map.
+    std::optional<TDoubleCoord> FarVertexFrom(int first) const;
     /// Reads the pairs of an entity up to the next that starts one, and hands each to `take`.
     template <class Take>
     void ReadEntityPairs(Take take);

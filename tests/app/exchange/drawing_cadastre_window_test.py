@@ -14,7 +14,8 @@ here; the map shows the drawing, its line in the line's colour of the palette wh
 
 A file that cannot be read must be told as a failure and leave the saved project as it was, byte for byte, and
 the program usable: a file cut in half, a file of another format under the right extension, an empty file, one
-that may not be read, and a name of no file, which the file dialog refuses. A second exchange file, over the
+that may not be read, and a name of no file, which the file dialog refuses. A drawing whose line ends at 1E300
+must be refused as no place on the map, with no layer. A second exchange file, over the
 parcels of the first, is imported only after the question "Import nahradí parcely tohoto projektu. Pokračovat?":
 Ne leaves the parcels, owners and persons as they were, Ano replaces them whole, none of them twice. So is the
 first, over the owner that a script run by "RYN v tichém módu" gives the project without parcels, as the owners'
@@ -86,6 +87,13 @@ def dxf_drawing():
     return (pairs((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1009"), (0, "ENDSEC")) +
             pairs((0, "SECTION"), (2, "BLOCKS")) + block + pairs((0, "ENDSEC")) +
             pairs((0, "SECTION"), (2, "ENTITIES")) + entities + pairs((0, "ENDSEC"), (0, "EOF")))
+
+
+def far_drawing(drawing):
+    """The drawing with its line's end at 1E300, as other programs write where they mean no coordinate."""
+    entities = drawing.index(b"ENTITIES")
+    end = b"21\r\n%s\r\n" % str(LINE[1][1]).encode()
+    return drawing[:entities] + drawing[entities:].replace(end, b"21\r\n1e300\r\n", 1)
 
 
 def expected_dxf_lines():
@@ -392,7 +400,7 @@ def check_drawing_shown(project, line_colour, frame_colour):
 def check_drawings(model):
     """The layers of the drawings in the saved data file: each line where the file put it."""
     layers = drawing_layers(model)
-    refused = [name for name in layers if re.search(r"jiny|prazdny|zamceny", name)]
+    refused = [name for name in layers if re.search(r"jiny|prazdny|zamceny|daleko", name)]
     whole = ["DGN kresba.dgn Level 3", "DGN kresba.dgn Level 4", "DXF kresba.dxf"]
     if refused or any(name not in layers for name in whole + ["DXF pulka.dxf"]):
         fail("the saved data file has the layers of drawings %s" % layers)
@@ -458,6 +466,8 @@ def main():
                     (DXF, written("jiny.dxf", design), "není výkres DXF"),
                     (DXF, written("prazdny.dxf", b""), "není výkres DXF"),
                     (DXF, written("zamceny.dxf", drawing), "Nelze číst"),
+                    (DXF, written("daleko.dxf", far_drawing(drawing)),
+                     "souřadnice %g, 1e+300 nejsou místem na mapě" % LINE[1][0]),
                     (DGN, written("pulka.dgn", design[:len(design) // 2]), "končí předčasně"),
                     (DGN, written("jiny.dgn", drawing), "není výkres DGN"),
                     (DGN, written("prazdny.dgn", b""), "příliš krátký"),

@@ -110,17 +110,12 @@ const QByteArray kDrawing = Dxf({{0, "SECTION"},
                                  {40, "1"},
                                  {50, "350"},
                                  {51, "10"},
-                                 // Neither a negative nor a huge radius may hang the reading.
+                                 // A negative radius may not hang the reading (nor a huge one, below).
                                  {0, "CIRCLE"},
                                  {5, "2B"},
                                  {10, "0"},
                                  {20, "0"},
                                  {40, "-5"},
-                                 {0, "CIRCLE"},
-                                 {5, "3C"},
-                                 {10, "0"},
-                                 {20, "0"},
-                                 {40, "1e300"},
                                  {0, "CIRCLE"},
                                  {5, "4D"},
                                  {10, "0"},
@@ -134,7 +129,7 @@ const QByteArray kDrawing = Dxf({{0, "SECTION"},
 TEST_F(DxfImport, DrawsCurvesPolylinesAndInsertionsByTheirKinds)
 {
     ASSERT_EQ(Read(kDrawing), 0);
-    ASSERT_EQ(lines->Count(), 7);
+    ASSERT_EQ(lines->Count(), 6);
 
     // A circle of radius 10: chords within 0.005, closed.
     EXPECT_EQ(Points(0).size(), 101u);
@@ -168,10 +163,6 @@ TEST_F(DxfImport, DrawsCurvesPolylinesAndInsertionsByTheirKinds)
     EXPECT_NEAR(std::atan2(arc.front().Y, arc.front().X), -10 * std::numbers::pi / 180, 1e-9);
     EXPECT_NEAR(std::atan2(arc.back().Y, arc.back().X), 10 * std::numbers::pi / 180, 1e-9);
     EXPECT_EQ(arc.size(), 4u);
-
-    // The huge circle is cut into a bounded number of chords.
-    EXPECT_LE(Points(6).size(), 100'002u);
-    EXPECT_GT(Points(6).size(), 2u);
 
     const QStringList kinds = [&] {
         QStringList names;
@@ -326,6 +317,37 @@ TEST_F(DxfImport, ReadsWhatAnotherProgramWrites)
     EXPECT_EQ(read, expected);
     EXPECT_NEAR(Points(0)[2].X, -700020, 1e-6);
     EXPECT_NEAR(Points(0)[2].Y, -1100030, 1e-6);
+}
+
+TEST_F(DxfImport, ADrawingWithAVertexThatIsNoPlaceIsRefusedWhole)
+{
+    // 1E300, as a program elsewhere writes where it means no coordinate: the layer would reach over what no
+    // view shows. A circle of that radius is cut into a bounded number of chords first, with no hang. What
+    // the layer held before stays.
+    const struct {
+        std::vector<std::pair<int, const char*>> entity;
+        QString told;
+    } cases[] = {
+        {{{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1e300"}, {21, "5"}}, "1e+300, 5"},
+        {{{0, "LWPOLYLINE"}, {10, "0"}, {20, "0"}, {10, "-1E+200"}, {20, "5"}}, "-1e+200, 5"},
+        {{{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e300"}}, "1e+300, 0"},
+    };
+    for (const auto& [entity, told] : cases) {
+        lines = New<TPolyLineCollection>();
+        AddShape(*lines, *NewPolyLine(Path{{0, 0}, {1, 1}}));
+        tool = New<TDxfImport>();
+        QByteArray drawing = Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"},
+                                  {21, "1"}});
+        for (const auto& [code, value] : entity)
+            drawing += Dxf({{code, value}});
+        tool->FFileName = folder.Write("far.dxf", drawing + Dxf({{0, "ENDSEC"}, {0, "EOF"}}));
+        tool->FLines = lines.Get();
+        tool->DoIt();
+        EXPECT_EQ(tool->FError, 1) << told.toStdString();
+        EXPECT_EQ(lines->Count(), 1) << told.toStdString();
+        EXPECT_EQ(prompt.Texts().last(),
+                  "Výkres \"" + tool->FFileName + "\" nebyl načten: souřadnice " + told + " nejsou místem na mapě.");
+    }
 }
 
 } // namespace
