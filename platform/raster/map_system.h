@@ -18,16 +18,16 @@ struct FileExtent {
 /// How the coordinates of a file in a coordinate system of its own come onto the map, whose plane is that of
 /// S-JTSK East North (EPSG:5514): X = −Y and Y = −X of the national grid.
 ///
-/// A file that names no system, or the map's, is taken as it is. S-JTSK in another form (the positive
-/// coordinates of the Křovák grid, also those counted from Ferro) is converted where the caller can take
-/// converted coordinates, since that only turns signs and axes. Any other system, whose coordinates would
-/// land hundreds of kilometres off the map, is refused with its name. A geographic system counts only where
+/// A file that names no system, or the map's, is taken as it is. Another Křovák system (the positive
+/// coordinates of the grid, mostly with its axes swapped, also those counted from Ferro) is converted by
+/// PROJ where the caller can take converted coordinates: for S-JTSK that only turns signs and axes. Any other
+/// system, whose coordinates would land hundreds of kilometres off the map, is refused with its name. A geographic system counts only where
 /// the file's coordinates are degrees of the country's surroundings (longitude 5° to 25°, latitude 40° to
 /// 60°): GeoJSON names WGS 84 for every file that states no system, also for files in map coordinates.
 class MapCoordinates {
 public:
     /// `system` may be null. `what` names the file in messages, as "Soubor …". Throws FileError where the
-    /// file's system is refused, or where S-JTSK in another form comes and `mayConvert` is false.
+    /// file's system is refused, or where another Křovák system comes and `mayConvert` is false.
     MapCoordinates(const GdalLibrary& gdal, OGRSpatialReferenceH system, const FileExtent& extent,
                    const QString& what, bool mayConvert);
     ~MapCoordinates();
