@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 
+#include <cmath>
 #include <memory>
 
 namespace kib {
@@ -70,13 +71,28 @@ MapCoordinates::MapCoordinates(const GdalLibrary& gdal, OGRSpatialReferenceH sys
         return;
     const QString refused = what + " je v jiném souřadnicovém systému (" + NameOf(gdal, system) +
                             ") než mapa (S-JTSK, EPSG:5514); převeďte jej do S-JTSK.";
-    if (!krovak || !mayConvert)
+    if (!krovak)
         throw FileError(refused);
     const System source(gdal.OSRClone(system), SystemDeleter{&gdal});
     gdal.OSRSetAxisMappingStrategy(source.get(), OAMS_TRADITIONAL_GIS_ORDER);
     gdal.CPLErrorReset();
     transformation_ = gdal.OCTNewCoordinateTransformation(source.get(), map.get());
     if (!transformation_)
+        throw FileError(refused);
+    // A Křovák system written otherwise than the map's, but with its numbers, needs nothing: a raster of one is
+    // drawn as it stands.
+    double x[] = {extent.minX, extent.maxX};
+    double y[] = {extent.minY, extent.maxY};
+    double z[] = {0, 0};
+    constexpr double kCentimetre = 0.01;
+    const bool same = gdal.OCTTransform(transformation_, 2, x, y, z) &&
+                      std::abs(x[0] - extent.minX) < kCentimetre && std::abs(x[1] - extent.maxX) < kCentimetre &&
+                      std::abs(y[0] - extent.minY) < kCentimetre && std::abs(y[1] - extent.maxY) < kCentimetre;
+    if (same || !mayConvert) {
+        gdal.OCTDestroyCoordinateTransformation(transformation_);
+        transformation_ = nullptr;
+    }
+    if (!same && !mayConvert)
         throw FileError(refused);
 }
 

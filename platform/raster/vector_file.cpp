@@ -171,7 +171,7 @@ VectorLayerReader::VectorLayerReader(const QString& path, const QString& layerNa
                                             : "Soubor " + path + " nemá vrstvu " + layerName + ".");
     handle_->layer = layer;
     OGRSpatialReferenceH system = gdal.OGR_L_GetSpatialRef(layer);
-    const FileExtent extent = !system || gdal.OSRIsGeographic(system) ? ExtentOf(gdal, layer) : FileExtent{};
+    const FileExtent extent = ExtentOf(gdal, layer);
     RefusePositiveSJtsk(gdal, system, extent, "Soubor " + path);
     handle_->coordinates.emplace(gdal, system, extent, "Soubor " + path, true);
     layerName_ = QString::fromUtf8(gdal.OGR_L_GetName(layer));

@@ -105,12 +105,17 @@ TEST(RasterFile, RefusesARasterThatItsGeoreferencePutsOffTheMap)
         bool taken;
     } cases[] = {
         {"EPSG:5514", {"-740000", "-1049900", "-739800", "-1050000"}, true},
+        // The map's numbers in a Křovák system that another program writes in a way of its own.
+        {"+proj=krovak +lat_0=49.5 +lon_0=24.83333333333333 +alpha=30.28813972222222 +k=0.9999 +x_0=0 +y_0=0 "
+         "+ellps=bessel +towgs84=570.8,85.7,462.8,4.998,1.587,5.261,3.56 +units=m +no_defs",
+         {"-740000", "-1049900", "-739800", "-1050000"},
+         true},
         {"EPSG:5513", {"1049900", "740000", "1050000", "739800"}, false},
         {"EPSG:32633", {"462000", "5542000", "462200", "5541900"}, false},
         {"EPSG:4326", {"14.4", "50.1", "14.5", "50.0"}, false},
     };
     for (const auto& [system, corners, taken] : cases) {
-        const QString path = folder.Path(QString(system).mid(5) + ".tif");
+        const QString path = folder.Path(QString::number(qHash(QString(system))) + ".tif");
         test::RunGdal("gdal_translate", {"-q", "-a_srs", system, "-a_ullr", corners[0], corners[1],
                                          corners[2], corners[3], folder.Path("sken.png"), path});
         try {
