@@ -17,8 +17,9 @@ the program usable: a file cut in half, a file of another format under the right
 that may not be read. A second import over what the first brought asks first: Ne leaves it, Ano replaces it
 whole; so does the filter read again over the layer of its first reading. A filter that matches nothing brings
 nothing and says so. The stand groups come from a shapefile in S-JTSK of positive coordinates, whose axes are
-swapped, and must land where their map coordinates are; the same groups in UTM must be refused as of another
-coordinate system, and parcels with a corner at 1E300 as no place on the map.
+swapped, and must land where their map coordinates are; the same groups without their .prj must be refused with
+the way to bring them in, the same groups in UTM as of another coordinate system, and parcels with a corner at
+1E300 as no place on the map.
 
 Usage: cadastre_layers_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
@@ -419,6 +420,10 @@ def main():
         positive_groups = ogr2ogr(files, "skupiny_kladne.shp", "ESRI Shapefile", features(GROUPS), *in_system,
                                   "EPSG:5513")
         utm_groups = ogr2ogr(files, "skupiny_utm.shp", "ESRI Shapefile", features(GROUPS), *in_system, "EPSG:32633")
+        # The same numbers without their .prj, as many files come: taken as they stand, they would lie mirrored.
+        unnamed_groups = os.path.join(files, "skupiny_bez_prj.shp")
+        for part in (".shp", ".shx", ".dbf"):
+            shutil.copy(positive_groups[:-4] + part, unnamed_groups[:-4] + part)
         (first, ring), *rest = LAYER_PARCELS
         far_parcels = ogr2ogr(files, "parcely_daleko.shp", "ESRI Shapefile",
                               features([(first, [(1e300, ring[0][1])] + ring[1:-1] + [(1e300, ring[0][1])])] + rest))
@@ -458,6 +463,7 @@ def main():
                 made.pop(0)
             refusals += [(kind, bad, said) for bad, said in zip(made, words)]
         refusals += [(FOREST, utm_groups, "je v jiném souřadnicovém systému (WGS 84 / UTM zone 33N)"),
+                     (FOREST, unnamed_groups, "neudává souřadnicový systém a jeho souřadnice jsou kladné"),
                      (PARCELS, far_parcels, "záznam 1: souřadnice 1e+300, -1.133e+06 nejsou místem na mapě")]
         before = ModelFile(os.path.join(program.projects, "Ukazka.zrn"))
 
