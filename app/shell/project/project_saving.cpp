@@ -175,12 +175,26 @@ void ProjectSession::ShowWhyLocked() const
                 " nelze zapisovat. Projekt uložte pod jiným názvem!");
 }
 
+/// A save into a folder made anew under the old path would leave the project's own folder behind, and a
+/// folder that comes back (the disk put in again) would hold another project file than the one of its plan.
+bool ProjectSession::ToldFolderMissing() const
+{
+    const QString missing = MissingFolder();
+    if (missing.isEmpty())
+        return false;
+    ShowMessage("Složka projektu " + missing + " neexistuje (disk byl odpojen nebo složku přejmenoval či "
+                "smazal jiný program). Projekt uložte pod jiným názvem!");
+    return true;
+}
+
 bool ProjectSession::MayWriteOwnProject()
 {
     if (locked_) {
         ShowWhyLocked();
         return false;
     }
+    if (ToldFolderMissing())
+        return false;
     dataLoaded_ = dataLoaded_ || AskYesNo("Data projektu " + project_->GetName() +
                                           " se nepodařilo načíst. Uložením je nahradíte tím, co je nyní v "
                                           "paměti - přejete si projekt přesto uložit ?");
@@ -305,7 +319,10 @@ void ProjectSession::AutoSave()
 {
     if (!Changed() || !tool_.ReadyForZeroActivity())
         return;
-    if (const QStringList changed = ChangedElsewhere(); !locked_ && !changed.isEmpty())
+    if (const QString missing = MissingFolder(); !locked_ && !missing.isEmpty())
+        PostProtocolLine("Projekt " + project_->GetName() + " se automaticky neuložil: složka projektu " + missing +
+                         " neexistuje. Uložte ho příkazem \"Uložit projekt pod názvem\".");
+    else if (const QStringList changed = ChangedElsewhere(); !locked_ && !changed.isEmpty())
         PostProtocolLine("Projekt " + project_->GetName() + " se automaticky neuložil: mezitím ho uložil jiný "
                          "program (" + changed.join(", ") + "). Uložte ho příkazem \"Uložit projekt pod "
                          "názvem\".");
@@ -328,9 +345,10 @@ void ProjectSession::SetUpProject()
     dialog->FProjectDirectory = tool_.GetOptions()->GetProjectDirectory();
     dialog->SetInput(project_);
     dialog->DoIt();
-    if (!locked_ && MayReplaceChangedFiles())
+    const bool missing = !locked_ && ToldFolderMissing();
+    if (!locked_ && !missing && MayReplaceChangedFiles())
         SaveProject();
-    else if (dialog->FResult == mrOk)
+    else if (!missing && dialog->FResult == mrOk)
         ShowWhyLocked();
 }
 

@@ -57,7 +57,15 @@ QString& ProjectSession::ProjectFile() const
 
 QString ProjectSession::WritableProjectFile() const
 {
-    return project_ && !locked_ && dataLoaded_ && ChangedElsewhere().isEmpty() ? ProjectFile() : QString();
+    return project_ && !locked_ && dataLoaded_ && MissingFolder().isEmpty() && ChangedElsewhere().isEmpty()
+               ? ProjectFile()
+               : QString();
+}
+
+QString ProjectSession::MissingFolder() const
+{
+    const QString folder = project_ ? ExtractFileDir(ProjectFile()) : QString();
+    return folder.isEmpty() || DirectoryExists(folder) ? QString() : folder;
 }
 
 void ProjectSession::SetProject(TZARNOLHCProject* project)

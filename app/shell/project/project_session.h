@@ -79,6 +79,11 @@ private:
     /// The project file while the files beside it may be written, unasked: ours to write, and not written by
     /// another program since this one read or wrote them. Otherwise empty.
     QString WritableProjectFile() const;
+    /// The folder of the project file where it is gone (a disk taken out, the folder renamed or removed by
+    /// another program); otherwise empty.
+    QString MissingFolder() const;
+    /// Tells the user where the project's folder is gone. False if it stands.
+    bool ToldFolderMissing() const;
     void ShowCaption(const QString& suffix = {});
 
     bool CloseProject();

@@ -15,6 +15,7 @@
 #include "tests/support/window_support.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 
@@ -738,6 +739,33 @@ TEST_F(Projects, SaveAsMovesOnAndArchiveStays)
     EXPECT_EQ(StoredLayers("Les.zrn"), "first");
     EXPECT_EQ(Files().filter(".lck"), QStringList("Bor.lck"));
     EXPECT_EQ(tool->GetOptions()->FProjectFile, In("Bor.ZPR"));
+}
+
+/// The project's folder taken away while it is open (a disk pulled out, the folder renamed): nothing is written
+/// under its old path, and the work in memory is saved whole elsewhere.
+TEST_F(Projects, AProjectWhoseFolderIsGoneIsSavedOnlyElsewhere)
+{
+    AddLayer("second");
+    ASSERT_TRUE(QDir().rename(In({}), folder.Path("Odpojeno")));
+    // A planner who agrees to whatever is asked.
+    Answers({Answer::Yes});
+    Command(tm_Save);
+    EXPECT_THAT(prompt, Said("Složka projektu " + folder.Path("Projekty") + " neexistuje"));
+    Command(tm_AutoSaveTime);
+    EXPECT_THAT(prompt.ProtocolLines().join('|').toStdString(), testing::HasSubstr("se automaticky neuložil"));
+    Answers({Answer::Yes, Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_FALSE(tool->Terminated()) << "the work is not saved";
+    EXPECT_FALSE(DirectoryExists(In({})));
+
+    ForceDirectories(folder.Path("Jinde"));
+    prompt.QueueText(folder.Path("Jinde/Kopie.ZPR"));
+    Command(tm_SaveAs);
+    ASSERT_TRUE(FileExists(folder.Path("Jinde/Kopie.zrn"))) << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(LayerNames(LoadModel(folder.Path("Jinde/Kopie.zrn")).Get()), "first second");
+    EXPECT_FALSE(tool->Projects().Changed());
+    EXPECT_FALSE(DirectoryExists(In({})));
+    EXPECT_EQ(LayerNames(LoadModel(folder.Path("Odpojeno/Les.zrn")).Get()), "first");
 }
 
 /// The plan, its decrees and reports lie in the project's own folder, named after the project: a copy under

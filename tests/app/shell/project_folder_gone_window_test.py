@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""A project whose folder goes while the program holds it, as a USB stick pulled out or a folder renamed in a file
+manager does: the sample project in a window of a real X server, changed by a script of the test's own (a layer of
+its own), its folder then renamed under it.
+
+"Uložit Projekt" of the menu Soubor must say that the project's folder is gone and write nothing: no folder made
+anew under the old path. So must the save that the window manager's close offers, after which the program stays
+with its work. "Uložit projekt pod názvem" into another folder must then save that work whole, and the renamed
+folder keep the project as it was saved before.
+
+Usage: project_folder_gone_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep keeps the screen of a failure in FOLDER."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import (  # noqa: E402
+    command_line, fail, folder_files, programs_on_screen, run_from_menu, said)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+ADD_LAYER = """layer:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TDoodleMap", "after_the_stick")
+World.MainTool.ProjectChanged = "True"
+InformUser("ADDED")
+"""
+GONE = "neexistuje"
+
+
+def run(screen, kib):
+    kib.start()
+    path = os.path.join(kib.folder, "layer.ryn")
+    open(path, "w", encoding="utf-8-sig").write(ADD_LAYER)
+    run_from_menu(screen, kib.window, path)
+    if kib.told("the layer added") != ["ADDED"]:
+        fail("the script adding the layer tells otherwise")
+
+    moved = kib.projects + ".odpojeno"
+    os.rename(kib.projects, moved)
+    before = folder_files(moved)
+
+    kib.file_command("u")
+    told = kib.told("the save into the folder that is gone")
+    if not any(GONE in text and "pod jiným názvem" in text for text in told):
+        fail("the save into the folder that is gone tells %r" % told)
+    if os.path.exists(kib.projects):
+        fail("the save made the folder %s anew with %s" % (kib.projects, folder_files(kib.projects)))
+
+    # The close offers the save, which is refused in the same words; the program stays with the work.
+    screen.ask_to_close(kib.window)
+    asked = kib.question()
+    if "uložit" not in said(screen.box_text(asked)):
+        fail("the close of the changed project asks %r" % said(screen.box_text(asked)))
+    kib.answer(asked, "alt+a")
+    told = kib.told("the save at the close")
+    if not any(GONE in text for text in told):
+        fail("the save at the close tells %r" % told)
+    kib.require_running("after the refused save at the close")
+    if os.path.exists(kib.projects):
+        fail("the close made the folder %s anew" % kib.projects)
+
+    # The work saved whole elsewhere.
+    elsewhere = os.path.join(kib.folder, "jinde")
+    os.makedirs(elsewhere)
+    copy = os.path.join(elsewhere, "Kopie.ZPR")
+    kib.file_command("p")
+    screen.type_into(screen.wait_for_window("^Uložit jako$", "to choose the project's new file"), copy)
+    screen.wait_until(lambda: os.path.exists(os.path.join(elsewhere, "Kopie.zrn")) and
+                      not screen.windows("^Průběh$"), "the save under another name writes no data file")
+    kib.idle("the save under another name")
+    kib.quiet("the save under another name")
+    if b"after_the_stick" not in open(os.path.join(elsewhere, "Kopie.zrn"), "rb").read():
+        fail("the copy elsewhere does not hold the layer added after the folder went")
+
+    now = folder_files(moved)
+    if now != before:
+        fail("the renamed folder changed: %s" % sorted(set(now.items()) ^ set(before.items())))
+    if os.path.exists(kib.projects):
+        fail("the folder %s was made anew" % kib.projects)
+
+
+def main():
+    with programs_on_screen("kib-folder-gone-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP) as (screen, program):
+        run(screen, program("gone"))
+    print("project folder gone: ok")
+
+
+if __name__ == "__main__":
+    main()
