@@ -42,6 +42,14 @@ QString OnOneLine(QString text)
     return text.replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
+/// A value that begins or ends with a blank, or stands in quotes, is written in quotes, which reading takes
+/// away, so that it reads back as it was.
+QString StoredValue(const QString& value)
+{
+    const QString text = OnOneLine(value);
+    return text != QStringView(text).trimmed() || IsQuoted(text) ? u'"' + text + u'"' : text;
+}
+
 } // namespace
 
 IniFile::IniFile(QString path, Saving saving) : path_(std::move(path)), saving_(saving)
@@ -168,7 +176,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 {
     const QString sectionName = OnOneLine(section).trimmed();
     const QString keyName = OnOneLine(key).trimmed();
-    const QString assignment = u'=' + OnOneLine(value);
+    const QString assignment = u'=' + StoredValue(value);
     Change([&] {
         const auto range = FindSection(sectionName);
         if (!range) {

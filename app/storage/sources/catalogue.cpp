@@ -185,7 +185,7 @@ void TpolozkaSeznamuCelkuMN::TakeOver(const QString& file, const QStringList& ki
     item->FLHC_NAZ_Sc = header.FLHC_NAZ.trimmed();
     item->FLHP_OD_Sc = header.FLHP_OD.trimmed();
     item->FLHP_DO_Sc = header.FLHP_DO.trimmed();
-    item->FadresarObecnychDat_Sc = unit->FAdresarObecnychDatLHP.trimmed();
+    item->FadresarObecnychDat_Sc = unit->FAdresarObecnychDatLHP;
     item->FAdresarMapy_SC = unit->GetAdresarMapy().trimmed();
     item->FTypDatLHP_St_SC = kind;
     item->FViditelny = true;

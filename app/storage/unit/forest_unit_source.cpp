@@ -112,7 +112,10 @@ void TLesniCelek::PublishSource(Publisher<TLesniCelek>& p)
 void TLesniCelek::NajdiTypDatLHP(bool offerNewPlan, const QString& folder, bool stopAskingForFolder,
                                  bool readOnly, bool allowBefore2011, bool asSourceOfCopy)
 {
-    QString path = (folder.isEmpty() ? AskForPlanFolder(offerNewPlan, asSourceOfCopy) : folder).trimmed();
+    QString path = folder.isEmpty() ? AskForPlanFolder(offerNewPlan, asSourceOfCopy) : folder;
+    // Blanks around a typed folder are dropped, but a folder that exists keeps the blanks of its name.
+    if (!DirectoryExists(path))
+        path = path.trimmed();
     if (!path.isEmpty() && IsPathSeparator(path.back()))
         path.chop(1);
 

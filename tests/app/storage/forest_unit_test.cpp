@@ -157,6 +157,22 @@ TEST_P(ForestUnit, OpensItsOwnFolderWhateverTheSettingsSay)
     EXPECT_EQ(DefaultCiselnik().Table(CodeTable::TB_HS), unit->LOvr98vd()->Table(CodeTable::TB_HS));
 }
 
+/// A plan folder from elsewhere may end with a blank; blanks typed around a folder are dropped.
+TEST_P(ForestUnit, AFolderWhoseNameEndsWithABlankOpensAsItIs)
+{
+    FillPlan(plan.Folder(), {7});
+    const QString blank = plan.Folder() + ' ';
+    ASSERT_TRUE(QDir().rename(plan.Folder(), blank));
+    const Owned<TLesniCelek> unit = UnitOn(blank);
+    EXPECT_NE(unit->GetTypDatLHP(), TTypDatLHP::NeniLHP);
+    EXPECT_EQ(unit->FAdresarObecnychDatLHP, blank);
+    unit->nactiPrvniOddeleni();
+    EXPECT_EQ(unit->LHC()->Oddeleni()->FODD, 7);
+
+    ASSERT_TRUE(QDir().rename(blank, plan.Folder()));
+    EXPECT_EQ(UnitOn(" " + plan.Folder() + "  ")->FAdresarObecnychDatLHP, plan.Folder());
+}
+
 TEST_P(ForestUnit, AReadOnlyOpeningAltersNothingUntilSomethingIsSaved)
 {
     FillPlan(plan.Folder(), {7});

@@ -62,7 +62,7 @@ def write_files(folder, files):
 
 def make_drive():
     """The drive's plans; gives the folders of the sound ones by their codes."""
-    sound = {417: os.path.join(DRIVE, "Lesy", "Bor"), 502: os.path.join(DRIVE, "Lesy", "Jedle"),
+    sound = {417: os.path.join(DRIVE, "Lesy", "Bor"), 502: os.path.join(DRIVE, "Lesy", "Jedle "),
              733: os.path.join(DRIVE, "Mizi")}
     for (code, folder), name in zip(sound.items(), ["Bor", "Jedle", "Mizi"]):
         write_files(folder, standard_plan(code, name))
@@ -149,7 +149,9 @@ def search_drives(screen, window):
 def identification(program, entry):
     """The keys of an auxiliary folder's identifi.ini."""
     text = open(os.path.join(program, entry, "identifi.ini"), "rb").read().decode("cp1250")
-    return dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
+    keys = dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
+    return {key: value[1:-1] if len(value) > 1 and value[0] == value[-1] == '"' else value
+            for key, value in keys.items()}
 
 
 def main():

@@ -389,5 +389,22 @@ TEST(IniFile, WritingKeepsCommentsAndOtherWritersChanges)
               "[A]\r\nKey=3\r\nNew=2 [Evil]\r\n\r\n; about B\r\n[C]\r\ny=1\r\n[D]\r\nz=\x9E\r\n");
 }
 
+/// A folder or name from elsewhere may begin or end with a blank or stand in quotes; what is written is
+/// read back as it was, by this program and by one that reads as Windows does.
+TEST(IniFile, ValuesReadBackAsWritten)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("a.ini", "");
+    const QStringList values = {"plan ", " plan", "\"Lesy\"", "'Lesy'", "\"", "\"Lesy", "a = b ; c", "", "  "};
+    for (const QString& value : values)
+        IniFile(path).WriteString("A", "Folder", value);
+    for (const QString& value : values) {
+        IniFile(path).WriteString("A", "Folder", value);
+        EXPECT_EQ(IniFile(path).ReadString("A", "Folder", "none"), value) << ReadBytes(path).toStdString();
+    }
+    IniFile(path).WriteString("A", "Plain", "Lesy Brdy");
+    EXPECT_TRUE(ReadBytes(path).contains("Plain=Lesy Brdy"));
+}
+
 } // namespace
 } // namespace kib
