@@ -5,9 +5,10 @@ opened.
 
 The drive is a small file system mounted under /mnt in a mount namespace of the test's own, which the program
 takes for drive D; qvk.ini searches only that. It holds two sound plans in the files of the exchange standard,
-and plans from elsewhere that are not sound: one whose tables are cut, Paradox tables that are only noise, one
-whose files may not be read, a folder that may not be entered, and a link that leads back up, in a loop. The
-program folder holds the catalogue the planner had: a sound entry and one whose identification file is noise.
+one in a folder whose name ends with a blank, and plans from elsewhere that are not sound: one whose tables are
+cut, Paradox tables that are only noise, one whose files may not be read, a folder that may not be entered, and
+a link that leads back up, in a loop. The program folder holds the catalogue the planner had: a sound entry and
+one whose identification file is noise.
 
 The search must find the two sound plans, each once, pass over the rest without ending or hanging, and give
 each found plan an auxiliary folder; the entries the planner had must stay as they were. A plan that vanishes
