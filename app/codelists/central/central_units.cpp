@@ -66,11 +66,15 @@ QString Quoted(const QString& text)
 
 QString Spelled(QString sql, const QStringList& values)
 {
+    // Each value is looked for after the one before it, so that a question mark inside a value stays its own.
+    qsizetype from = 0;
     for (const QString& value : values) {
-        const qsizetype at = sql.indexOf(u'?');
+        const qsizetype at = sql.indexOf(u'?', from);
         if (at < 0)
             break;
-        sql.replace(at, 1, value.isEmpty() ? QString("NULL") : "'" + QString(value).replace("'", "''") + "'");
+        const QString literal = value.isEmpty() ? QString("NULL") : "'" + QString(value).replace("'", "''") + "'";
+        sql.replace(at, 1, literal);
+        from = at + literal.size();
     }
     return sql;
 }

@@ -1044,5 +1044,13 @@ TEST(CentralSchema, TheShippedScriptMakesTheTablesThatTheProgramReads)
     }
 }
 
+/// What a statement that failed is told as: a value that holds a question mark or an apostrophe stays one value.
+TEST(CentralStatements, AreSpelledWithEachValueInItsPlace)
+{
+    EXPECT_EQ(Spelled("INSERT INTO POROST VALUES (?, ?, ?)", {"1?", "Na Skále's", ""}),
+              "INSERT INTO POROST VALUES ('1?', 'Na Skále''s', NULL)");
+    EXPECT_EQ(Spelled("DELETE FROM LHC WHERE LHC_KOD = ?", {"?", "2"}), "DELETE FROM LHC WHERE LHC_KOD = '?'");
+}
+
 } // namespace
 } // namespace kib::test
