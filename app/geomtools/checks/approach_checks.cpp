@@ -376,8 +376,11 @@ void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, PathView p,
 
 void TCheck_LIN_Approaching::DoIt()
 {
+    FNotChecked.clear();
     if (FOld)
         return DoIt_();
+    if (Lacks(FLines, "Lines") || (FTwoLayers && Lacks(FRefLines, "RefLines")))
+        return;
     if (IsEmptyLayer(FLines)) {
         if (!FSilentMode)
             ShowMessage("CheckLinApproaching - Lines !!!!");
@@ -476,6 +479,8 @@ void TCheck_LIN_Approaching::DoIt()
 
 void TCheck_LIN_Approaching::DoIt_()
 {
+    if (Lacks(FLines, "Lines"))
+        return;
     if (IsEmptyLayer(FLines))
         return ShowMessage("CheckLinApproaching - Input si žádá linie a ty nejsou !!!!");
     ProgressScope progress(*this, FComment, FLines->GetLastIndex());
@@ -534,6 +539,9 @@ KIB_PUBLISH(TCheck_LIN_NodeAngles, "T_Chk")
 
 void TCheck_LIN_NodeAngles::DoIt()
 {
+    FNotChecked.clear();
+    if (Lacks(FLines, "Lines"))
+        return;
     if (IsEmptyLayer(FLines))
         return ShowMessage(GetName() + "- Input si žádá linie a ty nejsou !!!!");
     if (FMinValue == 0)

@@ -74,11 +74,21 @@ KIB_PUBLISH(TCheckTool, "T_Chk")
     p.Computed("HasSkippedErrors", &Self::GetHasSkippedErrors);
     p.Computed("SkippedErrors", &Self::GetSkippedErrors);
     p.Field("ErrorCount", &Self::FErrorCount).Public().NotStored();
+    p.Field("NotChecked", &Self::FNotChecked).NotStored();
 }
 
 void TCheckTool::DoIt()
 {
+    FNotChecked.clear();
     FError = CheckInput() ? 0 : GetCheckErrorCode();
+}
+
+bool TCheckTool::Lacks(const TEntity* layer, const QString& property)
+{
+    if (layer)
+        return false;
+    CannotCheck("chybí vrstva " + property);
+    return true;
 }
 
 TErrorElementCollection* TCheckTool::GetErrors()
@@ -268,10 +278,22 @@ void TCheckAndCreateErrorElements::DoIt()
     result->SetName(FComment);
     SetOutput(result);
     const auto* layer = As<TEntity>(GetInput());
-    if (!layer || layer->NoElements() || NoTools())
-        return;
-
     const std::vector<Ref<TTool>> tools = ToolList();
+    if (!layer) {
+        // A layer that the project lacks, or that a script named wrongly, is not a clean one.
+        for (const Ref<TTool>& tool : tools) {
+            if (auto* check = As<TCheckTool>(tool.Get()))
+                check->FNotChecked = "vrstva v projektu není";
+        }
+        return;
+    }
+    if (layer->NoElements() || NoTools())
+        return;
+    for (const Ref<TTool>& tool : tools) {
+        if (auto* check = As<TCheckTool>(tool.Get()))
+            check->FExamined = check->FPassedOver = 0;
+    }
+
     for (const Ref<TTool>& tool : tools) {
         if (auto* check = As<TCheckTool>(tool.Get())) {
             check->FFullCheck = true;
@@ -280,10 +302,12 @@ void TCheckAndCreateErrorElements::DoIt()
         }
     }
     ProgressScope progress(*this, FComment, layer->GetLastIndex());
+    int examined = 0;
     layer->ForEach([&](TElement& element) {
         progress.Step();
         if (!Is<TGeometryElement>(&element))
             return;
+        ++examined;
         for (const Ref<TTool>& tool : tools) {
             if (tool) {
                 tool->SetInput(&element);
@@ -292,7 +316,15 @@ void TCheckAndCreateErrorElements::DoIt()
         }
     });
     for (const Ref<TTool>& tool : tools) {
-        if (auto* check = As<TCheckTool>(tool.Get()); check && check->GetHasErrors())
+        auto* check = As<TCheckTool>(tool.Get());
+        if (!check)
+            continue;
+        // A layer of other things than the check examines, as texts where it wants areas, is no clean one.
+        if (examined == 0)
+            check->FNotChecked = "vrstva neobsahuje prvky mapy";
+        else if (check->FExamined == 0 && check->FPassedOver > 0)
+            check->FNotChecked = "vrstva neobsahuje " + check->FWanted;
+        if (check->GetHasErrors())
             result->AddAndUpdateRect(check->GetErrors());
     }
 }

@@ -92,8 +92,32 @@ public:
     bool FCreateErrorElements = false;
     Ref<TEntity> FKnownErrors;
     int FErrorCount = 0;
+    /// Why the last run could check nothing, as a layer that the project lacks or one of another kind; empty
+    /// after a run that checked, if only an empty layer. The board tells it in place of a count of errors.
+    QString FNotChecked;
+    /// Of a run over the elements of a layer: how many were of the kind that the check examines, and how many
+    /// it passed over as of another kind. A check that asks no kind counts neither.
+    int FExamined = 0;
+    int FPassedOver = 0;
+    /// What it examines, as a layer would hold it ("plochy").
+    QString FWanted;
 
 protected:
+    /// Counts the element's shape as examined, or as of another kind when there is none of the kind wanted,
+    /// and answers it.
+    template <class Shape>
+    Shape* Examines(Shape* shape, const char* wanted)
+    {
+        ++(shape ? FExamined : FPassedOver);
+        FWanted = wanted;
+        return shape;
+    }
+    /// Records why the run checks nothing.
+    void CannotCheck(const QString& why) { FNotChecked = why; }
+    /// Whether the layer that the property names is not there, which it then records as why nothing is
+    /// checked.
+    bool Lacks(const TEntity* layer, const QString& property);
+
     void Destroy() override;
     /// The element through which a layer check reports a shape: made on first use as "G_E", owned, and
     /// made the input.

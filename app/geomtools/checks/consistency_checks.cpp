@@ -79,6 +79,9 @@ KIB_PUBLISH(TCheck_LIN_ARE, "T_Chk")
 
 void TCheck_LIN_ARE::DoIt()
 {
+    FNotChecked.clear();
+    if (Lacks(FLines, "Lines") || Lacks(FAreas, "Areas"))
+        return;
     if (IsEmptyLayer(FLines))
         return ShowMessage(GetName() + kNoLines);
     if (!FAreas)
@@ -160,6 +163,9 @@ void TCHeckAreaExists::SetQTree(Ref<TQTree>& field, Owned<TQTree> tree)
 
 void TCHeckAreaExists::DoIt()
 {
+    FNotChecked.clear();
+    if ((!FRefCompareOnly && Lacks(FLines, "Lines")) || (FRefCompareOnly && Lacks(FRefAreas, "RefAreas")))
+        return;
     if (!FRefCompareOnly && IsEmptyLayer(FLines))
         return ShowMessage(GetName() + kNoLines);
     if (!FAreas && FMaxArea == 0)
@@ -307,6 +313,9 @@ bool TCheck_ARE_LIN_LostLines::BelongsTo(TElement& shape, const TEntity* layer)
 
 void TCheck_ARE_LIN_LostLines::DoIt()
 {
+    FNotChecked.clear();
+    if (Lacks(FLines, "Lines") || Lacks(FAreas, "Areas"))
+        return;
     if (IsEmptyLayer(FLines))
         return ShowMessage(GetName() + kNoLines);
     if (!FAreas)
@@ -387,6 +396,9 @@ KIB_PUBLISH(TCheck_ARE_LIN_OpenShape, "T_Chk")
 
 void TCheck_ARE_LIN_OpenShape::DoIt()
 {
+    FNotChecked.clear();
+    if (Lacks(FAreas, "Areas"))
+        return;
     if (!FAreas)
         return ShowMessage(GetName() + kNoAreas);
     WorkingElement();

@@ -26,6 +26,7 @@ KIB_PUBLISH(TErrorLayerTool, "T_Chk")
     p.Field("KnownErrors", &Self::FKnownErrors).NotStored();
     p.Field("Found", &Self::FFound).NotStored();
     p.Field("Skipped", &Self::FSkipped).NotStored();
+    p.Field("NotChecked", &Self::FNotChecked).NotStored();
     p.Method("Publish", &Self::PublishErrors, {"Check"});
     p.Method("Clear", &Self::Clear);
     p.Method("Accept", &Self::Accept);
@@ -79,10 +80,19 @@ void TErrorLayerTool::DoIt()
 int TErrorLayerTool::PublishErrors(TTool* tool)
 {
     FFound = FSkipped = 0;
+    FNotChecked.clear();
     if (!FLayer)
         return 0;
     auto* layer = As<TRectEntity>(FLayer.Get());
     for (TCheckTool* check : ChecksOf(tool)) {
+        if (!check->FNotChecked.isEmpty()) {
+            // Its earlier errors stay: it has not looked at the map again.
+            PostProtocolLine(check->GetName() + ": nezkontrolováno, " + check->FNotChecked);
+            if (!FNotChecked.isEmpty())
+                FNotChecked += ", ";
+            FNotChecked += check->FNotChecked;
+            continue;
+        }
         const int code = check->FErrorCode;
         FLayer->FreeElementsIf([&](TElement* element) {
             auto* error = As<TErrorGeometryElement>(element);

@@ -66,7 +66,7 @@ bool TCheckPolyAngle::CheckRing(const Path& vertices, bool closed)
 
 bool TCheckPolyAngle::CheckInput()
 {
-    auto* shape = CheckedShape<TPolyElement>(GetInput());
+    auto* shape = Examines(CheckedShape<TPolyElement>(GetInput()), "linie ani plochy");
     if (!shape)
         return true;
     bool passes = true;
@@ -90,7 +90,7 @@ QString TCheckPolyDistance::GetErrorMsg()
 
 bool TCheckPolyDistance::CheckInput()
 {
-    auto* shape = CheckedShape<TPolyElement>(GetInput());
+    auto* shape = Examines(CheckedShape<TPolyElement>(GetInput()), "linie ani plochy");
     if (!shape)
         return true;
     const Path vertices = shape->Coords();
@@ -166,7 +166,7 @@ QString TCheckAreaPointInside::GetErrorMsg()
 bool TCheckAreaPointInside::CheckInput()
 {
     FState = 0;
-    auto* area = CheckedShape<TAreaElement>(GetInput());
+    auto* area = Examines(CheckedShape<TAreaElement>(GetInput()), "plochy");
     if (!area)
         return true;
     FX = area->GetRefX();
@@ -194,7 +194,7 @@ bool TCheckPointPointDistance::CheckInput()
 {
     FError = 0;
     TGeometry* shape = CheckedShape<TGeometry>(GetInput());
-    if (!Is<TPointElement>(shape) && !Is<TTextElement>(shape))
+    if (!Examines(Is<TPointElement>(shape) || Is<TTextElement>(shape) ? shape : nullptr, "body ani texty"))
         return true;
     bool passes = true;
     const TDoubleCoord at = shape->GetRefPoint();
@@ -287,7 +287,7 @@ void TCheckPointLineDistance::BuildQTree()
 bool TCheckPointLineDistance::CheckInput()
 {
     FError = 0;
-    auto* point = As<TKavonPointElement>(GetInput());
+    auto* point = Examines(As<TKavonPointElement>(GetInput()), "značky");
     if (!point || point->GetNoGeometry())
         return true;
     if (FFilter && FFilter->HasValues()) {

@@ -28,6 +28,11 @@ KIB_PUBLISH(TCheck_Druhy, "T_Chk")
 
 void TCheck_Druhy::DoIt()
 {
+    FNotChecked.clear();
+    if (Lacks(FLayer, "Layer"))
+        return;
+    if (!As<TKavonDruhCollection>(FDruhy.Get()))
+        return CannotCheck("nejsou druhy (Druhy)");
     if (!FLayer || FLayer->NoElements())
         return ShowMessage("Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!");
     auto* kinds = As<TKavonDruhCollection>(FDruhy.Get());

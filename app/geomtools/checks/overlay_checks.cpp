@@ -191,12 +191,11 @@ private:
 
 void TCheck_ARE_Overlay::DoIt()
 {
-    if (!FAreas)
-        return PostProtocolLine(GetName() + "Input není nastaven nebo není entitou");
-    if (FAreas->NoElements())
+    FNotChecked.clear();
+    if (Lacks(FAreas, "Areas") || FAreas->NoElements())
         return;
     if (!Is<TGeometryElement>(FAreas->Get(0)) || !GeometryOf<TAreaElement>(FAreas->Get(0)))
-        return PostProtocolLine(GetName() + "Vrstva neobsahuje plochy");
+        return CannotCheck("vrstva neobsahuje plochy");
 
     const int last = FAreas->GetLastIndex();
     ProgressScope progress(*this, "Kontrola duplicitních ploch", last);
@@ -397,7 +396,10 @@ void TCheck_PULSLU_Pairs::JudgePair(TKavonPointElement& first, TKavonPointElemen
 
 void TCheck_PULSLU_Pairs::DoIt()
 {
-    if (!FPoints || FPoints->NoElements())
+    FNotChecked.clear();
+    if (Lacks(FPoints, "Points"))
+        return;
+    if (FPoints->NoElements())
         return;
     FErrorsFound = 0;
     ProgressScope progress(*this, FComment, FPoints->GetLastIndex());

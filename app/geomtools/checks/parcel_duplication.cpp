@@ -43,7 +43,8 @@ QString TCHeckPARDuplication::GetErrorMsg()
 
 void TCHeckPARDuplication::DoIt()
 {
-    if (!FARE_PAR)
+    FNotChecked.clear();
+    if (Lacks(FARE_PAR, "ARE_PAR"))
         return;
     ProgressScope progress(*this, GetName(), FARE_PAR->GetLastIndex());
     FARE_PAR->ForEach([&](TElement& element) {

@@ -700,6 +700,63 @@ CALL(KIB\Etc\Editor\Checks\BordersAndAreas.ryn)
     EXPECT_EQ(missing, (QStringList{"1/0", "0/1"})) << output.toStdString();
 }
 
+/// Gives the layers named other names, as a project from elsewhere has them: "FROM TO" pairs.
+QString RenameLayers(const QStringList& renames)
+{
+    QString script = "dataLayers:TElement = World.ObjectModel.DATA.Layers.VAR\nrenamed:TElement\n";
+    for (const QString& pair : renames) {
+        const QStringList names = pair.split(' ');
+        script += "renamed = dataLayers." + names[0] + "\nrenamed.Name = \"" + names[1] + "\"\n";
+    }
+    return script;
+}
+
+TEST_F(Checks, AChecksLayerThatTheProjectLacksOrOfAnotherKindIsToldNotCheckedAndNeverClean)
+{
+    struct Case {
+        const char* what;
+        QStringList renames;
+        QStringList scripts;
+        QStringList told;
+    };
+    const QList<Case> cases{
+        {"without borders and groups",
+         {"LIN_DET LIN_OLD", "ARE_DET ARE_OLD"},
+         {"ShortSegments", "SharpBends", "Approaching", "NodeAngles", "BordersAndAreas", "AreaOverlaps", "LabelPoints",
+          "Texts", "Kinds"},
+         {"Krátké úseky hranic: nezkontrolováno, vrstva v projektu není",
+          "Ostré lomy hranic: nezkontrolováno, vrstva v projektu není",
+          "Přiblížení hranic: nezkontrolováno, chybí vrstva Lines",
+          "Ostré úhly v uzlech: nezkontrolováno, chybí vrstva Lines",
+          "Hranice mimo plochy: nezkontrolováno, chybí vrstva Lines",
+          "Hranice bez linie: nezkontrolováno, chybí vrstva Lines",
+          "Neuzavřené plochy: nezkontrolováno, chybí vrstva Areas",
+          "Překryvy ploch: nezkontrolováno, chybí vrstva Areas",
+          "Body popisu mimo plochu: nezkontrolováno, vrstva v projektu není",
+          "Kódování názvů skupin: nezkontrolováno, vrstva v projektu není",
+          "Hranice s barvou nebo značkou jiného druhu: nezkontrolováno, chybí vrstva Layer"}},
+        {"with lines where the groups should be and texts where the borders",
+         {"ARE_DET ARE_OLD", "LIN_DIL ARE_DET", "LIN_DET LIN_OLD", "TXT_POR LIN_DET"},
+         {"AreaOverlaps", "LabelPoints", "ShortSegments"},
+         {"Překryvy ploch: nezkontrolováno, vrstva neobsahuje plochy",
+          "Body popisu mimo plochu: nezkontrolováno, vrstva neobsahuje plochy",
+          "Krátké úseky hranic: nezkontrolováno, vrstva neobsahuje prvky mapy"}},
+    };
+    for (const Case& c : cases) {
+        QString script = RenameLayers(c.renames);
+        for (const QString& check : c.scripts)
+            script += "CALL(KIB\\Etc\\Editor\\Checks\\" + check + ".ryn)\n";
+        const QString output = folder.RunInProject(folder.Path("Projekty/Ukazka.ZPR"), script).output;
+        for (const QString& line : c.told) {
+            // Once in the protocol and once in the message, or in the message of the command's summary.
+            EXPECT_GE(output.count(line), 2) << c.what << ": " << line.toStdString() << "\n" << output.toStdString();
+            const QString title = line.section(':', 0, 0);
+            EXPECT_FALSE(output.contains(title + ": chyb ")) << c.what << ": " << title.toStdString()
+                                                            << " told a count\n" << output.toStdString();
+        }
+    }
+}
+
 TEST_F(Checks, AParcelInTwoGroupsIsFoundByEachRunAndStaysInTheModel)
 {
     // Parcel 15 of two parts west of the map, its first part in group 2 and its second in group 1.
