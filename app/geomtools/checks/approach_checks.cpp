@@ -379,7 +379,8 @@ void TCheck_LIN_Approaching::DoIt()
     FNotChecked.clear();
     if (FOld)
         return DoIt_();
-    if (Lacks(FLines, "Lines") || (FTwoLayers && Lacks(FRefLines, "RefLines")))
+    if (Lacks(FLines, "Lines") || (FTwoLayers && Lacks(FRefLines, "RefLines")) ||
+        !AboveNought(FTolerance, "Tolerance"))
         return;
     if (IsEmptyLayer(FLines)) {
         if (!FSilentMode)
@@ -479,7 +480,7 @@ void TCheck_LIN_Approaching::DoIt()
 
 void TCheck_LIN_Approaching::DoIt_()
 {
-    if (Lacks(FLines, "Lines"))
+    if (Lacks(FLines, "Lines") || !AboveNought(FTolerance, "Tolerance"))
         return;
     if (IsEmptyLayer(FLines))
         return ShowMessage("CheckLinApproaching - Input si žádá linie a ty nejsou !!!!");
@@ -546,6 +547,8 @@ void TCheck_LIN_NodeAngles::DoIt()
         return ShowMessage(GetName() + "- Input si žádá linie a ty nejsou !!!!");
     if (FMinValue == 0)
         FMinValue = 0.1;
+    if (!AboveNought(FMinValue, "MinValue"))
+        return;
     ProgressScope progress(*this, FComment, 0);
     SetProgressText("Hledání uzlů ...");
     FreeElement(std::exchange(FNodes, nullptr));

@@ -5,6 +5,7 @@
 #include "platform/core/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kib {
 
@@ -89,6 +90,14 @@ bool TCheckTool::Lacks(const TEntity* layer, const QString& property)
         return false;
     CannotCheck("chybí vrstva " + property);
     return true;
+}
+
+bool TCheckTool::AboveNought(double value, const QString& property)
+{
+    if (value > 0 && std::isfinite(value))
+        return true;
+    CannotCheck(property + " " + FloatToStr(value) + " není větší než 0");
+    return false;
 }
 
 TErrorElementCollection* TCheckTool::GetErrors()
@@ -255,6 +264,14 @@ Owned<TErrorGeometryElement> TCheckSpaceEntitySingleValue::CreateErrorElement()
         error->FMaxValue = FMaxValue;
     }
     return error;
+}
+
+bool TCheckSpaceEntitySingleValue::RangeIsSound()
+{
+    if (FMinValue <= FMaxValue)
+        return true;
+    CannotCheck("MinValue " + FloatToStr(FMinValue) + " není nejvýše MaxValue " + FloatToStr(FMaxValue));
+    return false;
 }
 
 int TCheckSpaceEntitySingleValue::ValueState() const

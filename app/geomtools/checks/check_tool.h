@@ -117,6 +117,10 @@ protected:
     /// Whether the layer that the property names is not there, which it then records as why nothing is
     /// checked.
     bool Lacks(const TEntity* layer, const QString& property);
+    /// Whether the distance or angle that the property gives is above nought, as a check of what is closer or
+    /// sharper needs it to find anything; if not (0, negative or no number), it records that as why nothing is
+    /// checked.
+    bool AboveNought(double value, const QString& property);
 
     void Destroy() override;
     /// The element through which a layer check reports a shape: made on first use as "G_E", owned, and
@@ -159,6 +163,9 @@ public:
     /// 0 when Value passes; 1 below the range, 2 above it, and 3 inside a range that is forbidden
     /// (OutSide). The ends of a range belong to it.
     int ValueState() const;
+    /// Whether MinValue and MaxValue make a range, a value or more; if not (MinValue above MaxValue, or no
+    /// number), it records that as why nothing is checked.
+    bool RangeIsSound();
 
     double FMinValue = 0;
     double FMaxValue = 0;

@@ -66,6 +66,8 @@ bool TCheckPolyAngle::CheckRing(const Path& vertices, bool closed)
 
 bool TCheckPolyAngle::CheckInput()
 {
+    if (!RangeIsSound())
+        return true;
     auto* shape = Examines(CheckedShape<TPolyElement>(GetInput()), "linie ani plochy");
     if (!shape)
         return true;
@@ -90,6 +92,8 @@ QString TCheckPolyDistance::GetErrorMsg()
 
 bool TCheckPolyDistance::CheckInput()
 {
+    if (!RangeIsSound())
+        return true;
     auto* shape = Examines(CheckedShape<TPolyElement>(GetInput()), "linie ani plochy");
     if (!shape)
         return true;
@@ -193,6 +197,8 @@ QString TCheckPointPointDistance::GetErrorMsg()
 bool TCheckPointPointDistance::CheckInput()
 {
     FError = 0;
+    if (!AboveNought(FTolerance, "Tolerance"))
+        return true;
     TGeometry* shape = CheckedShape<TGeometry>(GetInput());
     if (!Examines(Is<TPointElement>(shape) || Is<TTextElement>(shape) ? shape : nullptr, "body ani texty"))
         return true;
@@ -287,6 +293,8 @@ void TCheckPointLineDistance::BuildQTree()
 bool TCheckPointLineDistance::CheckInput()
 {
     FError = 0;
+    if (!AboveNought(FTolerance, "Tolerance"))
+        return true;
     auto* point = Examines(As<TKavonPointElement>(GetInput()), "značky");
     if (!point || point->GetNoGeometry())
         return true;

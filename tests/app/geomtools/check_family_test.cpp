@@ -631,7 +631,9 @@ TEST_F(Borders, AnAreaMissingFromTheLayerIsReported)
     const ScriptedPrompt prompt;
     const auto check = Recording<TCHeckAreaExists>();
     check->DoIt();
-    EXPECT_EQ(prompt.Texts(), QStringList{"CHECK: vrstva Lines není definována nebo je prázdná!"});
+    // Without its lines it checks nothing, which the board tells in place of a count.
+    EXPECT_EQ(check->FNotChecked, "chybí vrstva Lines");
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
     EXPECT_FALSE(check->GetHasErrors());
 
     lines->FreeElementIndex(3);

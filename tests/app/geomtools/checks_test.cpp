@@ -519,7 +519,9 @@ TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
 {
     const ScriptedPrompt prompt;
     const Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
+    // Without a layer or the kinds it checks nothing, and the board tells so in place of a count.
     check->DoIt();
+    EXPECT_EQ(check->FNotChecked, "chybí vrstva Layer");
     const Owned<TPolyLineCollection> layer = LineLayer({});
     const auto add = [&](int druh, int barva, int znacka) {
         auto* element = layer->Add<TKavonLineElement>();
@@ -534,8 +536,8 @@ TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
     add(9, 1, 2);
     check->FLayer = layer.Get();
     check->DoIt();
-    EXPECT_EQ(prompt.Texts(), (QStringList{"Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!",
-                                           "Check Druhy - Nejsou definovány druhy pro kontrolu !!!!"}));
+    EXPECT_EQ(check->FNotChecked, "nejsou druhy (Druhy)");
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
 
     const Owned<TKavonDruhCollection> kinds = New<TKavonDruhCollection>();
     kinds->AddDruh("cesta", 5, 3, 8);
@@ -543,6 +545,7 @@ TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
     check->FErrorCode = 3300;
     check->FCreateErrorElements = true;
     check->DoIt();
+    EXPECT_TRUE(check->FNotChecked.isEmpty());
     EXPECT_EQ(check->FError, 3300);
     EXPECT_EQ(check->FBarvaPropertyName, "Barva");
     QStringList names;

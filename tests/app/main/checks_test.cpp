@@ -757,6 +757,49 @@ TEST_F(Checks, AChecksLayerThatTheProjectLacksOrOfAnotherKindIsToldNotCheckedAnd
     }
 }
 
+TEST_F(Checks, AColleaguesCheckWithAToleranceOrRangeThatCanFindNothingIsToldNotChecked)
+{
+    // The tolerances at the top of the scripts, set by a planner's own copy of them.
+    const QString output = Run(R"ryn(
+INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
+check:TElement = Create(TCheckPolyDistance, Check)
+check.ErrorCode = "5010"
+check.MinValue = "0,5"
+check.MaxValue = "0,1"
+CheckElements(check, layers.LIN_DET, "Krátké úseky hranic")
+check = Create(TCheckPolyAngle, Check)
+check.ErrorCode = "5000"
+check.MinValue = "0,1"
+check.MaxValue = "4"
+check.OutSide = "True"
+check.MaxValue = "0,05"
+CheckElements(check, layers.LIN_DET, "Ostré lomy hranic")
+check = Create(TCheck_LIN_Approaching, Check)
+check.ErrorCode = "7000"
+check.Lines = layers.LIN_DET
+check.Tolerance = "0"
+CheckLayers(check, "Přiblížení hranic")
+check = Create(TCheck_LIN_Approaching, Check)
+check.ErrorCode = "7000"
+check.Lines = layers.LIN_DET
+check.Tolerance = "-0,5"
+CheckLayers(check, "Přiblížení hranic")
+check = Create(TCheck_LIN_NodeAngles, Check)
+check.ErrorCode = "7100"
+check.Lines = layers.LIN_DET
+check.MinValue = "-0,1"
+CheckLayers(check, "Ostré úhly v uzlech")
+board.Free()
+)ryn").output;
+    for (const char* line : {"Krátké úseky hranic: nezkontrolováno, MinValue 0,5 není nejvýše MaxValue 0,1",
+                             "Ostré lomy hranic: nezkontrolováno, MinValue 0,1 není nejvýše MaxValue 0,05",
+                             "Přiblížení hranic: nezkontrolováno, Tolerance 0 není větší než 0",
+                             "Přiblížení hranic: nezkontrolováno, Tolerance -0,5 není větší než 0",
+                             "Ostré úhly v uzlech: nezkontrolováno, MinValue -0,1 není větší než 0"})
+        EXPECT_EQ(output.count(line), 2) << line << "\n" << output.toStdString();
+    EXPECT_FALSE(output.contains(": chyb ")) << output.toStdString();
+}
+
 TEST_F(Checks, AParcelInTwoGroupsIsFoundByEachRunAndStaysInTheModel)
 {
     // Parcel 15 of two parts west of the map, its first part in group 2 and its second in group 1.

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Checks of the task Kontroly that cannot look at the map, in the running program: the sample project in a window of
+a real X server, whose layers of borders (LIN_DET) and stand groups (ARE_DET) a script run by Ctrl+X renames, as a
+project from elsewhere names them, and then gives the compartments' lines the name of the groups' layer.
+
+- "Krátké úseky", "Hranice a plochy", "Překryvy ploch" and "Body popisu", chosen from the task's menu, each tell in
+  their box that they did not check and why ("nezkontrolováno, ..."), and no count of errors: a box that says
+  "chyb 0" of a map that was never looked at is a failure.
+- With lines where the groups should be, "Překryvy ploch" and "Body popisu" tell that the layer holds no areas.
+- The protocol, saved from its window, tells the same of each check once, and no count.
+- Before that, a planner's own copy of the checks of approaches and short segments, run by Ctrl+X, with a
+  tolerance of nought and a range whose least value is above its largest, tells the same of each: they could find
+  nothing.
+
+Usage: unchecked_layers_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
+--keep copies the screen of a failure into FOLDER."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
+from program_window import (BOXES, SampleProgram, command_line, fail, menu_places, programs_on_screen,  # noqa: E402
+                            run_from_menu, said, save_protocol, told)
+
+PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
+SCREEN = (1600, 1000)
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+
+# The checks chosen, by their entries in the task's menu, and what each must tell of itself, by its titles.
+WITHOUT_LAYERS = [
+    ("CHKSHORT", {"Krátké úseky hranic": "vrstva v projektu není"}),
+    ("CHKAREAS", {"Hranice mimo plochy": "chybí vrstva Lines", "Chybějící plochy": "chybí vrstva Lines",
+                  "Hranice bez linie": "chybí vrstva Lines", "Neuzavřené plochy": "chybí vrstva Areas"}),
+    ("CHKOVERLAY", {"Překryvy ploch": "chybí vrstva Areas"}),
+    ("CHKLABELS", {"Body popisu mimo plochu": "vrstva v projektu není"}),
+]
+LINES_AS_AREAS = [
+    ("CHKOVERLAY", {"Překryvy ploch": "vrstva neobsahuje plochy"}),
+    ("CHKLABELS", {"Body popisu mimo plochu": "vrstva neobsahuje plochy"}),
+]
+
+
+def run_script(kib, name, wanted):
+    run_from_menu(kib.screen, kib.window, os.path.join(DATA, name))
+    text = told(kib.screen, "what %s did" % name)
+    if wanted not in text:
+        fail("%s tells %r" % (name, text))
+
+
+def run_checks(kib, checks, task_menu):
+    """Chooses each check from the task's menu, and holds the boxes that it shows against what it must tell."""
+    for entry, titles in checks:
+        _, place = menu_places(SOURCE_FOLDER, "CHECKS", entry)
+        kib.screen.choose_from_menu(kib.window, 3, place)
+        texts = kib.screen.boxes("the outcome of " + entry)
+        outcome = [text for text in texts if any(title in text for title in titles)]
+        if len(outcome) != 1:
+            fail("%s shows the boxes %r, not one that tells of %s" % (entry, texts, sorted(titles)))
+        for title, why in titles.items():
+            if "%s: nezkontrolováno, %s" % (title, why) not in outcome[0]:
+                fail("%s tells %r, not that %s was not checked as %s" % (entry, outcome[0], title, why))
+            if re.search(re.escape(title) + r": chyb \d", outcome[0]):
+                fail("%s tells a count of errors of %s, which it never checked: %r" % (entry, title, outcome[0]))
+        kib.require_running("after " + entry)
+
+
+def main():
+    with programs_on_screen("kib-unchecked-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP) as (screen, program):
+        kib = program("program")
+        kib.start()
+        kib.wait_for_view()
+        task, _ = menu_places(SOURCE_FOLDER, "CHECKS", "CHKSHORT")
+        kib.screen.choose_from_menu(kib.window, 2, task)
+        run_from_menu(screen, kib.window, os.path.join(DATA, "checks_that_find_nothing.ryn"))
+        texts = screen.boxes("the outcome of a planner's checks")
+        for wanted in ("Přiblížení hranic: nezkontrolováno, Tolerance 0 není větší než 0",
+                       "Krátké úseky hranic: nezkontrolováno, MinValue 0,5 není nejvýše MaxValue 0,1"):
+            if wanted not in texts:
+                fail("a planner's checks that can find nothing tell %r, not %r" % (texts, wanted))
+        run_script(kib, "rename_check_layers.ryn", "RENAMED borders and groups")
+        run_checks(kib, WITHOUT_LAYERS, task)
+        run_script(kib, "lines_as_check_areas.ryn", "RENAMED lines as groups")
+        run_checks(kib, LINES_AS_AREAS, task)
+        path = save_protocol(screen, os.path.join(kib.folder, "protokol.txt"))
+        lines = open(path, encoding="cp1250").read().splitlines()
+        for checks in (WITHOUT_LAYERS, LINES_AS_AREAS):
+            for _, titles in checks:
+                for title in titles:
+                    counts = [line for line in lines if re.fullmatch(re.escape(title) + r": chyb \d+.*", line)]
+                    if counts:
+                        fail("the protocol counts errors of %s, which was never checked: %r" % (title, counts))
+        for title, why in list(WITHOUT_LAYERS[0][1].items()) + list(LINES_AS_AREAS[0][1].items()):
+            if ("%s: nezkontrolováno, %s" % (title, why)) not in lines:
+                fail("the protocol does not tell that %s was not checked: %r" % (title, lines[-40:]))
+    print("each check on a map without its layer, or with a layer of lines for the groups, told that it did not "
+          "check and why, in its box and in the protocol, and no count of errors")
+
+
+main()
