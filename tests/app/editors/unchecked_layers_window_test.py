@@ -3,7 +3,7 @@
 a real X server, whose layers of borders (LIN_DET) and stand groups (ARE_DET) a script run by Ctrl+X renames, as a
 project from elsewhere names them, and then gives the compartments' lines the name of the groups' layer.
 
-- "Krátké úseky", "Hranice a plochy", "Překryvy ploch" and "Body popisu", chosen from the task's menu, each tell in
+- "Krátké úseky", "Hranice a plochy", "Překryvy ploch", "Body popisu" and "Souběžné hranice", chosen from the task's menu, each tell in
   their box that they did not check and why ("nezkontrolováno, ..."), and no count of errors: a box that says
   "chyb 0" of a map that was never looked at is a failure.
 - With lines where the groups should be, "Překryvy ploch" and "Body popisu" tell that the layer holds no areas.
@@ -19,8 +19,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (BOXES, SampleProgram, command_line, fail, menu_places, programs_on_screen,  # noqa: E402
-                            run_from_menu, said, save_protocol, told)
+from program_window import (command_line, fail, menu_places, programs_on_screen, run_from_menu,  # noqa: E402
+                            save_protocol, told)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -33,6 +33,7 @@ WITHOUT_LAYERS = [
                   "Hranice bez linie": "chybí vrstva Lines", "Neuzavřené plochy": "chybí vrstva Areas"}),
     ("CHKOVERLAY", {"Překryvy ploch": "chybí vrstva Areas"}),
     ("CHKLABELS", {"Body popisu mimo plochu": "vrstva v projektu není"}),
+    ("CHKALONG", {"Souběžné hranice": "vrstva v projektu není"}),
 ]
 LINES_AS_AREAS = [
     ("CHKOVERLAY", {"Překryvy ploch": "vrstva neobsahuje plochy"}),
@@ -47,7 +48,7 @@ def run_script(kib, name, wanted):
         fail("%s tells %r" % (name, text))
 
 
-def run_checks(kib, checks, task_menu):
+def run_checks(kib, checks):
     """Chooses each check from the task's menu, and holds the boxes that it shows against what it must tell."""
     for entry, titles in checks:
         _, place = menu_places(SOURCE_FOLDER, "CHECKS", entry)
@@ -59,7 +60,7 @@ def run_checks(kib, checks, task_menu):
         for title, why in titles.items():
             if "%s: nezkontrolováno, %s" % (title, why) not in outcome[0]:
                 fail("%s tells %r, not that %s was not checked as %s" % (entry, outcome[0], title, why))
-            if re.search(re.escape(title) + r": chyb \d", outcome[0]):
+            if re.search(re.escape(title) + r": (chyb )?\d", outcome[0]):
                 fail("%s tells a count of errors of %s, which it never checked: %r" % (entry, title, outcome[0]))
         kib.require_running("after " + entry)
 
@@ -78,15 +79,15 @@ def main():
             if wanted not in texts:
                 fail("a planner's checks that can find nothing tell %r, not %r" % (texts, wanted))
         run_script(kib, "rename_check_layers.ryn", "RENAMED borders and groups")
-        run_checks(kib, WITHOUT_LAYERS, task)
+        run_checks(kib, WITHOUT_LAYERS)
         run_script(kib, "lines_as_check_areas.ryn", "RENAMED lines as groups")
-        run_checks(kib, LINES_AS_AREAS, task)
+        run_checks(kib, LINES_AS_AREAS)
         path = save_protocol(screen, os.path.join(kib.folder, "protokol.txt"))
         lines = open(path, encoding="cp1250").read().splitlines()
         for checks in (WITHOUT_LAYERS, LINES_AS_AREAS):
             for _, titles in checks:
                 for title in titles:
-                    counts = [line for line in lines if re.fullmatch(re.escape(title) + r": chyb \d+.*", line)]
+                    counts = [line for line in lines if re.fullmatch(re.escape(title) + r": (chyb )?\d+.*", line)]
                     if counts:
                         fail("the protocol counts errors of %s, which was never checked: %r" % (title, counts))
         for title, why in list(WITHOUT_LAYERS[0][1].items()) + list(LINES_AS_AREAS[0][1].items()):
