@@ -723,7 +723,7 @@ TEST_F(Checks, AChecksLayerThatTheProjectLacksOrOfAnotherKindIsToldNotCheckedAnd
         {"without borders and groups",
          {"LIN_DET LIN_OLD", "ARE_DET ARE_OLD"},
          {"ShortSegments", "SharpBends", "Approaching", "NodeAngles", "BordersAndAreas", "AreaOverlaps", "LabelPoints",
-          "Texts", "Kinds", "Overlaps"},
+          "Texts", "Kinds", "Overlaps", "Properties"},
          {"Krátké úseky hranic: nezkontrolováno, vrstva v projektu není",
           "Ostré lomy hranic: nezkontrolováno, vrstva v projektu není",
           "Přiblížení hranic: nezkontrolováno, chybí vrstva Lines",
@@ -735,7 +735,9 @@ TEST_F(Checks, AChecksLayerThatTheProjectLacksOrOfAnotherKindIsToldNotCheckedAnd
           "Body popisu mimo plochu: nezkontrolováno, vrstva v projektu není",
           "Kódování názvů skupin: nezkontrolováno, vrstva v projektu není",
           "Hranice s barvou nebo značkou jiného druhu: nezkontrolováno, chybí vrstva Layer",
-          "Souběžné hranice: nezkontrolováno, vrstva v projektu není"}},
+          "Souběžné hranice: nezkontrolováno, vrstva v projektu není",
+          "Skupiny mimo podmínku: nezkontrolováno, vrstva v projektu není",
+          "Hranice jiného druhu: nezkontrolováno, vrstva v projektu není"}},
         {"with lines where the groups should be and texts where the borders",
          {"ARE_DET ARE_OLD", "LIN_DIL ARE_DET", "LIN_DET LIN_OLD", "TXT_POR LIN_DET"},
          {"AreaOverlaps", "LabelPoints", "ShortSegments"},
@@ -748,6 +750,8 @@ TEST_F(Checks, AChecksLayerThatTheProjectLacksOrOfAnotherKindIsToldNotCheckedAnd
         for (const QString& check : c.scripts)
             script += "CALL(KIB\\Etc\\Editor\\Checks\\" + check + ".ryn)\n";
         const QString output = folder.RunInProject(folder.Path("Projekty/Ukazka.ZPR"), script).output;
+        // Nor a list of the kinds that it found, which would be none.
+        EXPECT_FALSE(output.contains("Druhy hranic jiné než 1")) << c.what << "\n" << output.toStdString();
         for (const QString& line : c.told) {
             // Once in the protocol and once in the message, or in the message of the command's summary.
             EXPECT_GE(output.count(line), 2) << c.what << ": " << line.toStdString() << "\n" << output.toStdString();
