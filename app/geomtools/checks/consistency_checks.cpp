@@ -84,8 +84,6 @@ void TCheck_LIN_ARE::DoIt()
         return;
     if (IsEmptyLayer(FLines))
         return ShowMessage(GetName() + kNoLines);
-    if (!FAreas)
-        return ShowMessage(GetName() + kNoAreas);
     ProgressScope progress(*this, GetName(), FLines->GetLastIndex());
     SetProgressText("Pracovní struktura ploch");
     LetMessagesRun();
@@ -318,8 +316,6 @@ void TCheck_ARE_LIN_LostLines::DoIt()
         return;
     if (IsEmptyLayer(FLines))
         return ShowMessage(GetName() + kNoLines);
-    if (!FAreas)
-        return ShowMessage(GetName() + kNoAreas);
     WorkingElement();
     ProgressScope progress(*this, GetName(), 0);
     SetProgressText("hledání hranic ploch...");
@@ -399,8 +395,6 @@ void TCheck_ARE_LIN_OpenShape::DoIt()
     FNotChecked.clear();
     if (Lacks(FAreas, "Areas"))
         return;
-    if (!FAreas)
-        return ShowMessage(GetName() + kNoAreas);
     WorkingElement();
     ProgressScope progress(*this, GetName(), FAreas->GetLastIndex());
     SetProgressText("hledání neuzavřených hranic ploch...");

@@ -31,13 +31,11 @@ void TCheck_Druhy::DoIt()
     FNotChecked.clear();
     if (Lacks(FLayer, "Layer"))
         return;
-    if (!As<TKavonDruhCollection>(FDruhy.Get()))
-        return CannotCheck("nejsou druhy (Druhy)");
-    if (!FLayer || FLayer->NoElements())
-        return ShowMessage("Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!");
     auto* kinds = As<TKavonDruhCollection>(FDruhy.Get());
     if (!kinds)
-        return ShowMessage("Check Druhy - Nejsou definovány druhy pro kontrolu !!!!");
+        return CannotCheck("nejsou druhy (Druhy)");
+    if (FLayer->NoElements())
+        return ShowMessage("Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!");
     TakeDefault(FDruhPropertyName, "Druh");
     TakeDefault(FBarvaPropertyName, "Barva");
     TakeDefault(FZnackaPropertyName, "Znacka");
