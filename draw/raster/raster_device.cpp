@@ -264,6 +264,11 @@ void TKavRaster_Device::Close()
         throw FileError("Rastr " + FRAS_FileName + " nelze zapsat: chyba při zápisu pracovního rastru");
 
     const QString target = ExpandFileName(FRAS_FileName);
+    const QString world = WorldFileName(target);
+    // Neither file of the pair is replaced where either may not be: a scan shared read-only stays as it is.
+    RequireReplaceable(target);
+    if (!world.isEmpty())
+        RequireReplaceable(world);
     const QString part = UnusedFileName(ExtractFilePath(target), "WORK_TIF_", ".part");
     const auto removePart = qScopeGuard([&] { QFile::remove(ResolvePath(part)); });
     const Place place = GetPlace();
@@ -284,7 +289,6 @@ void TKavRaster_Device::Close()
     // given last, so that a waiting raster means that both are whole; then the world file moves into place and
     // the raster after it. A step that fails before the world file moved leaves the old pair; one that ends the
     // program between the steps is finished by the next write or opening (FinishRasterWrite).
-    const QString world = WorldFileName(target);
     const QString rasterNew = WaitingName(target), worldNew = world.isEmpty() ? QString() : WaitingName(world);
     bool worldMoved = false;
     const auto removeWaiting = qScopeGuard([&] {
@@ -294,8 +298,12 @@ void TKavRaster_Device::Close()
         if (!worldNew.isEmpty())
             QFile::remove(ResolvePath(worldNew));
     });
-    if (!world.isEmpty())
+    // Each new file keeps the access rights of the one that it replaces, before its waiting name tells it whole.
+    if (!world.isEmpty()) {
         WriteFileSafely(worldNew, WorldFileText(georeference));
+        TakeAccessRightsOf(world, worldNew);
+    }
+    TakeAccessRightsOf(target, part);
     RenameFileChecked(part, rasterNew);
     if (!world.isEmpty())
         RenameFileChecked(worldNew, world);

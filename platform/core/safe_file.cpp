@@ -154,6 +154,24 @@ void AppendToFile(const QString& path, QByteArrayView content)
         FailWriting(file);
 }
 
+namespace {
+
+/// The access rights of the file at the path, or -1 where there is none: a link's are not those of a file.
+int RightsToKeep(const QString& path)
+{
+    struct stat old {};
+    return lstat(Native(path).constData(), &old) == 0 && S_ISREG(old.st_mode) ? int(old.st_mode & 07777) : -1;
+}
+
+} // namespace
+
+void TakeAccessRightsOf(const QString& target, const QString& path)
+{
+    // As in a safe write, a folder that keeps no access rights, such as some shared ones, takes the file all the same.
+    if (const int rights = RightsToKeep(ResolvePath(target)); rights >= 0)
+        (void)chmod(Native(ResolvePath(path)).constData(), mode_t(rights));
+}
+
 void RequireReplaceable(const QString& path)
 {
     const QString target = ResolvePath(path);
@@ -186,10 +204,9 @@ SafeFile::SafeFile(const QString& path) : target_(ResolvePath(path))
     }
     if (handle < 0)
         FailWriting(target_);
-    // The new version keeps the access rights of the file that it replaces; a link's are not those of a file.
-    struct stat old {};
-    if (lstat(Native(target_).constData(), &old) == 0 && S_ISREG(old.st_mode))
-        (void)fchmod(handle, old.st_mode & 07777);
+    // The new version keeps the access rights of the file that it replaces.
+    if (const int rights = RightsToKeep(target_); rights >= 0)
+        (void)fchmod(handle, mode_t(rights));
     file_ = std::make_unique<QFile>();
     if (!file_->open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         close(handle);

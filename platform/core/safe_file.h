@@ -26,6 +26,11 @@ bool OpenForReading(QFile& file, const QString& path, FileBuffering buffering = 
 /// be replaced, and so may a file that is not there.
 void RequireReplaceable(const QString& path);
 
+/// Gives a file written beside the target, to be moved over it, the access rights of the file that it replaces, as
+/// a safe write does. A link's are not those of a file, and a file that is not there has none: the new file then
+/// keeps its own.
+void TakeAccessRightsOf(const QString& target, const QString& path);
+
 /// After a failure the file is as it was.
 void WriteFileSafely(const QString& path, QByteArrayView content);
 

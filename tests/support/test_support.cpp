@@ -6,6 +6,8 @@
 #include <QProcess>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -32,6 +34,22 @@ QString SourcePath(const QString& relativePath)
 QString ProgramPath(const QString& relativePath)
 {
     return QDir(KIB_PROGRAM_DIR).filePath(relativePath);
+}
+
+int InChildProcess(const std::function<int()>& action)
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(action());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+bool AsUserBoundByAccessRights()
+{
+    constexpr uid_t kNobody = 65534;
+    return geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0);
 }
 
 QByteArray ReadBytes(const QString& path)

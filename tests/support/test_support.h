@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 
 /// Lets GoogleTest show texts in its failure messages.
@@ -32,6 +33,13 @@ public:
 private:
     QTemporaryDir folder_;
 };
+
+/// The action's answer as the wait status of a child process that runs it, such as 0 for 0.
+int InChildProcess(const std::function<int()>& action);
+
+/// For an action in a child process: makes the superuser, whom access rights do not bind, the user nobody.
+/// False where it cannot.
+bool AsUserBoundByAccessRights();
 
 /// While it lives, no file of this process grows beyond a few bytes, and a write beyond them fails as on a
 /// full disk.

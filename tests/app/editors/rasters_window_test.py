@@ -15,9 +15,12 @@ The picture written by "Obrázek" must be a PNG of 1600 × 1000 pixels, as gdali
 its place beside the forest there too. The GeoTIFF of the view by "GeoTIFF", as gdalinfo reads it, must be in
 S-JTSK with pixels of about half a metre, its world file must agree with its own georeference, and the raster's
 halves must lie at their map coordinates in it. Over the shown GeoTIFF, with Ano to the file dialog's question
-whether to replace it, it must be refused once, and the raster and its world file stay byte for byte. A picture into a folder that refuses writing and, where the test
-may mount a small file system of its own, onto a full disk must be told once, as not saved, and leave no file; so
-must a GeoTIFF of the view by "GeoTIFF" onto a disk that has room for its start only.
+whether to replace it, it must be refused once, and the raster and its world file stay byte for byte. Written again
+over itself, the GeoTIFF of the view and its world file must keep their access rights; where its world file is
+read-only, as a colleague may share it, it must be refused once, and both stay byte for byte. A picture into a
+folder that refuses writing and, where the test may mount a small file system of its own, onto a full disk must be
+told once, as not saved, and leave no file; so must a GeoTIFF of the view by "GeoTIFF" onto a disk that has room
+for its start only.
 
 A file that is no raster and a picture whose world file is nonsense must each be refused once, with the file's
 name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short opens by its whole header: the
@@ -208,6 +211,45 @@ def load_a_folder_with_a_waiting_scan(kib, folder):
         fail("the loading of the scans left the waiting scan as %s" % sorted(os.listdir(scans)))
 
 
+def replace_a_shared_view(kib, view):
+    """The GeoTIFF of the view written again over itself, with Ano to the file dialog's question whether to replace
+    it: written anew, it and its world file keep their access rights; where a colleague shares its world file
+    read-only, the export is refused once and both stay byte for byte."""
+    world = view[:-4] + ".tfw"
+    rights = {view: 0o640, world: 0o604}
+    for path, mode in rights.items():
+        os.chmod(path, mode)
+
+    def export_over(what):
+        before = {path: (os.stat(path).st_ino, open(path, "rb").read()) for path in rights}
+        kib.choose_tool("RASTERS", "EXPORTRASTER")
+        chooser = kib.screen.choose_file("Uložit rastr", view)
+        asked = kib.screen.wait_for_window("^Uložit rastr$", "asking whether to replace " + what,
+                                           other_than=[chooser])
+        kib.screen.press(asked, "alt+a")
+        return before
+
+    before = export_over("the GeoTIFF of the view")
+    kib.screen.wait_until(lambda: all(os.stat(path).st_ino != before[path][0] for path in rights)
+                          and not kib.screen.windows("^Průběh$"), "the GeoTIFF of the view is not written again")
+    kib.quiet("the GeoTIFF of the view written again")
+    lost = {os.path.basename(path): oct(os.stat(path).st_mode & 0o777) for path, mode in rights.items()
+            if os.stat(path).st_mode & 0o777 != mode}
+    if lost:
+        fail("the GeoTIFF of the view written again has lost its access rights: %s" % lost)
+
+    os.chmod(world, 0o444)
+    before = export_over("the GeoTIFF of the view whose world file is read-only")
+    told = kib.told("a GeoTIFF of the view over a read-only world file")
+    if len(told) != 1 or "nepodařilo uložit" not in told[0]:
+        fail("a GeoTIFF of the view over a read-only world file tells %r" % told)
+    changed = [path for path, (_, content) in before.items() if open(path, "rb").read() != content]
+    left = sorted(name for name in os.listdir(os.path.dirname(view)) if name not in ("mapa.tif", "mapa.tfw"))
+    if changed or left:
+        fail("a GeoTIFF of the view over a read-only world file rewrites %s and leaves %s" % (changed, left))
+    os.chmod(world, 0o644)
+
+
 class Program(MapProgram):
     """The program on the sample project, run as a user who may not write everywhere, so that a folder closed to
     writing is closed to it."""
@@ -318,6 +360,8 @@ def main():
         changed = [path for path, content in shown_files.items() if open(path, "rb").read() != content]
         if changed:
             fail("a GeoTIFF of the view over the shown raster rewrites %s" % changed)
+
+        replace_a_shared_view(kib, view)
 
         closed = os.path.join(folder, "closed")
         os.makedirs(closed)

@@ -3,6 +3,7 @@
 #include "draw/raster/register.h"
 #include "draw/raster/view_export.h"
 #include "kernel/message.h"
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
 #include "platform/raster/raster_file.h"
@@ -99,6 +100,59 @@ TEST_F(Exports, ARasterOfARectangleCoversExactlyIt)
     EXPECT_FALSE(FileExists(folder.Path("colour.tfw")));
     EXPECT_EQ(WorkFiles(), QStringList{"WORK_TIF_.TIF"});
     EXPECT_EQ(ReadFile(folder.Path("WORK_TIF_.TIF")), "mine");
+}
+
+// A scan shared read-only, or its world file, is never replaced; a pair written anew keeps the old one's rights.
+TEST_F(Exports, AScanIsWrittenOnlyOverAPairThatMayBeReplacedAndKeepsItsRights)
+{
+    const auto writeScan = [&] {
+        const auto device = New<TKavRaster_Device>();
+        device->FRAS_FileName = folder.Path("scan.tif");
+        device->FRAS_dX = 2;
+        device->FRAS_dY = 10;
+        device->SetRAS_PixelSizeX(1);
+        device->SetRAS_PixelSizeY(1);
+        device->FModelView = {0, 0, 10, 2};
+        device->Reset();
+        QImage black(10, 2, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        device->DrawDevice(0, 0, black);
+        device->Close();
+    };
+    // The folder is open to all: only the files' own rights may keep them.
+    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x7777)));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString readOnlyFile : {"scan.tif", "scan.tfw"}) {
+        SCOPED_TRACE(readOnlyFile.toStdString());
+        for (const QString name : {"scan.tif", "scan.tfw"})
+            folder.Write(name, "old " + name.toUtf8());
+        QFile::setPermissions(folder.Path(readOnlyFile), readOnly);
+        const int status = test::InChildProcess([&] {
+            if (!test::AsUserBoundByAccessRights())
+                return 2;
+            try {
+                writeScan();
+            } catch (const FileError&) {
+                return 0;
+            }
+            return 1;
+        });
+        EXPECT_EQ(status, 0) << "the pair is replaced (256) or the test cannot drop the superuser's rights (512)";
+        for (const QString name : {"scan.tif", "scan.tfw"})
+            EXPECT_EQ(ReadFile(folder.Path(name)), "old " + name.toUtf8()) << name.toStdString();
+        EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList({"scan.tfw", "scan.tif"}));
+        QFile::setPermissions(folder.Path(readOnlyFile), readOnly | QFile::WriteOwner);
+    }
+
+    const QFile::Permissions scanRights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    const QFile::Permissions worldRights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+    QFile::setPermissions(folder.Path("scan.tif"), scanRights);
+    QFile::setPermissions(folder.Path("scan.tfw"), worldRights);
+    writeScan();
+    EXPECT_NE(ReadFile(folder.Path("scan.tif")), "old scan.tif");
+    EXPECT_NE(ReadFile(folder.Path("scan.tfw")), "old scan.tfw");
+    EXPECT_EQ(QFile::permissions(folder.Path("scan.tif")).toInt() & 0x7077, scanRights.toInt());
+    EXPECT_EQ(QFile::permissions(folder.Path("scan.tfw")).toInt() & 0x7077, worldRights.toInt());
 }
 
 TEST_F(Exports, AFailedRasterExportSaysSoAndKeepsTheOldFile)

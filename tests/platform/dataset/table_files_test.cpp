@@ -25,16 +25,6 @@ namespace kib::test {
 namespace {
 
 /// Runs the action in another process, and answers how that ended.
-int InChildProcess(const std::function<int()>& action)
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(action());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
-}
-
 class TableFilesTest : public testing::Test {
 protected:
     /// In a Paradox and a dBase table, a text column NAZEV of that width given the texts as new rows, the first
@@ -265,8 +255,7 @@ TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)
     chmod(qPrintable(folder_.Path()), 0755);
     chmod(qPrintable(path), 0444);
     const int status = InChildProcess([&] {
-        constexpr uid_t kNobody = 65534; // permissions do not bind the superuser
-        return geteuid() == 0 && setuid(kNobody) != 0 ? 1 : RowCount(path) - 2;
+        return !AsUserBoundByAccessRights() ? 1 : RowCount(path) - 2;
     });
     EXPECT_EQ(status, 0);
 }
