@@ -295,17 +295,27 @@ void ShapeFileWriter::WritePolygon(const std::vector<std::vector<Path>>& areas)
 void ShapeFileWriter::Commit()
 {
     Close();
+    try {
+        for (const char* extension : {".shp", ".shx"})
+            RequireReplaceable(ChangeFileExt(path_, extension));
+    } catch (...) {
+        handle_->failed = true; // the files beside the targets go with the writer
+        throw;
+    }
     for (const char* extension : {".shp", ".shx"})
-        RenameFileChecked(aside_ + extension, ChangeFileExt(path_, extension));
+        MoveOverTarget(aside_ + extension, ChangeFileExt(path_, extension));
 }
 
 void ShapeFileWriter::Commit(const std::vector<DbfField>& fields, const std::vector<QStringList>& rows)
 {
     Close();
     try {
+        // None of the files is replaced where one of them may not be.
+        for (const char* extension : {".shp", ".shx", ".dbf", ".cpg"})
+            RequireReplaceable(ChangeFileExt(path_, extension));
         WriteFileSafely(aside_ + ".dbf", DbfTableBytes(ChangeFileExt(path_, ".dbf"), fields, rows));
         for (const char* extension : {".shp", ".shx", ".dbf"})
-            RenameFileChecked(aside_ + extension, ChangeFileExt(path_, extension));
+            MoveOverTarget(aside_ + extension, ChangeFileExt(path_, extension));
     } catch (...) {
         // The files beside the targets go with the writer.
         handle_->failed = true;

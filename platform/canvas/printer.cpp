@@ -4,6 +4,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/pump.h"
+#include "platform/core/safe_file.h"
 
 #include <cups/ipp.h>
 
@@ -144,6 +145,9 @@ void TPrinter::BeginDoc()
     printer_->setDocName(Title);
     if (target.isEmpty() && (printer_->outputFormat() != QPrinter::NativeFormat || !printer_->isValid()))
         throw Error(Refuses(selection_.name));
+    // A file that may not be replaced is said before anything is printed.
+    if (!target.isEmpty())
+        RequireReplaceable(target);
     if (!target.isEmpty() && !QFile(PartialFile(target)).open(QFile::WriteOnly))
         throw Error("Nelze zapsat soubor " + target);
     targetFile_ = target;
@@ -197,7 +201,7 @@ void TPrinter::EndDoc()
     } else {
         // The job has ended, so nothing else takes its file away: one that cannot be renamed into place goes.
         try {
-            RenameFileChecked(PartialFile(targetFile_), targetFile_);
+            MoveOverTarget(PartialFile(targetFile_), targetFile_);
         } catch (...) {
             QFile::remove(PartialFile(targetFile_));
             throw;

@@ -183,6 +183,13 @@ void RequireReplaceable(const QString& path)
     }
 }
 
+void MoveOverTarget(const QString& file, const QString& target)
+{
+    RequireReplaceable(target);
+    TakeAccessRightsOf(target, file);
+    RenameFileChecked(file, target);
+}
+
 SafeFile::SafeFile(const QString& path) : target_(ResolvePath(path))
 {
     if (path.isEmpty())

@@ -31,6 +31,10 @@ void RequireReplaceable(const QString& path);
 /// keeps its own.
 void TakeAccessRightsOf(const QString& target, const QString& path);
 
+/// Moves a file written beside its target over it, as a safe write does: throws where the target may not be
+/// replaced (RequireReplaceable), and the file takes the target's access rights.
+void MoveOverTarget(const QString& file, const QString& target);
+
 /// After a failure the file is as it was.
 void WriteFileSafely(const QString& path, QByteArrayView content);
 

@@ -52,6 +52,20 @@ bool AsUserBoundByAccessRights()
     return geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0);
 }
 
+int InChildBoundByAccessRights(const std::function<void()>& action)
+{
+    return InChildProcess([&] {
+        if (!AsUserBoundByAccessRights())
+            return 2;
+        try {
+            action();
+        } catch (const std::exception&) {
+            return 0;
+        }
+        return 1;
+    });
+}
+
 QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);

@@ -41,6 +41,11 @@ int InChildProcess(const std::function<int()>& action);
 /// False where it cannot.
 bool AsUserBoundByAccessRights();
 
+/// Runs the action in a child process as a user bound by access rights; the wait status of its end: 0 where the
+/// action threw, 256 where it did not, 512 where the superuser's rights could not be dropped.
+int InChildBoundByAccessRights(const std::function<void()>& action);
+constexpr const char* kNotRefused = "the action succeeded (256) or the test cannot drop the superuser's rights (512)";
+
 /// While it lives, no file of this process grows beyond a few bytes, and a write beyond them fails as on a
 /// full disk.
 class FullDisk {

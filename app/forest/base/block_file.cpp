@@ -9,6 +9,7 @@
 #include "platform/core/process.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/safe_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,6 +60,8 @@ bool SaveBlock(TElement& root, const QString& path, int backups, bool endMarker)
         if (const QString folder = ExtractFileDir(path); !folder.isEmpty())
             ForceDirectories(folder);
         RemoveLeftAside(path);
+        // A block that may not be written is said before anything is written, its backups too.
+        RequireReplaceable(path);
         step = 5;
         const Owned<TSave> writer = New<TSave>(aside);
         writer->FNoMorwin = !endMarker;
@@ -67,7 +70,7 @@ bool SaveBlock(TElement& root, const QString& path, int backups, bool endMarker)
         step = 2;
         RotateBackups(path, backups);
         step = 6;
-        RenameFileChecked(aside, path);
+        MoveOverTarget(aside, path);
     } catch (const Error&) {
         QFile::remove(ResolvePath(aside));
         ShowError(QString(R"(Chyba při ukládání do bloku "%1"  č.%2)").arg(path, QString::number(step)));

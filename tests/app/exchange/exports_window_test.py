@@ -18,10 +18,11 @@ beside it and the one the program ships (xmllint), holds the stand groups of the
 complexes and campaigns, line for line and in order.
 
 A write that cannot happen must be told as a failure, with no message of work done, and leave what stood, byte
-for byte: the block into a folder that refuses writing, over a file of the block's name, and (where the test may
-mount a small file system of its own) over a good block on a disk without room; the plan with an inventory file
-cut in half, one in Windows-1250 and one of another format, each over a good plan's file. The project's files stay
-as they were, and the program usable: its menu opens after.
+for byte: the block into a folder that refuses writing, over a file of the block's name, over a block whose files
+are read-only, and (where the test may mount a small file system of its own) over a good block on a disk without
+room; the plan with an inventory file cut in half, one in Windows-1250 and one of another format, each over a good
+plan's file. The project's files stay as they were, and the program usable: its menu opens after. Over a block
+whose files' access rights the planner narrowed, the block must be written anew with them kept.
 
 Usage: exports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
@@ -414,6 +415,30 @@ def main():
         failure_told(project.export_block(in_the_way), BLOCK_DONE, "when a file has the block's name")
         if open(in_the_way).read() != "a file of the planner's own\n":
             fail("the export of the block changed the file of its name")
+        # Over the block whose files a colleague shares read-only: nothing told as done, and the block as it was;
+        # over one whose files' access rights the planner narrowed, written anew with them kept.
+        names = sorted(os.listdir(block))
+        shapefiles = [name for name in names if os.path.splitext(name)[1] in (".shp", ".shx", ".dbf")]
+        for name in shapefiles:
+            os.chmod(os.path.join(block, name), 0o444)
+        good = folder_digests(block)
+        # A block written anew may have the same bytes: the files themselves must stay.
+        inodes = {name: os.stat(os.path.join(block, name)).st_ino for name in shapefiles}
+        failure_told(project.export_block(block), BLOCK_DONE, "when the block's shapefiles are read-only")
+        require_same(block, good, "the export over the read-only block")
+        replaced = [name for name in shapefiles if os.stat(os.path.join(block, name)).st_ino != inodes[name]]
+        if replaced or sorted(os.listdir(block)) != names:
+            fail("the export over the read-only block replaced %s and left %s"
+                 % (replaced, sorted(set(os.listdir(block)) - set(names))))
+        for name in names:
+            os.chmod(os.path.join(block, name), 0o640)
+        told = project.export_block(block)
+        if len(told) != 1 or not told[0].startswith("Blok %s %s" % (block, BLOCK_DONE)):
+            fail("the export over the block of narrowed rights tells %r" % told)
+        lost = {name: oct(os.stat(os.path.join(block, name)).st_mode & 0o777) for name in names
+                if os.stat(os.path.join(block, name)).st_mode & 0o777 != 0o640}
+        if lost:
+            fail("the export over the block of access rights 640 gives its files %s" % lost)
         if own_mounts:
             full = fill_disk(folder, [block])
             good = folder_digests(os.path.join(full, "BLOK"))

@@ -12,6 +12,8 @@ sheet; "Tisk listu" prints it into a PDF file, whose text must name the sheet an
 computes them from the sheet list MAPLSMO.TXT, with the plan's unit and the sheet's scale as text and every font
 embedded; "Mapové listy" shows the list of sheets made.
 
+Printed again over a PDF file whose access rights the planner narrowed, the view must keep them.
+
 What cannot print must be told, with no box that tells of a print ended, and leave the program working: a PDF
 file in a folder that cannot be written, a PDF file over an earlier print on a disk with no room left (which must
 stay as it was, with no `.part` beside it; where the test has a mount namespace of its own), a job over the
@@ -689,6 +691,28 @@ def print_given_up(program, screen, server, viewer):
     program.require_running("after the print was given up by Storno")
 
 
+def print_again_over(program, viewer, earlier):
+    """The view printed again over an earlier print whose access rights the planner has narrowed: printed anew,
+    it keeps them."""
+    os.chmod(earlier, 0o640)
+    inode = os.stat(earlier).st_ino
+    program.print_from(viewer)
+    program.file_to_print_into(earlier)
+    # The file dialog may ask whether to replace the file that is there: Ano.
+    deadline = time.monotonic() + SETTLING
+    while time.monotonic() < deadline and os.stat(earlier).st_ino == inode:
+        for question in program.screen.windows("^Tisk do souboru PDF$"):
+            program.screen.press(question, "alt+a")
+        time.sleep(0.2)
+    wait_for_file(program.screen, earlier, "the view is not printed again over " + earlier)
+    if os.stat(earlier).st_ino == inode:
+        fail("the view is not printed again over " + earlier)
+    program.no_box("after the view was printed again over a file")
+    if os.stat(earlier).st_mode & 0o777 != 0o640:
+        fail("the view printed again over a file of access rights 640 gives it %s"
+             % oct(os.stat(earlier).st_mode & 0o777))
+
+
 def print_onto_a_full_disk(program, viewer, folder, earlier):
     """The view printed over an earlier print on a disk with no room left: the print is told as failed, and the
     earlier print stays as it was, with nothing beside it."""
@@ -751,6 +775,7 @@ def main():
         problem = judge_view_print(view_pdf, shown, folder)
         if problem:
             fail(problem)
+        print_again_over(program, viewer, view_pdf)
         locked = os.path.join(folder, "zamceno")
         os.makedirs(locked)
         with unwritable(locked):

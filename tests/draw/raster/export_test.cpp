@@ -45,6 +45,21 @@ protected:
 
     QStringList WorkFiles() const { return QDir(folder.Path("")).entryList({"WORK_TIF_*"}); }
 
+    /// A device for a one-bit raster of 10 × 2 pixels of the model's metres, ready for drawing.
+    Owned<TKavRaster_Device> OneBitDevice(const QString& name) const
+    {
+        auto device = New<TKavRaster_Device>();
+        device->FRAS_FileName = folder.Path(name);
+        device->FRAS_dX = 2;
+        device->FRAS_dY = 10;
+        device->SetRAS_PixelSizeX(1);
+        device->SetRAS_PixelSizeY(1);
+        device->FRAS_TYP = 0;
+        device->FModelView = {0, 0, 10, 2};
+        device->Reset();
+        return device;
+    }
+
     test::TestWorld world;
     const test::TempFolder folder;
     const Owned<test::TestDevice> window = New<test::TestDevice>();
@@ -106,14 +121,7 @@ TEST_F(Exports, ARasterOfARectangleCoversExactlyIt)
 TEST_F(Exports, AScanIsWrittenOnlyOverAPairThatMayBeReplacedAndKeepsItsRights)
 {
     const auto writeScan = [&] {
-        const auto device = New<TKavRaster_Device>();
-        device->FRAS_FileName = folder.Path("scan.tif");
-        device->FRAS_dX = 2;
-        device->FRAS_dY = 10;
-        device->SetRAS_PixelSizeX(1);
-        device->SetRAS_PixelSizeY(1);
-        device->FModelView = {0, 0, 10, 2};
-        device->Reset();
+        const auto device = OneBitDevice("scan.tif");
         QImage black(10, 2, QImage::Format_RGB32);
         black.fill(Qt::black);
         device->DrawDevice(0, 0, black);
@@ -127,17 +135,7 @@ TEST_F(Exports, AScanIsWrittenOnlyOverAPairThatMayBeReplacedAndKeepsItsRights)
         for (const QString name : {"scan.tif", "scan.tfw"})
             folder.Write(name, "old " + name.toUtf8());
         QFile::setPermissions(folder.Path(readOnlyFile), readOnly);
-        const int status = test::InChildProcess([&] {
-            if (!test::AsUserBoundByAccessRights())
-                return 2;
-            try {
-                writeScan();
-            } catch (const FileError&) {
-                return 0;
-            }
-            return 1;
-        });
-        EXPECT_EQ(status, 0) << "the pair is replaced (256) or the test cannot drop the superuser's rights (512)";
+        EXPECT_EQ(test::InChildBoundByAccessRights(writeScan), 0) << test::kNotRefused;
         for (const QString name : {"scan.tif", "scan.tfw"})
             EXPECT_EQ(ReadFile(folder.Path(name)), "old " + name.toUtf8()) << name.toStdString();
         EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList({"scan.tfw", "scan.tif"}));
@@ -196,17 +194,9 @@ TEST_F(Exports, WithoutAnInterpretBothExportsFailAndSaySo)
 
 TEST_F(Exports, OneBitLinesKeepWhatLiesLeftAndCountBlackByTheThreshold)
 {
-    const auto device = New<TKavRaster_Device>();
-    device->FRAS_FileName = folder.Path("lines.tif");
-    device->FRAS_dX = 2;
-    device->FRAS_dY = 10;
-    device->SetRAS_PixelSizeX(1);
-    device->SetRAS_PixelSizeY(1);
+    const auto device = OneBitDevice("lines.tif");
     EXPECT_EQ(device->FRAS_Width, 10);
     EXPECT_EQ(RasterLineBytes(10, RasterPixels::OneBit), 2);
-    device->FRAS_TYP = 0;
-    device->FModelView = {0, 0, 10, 2};
-    device->Reset();
 
     QImage black(10, 2, QImage::Format_RGB32);
     black.fill(Qt::black);

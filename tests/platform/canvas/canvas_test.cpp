@@ -1,5 +1,6 @@
 #include "platform/canvas/bitmap.h"
 #include "platform/canvas/printer.h"
+#include "platform/core/error.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
@@ -272,6 +273,32 @@ TEST(Printer, OnlyAFinishedJobReplacesItsFile)
     EXPECT_FALSE(printer.Printing());
 }
 
+// A file shared read-only is never printed over; one printed anew keeps the old one's access rights.
+TEST(Printer, APrintIntoAFileKeepsItsRightsAndNeverReplacesAReadOnlyOne)
+{
+    const test::TempFolder folder;
+    TPrinter printer;
+    printer.FileName = folder.Write("map.pdf", "old");
+    const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(printer.FileName, rights));
+    printer.BeginDoc();
+    printer.EndDoc();
+    EXPECT_TRUE(test::ReadBytes(printer.FileName).startsWith("%PDF"));
+    EXPECT_EQ(QFile::permissions(printer.FileName).toInt() & 0x7077, rights.toInt());
+
+    // The folder is open to all: only the file's own rights may keep it.
+    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x7777)));
+    ASSERT_TRUE(QFile::setPermissions(printer.FileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = test::ReadBytes(printer.FileName);
+    const int status = test::InChildBoundByAccessRights([&] {
+        printer.BeginDoc();
+        printer.EndDoc();
+    });
+    EXPECT_EQ(status, 0) << test::kNotRefused;
+    EXPECT_EQ(test::ReadBytes(printer.FileName), before);
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"map.pdf"});
+}
+
 TEST(Printer, AJobThatFindsNoRoomKeepsTheFileThatWasThere)
 {
     // A disk that holds only so many bytes of each file, as a full one would: none, or the first kilobyte.
@@ -308,14 +335,16 @@ TEST(Printer, AJobThatFindsNoRoomKeepsTheFileThatWasThere)
 
 TEST(Printer, AJobThatCannotTakeItsFilesPlaceLeavesNoPartBehind)
 {
-    // A folder of the file's name, with something in it, stands in the way of the last rename.
+    // A folder of the file's name, with something in it, made while the job runs, stands in the way of the last
+    // rename; one that stands there already refuses the job at its start.
     const test::TempFolder folder;
-    folder.Write("map.pdf/kept", "the user's");
     TPrinter printer;
     printer.FileName = folder.Path("map.pdf");
     printer.BeginDoc();
     printer.Canvas().Rectangle(0, 0, 100, 100);
+    folder.Write("map.pdf/kept", "the user's");
     EXPECT_THROW(printer.EndDoc(), std::exception);
+    EXPECT_THROW(printer.BeginDoc(), FileError);
     EXPECT_FALSE(printer.Printing());
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList()) << "the job's .part stays";
     EXPECT_EQ(test::ReadBytes(folder.Path("map.pdf/kept")), "the user's");

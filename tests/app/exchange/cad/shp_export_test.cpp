@@ -294,6 +294,47 @@ TEST_F(ShpExport, AShapefileWhoseTableFindsNoRoomLeavesTheShapesThatStood)
     EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
 }
 
+// A shapefile of which one file is shared read-only is never replaced; one written anew keeps the old rights.
+TEST_F(ShpExport, AShapefileKeepsItsRightsAndNoneOfItsFilesIsReplacedWhereOneIsReadOnly)
+{
+    const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {10, 0}}});
+    const auto write = [&] {
+        const Owned<TExportSHPFile> writer = Writer(*layer);
+        writer->FExportDBF = true;
+        writer->SetNextFieldDef("CISLO,N,6");
+        writer->GetTransferModel()->AddNameString("RecNo", "CISLO");
+        writer->DoIt();
+    };
+    const QStringList extensions{".shp", ".shx", ".dbf", ".cpg"};
+    for (const QString& extension : extensions)
+        folder.Write("out" + extension, "old");
+    const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    for (const QString& extension : extensions)
+        ASSERT_TRUE(QFile::setPermissions(folder.Path("out" + extension), rights));
+    write();
+    for (const QString& extension : extensions) {
+        EXPECT_NE(ReadBytes(folder.Path("out" + extension)), "old") << extension.toStdString();
+        EXPECT_EQ(QFile::permissions(folder.Path("out" + extension)).toInt() & 0x7077, rights.toInt())
+            << extension.toStdString();
+    }
+
+    // The folder is open to all: only the files' own rights may keep them.
+    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x7777)));
+    AddShape(*layer, *NewPolyLine(Path{{0, 5}, {10, 5}}).Release());
+    for (const QString& readOnly : extensions) {
+        SCOPED_TRACE(readOnly.toStdString());
+        std::map<QString, QByteArray> stood;
+        for (const QString& extension : extensions)
+            stood[extension] = ReadBytes(folder.Path("out" + extension));
+        QFile::setPermissions(folder.Path("out" + readOnly), QFile::ReadOwner | QFile::ReadGroup);
+        EXPECT_EQ(InChildBoundByAccessRights(write), 0) << kNotRefused;
+        for (const auto& [extension, bytes] : stood)
+            EXPECT_EQ(ReadBytes(folder.Path("out" + extension)), bytes) << extension.toStdString();
+        EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
+        QFile::setPermissions(folder.Path("out" + readOnly), rights);
+    }
+}
+
 TEST_F(ShpExport, TellsWhatIsMissing)
 {
     const Owned<TPolyLineCollection> empty = New<TPolyLineCollection>();

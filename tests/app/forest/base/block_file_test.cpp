@@ -81,6 +81,30 @@ TEST_F(BlockFile, AFailedSaveIsReportedAndLosesNothing)
     EXPECT_EQ(Files(), QStringList{"a.ZRN"});
 }
 
+// A block shared read-only is never replaced; one saved anew keeps the old one's access rights.
+TEST_F(BlockFile, AReadOnlyBlockIsNotReplacedAndASavedOneKeepsItsRights)
+{
+    Save("good", "a.ZRN", 1);
+    const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, rights));
+    Save("second", "a.ZRN", 0);
+    EXPECT_EQ(QFile::permissions(path).toInt() & 0x7077, rights.toInt());
+
+    // The folder is open to all: only the block's own rights may keep it.
+    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x7777)));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QStringList before = Files();
+    root->SetName("lost");
+    const int status = InChildProcess([&] {
+        if (!AsUserBoundByAccessRights())
+            return 2;
+        return UlozDoZrnu(*root, path, 1) ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0) << "the block is replaced (256) or the test cannot drop the superuser's rights (512)";
+    EXPECT_EQ(RootName("a.ZRN"), "second");
+    EXPECT_EQ(Files(), before);
+}
+
 TEST_F(BlockFile, TheNextSaveRemovesWhatAnEndedSaveLeftAside)
 {
     // A save ended before its rename leaves the new block under a name of its own, or, ended inside the safe
