@@ -64,6 +64,18 @@ QByteArray Native(const QString& path)
     return QFile::encodeName(path);
 }
 
+/// A safe write holds a lock of its new file from the start until the file is in place, so that another
+/// program that finds the file under its own name can tell a write in flight from one that was ended. The lock
+/// belongs to the open file, not to the process: a thread's or a child's own opening of the file does not lift it.
+void HoldWhileWritten(int handle)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    // A disk that keeps no locks is written all the same; what it leaves is then never taken for ended.
+    (void)fcntl(handle, F_OFD_SETLK, &whole);
+}
+
 } // namespace
 
 QByteArray ReadFile(const QString& path)
@@ -211,6 +223,7 @@ SafeFile::SafeFile(const QString& path) : target_(ResolvePath(path))
     }
     if (handle < 0)
         FailWriting(target_);
+    HoldWhileWritten(handle);
     // The new version keeps the access rights of the file that it replaces.
     if (const int rights = RightsToKeep(target_); rights >= 0)
         (void)fchmod(handle, mode_t(rights));
@@ -320,12 +333,25 @@ bool IsLeftBySafeWrite(QStringView name)
            name.chopped(kLetters).endsWith(kLeftMark, Qt::CaseSensitive);
 }
 
+bool MayBeWrittenNow(const QString& path)
+{
+    const int handle = open(Native(ResolvePath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (handle < 0)
+        return errno != ENOENT;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = fcntl(handle, F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+    close(handle);
+    return held;
+}
+
 QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask)
 {
     QStringList left;
-    for (const QString& name :
-         QDir(ResolvePath(folder)).entryList({targetMask + kLeftMark + "??????"}, QDir::Files | QDir::Hidden))
-        if (IsLeftBySafeWrite(name))
+    const QDir listed(ResolvePath(folder));
+    for (const QString& name : listed.entryList({targetMask + kLeftMark + "??????"}, QDir::Files | QDir::Hidden))
+        if (IsLeftBySafeWrite(name) && !MayBeWrittenNow(listed.filePath(name)))
             left.append(name);
     return left;
 }
@@ -333,7 +359,14 @@ QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask)
 void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask)
 {
     for (const QString& name : LeftBySafeWrites(folder, targetMask))
-        DeleteFileChecked(JoinPath(folder, name));
+        RemoveLeftBySafeWrite(JoinPath(folder, name));
+}
+
+void RemoveLeftBySafeWrite(const QString& path)
+{
+    // Between the listing and now the write may have ended in its rename: the name is then gone.
+    if (QFileInfo::exists(ResolvePath(path)))
+        DeleteFileChecked(path);
 }
 
 namespace {

@@ -84,13 +84,18 @@ private:
 };
 
 /// The files in the folder that safe writes have left, whole, under their own names beside targets whose names
-/// fit the mask (such as "Ukazka.*"): each was ended between its last two steps. Only where no other program
-/// can be writing those targets may they be removed.
+/// fit the mask (such as "Ukazka.*"): each was ended between its last two steps. A file that a live write, of
+/// this program or of another one on any computer, still holds is none of them (MayBeWrittenNow).
 QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
 /// Whether a file of that name, beside its target, is one that a safe write has left: for a caller that lists
-/// the folder for other files too.
+/// the folder for other files too, and then asks MayBeWrittenNow.
 bool IsLeftBySafeWrite(QStringView name);
+/// Whether a program may still be writing the file under a safe write's own name: its write holds it, or the
+/// disk cannot tell (it keeps no locks, or the file cannot be opened). False for a file that is not there.
+bool MayBeWrittenNow(const QString& path);
 void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
+/// One file that LeftBySafeWrites listed; nothing where its write has meanwhile put it in place.
+void RemoveLeftBySafeWrite(const QString& path);
 
 /// Two files that belong together, such as a raster and its world file, are each written whole under their
 /// waiting names, `last` given last, so that a waiting `last` means that both are whole; then `first` moves into

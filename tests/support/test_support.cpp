@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,25 @@ int InChildProcess(const std::function<int()>& action)
     int status = 0;
     waitpid(child, &status, 0);
     return status;
+}
+
+QString NameWriteInFlight(const QString& folder, const QString& name)
+{
+    const QString unnamed = QFileInfo(folder).canonicalFilePath() + "/#";
+    const QDir handles("/proc/self/fd");
+    for (const QString& handle : handles.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QByteArray handlePath = QFile::encodeName(handles.filePath(handle));
+        char link[4096];
+        const ssize_t size = readlink(handlePath.constData(), link, sizeof link);
+        const QString target = size > 0 ? QFile::decodeName(QByteArray(link, size)) : QString();
+        if (!target.startsWith(unnamed) || !target.endsWith(" (deleted)"))
+            continue;
+        const QString path = QDir(folder).filePath(name);
+        if (linkat(AT_FDCWD, handlePath.constData(), AT_FDCWD,
+                   QFile::encodeName(path).constData(), AT_SYMLINK_FOLLOW) == 0)
+            return path;
+    }
+    return {};
 }
 
 bool AsUserBoundByAccessRights()

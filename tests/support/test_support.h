@@ -37,6 +37,11 @@ private:
 /// The action's answer as the wait status of a child process that runs it, such as 0 for 0.
 int InChildProcess(const std::function<int()>& action);
 
+/// Gives the new file that a safe write of this process is writing in the folder, and that has no name yet, the
+/// name that the write gives it just before its rename: the moment at which another program may come upon it.
+/// The full path; empty where no such file is open.
+QString NameWriteInFlight(const QString& folder, const QString& name);
+
 /// For an action in a child process: makes the superuser, whom access rights do not bind, the user nobody.
 /// False where it cannot.
 bool AsUserBoundByAccessRights();

@@ -350,7 +350,8 @@ void ProjectSession::ProjectLock()
 }
 
 /// Only with the project's lock: a program that ended between the last two steps of a safe write of one of the
-/// project's own files (its name, a dot and an extension) left the whole new version beside it.
+/// project's own files (its name, a dot and an extension) left the whole new version beside it. A write that
+/// another program still has in flight there is no such file, whoever holds the lock (LeftBySafeWrites).
 void ProjectSession::RemoveUnfinishedWrites()
 {
     if (locked_)
@@ -361,7 +362,7 @@ void ProjectSession::RemoveUnfinishedWrites()
         for (const QString& left : LeftBySafeWrites(folder, name + ".*")) {
             const QString extension = left.mid(name.size() + 1).section(".~kib-", 0, 0);
             if (!extension.contains(u'.'))
-                DeleteFileChecked(JoinPath(folder, left));
+                RemoveLeftBySafeWrite(JoinPath(folder, left));
         }
         FinishOwnFolderCopy(OwnFolder(), ProjectFile());
     } catch (const FileError& error) {

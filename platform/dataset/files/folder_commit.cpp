@@ -76,7 +76,8 @@ QStringList Leftovers(const QString& folder)
         if (name.endsWith(u".commit", Qt::CaseInsensitive))
             left.append(name);
         // A safe write leaves only regular files; the listing also holds special ones.
-        else if (IsLeftBySafeWrite(name) && QFileInfo(listed.filePath(name)).isFile())
+        else if (IsLeftBySafeWrite(name) && QFileInfo(listed.filePath(name)).isFile() &&
+                 !MayBeWrittenNow(listed.filePath(name)))
             left.append(name);
     }
     return left;

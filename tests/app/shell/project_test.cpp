@@ -568,6 +568,20 @@ TEST_F(Projects, AnOpeningRemovesWhatAnEndedWriteLeftBesideTheProjectsFiles)
         EXPECT_TRUE(QFile::exists(In(name))) << name.toStdString();
     EXPECT_EQ(OpenLayers(), "first");
 
+    // Another program that is writing one of them now, whatever became of its lock, keeps it.
+    const QByteArray plan = ReadBytes(In("Les.zrn"));
+    {
+        SafeFile inFlight(In("Les.zrn"));
+        inFlight.Write(plan);
+        const QString named = test::NameWriteInFlight(In(""), "Les.zrn.~kib-Zz9Yy8");
+        ASSERT_FALSE(named.isEmpty());
+        Start({file});
+        EXPECT_TRUE(QFile::exists(named)) << "the opening removed a write in flight";
+        inFlight.Commit();
+        QFile::remove(named);
+    }
+    EXPECT_EQ(ReadBytes(In("Les.zrn")), plan);
+
     // Without the lock, another program may be writing them.
     folder.Write("Projekty/" + left.front(), "whole");
     folder.Write("Projekty/Les.lck", "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\nComputer=kancelar\r\nProcess=12\r\n");

@@ -5,7 +5,8 @@ windows of one X server, both on the sample project of the first one's folder.
 The second program opened while the first holds the project must say that it is open in another window, and its
 "Uložit Projekt" must write nothing, also once the first has saved the project under another name by "Uložit projekt
 pod názvem", which moves the first's lock to the copy. The first opens the project again. Then the lock names
-another computer, as the first planner's would, and the second planner takes it over as forgotten. Each changes the
+another computer, as the first planner's would, and the second planner takes it over as forgotten, while a save
+of the first's is in flight: its new data file, under the save's own name, must outlive the opening. Each changes the
 map by a script of the test's own (a layer of its own); the first saves by "Uložit Projekt". The second's "Uložit
 Projekt" must then ask before it replaces what the first saved: Ne leaves the project's files as the first saved
 them and keeps the second's work in memory, as Ne does at the close after Ano to saving, and "Uložit projekt pod
@@ -14,6 +15,7 @@ save, and the first's project holds its layer and not the second's.
 
 Usage: same_project_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
+import fcntl
 import os
 import subprocess
 import sys
@@ -116,10 +118,19 @@ def run(screen, program):
         first.window = screen.wait_for_window(r" - Ukazka$", "of the sample project opened again")
         first.idle("the opening")
 
-        # The first planner's lock seen from another computer, taken over as forgotten.
+        # The first planner's lock seen from another computer, taken over as forgotten, while a save of that
+        # computer is between its last two steps: its new data file, under the save's own name, is held by it.
         lock = os.path.join(shared, "Ukazka.lck")
         open(lock, "w").write("[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\nComputer=kancelar\r\n")
-        told = second.start_on(shared, answer="alt+a")
+        in_flight = os.path.join(shared, "Ukazka.zrn.~kib-Xy12Zw")
+        with open(in_flight, "wb") as held:
+            held.write(first.data())
+            held.flush()
+            fcntl.lockf(held, fcntl.LOCK_EX)
+            told = second.start_on(shared, answer="alt+a")
+            if not os.path.exists(in_flight):
+                fail("the opening removed the new data file of a save that another program has in flight")
+        os.remove(in_flight)
         if not any("zapomenuté" in text for text in told):
             fail("the lock of another computer is taken over unasked: %r" % told)
 

@@ -193,6 +193,41 @@ TEST(SafeFile, TheNewFileHasNoNameWhileItIsWrittenAndKeepsTheOldOnesRights)
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn", "Plan.zrn.Ab12Cd"));
 }
 
+/// Between its last two steps a live write has a name of its own, under which another program, here or on another
+/// computer, may find it: it is not taken for one that was ended until the write is over.
+TEST(SafeFile, AWriteInFlightIsNotTakenForOneThatWasEnded)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("plan.zrn", "old");
+    const QString name = "plan.zrn.~kib-Ab12Cd";
+    {
+        SafeFile file(path);
+        file.Write("new");
+        const QString named = test::NameWriteInFlight(folder.Path(), name);
+        ASSERT_FALSE(named.isEmpty());
+        EXPECT_TRUE(MayBeWrittenNow(named));
+        EXPECT_THAT(LeftBySafeWrites(folder.Path()), testing::IsEmpty());
+        const int removedByAnother = test::InChildProcess([&] {
+            RemoveLeftBySafeWrites(folder.Path());
+            return QFile::exists(named) ? 0 : 1;
+        });
+        EXPECT_EQ(removedByAnother, 0) << "another program removed the file of a write in flight";
+        file.Commit();
+        EXPECT_EQ(ReadBytes(path), "new");
+        QFile::remove(named);
+    }
+    // Ended: the same name with nobody writing it.
+    {
+        SafeFile file(path);
+        file.Write("ended");
+        ASSERT_FALSE(test::NameWriteInFlight(folder.Path(), name).isEmpty());
+    }
+    EXPECT_FALSE(MayBeWrittenNow(folder.Path("missing")));
+    EXPECT_THAT(LeftBySafeWrites(folder.Path()), ElementsAre(name));
+    RemoveLeftBySafeWrites(folder.Path());
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
+}
+
 /// The kill test learns each version of a file as it is moved into place, however soon the next replaces it.
 TEST(SafeFile, TellsTheRenameLogEachVersionMovedIntoPlace)
 {
