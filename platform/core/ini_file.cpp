@@ -1,8 +1,16 @@
 #include "platform/core/ini_file.h"
 
 #include "platform/core/collation.h"
+#include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kib {
 
@@ -50,6 +58,90 @@ QString StoredValue(const QString& value)
     return text != QStringView(text).trimmed() || IsQuoted(text) ? u'"' + text + u'"' : text;
 }
 
+/// The file's turn for one program, held while it is read, changed and written, so that two programs that change
+/// it at once (two windows that end together, each writing its settings) take turns and neither loses its
+/// change. It is a lock of the file as it stands, which other computers see through a shared folder: a program
+/// that waited finds the file replaced by the other's write, and waits for the new one's turn. A file that cannot
+/// be locked (a link, a folder that refuses writing, a disk without locks, a holder that does not let go in a few
+/// seconds) is written without its turn, as before.
+class FileTurn {
+public:
+    explicit FileTurn(const QString& path)
+    {
+        const QByteArray native = QFile::encodeName(ResolvePath(path));
+        constexpr int kAttempts = 500;
+        constexpr unsigned long kAgainMs = 10;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            if (handle_ < 0)
+                Open(native);
+            struct stat held {};
+            if (handle_ < 0 || fstat(handle_, &held) != 0 || !S_ISREG(held.st_mode)) {
+                Drop();
+                return;
+            }
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            if (fcntl(handle_, F_OFD_SETLK, &whole) != 0) {
+                if (errno != EAGAIN && errno != EACCES) {
+                    Drop();
+                    return;
+                }
+                QThread::msleep(kAgainMs);
+                continue;
+            }
+            struct stat now {};
+            if (stat(native.constData(), &now) == 0 && now.st_ino == held.st_ino && now.st_dev == held.st_dev)
+                return;
+            Drop(); // Replaced while we waited.
+        }
+        Drop();
+    }
+    ~FileTurn() { Drop(); }
+    FileTurn(const FileTurn&) = delete;
+    FileTurn& operator=(const FileTurn&) = delete;
+
+    /// After a failed write: a file that only the turn created goes again.
+    void WriteFailed() const
+    {
+        struct stat held {};
+        if (created_ && handle_ >= 0 && fstat(handle_, &held) == 0 && held.st_size == 0 && held.st_nlink > 0)
+            (void)unlink(native_.constData());
+    }
+
+private:
+    /// A file that is not there is created, for there to be something to take turns at.
+    void Open(const QByteArray& native)
+    {
+        native_ = native;
+        constexpr int kFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+        handle_ = open(native.constData(), kFlags);
+        created_ = handle_ < 0 && errno == ENOENT &&
+                   (handle_ = open(native.constData(), kFlags | O_CREAT | O_EXCL, 0666)) >= 0;
+    }
+
+    void Drop()
+    {
+        if (handle_ >= 0)
+            close(handle_);
+        handle_ = -1;
+    }
+
+    QByteArray native_;
+    int handle_ = -1;
+    bool created_ = false;
+};
+
+void WriteInTurn(const FileTurn& turn, const QString& path, const QStringList& lines, TextEncoding encoding)
+{
+    try {
+        WriteLines(path, lines, encoding);
+    } catch (const FileError&) {
+        turn.WriteFailed();
+        throw;
+    }
+}
+
 } // namespace
 
 IniFile::IniFile(QString path, Saving saving) : path_(std::move(path)), saving_(saving)
@@ -59,24 +151,46 @@ IniFile::IniFile(QString path, Saving saving) : path_(std::move(path)), saving_(
 
 void IniFile::Reload()
 {
+    edits_.clear();
+    ReadFromDisk();
+}
+
+void IniFile::ReadFromDisk()
+{
     lines_ = FileExists(path_) ? ReadLines(path_, &encoding_) : QStringList();
 }
 
-void IniFile::Save() const
+void IniFile::Save()
 {
-    WriteLines(path_, lines_, encoding_);
+    const FileTurn turn(path_);
+    // Another program may have written the file since it was read: its changes stay, and ours are made again
+    // over them.
+    if (!edits_.empty()) {
+        ReadFromDisk();
+        for (const auto& edit : edits_)
+            edit(*this);
+        edits_.clear();
+    }
+    WriteInTurn(turn, path_, lines_, encoding_);
 }
 
-template <class Edit>
-void IniFile::Change(Edit edit)
+void IniFile::Change(const std::function<void(IniFile&)>& edit)
 {
-    if (saving_ == Saving::OnRequest)
-        return edit();
-    Reload();
+    if (saving_ == Saving::OnRequest) {
+        edit(*this);
+        edits_.push_back(edit);
+        return;
+    }
+    // A change that changes nothing writes nothing, and creates no file.
+    ReadFromDisk();
     const QStringList before = lines_;
-    edit();
-    if (lines_ != before)
-        Save();
+    edit(*this);
+    if (lines_ == before)
+        return;
+    const FileTurn turn(path_);
+    ReadFromDisk();
+    edit(*this);
+    WriteInTurn(turn, path_, lines_, encoding_);
 }
 
 std::optional<IniFile::LineRange> IniFile::FindSection(const QString& section) const
@@ -174,21 +288,20 @@ std::vector<std::pair<QString, QString>> IniFile::Values(const QString& section)
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    const QString sectionName = OnOneLine(section).trimmed();
-    const QString keyName = OnOneLine(key).trimmed();
-    const QString assignment = u'=' + StoredValue(value);
-    Change([&] {
-        const auto range = FindSection(sectionName);
+    Change([sectionName = OnOneLine(section).trimmed(), keyName = OnOneLine(key).trimmed(),
+            assignment = u'=' + StoredValue(value)](IniFile& ini) {
+        QStringList& lines = ini.lines_;
+        const auto range = ini.FindSection(sectionName);
         if (!range) {
-            lines_ << u'[' + sectionName + u']' << keyName + assignment;
-        } else if (const auto line = FindKey(*range, keyName)) {
-            lines_[*line] = ParseEntry(lines_[*line])->key.toString() + assignment;
+            lines << u'[' + sectionName + u']' << keyName + assignment;
+        } else if (const auto line = ini.FindKey(*range, keyName)) {
+            lines[*line] = ParseEntry(lines[*line])->key.toString() + assignment;
         } else {
             // Blank lines and comments at the end belong to the next section.
             qsizetype end = range->end;
-            while (end > range->header + 1 && !ParseEntry(lines_[end - 1]))
+            while (end > range->header + 1 && !ParseEntry(lines[end - 1]))
                 --end;
-            lines_.insert(end, keyName + assignment);
+            lines.insert(end, keyName + assignment);
         }
     });
 }
@@ -210,18 +323,18 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value)
 
 void IniFile::DeleteKey(const QString& section, const QString& key)
 {
-    Change([&] {
-        const auto range = FindSection(section);
-        if (const auto line = range ? FindKey(*range, key) : std::nullopt)
-            lines_.removeAt(*line);
+    Change([section, key](IniFile& ini) {
+        const auto range = ini.FindSection(section);
+        if (const auto line = range ? ini.FindKey(*range, key) : std::nullopt)
+            ini.lines_.removeAt(*line);
     });
 }
 
 void IniFile::EraseSection(const QString& section)
 {
-    Change([&] {
-        if (const auto range = FindSection(section))
-            lines_.remove(range->header, range->end - range->header);
+    Change([section](IniFile& ini) {
+        if (const auto range = ini.FindSection(section))
+            ini.lines_.remove(range->header, range->end - range->header);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -15,13 +16,15 @@ namespace kib {
 /// counts; blanks around names and values, and quotes around a value, are dropped; a line that begins
 /// with ';' is a comment. Writing keeps the order, comments and encoding of the file.
 ///
-/// The file is read on construction; a missing one is empty. Failures throw FileError.
+/// The file is read on construction; a missing one is empty. Failures throw FileError. Of two programs that
+/// change one file at once, each keeps its changes: a change is made on the file as it is on disk at the moment
+/// of writing, and the programs take turns at it.
 class IniFile {
 public:
     enum class Saving {
         /// Each change is applied to the file as it is on disk at that moment, and saved.
         Immediate,
-        /// Changes stay in memory until Save.
+        /// Changes stay in memory until Save, which makes them again on the file as it is on disk then.
         OnRequest,
     };
 
@@ -52,8 +55,9 @@ public:
     void DeleteKey(const QString& section, const QString& key);
     void EraseSection(const QString& section);
 
+    /// Drops the changes that wait for Save.
     void Reload();
-    void Save() const;
+    void Save();
 
 private:
     struct LineRange {
@@ -63,13 +67,15 @@ private:
 
     std::optional<LineRange> FindSection(const QString& section) const;
     std::optional<qsizetype> FindKey(LineRange section, const QString& key) const;
-    template <class Edit>
-    void Change(Edit edit);
+    void Change(const std::function<void(IniFile&)>& edit);
+    void ReadFromDisk();
 
     QString path_;
     Saving saving_;
     TextEncoding encoding_ = TextEncoding::Windows1250;
     QStringList lines_;
+    /// The changes made since the file was read, for Save to make again.
+    std::vector<std::function<void(IniFile&)>> edits_;
 };
 
 } // namespace kib

@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -422,6 +423,64 @@ TEST(IniFile, WritingKeepsCommentsAndOtherWritersChanges)
     first.WriteString("D", "z", "ž");
     EXPECT_EQ(ReadBytes(path),
               "[A]\r\nKey=3\r\nNew=2 [Evil]\r\n\r\n; about B\r\n[C]\r\ny=1\r\n[D]\r\nz=\x9E\r\n");
+}
+
+/// Two programs that write their settings at once, as two windows that end together: each keeps what it
+/// changed, and the file stays whole.
+TEST(IniFile, TwoProgramsWritingAtOnceEachKeepTheirChanges)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("KIB.INI", "[Options]\r\nLOG=NE\r\n");
+    // Both read the file, then each writes it in turn.
+    IniFile first(path, IniFile::Saving::OnRequest);
+    first.WriteString("Options", "ProjectFile", "d:\\Prvni.ZPR");
+    first.DeleteKey("Options", "LOG");
+    const int second = test::InChildProcess([&] {
+        IniFile ini(path, IniFile::Saving::OnRequest);
+        ini.WriteString("MainForm", "Left", "40");
+        ini.Save();
+        return 0;
+    });
+    ASSERT_EQ(second, 0);
+    first.Save();
+    EXPECT_EQ(ReadBytes(path), "[Options]\r\nProjectFile=d:\\Prvni.ZPR\r\n[MainForm]\r\nLeft=40\r\n");
+    EXPECT_EQ(first.ReadString("MainForm", "Left"), "40");
+
+    // Four at once, each writing keys of its own, one at a time and a few together.
+    constexpr int kPrograms = 4, kKeys = 30;
+    std::vector<pid_t> programs;
+    for (int program = 0; program < kPrograms; ++program) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int key = 0; key < kKeys; ++key) {
+                const QString name = QString("P%1K%2").arg(program).arg(key);
+                if (key % 3 == 0) {
+                    IniFile together(path, IniFile::Saving::OnRequest);
+                    together.WriteInteger("Options", name, key);
+                    together.WriteInteger("Options", name + "b", key);
+                    together.Save();
+                } else {
+                    IniFile(path).WriteInteger("Options", name, key);
+                }
+            }
+            _exit(0);
+        }
+        programs.push_back(child);
+    }
+    for (const pid_t child : programs) {
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_EQ(status, 0);
+    }
+    const IniFile after(path);
+    QStringList lost;
+    for (int program = 0; program < kPrograms; ++program)
+        for (int key = 0; key < kKeys; ++key)
+            if (after.ReadInteger("Options", QString("P%1K%2").arg(program).arg(key), -1) != key)
+                lost << QString("P%1K%2").arg(program).arg(key);
+    EXPECT_THAT(lost, testing::IsEmpty());
+    EXPECT_EQ(after.ReadString("Options", "ProjectFile"), "d:\\Prvni.ZPR");
+    EXPECT_THAT(LeftBySafeWrites(folder.Path()), testing::IsEmpty());
 }
 
 /// A folder or name from elsewhere may begin or end with a blank or stand in quotes; what is written is
