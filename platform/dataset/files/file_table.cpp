@@ -216,9 +216,8 @@ FieldValue FileTable::Read(RowId row, int column) const
 
 void FileTable::Lock()
 {
-    const QString lockPath = path_ + ".lock";
-    auto lock = std::make_unique<QLockFile>(lockPath);
-    if (TakeLock(*lock, lockPath)) {
+    auto lock = std::make_unique<QLockFile>(path_ + ".lock");
+    if (TakeLock(*lock)) {
         lock_ = std::move(lock);
         return;
     }

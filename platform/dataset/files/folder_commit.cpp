@@ -33,7 +33,7 @@ class JournalLock {
 public:
     explicit JournalLock(const QString& folder) : lock_(JournalOf(folder) + ".lock")
     {
-        if (!TakeLock(lock_, JournalOf(folder) + ".lock", kPatienceMs))
+        if (!TakeLock(lock_, kPatienceMs))
             throw FileError("Do složky " + folder + " nelze zapisovat.");
     }
 
@@ -140,7 +140,7 @@ std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
     FinishInterruptedCommit(folder);
     const QString path = JournalOf(folder) + ".lock";
     auto lock = std::make_shared<QLockFile>(path);
-    if (!TakeLock(*lock, path, waitMs))
+    if (!TakeLock(*lock, waitMs))
         throw FileError("Složku " + folder + " právě zapisuje jiný program.");
     return lock;
 }

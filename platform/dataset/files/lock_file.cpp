@@ -1,8 +1,6 @@
 #include "platform/dataset/files/lock_file.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QThread>
 
@@ -23,21 +21,16 @@ bool IsOwnerless(QLockFile& lock)
     return !lock.getLockInfo(&pid, &host, &application);
 }
 
-qint64 EmptyForMs(const QString& path)
-{
-    const QFileInfo file(path);
-    return file.exists() ? file.lastModified().msecsTo(QDateTime::currentDateTime()) : 0;
-}
-
 } // namespace
 
-bool TakeLock(QLockFile& lock, const QString& path, int waitMs)
+bool TakeLock(QLockFile& lock, int waitMs)
 {
     lock.setStaleLockTime(0);
     // The next program after a kill comes within moments: it waits out the lock that names no owner, which a
     // live program would have filled at once, rather than taking its own table for held by another user. It
     // looks for one all the while that it waits, so that a long wait for a live holder does not become a wait of
-    // that length after a kill.
+    // that length after a kill. How long the file has stood empty is what this program has seen: the file's time is
+    // that of the computer that wrote it, or of the shared folder, whose clock may be off by hours.
     QElapsedTimer waited;
     waited.start();
     QElapsedTimer ownerless;
@@ -50,7 +43,7 @@ bool TakeLock(QLockFile& lock, const QString& path, int waitMs)
             ownerless.invalidate();
         else if (!ownerless.isValid())
             ownerless.start();
-        if (ownerless.isValid() && (EmptyForMs(path) >= kOwnerlessMs || ownerless.elapsed() >= kOwnerlessMs))
+        if (ownerless.isValid() && ownerless.elapsed() >= kOwnerlessMs)
             return lock.removeStaleLockFile() && lock.tryLock();
         if (!ownerless.isValid() && waited.elapsed() >= waitMs)
             return false;

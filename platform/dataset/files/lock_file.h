@@ -1,14 +1,13 @@
 #pragma once
 
 class QLockFile;
-class QString;
 
 namespace kib {
 
 /// Takes the lock, waiting at most that long. A lock is stale only when its process is gone, however old it
 /// is; and a lock file that names no owner, left by a program killed between making the file and writing who
-/// holds it, is taken over once it has stayed so for two seconds, since a live program fills it at once: one that
-/// is younger is waited for until then.
-bool TakeLock(QLockFile& lock, const QString& path, int waitMs = 0);
+/// holds it, is taken over once this program has seen it stay so for two seconds, since a live program fills it at
+/// once. The file's time is not asked: it is another computer's clock, or the shared folder's.
+bool TakeLock(QLockFile& lock, int waitMs = 0);
 
 } // namespace kib

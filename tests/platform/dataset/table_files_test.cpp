@@ -304,28 +304,35 @@ TEST_F(TableFilesTest, ALockThatAKilledProgramLeftEmptyDoesNotKeepTheTableLocked
     EXPECT_EQ(RowCount(path), 0);
     EXPECT_FALSE(QFile::exists(path + ".lock"));
 
-    // An empty lock that has stood for long is taken over as well.
+    // An empty lock that has stood for long, or that a computer with a clock ahead of ours made, is taken over as
+    // well.
     const QString old = MakeTable("u.db", 3);
     LeaveEmptyLock(old, QDateTime::currentDateTime().addSecs(-60));
     Database::Paradox(folder_.Path())->EmptyTable("u");
     EXPECT_EQ(RowCount(old), 0);
 }
 
+/// Also where the program that made the lock runs on a computer whose clock is off: the time of the file is that
+/// computer's, or the shared folder's, and tells nothing here.
 TEST_F(TableFilesTest, AnEmptyLockThatALiveProgramFillsKeepsTheTableLocked)
 {
-    const QString path = MakeTable("t.db", 3);
-    LeaveEmptyLock(path);
-    // A live program writes who holds the lock a moment after it made the file.
-    QLockFile holder(folder_.Path("holder.lock"));
-    std::thread filling([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const QString filled = folder_.Path("filled");
-        if (holder.tryLock() && QFile::copy(folder_.Path("holder.lock"), filled))
-            std::rename(QFile::encodeName(filled).constData(), QFile::encodeName(path + ".lock").constData());
-    });
-    EXPECT_THROW(Database::Paradox(folder_.Path())->EmptyTable("t"), TableInUseError);
-    filling.join();
-    EXPECT_EQ(RowCount(path), 3);
+    for (const int clockOffSeconds : {0, -3600, 3600}) {
+        SCOPED_TRACE(clockOffSeconds);
+        const QString table = QString("t%1").arg(clockOffSeconds < 0 ? "behind" : clockOffSeconds ? "ahead" : "");
+        const QString path = MakeTable(table + ".db", 3);
+        LeaveEmptyLock(path, QDateTime::currentDateTime().addSecs(clockOffSeconds));
+        // A live program writes who holds the lock a moment after it made the file.
+        QLockFile holder(folder_.Path(table + ".holder.lock"));
+        std::thread filling([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const QString filled = folder_.Path("filled");
+            if (holder.tryLock() && QFile::copy(folder_.Path(table + ".holder.lock"), filled))
+                std::rename(QFile::encodeName(filled).constData(), QFile::encodeName(path + ".lock").constData());
+        });
+        EXPECT_THROW(Database::Paradox(folder_.Path())->EmptyTable(table), TableInUseError);
+        filling.join();
+        EXPECT_EQ(RowCount(path), 3);
+    }
 }
 
 TEST_F(TableFilesTest, TwoProcessesDoNotOverwriteEachOther)
