@@ -362,6 +362,19 @@ void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask)
         RemoveLeftBySafeWrite(JoinPath(folder, name));
 }
 
+WriteHold::WriteHold(const QString& path)
+    : handle_(open(Native(ResolvePath(path)).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))
+{
+    if (handle_ >= 0)
+        HoldWhileWritten(handle_);
+}
+
+WriteHold::~WriteHold()
+{
+    if (handle_ >= 0)
+        close(handle_);
+}
+
 void RemoveLeftBySafeWrite(const QString& path)
 {
     // Between the listing and now the write may have ended in its rename: the name is then gone.

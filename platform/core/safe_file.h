@@ -94,6 +94,19 @@ bool IsLeftBySafeWrite(QStringView name);
 /// disk cannot tell (it keeps no locks, or the file cannot be opened). False for a file that is not there.
 bool MayBeWrittenNow(const QString& path);
 void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
+/// Holds a whole new file that its writer keeps under a name of its own for a while before it moves it into place,
+/// as a safe write holds its file: while it lives, MayBeWrittenNow tells other programs that the file is being
+/// written. A file that cannot be held is written all the same.
+class WriteHold {
+public:
+    explicit WriteHold(const QString& path);
+    ~WriteHold();
+    WriteHold(const WriteHold&) = delete;
+    WriteHold& operator=(const WriteHold&) = delete;
+
+private:
+    int handle_;
+};
 /// One file that LeftBySafeWrites listed; nothing where its write has meanwhile put it in place.
 void RemoveLeftBySafeWrite(const QString& path);
 

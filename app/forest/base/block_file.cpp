@@ -39,15 +39,17 @@ void RotateBackups(const QString& path, int backups)
 }
 
 /// The new blocks that saves of this block left under their names of their own, ended before the rename (or,
-/// with the safe write's own name after them, before the safe write's rename). The block is written by one
-/// program at a time, so they are nobody's work any more.
+/// with the safe write's own name after them, before the safe write's rename). A save of another program that is
+/// still on its way holds its new block (WriteHold): on another computer, or in a second window that writes the
+/// block unasked, it may be.
 void RemoveLeftAside(const QString& path)
 {
     const QString name = ExtractFileName(path);
     static const QRegularExpression aside("^\\.[0-9a-f]{32}(\\.~kib-[A-Za-z0-9]{6})?$");
     const QDir folder(ResolvePath(ExtractFileDir(path).isEmpty() ? QString(".") : ExtractFileDir(path)));
     for (const QString& file : folder.entryList({name + ".*"}, QDir::Files | QDir::Hidden | QDir::System)) {
-        if (file.size() > name.size() && aside.match(file.sliced(name.size())).hasMatch())
+        if (file.size() > name.size() && aside.match(file.sliced(name.size())).hasMatch() &&
+            !MayBeWrittenNow(folder.filePath(file)))
             QFile::remove(folder.filePath(file));
     }
 }
@@ -67,6 +69,7 @@ bool SaveBlock(TElement& root, const QString& path, int backups, bool endMarker)
         writer->FNoMorwin = !endMarker;
         writer->SetInput(&root);
         writer->DoIt();
+        const WriteHold hold(aside);
         step = 2;
         RotateBackups(path, backups);
         step = 6;

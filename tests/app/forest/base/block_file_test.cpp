@@ -5,6 +5,7 @@
 #include "app/forest/base/string_lists.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/process.h"
+#include "platform/core/safe_file.h"
 #include "tests/support/new_process.h"
 
 #include <QProcess>
@@ -121,6 +122,16 @@ TEST_F(BlockFile, TheNextSaveRemovesWhatAnEndedSaveLeftAside)
     Save("second", "a.ZRN", 0);
     EXPECT_EQ(Files(), (QStringList{"a.ZRN", "a.ZRN.0123", "a.ZRN.bak", "ab.ZRN.0123456789abcdef0123456789abcdef"}));
     EXPECT_EQ(RootName("a.ZRN"), "second");
+
+    // Another program's save that is on its way, its new block written and not yet in place, keeps it.
+    const QString onItsWay = folder.Write(own, ReadBytes(path));
+    {
+        const WriteHold held(onItsWay);
+        Save("third", "a.ZRN", 0);
+        EXPECT_TRUE(QFile::exists(onItsWay)) << "the save removed another program's new block on its way";
+    }
+    Save("fourth", "a.ZRN", 0);
+    EXPECT_FALSE(QFile::exists(onItsWay));
 }
 
 /// Newer is what came into the folder later. The time of writing does not tell: a copy keeps its source's, and
