@@ -5,15 +5,20 @@ Each program writes its options into the file when it ends. One is started witho
 closed by Escape), the other on the sample project, which makes it the last project of the options ("ProjectFile").
 The one with the project ends first: the file must name the sample project as the last one. The one without a
 project, which has changed no option, ends after it: the file must still name the sample project, so that the
-next start offers it, and not the empty name that that program read when it started.
+next start offers it, and not the empty name that that program read when it started. As the one with the project
+ends, a third program of the test's own holds its turn at the file and writes a section of its own into it: both
+must be in the file afterwards.
 
 Usage: settings_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
+import fcntl
 import os
 import re
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import SampleProgram, Screen, command_line, end_test, fail  # noqa: E402
@@ -56,10 +61,30 @@ def main():
         other, other_window = start_without_project(kib)
         kib.start()
         sample = os.path.join(kib.projects, "Ukazka.ZPR")
-        kib.close_unasked("opening the sample project")
+        # A third program has read the file and holds its turn at it as the program ends; it writes a section of
+        # its own and lets go a moment later. Each must keep what it wrote.
+        settings = os.path.join(kib.program, "KIB.INI")
+        held = open(settings, "r+b")
+        fcntl.lockf(held, fcntl.LOCK_EX)
+        read = held.read()
+
+        def third_program_writes():
+            time.sleep(3)
+            with open(settings + ".third", "wb") as written:
+                written.write(read.rstrip(b"\r\n") + b"\r\n[TretiProgram]\r\nKlic=1\r\n")
+            os.rename(settings + ".third", settings)
+            held.close()
+        third = threading.Thread(target=third_program_writes)
+        third.start()
+        try:
+            kib.close_unasked("opening the sample project")
+        finally:
+            third.join()
         named = last_project(kib)
         if named is None or os.path.basename(named.replace("\\", "/")).lower() != "ukazka.zpr":
             fail("the program that opened %s ended, and KIB.INI names %r as the last project" % (sample, named))
+        if b"[TretiProgram]" not in open(settings, "rb").read():
+            fail("the program that ended while another wrote KIB.INI wrote over the other's section")
 
         kib.process, kib.window = other, other_window
         other = None
