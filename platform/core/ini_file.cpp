@@ -105,7 +105,9 @@ public:
     void WriteFailed() const
     {
         struct stat held {};
-        if (created_ && handle_ >= 0 && fstat(handle_, &held) == 0 && held.st_size == 0 && held.st_nlink > 0)
+        struct stat named {};
+        if (created_ && handle_ >= 0 && fstat(handle_, &held) == 0 && held.st_size == 0 &&
+            stat(native_.constData(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
             (void)unlink(native_.constData());
     }
 

@@ -481,6 +481,13 @@ TEST(IniFile, TwoProgramsWritingAtOnceEachKeepTheirChanges)
     EXPECT_THAT(lost, testing::IsEmpty());
     EXPECT_EQ(after.ReadString("Options", "ProjectFile"), "d:\\Prvni.ZPR");
     EXPECT_THAT(LeftBySafeWrites(folder.Path()), testing::IsEmpty());
+
+    // The turn at a file that is not there yet leaves none behind when the write fails.
+    {
+        const test::FullDisk full;
+        EXPECT_THROW(IniFile(folder.Path("new.ini")).WriteString("Options", "Long", QString(100, 'x')), FileError);
+    }
+    EXPECT_FALSE(QFile::exists(folder.Path("new.ini")));
 }
 
 /// A folder or name from elsewhere may begin or end with a blank or stand in quotes; what is written is
