@@ -83,12 +83,9 @@ bool SaveBlock(TElement& root, const QString& path, int backups, bool endMarker)
     return true;
 }
 
-/// When the file came into the folder as it stands: written, copied, moved or renamed there. The disk that holds
-/// the folder sets that time by its own clock, so two files of one folder compare by one clock. The time of
-/// writing does not do: a copy keeps its source's, and a file that another computer wrote has that computer's.
-QDateTime PlacedAt(const QString& path)
+QDateTime LastModified(const QString& path)
 {
-    return QFileInfo(ResolvePath(path)).metadataChangeTime();
+    return QFileInfo(ResolvePath(path)).lastModified();
 }
 
 QString NewestVersion(const QString& path)
@@ -96,7 +93,7 @@ QString NewestVersion(const QString& path)
     const QString copy = WithSuffix(path, "nn");
     if (!FileExists(copy))
         return path;
-    if (!FileExists(path) || PlacedAt(path) < PlacedAt(copy))
+    if (!FileExists(path) || LastModified(path) < LastModified(copy))
         return copy;
     QFile::remove(ResolvePath(copy));
     return path;

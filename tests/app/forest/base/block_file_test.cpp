@@ -10,9 +10,6 @@
 
 #include <QProcess>
 
-#include <chrono>
-#include <thread>
-
 namespace kib::test {
 namespace {
 
@@ -134,36 +131,18 @@ TEST_F(BlockFile, TheNextSaveRemovesWhatAnEndedSaveLeftAside)
     EXPECT_FALSE(QFile::exists(onItsWay));
 }
 
-/// Newer is what came into the folder later. The time of writing does not tell: a copy keeps its source's, and
-/// a file that another computer wrote has that computer's, whose clock may be off by a day.
 TEST_F(BlockFile, OnlyANewerCopyIsPreferred)
 {
-    const auto setWritten = [&](const QString& name, int days) {
-        QFile file(folder.Path(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(days), QFileDevice::FileModificationTime));
-    };
-    // Two steps a moment apart, each later by the disk's clock.
-    const auto later = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
     Save("copy", "ann.ZRN", 0);
     EXPECT_EQ(RootName("a.ZRN"), "copy");
-    for (const int days : {0, -1}) {
-        SCOPED_TRACE(days);
-        later();
-        Save("file", "a.ZRN", 0);
-        later();
-        // Placed after the file, with its source's time (the day before) or its writer's.
-        Save("copy", "ann.ZRN", 0);
-        setWritten("ann.ZRN", days);
-        EXPECT_EQ(RootName("a.ZRN"), "copy");
-        EXPECT_EQ(RootName("a.ZRN"), "copy") << "the copy is read as long as it is the newer";
-        // The file saved after the copy, by a computer whose clock is a day ahead or not.
-        later();
-        Save("file", "a.ZRN", 0);
-        setWritten("a.ZRN", -days);
-        EXPECT_EQ(RootName("a.ZRN"), "file");
-        EXPECT_EQ(Files(), QStringList{"a.ZRN"});
+    Save("file", "a.ZRN", 0);
+    for (const auto& [days, expected] : {std::pair(1, "copy"), std::pair(-1, "file")}) {
+        QFile copy(folder.Path("ann.ZRN"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        copy.setFileTime(QDateTime::currentDateTime().addDays(days), QFileDevice::FileModificationTime);
+        EXPECT_EQ(RootName("a.ZRN"), expected);
     }
+    EXPECT_EQ(Files(), QStringList{"a.ZRN"});
 }
 
 TEST_F(BlockFile, ReadingUnwrapsAndReports)
