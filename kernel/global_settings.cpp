@@ -14,6 +14,8 @@ bool BinRas_Bitmap = false;
 bool SHPasKavon = false;
 bool SolveWMSError = false;
 WebMapLimits WebMapLimit;
+int ScriptDownloadMB = 2048;
+int ScriptRequestSeconds = 3600;
 int DatabaseLoginSeconds = 30;
 int DatabaseQuerySeconds = 300;
 int BruzasConstant = 0;

@@ -46,6 +46,11 @@ struct WebMapLimits {
     int tileCacheMB = 2048;
 };
 extern WebMapLimits WebMapLimit;
+/// What a script's download (WGet) may bring, in MB: a server that sends without end would fill the disk.
+extern int ScriptDownloadMB;
+/// In seconds: the whole of a script's download or post, however steadily the server sends. A server that
+/// sends a byte now and then is never silent for long, and would hold the script for good.
+extern int ScriptRequestSeconds;
 /// In seconds: how long a login to a database server (the central and the enterprise's database) may wait for
 /// the server's answer. A server that takes the connection and says nothing would hold the program for good.
 extern int DatabaseLoginSeconds;

@@ -24,8 +24,10 @@ must be told as too complex at its line.
 A script that waits for an answer that never ends (the test's own server on 127.0.0.1 sends a byte every fifth of
 a second) must stop the same way: a WGet run from the menu by Esc in the map, an HTTP_POST run from the editor by
 its key Přerušit. The server must see the program go away, the download leave no file, and the protocol tell where
-the script run from the menu stopped. An HTTP_POST whose answer grows past 64 MB must be told as refused, and a
-WGet onto a full disk must be told as not written and answer 0, where the test may mount a small file system.
+the script run from the menu stopped. An HTTP_POST whose answer grows past 64 MB must be told as refused, a WGet
+past ScriptDownloadMB (5 MB here) and one that still comes at ScriptRequestSeconds (10 s here) must each be told,
+answer 0 and leave no file, and a WGet onto a full disk must be told as not written and answer 0, where the test
+may mount a small file system.
 
 Last the program is ended from its menu with a change unsaved in the editor: "Storno" keeps it running, "Ano"
 saves and ends it.
@@ -501,12 +503,15 @@ class EndlessAnswers:
 
 # A download that tells what it answers.
 DOWNLOAD = "got:STRING = WGet(%s, '%s')\nInformUser(Cat('STAŽENO=', got))\n"
+# What the program's options allow a script's download, in MB, and a script's request, in seconds.
+DOWNLOAD_MB = 5
+REQUEST_SECONDS = 10
 
 
 def stop_waiting_for_answers(screen, editor, main_window, folder):
     """A WGet run from the menu and stopped by Esc in the map, and an HTTP_POST run from the editor and stopped by
-    its key Přerušit, each while the answer still comes; an HTTP_POST whose answer grows past its bound; a WGet
-    onto a full disk."""
+    its key Přerušit, each while the answer still comes; an HTTP_POST whose answer grows past its bound; WGets past
+    the size and the time of the program's options; a WGet onto a full disk."""
     answers = EndlessAnswers()
     try:
         target = os.path.join(folder, "stazeno.txt")
@@ -548,6 +553,19 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
         screen.confirm(screen.windows(BOXES)[0])
         answers.wait_until_gone(screen, what)
         nothing_more_told(screen, what + " was refused")
+
+        for path, what, told in (("/big", "the download past %d MB" % DOWNLOAD_MB, "je delší než %d MB" % DOWNLOAD_MB),
+                                 ("/slow", "the download that still comes after %d s" % REQUEST_SECONDS,
+                                  "neposlala celou odpověď do %d s" % REQUEST_SECONDS)):
+            target = os.path.join(folder, "omezeno.txt")
+            run_from_menu(screen, main_window,
+                          script_file(folder, "menu-limited.ryn", DOWNLOAD % (answers.address(path), target)))
+            texts = screen.boxes("telling " + what)
+            if len(texts) != 2 or told not in texts[0] or "STAŽENO=0" not in texts[1]:
+                fail("%s is not told as ended, or does not answer 0: %s" % (what, texts))
+            answers.wait_until_gone(screen, what)
+            if os.path.exists(target):
+                fail("%s leaves the file %s" % (what, target))
 
         if not OWN_MOUNTS:
             print("not checked, as the test may mount no file system of its own: a download onto a full disk")
@@ -621,6 +639,12 @@ def main():
         environment = window_environment(screen, PROGRAM_FOLDER, folder)
         program_folder = os.path.join(folder, "program")
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
+        options = os.path.join(program_folder, "KIB.INI")
+        with open(options, encoding="utf-8-sig") as file:
+            text = file.read()
+        with open(options, "w", encoding="utf-8") as file:
+            file.write(text.replace("[Options]\n", "[Options]\nScriptDownloadMB=%d\nScriptRequestSeconds=%d\n"
+                                    % (DOWNLOAD_MB, REQUEST_SECONDS), 1))
         make_sample(SOURCE_FOLDER, program_folder, environment)
         # The plug-in that runs compiled programs, as the shipped program has it.
         shutil.copy(os.path.join(PROGRAM_FOLDER, "Plugin.ZRN"), program_folder)
@@ -662,8 +686,8 @@ def main():
           "whole words were replaced and nothing else; every failing script was told at its line and went no "
           "further, from the editor and from the menu; a program nested too deep and an expression too long were "
           "told; a stopped script left the project usable; a download and a post "
-          "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB and a "
-          "download onto a full disk were told; the program asked before it ended with a change unsaved")
+          "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB, "
+          "downloads past their size and time, and a download onto a full disk were told; the program asked before it ended with a change unsaved")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "app/scripttools/network/http_request.h"
 #include "app/shell/main_tool/old_main_tool.h"
+#include "kernel/global_settings.h"
 #include "platform/core/error.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
@@ -28,11 +29,19 @@ bool DownloadURLToFile(const QString& url, const QString& fileName,
 {
     try {
         SafeFile file(fileName);
-        if (!Fetch({.url = url, .progress = progress, .stop = stop}, file))
+        if (!Fetch({.url = url,
+                    .progress = progress,
+                    .stop = stop,
+                    .longest = qint64(std::max(ScriptDownloadMB, 1)) << 20},
+                   file))
             return false;
         file.Commit();
         return true;
     } catch (const FileError& error) {
+        ShowError(error.Text());
+        return false;
+    } catch (const HttpLimitError& error) {
+        // The server may think itself in the right: the planner learns that the program ended it.
         ShowError(error.Text());
         return false;
     } catch (const Error&) {

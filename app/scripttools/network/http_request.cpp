@@ -1,9 +1,12 @@
 #include "app/scripttools/network/http_request.h"
 
+#include "app/mapview/webmaps/web_fetch.h"
+#include "kernel/global_settings.h"
 #include "kernel/message.h"
 #include "platform/core/code_page.h"
 #include "platform/core/error.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -39,6 +42,13 @@ QNetworkRequest Prepare(const HttpRequest& request)
             prepared.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     }
     return prepared;
+}
+
+QString TooLong(const HttpRequest& request)
+{
+    return QString("Odpověď služby %1 je delší než %2 MB")
+        .arg(AddressForMessages(request.url))
+        .arg(request.longest >> 20);
 }
 
 /// Errors from ContentAccessDenied on only repeat the status of a complete answer.
@@ -85,15 +95,27 @@ std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
     QTimer wake;
     QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
     wake.start(kWakeMs);
+    QElapsedTimer clock;
+    clock.start();
+    const int wholeSeconds = std::max(ScriptRequestSeconds, 1);
     qint64 received = 0;
     while (!reply->isFinished() || reply->bytesAvailable() > 0) {
         if (request.stop && request.stop())
             return std::nullopt;
+        if (clock.elapsed() > qint64(wholeSeconds) * 1000)
+            throw HttpLimitError(QString("Služba %1 neposlala celou odpověď do %2 s")
+                                     .arg(AddressForMessages(request.url))
+                                     .arg(wholeSeconds));
+        if (const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+            announced.isValid() && announced.toLongLong() > request.longest)
+            throw HttpLimitError(TooLong(request));
         if (reply->bytesAvailable() == 0)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         if (reply->bytesAvailable() > 0) {
             const QByteArray piece = reply->readAll();
             received += piece.size();
+            if (received > request.longest)
+                throw HttpLimitError(TooLong(request));
             receive(piece);
             if (const QVariant total = reply->header(QNetworkRequest::ContentLengthHeader); request.progress)
                 request.progress(received, total.isValid() ? total.toLongLong() : -1);
@@ -103,6 +125,11 @@ std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
     if (reply->error() == QNetworkReply::InsecureRedirectError)
         throw Error("Služba " + QUrl(request.url).toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo) +
                     " přesměrovává jinam: " + QString::fromUtf8(reply->rawHeader("Location")));
+    // Only the transfer's time-out cancels a request that is still ours: it ended at a minute of silence.
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        throw HttpLimitError(QString("Služba %1 mlčí déle než %2 s")
+                                 .arg(AddressForMessages(request.url))
+                                 .arg(kSilenceLimitMs / 1000));
     if (TransportFailed(*reply))
         throw Error(reply->errorString());
     return HttpResponse{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),

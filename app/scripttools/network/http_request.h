@@ -1,13 +1,23 @@
 #pragma once
 
+#include "platform/core/error.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace kib {
+
+/// A request that the program itself ended: an answer longer than it may be, a server silent for a minute, or
+/// a request past ScriptRequestSeconds. The text names the address without its query and login.
+class HttpLimitError : public Error {
+public:
+    using Error::Error;
+};
 
 struct HttpHeader {
     QString name;
@@ -23,6 +33,8 @@ struct HttpRequest {
     std::function<void(qint64 received, qint64 total)> progress = {};
     /// Answers true when the user has broken the work off; the request then ends at once.
     std::function<bool()> stop = {};
+    /// In bytes: the longest body taken. A longer one, or one announced longer, ends the request.
+    qint64 longest = std::numeric_limits<qint64>::max();
 };
 
 struct HttpResponse {
@@ -38,7 +50,9 @@ struct HttpResponse {
 /// the windows' input run as between the lines of a script, so that the user's break reaches it: when `stop`
 /// answers true the request is aborted and nothing is answered. An error status is an answer like any other.
 /// Throws Error for a header with a line break, an address that is not http or https, an untrusted
-/// certificate, a broken connection and a minute of silence; what `receive` throws ends the request too.
+/// certificate and a broken connection, and HttpLimitError for a body past `longest`, a minute of silence
+/// (headers that never end are silence too) and a request past ScriptRequestSeconds; what `receive` throws
+/// ends the request too.
 std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
                                             const std::function<void(const QByteArray&)>& receive);
 

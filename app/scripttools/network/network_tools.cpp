@@ -2,7 +2,6 @@
 
 #include "app/scripttools/tool_library.h"
 
-#include "app/mapview/webmaps/web_fetch.h"
 #include "app/scripttools/network/download.h"
 #include "app/scripttools/network/http_request.h"
 #include "kernel/values/list_elements.h"
@@ -81,14 +80,9 @@ public:
             SendHttpRequest({.url = FURL,
                              .headers = Headers(),
                              .body = ToWindows1250(JoinLines(lines->CreateStringList())),
-                             .stop = BrokenOff(*this)},
-                            [&](const QByteArray& piece) {
-                                if (body.size() + piece.size() > kAnswerLimitMB << 20)
-                                    throw Error(QString("Odpověď služby %1 je delší než %2 MB")
-                                                    .arg(AddressForMessages(FURL))
-                                                    .arg(kAnswerLimitMB));
-                                body += piece;
-                            });
+                             .stop = BrokenOff(*this),
+                             .longest = kAnswerLimitMB << 20},
+                            [&](const QByteArray& piece) { body += piece; });
         if (!response)
             return;
         FStatusText = response->statusText;

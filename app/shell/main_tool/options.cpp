@@ -102,6 +102,8 @@ KIB_PUBLISH(TOptions, "T_Main")
     PublishSetting(p, "WebMapRequestSeconds", WebMapLimit.requestSeconds);
     PublishSetting(p, "WebMapTilesPerDrawing", WebMapLimit.tilesPerDrawing);
     PublishSetting(p, "WebMapTileCacheMB", WebMapLimit.tileCacheMB);
+    PublishSetting(p, "ScriptDownloadMB", ScriptDownloadMB);
+    PublishSetting(p, "ScriptRequestSeconds", ScriptRequestSeconds);
     PublishSetting(p, "DatabaseLoginSeconds", DatabaseLoginSeconds);
     PublishSetting(p, "DatabaseQuerySeconds", DatabaseQuerySeconds);
     PublishSetting(p, "XmlMaxDepth", XmlMaxDepth);

@@ -1,6 +1,8 @@
 #include "tool_fixture.h"
 
 #include "app/shell/main_tool/old_main_tool.h"
+#include "kernel/global_settings.h"
+#include "platform/core/scoped_value.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -123,13 +125,15 @@ TEST_F(NetworkTools, TheScriptsHeadersGoToNoOtherServerThanItsAddress)
     EXPECT_THAT(reached.toStdString(), HasSubstr("\r\n\r\na\r\nb\r\n"));
 }
 
-/// A server on the loopback whose answer announces no end: after the headers it sends the piece each time
-/// that the client has taken the last one and `everyMs` have passed, `pieces` times in all, and then closes.
+/// A server on the loopback whose answer announces no end: after the head (status line and headers) it sends the
+/// piece each time that the client has taken the last one and `everyMs` have passed, `pieces` times in all, and
+/// then closes.
 /// Tells scripts its address in the variable "stream".
 class Stream {
 public:
-    Stream(ScriptFixture& scripts, QByteArray piece, int everyMs, int pieces)
-        : piece_(std::move(piece)), pieces_(pieces)
+    Stream(ScriptFixture& scripts, QByteArray piece, int everyMs, int pieces,
+           QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n")
+        : head_(std::move(head)), piece_(std::move(piece)), pieces_(pieces)
     {
         server_.listen(QHostAddress::LocalHost);
         timer_.setInterval(everyMs);
@@ -140,8 +144,7 @@ public:
                 request_ += socket_->readAll();
                 if (!timer_.isActive() &&
                     request_.endsWith(request_.startsWith("POST") ? "b\r\n" : "\r\n\r\n")) {
-                    socket_->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+                    socket_->write(head_);
                     timer_.start();
                 }
             });
@@ -164,6 +167,7 @@ public:
     }
 
     bool StillSending() const { return sent < pieces_; }
+    int Port() const { return server_.serverPort(); }
     /// Whether the client has closed the connection, within a few seconds.
     bool ClientGone()
     {
@@ -181,6 +185,7 @@ private:
     QTcpSocket* socket_ = nullptr;
     QByteArray request_;
     bool gone_ = false;
+    QByteArray head_;
     QByteArray piece_;
     int pieces_;
 };
@@ -233,6 +238,49 @@ TEST_F(NetworkTools, APostsAnswerLongerThanAScriptsTextMayHoldIsRefused)
     EXPECT_TRUE(stream.StillSending()) << "the whole answer was taken";
     EXPECT_THAT(prompt.Texts().join('|').toStdString(), HasSubstr("Odpověď služby http://127.0.0.1:"));
     EXPECT_THAT(prompt.Texts().join('|').toStdString(), HasSubstr("/s je delší než 64 MB"));
+}
+
+TEST_F(NetworkTools, AnAnswerPastItsSizeOrTimeIsEndedAndSaid)
+{
+    const ScopedValue megabyte(ScriptDownloadMB, 1);
+    const ScopedValue second(ScriptRequestSeconds, 1);
+    const QString path = folder.Write("a.txt", "old");
+    struct Case {
+        const char* what;
+        QByteArray piece;
+        int everyMs;
+        int pieces;
+        QByteArray head;
+        const char* told;
+        /// A post's answer has a limit of its own.
+        bool posted;
+    };
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    for (const Case& limit : {
+             Case{"a body without end", QByteArray(1 << 20, 'x'), 0, 500, ok + "\r\n", "/s je delší než 1 MB", false},
+             Case{"a body announced too long", "x", 20, 500, ok + "Content-Length: 5000000\r\n\r\n",
+                  "/s je delší než 1 MB", false},
+             Case{"a byte now and then", "x", 20, 500, ok + "\r\n", "/s neposlala celou odpověď do 1 s", true},
+             Case{"headers without end", "X-More: " + QByteArray(1000, 'x') + "\r\n", 0, 1'000'000, ok,
+                  "/s neposlala celou odpověď do 1 s", true},
+         }) {
+        for (const QString& script : {QString("WGet(stream, '@/a.txt')"), QString(kPost)}) {
+            const bool posts = !script.startsWith("WGet");
+            if (posts && !limit.posted)
+                continue;
+            SCOPED_TRACE(script.toStdString() + " with " + limit.what);
+            const qsizetype told = prompt.Texts().size();
+            Stream stream(*this, limit.piece, limit.everyMs, limit.pieces, limit.head);
+            const QString result = ScriptFixture::Run(QString(script).replace(u'@', folder.Path()));
+            EXPECT_TRUE(stream.ClientGone()) << "the connection stays open after the limit";
+            EXPECT_TRUE(stream.StillSending()) << "the whole answer was taken";
+            EXPECT_EQ(result, posts ? "" : "0");
+            EXPECT_THAT(prompt.Texts().mid(told).join('|').toStdString(),
+                        HasSubstr("http://127.0.0.1:" + std::to_string(stream.Port()) + limit.told));
+        }
+    }
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"a.txt"});
 }
 
 } // namespace
