@@ -16,7 +16,11 @@
 #include <dlfcn.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
 
 namespace kib::test {
 
@@ -55,6 +59,19 @@ public:
     {
         Sources();
         return {.userName = "kib", .password = "", .alias = "CentralSilent"};
+    }
+
+    /// Data sources whose servers answer wrong: one speaks another protocol (an HTTP server's refusal), one
+    /// closes each connection as soon as it takes it.
+    static Login OtherProtocolLogin()
+    {
+        Sources();
+        return {.userName = "kib", .password = "", .alias = "CentralOtherProtocol"};
+    }
+    static Login ClosingLogin()
+    {
+        Sources();
+        return {.userName = "kib", .password = "", .alias = "CentralClosing"};
     }
 
     /// Runs the statements; what they print comes back, one line a row, values parted by '|'.
@@ -103,14 +120,19 @@ private:
             ini += "[CentralLax]\nDriver=SQLite3\nDatabase=" + made.laxFile + '\n';
             ini += "[CentralSilent]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
                    QString::number(SilentPort()) + "\nDatabase=kib\nUsername=kib\n";
+            ini += "[CentralOtherProtocol]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                   QString::number(AnsweringPort("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n")) +
+                   "\nDatabase=kib\nUsername=kib\n";
+            ini += "[CentralClosing]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
+                   QString::number(AnsweringPort({})) + "\nDatabase=kib\nUsername=kib\n";
             qputenv("ODBCINI", folder.Write("odbc.ini", ini.toUtf8()).toUtf8());
             return made;
         }();
         return sources;
     }
 
-    /// A socket that listens for the whole process and is never read: the system takes the connections.
-    static int SilentPort()
+    /// A socket on the loopback that listens for the whole process, and its port.
+    static std::pair<int, int> Listening()
     {
         const int listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -119,8 +141,29 @@ private:
         socklen_t length = sizeof(address);
         if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
             listen(listener, 16) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            throw Error("The silent server cannot listen");
-        return ntohs(address.sin_port);
+            throw Error("The test's server cannot listen");
+        return {listener, ntohs(address.sin_port)};
+    }
+
+    /// A listener that is never read: the system takes the connections.
+    static int SilentPort() { return Listening().second; }
+
+    /// A listener whose thread, for the whole process, takes each connection, writes the answer to it,
+    /// whatever was asked, and closes it.
+    static int AnsweringPort(std::string answer)
+    {
+        const auto [listener, port] = Listening();
+        std::thread([listener, answer = std::move(answer)] {
+            for (;;) {
+                const int connection = accept(listener, nullptr, nullptr);
+                if (connection < 0)
+                    return;
+                if (!answer.empty())
+                    send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+                close(connection);
+            }
+        }).detach();
+        return port;
     }
 
     static QString Psql(const QString& database, const QString& statements, bool check = true)

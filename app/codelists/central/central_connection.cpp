@@ -138,6 +138,14 @@ std::vector<OpenSocket> OpenedSince(const std::vector<OpenSocket>& before, const
     return toServer.empty() ? opened : toServer;
 }
 
+/// Whether the driver has found the connection gone. A driver that cannot tell refuses the attribute.
+bool Dead(const Handle& connection)
+{
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return SQL_SUCCEEDED(SQLGetConnectAttrW(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead == SQL_CD_TRUE;
+}
+
 /// The watch of a server that answers nothing, armed for a call's time.
 class Watched {
 public:
@@ -202,13 +210,29 @@ void CentralConnection::Disconnect()
 void CentralConnection::EndTransaction(bool commit)
 {
     const int seconds = std::max(DatabaseQuerySeconds, 1);
-    const Watched watched(*session_->watch, seconds);
-    const SQLRETURN result = SQLEndTran(SQL_HANDLE_DBC, session_->connection, commit ? SQL_COMMIT : SQL_ROLLBACK);
-    // A commit that was sent may still be made once the server goes on.
-    if (!SQL_SUCCEEDED(result) && session_->watch->Fired())
-        throw CentralDatabaseTimeout(session_->connection.LastError() + TimeOutText(seconds) +
-                                     (commit ? "\nNelze zjistit, zda server změny uložil." : ""));
-    session_->connection.Check(result);
+    try {
+        const Watched watched(*session_->watch, seconds);
+        const SQLRETURN result =
+            SQLEndTran(SQL_HANDLE_DBC, session_->connection, commit ? SQL_COMMIT : SQL_ROLLBACK);
+        // A commit that was sent may still be made once the server goes on.
+        if (!SQL_SUCCEEDED(result) && session_->watch->Fired())
+            throw CentralDatabaseTimeout(session_->connection.LastError() + TimeOutText(seconds) +
+                                         (commit ? "\nNelze zjistit, zda server změny uložil." : ""));
+        session_->connection.Check(result);
+    } catch (const CentralDatabaseError& failure) {
+        EndIfLost(failure);
+        throw;
+    }
+}
+
+void CentralConnection::EndIfLost(const CentralDatabaseError& failure)
+{
+    if (!session_ || !(session_->watch->Fired() || Dead(session_->connection)))
+        return;
+    Disconnect();
+    if (!dynamic_cast<const CentralWorkLost*>(&failure))
+        throw CentralConnectionLost(
+            failure.Text() + QString("\nSpojení se serverem databáze %1 je ztraceno.").arg(login_.alias));
 }
 
 QString CentralConnection::TimeOutText(int seconds) const
@@ -276,6 +300,19 @@ void CentralConnection::Run(const QString& sql, const QStringList& parameters, c
 {
     if (!session_)
         throw CentralDatabaseError("Databáze není připojena.");
+    try {
+        Execute(sql, parameters, kinds, piece, each);
+    } catch (const CentralDatabaseError& failure) {
+        // The statement's handle is freed by now, as the end of the connection needs.
+        EndIfLost(failure);
+        throw;
+    }
+}
+
+void CentralConnection::Execute(const QString& sql, const QStringList& parameters,
+                                const std::vector<CentralKind>* kinds, size_t piece,
+                                const std::function<void(const CentralRows&)>& each)
+{
     const Handle statement(SQL_HANDLE_STMT, session_->connection);
     // Untyped parameters are texts, an empty one too; typed ones are null when empty.
     std::vector<SQLLEN> lengths(size_t(parameters.size()), SQL_NTS);

@@ -17,11 +17,25 @@ public:
     using Error::Error;
 };
 
-/// A statement that the server did not answer within `DatabaseQuerySeconds`. What the connection had not
-/// committed is rolled back by then, so whoever meets it must not go on as if one statement alone had failed.
-class CentralDatabaseTimeout : public CentralDatabaseError {
+/// A failure after which what the connection had not committed is gone, so whoever meets it must not go on as
+/// if one statement alone had failed.
+class CentralWorkLost : public CentralDatabaseError {
 public:
     using CentralDatabaseError::CentralDatabaseError;
+};
+
+/// A statement that the server did not answer within `DatabaseQuerySeconds`; its transaction is rolled back
+/// by then.
+class CentralDatabaseTimeout : public CentralWorkLost {
+public:
+    using CentralWorkLost::CentralWorkLost;
+};
+
+/// A connection that is gone from under the program: the server ended it (a restart, an administrator) or the
+/// network did. The server rolls back what it had not committed.
+class CentralConnectionLost : public CentralWorkLost {
+public:
+    using CentralWorkLost::CentralWorkLost;
 };
 
 /// The result of a query, as texts. Null is the empty text.
@@ -34,7 +48,9 @@ struct CentralRows {
 };
 
 /// A connection to a central database through ODBC; the alias of a login is the name of a data source.
-/// Failures throw CentralDatabaseError, whose text never holds the password.
+/// Failures throw CentralDatabaseError, whose text never holds the password. A connection found gone by a
+/// failed call ends itself, so that it no longer counts as connected and the next work logs in again; that
+/// call throws CentralConnectionLost, or CentralDatabaseTimeout where the server did not answer.
 class CentralConnection {
 public:
     CentralConnection();
@@ -67,10 +83,15 @@ public:
 
 private:
     void EndTransaction(bool commit);
+    /// Ends the connection after a failed call when it is gone, and throws CentralConnectionLost for it
+    /// unless the failure already says that the work is lost. Returns when the connection is still there.
+    void EndIfLost(const CentralDatabaseError& failure);
     /// The line that tells a server that did not answer within its time.
     QString TimeOutText(int seconds) const;
     void Run(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>* kinds,
              size_t piece, const std::function<void(const CentralRows&)>& each);
+    void Execute(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>* kinds,
+                 size_t piece, const std::function<void(const CentralRows&)>& each);
 
     struct Session;
     std::unique_ptr<Session> session_;

@@ -37,7 +37,7 @@ bool InsertRow(CentralConnection& target, const QString& sql, const QStringList&
 {
     try {
         target.Query(sql, values, kinds);
-    } catch (const CentralDatabaseTimeout&) {
+    } catch (const CentralWorkLost&) {
         throw;
     } catch (const CentralDatabaseError&) {
         progress.log("Nelze provést '" + Spelled(sql, values) + "'");
@@ -180,7 +180,7 @@ private:
                 target_.Query(Insert(batch.size()), values, kinds);
                 count_.copied += int(batch.size());
                 return;
-            } catch (const CentralDatabaseTimeout&) {
+            } catch (const CentralWorkLost&) {
                 throw;
             } catch (const CentralDatabaseError&) {
                 // The refused statement alone is rolled back; its rows are tried one by one.

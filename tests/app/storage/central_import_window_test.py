@@ -15,7 +15,8 @@ range of whole numbers, are told. While another session holds its stands locked,
 server did not answer within its time ("Server databáze … neodpověděl do 3 s.") and leave the plan as it was, and
 so must it while the server's process of its session is stopped (SIGSTOP), which answers not even a cancel. That unit, copied under other codes by "Kopíruj LHC" of the list "Seznam LHC"
 (Projekt > Centrální databáze LHP), must keep in the copy the decimals of a column that the site added to its
-stand groups. A database that keeps a text as a compartment number (SQLite's, through its driver) must tell
+stand groups; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
+serverem databáze … je ztraceno.") and log in again at its next look at the units. A database that keeps a text as a compartment number (SQLite's, through its driver) must tell
 that value and import the other compartment alone. At the end, ended from the menu Soubor, the passwords
 that were typed must be found nowhere in the program's files, logs or output in the clear.
 
@@ -204,7 +205,8 @@ def copied_groups(database):
 def copy_unit(program, database, password):
     """Projekt > Centrální databáze LHP, the unit 418-0 chosen in the list "Seznam LHC" and copied by "Kopíruj
     LHC" as 500-3 into the same database. A column of the site's own, which the program does not know, goes over
-    as text, and its decimals must reach the server as the server wrote them."""
+    as text, and its decimals must reach the server as the server wrote them. Then the server ends the list's
+    sessions: the list must tell the lost connection once and log in again at the next look."""
     psql(database, "SET ROLE %s;\n"
                    "ALTER TABLE POROST_SKUP ADD COLUMN PSK_VLASTNI DOUBLE PRECISION;\n"
                    "INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_P, PSK_VLASTNI) "
@@ -229,6 +231,18 @@ def copy_unit(program, database, password):
     screen.wait_until(lambda: copied_groups(database), "the copy brought no stand group of the unit 418-0 to 500-3")
     if copied_groups(database) != ["2.5|1.75"]:
         fail("the copied stand group holds %s, not its area 2.5 and the site's 1.75" % copied_groups(database))
+    # The server ends the list's sessions, as its restart or an administrator does. The next look at the units
+    # ("Zobraz jen LHC", the second button) is told as a lost connection, and the one after logs in again rather
+    # than fail for good until the list is closed.
+    psql("postgres", "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = '%s';" % database)
+    screen.click(left + 144, top + 21)
+    program.told_text("Chyba", "Spojení se serverem databáze KibCentral je ztraceno.",
+                      "the session that the server ended")
+    screen.click(left + 144, top + 21)
+    program.log_in(password, "to the list of units after the server ended its session")
+    screen.wait_until(lambda: server_processes(database), "the list of units does not log in again")
+    if screen.windows("^Chyba$"):
+        fail("the list of units logged in again is told an error: " + screen.box_text(screen.windows("^Chyba$")[0]))
     screen.ask_to_close(units)
     screen.wait_until(lambda: not screen.windows("^Seznam LHC$"), "the list of units stays after it is closed")
     program.alive("the copy of a unit")

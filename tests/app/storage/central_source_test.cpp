@@ -7,6 +7,7 @@
 #include "app/storage/unit/central_dialogs.h"
 #include "kernel/global_settings.h"
 #include "platform/core/paths.h"
+#include "platform/core/scoped_value.h"
 #include "platform/dataset/dataset.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/question_form.h"
@@ -331,6 +332,49 @@ TEST_F(CentralReader, AServerThatTakesTheLoginAndSaysNothingIsToldWithinItsTime)
     EXPECT_TRUE(prompt.Texts().contains("Databázi nelze připojit. Zkuste to znovu."));
     EXPECT_TRUE(prompt.Texts().join('\n').contains("Server databáze CentralSilent neodpověděl do 2 s."))
         << prompt.Texts().join('\n').toStdString();
+}
+
+TEST_F(CentralReader, AServerThatAnswersWrongIsToldAndLeavesNothingConnected)
+{
+    const ScopedValue seconds(DatabaseLoginSeconds, 2);
+    struct Case {
+        const char* what;
+        Login login;
+        const char* told;
+    };
+    for (const Case& wrong :
+         {Case{"another protocol", CentralDatabase::OtherProtocolLogin(), "Chyba databáze"},
+          Case{"a close at once", CentralDatabase::ClosingLogin(), "Chyba databáze"},
+          Case{"silence", CentralDatabase::SilentLogin(),
+               "Server databáze CentralSilent neodpověděl do 2 s."}}) {
+        SCOPED_TRACE(wrong.what);
+        CentralConnection connection;
+        Watchdog watchdog(wrong.what);
+        EXPECT_THAT([&] { connection.Connect(wrong.login); },
+                    testing::ThrowsMessage<CentralDatabaseError>(testing::HasSubstr(wrong.told)));
+        EXPECT_LT(watchdog.Stop(), 15'000);
+        EXPECT_FALSE(connection.IsConnected());
+        EXPECT_THROW(connection.Query("SELECT 1"), CentralDatabaseError);
+    }
+}
+
+TEST_F(CentralReader, AConnectionThatTheServerEndsIsToldLostAndTheNextWorkLogsInAgain)
+{
+    CentralConnection connection;
+    ASSERT_TRUE(ConnectCentralDatabase(connection));
+    connection.Query("INSERT INTO MAJETEK VALUES (900, 0, '12', 'Obec')");
+    // As a restart of the server or its administrator ends the session.
+    central->Sql("SELECT pg_terminate_backend(" +
+                 connection.Query("SELECT pg_backend_pid() AS P").Text(0, "P") + ")");
+    EXPECT_THAT([&] { connection.Query("SELECT 1"); },
+                testing::ThrowsMessage<CentralConnectionLost>(
+                    testing::HasSubstr("Spojení se serverem databáze CentralTest je ztraceno.")));
+    EXPECT_FALSE(connection.IsConnected());
+    // What was not committed is gone: a commit now is no success.
+    EXPECT_THROW(connection.Commit(), CentralDatabaseError);
+    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM MAJETEK WHERE LHC_KOD = 900"), "0");
+    ASSERT_TRUE(ConnectCentralDatabase(connection));
+    EXPECT_EQ(connection.Query("SELECT COUNT(*) AS N FROM MAJETEK").Text(0, "N"), "0");
 }
 
 TEST_F(CentralReader, AStatementThatALockHoldsIsToldWithinItsTimeAndItsTransactionRolledBack)
