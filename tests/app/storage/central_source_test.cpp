@@ -710,6 +710,26 @@ TEST_F(CentralUnits, ACopyIntoATableThatALockHoldsEndsWithinItsTimeAndLeavesNoHa
     EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM DREVINA"), "0");
 }
 
+TEST_F(CentralUnits, ACopyWhoseConnectionTheServerEndsStopsThereAndIsNoSuccess)
+{
+    const CentralDatabase second(true);
+    CentralConnection target;
+    target.Connect(second.TestLogin());
+    const QString backend = target.Query("SELECT pg_backend_pid() AS P").Text(0, "P");
+    // The server ends the target's session once the unit's row is copied, before the first of its tables.
+    bool ended = false;
+    const CentralProgress ending{[&](const QString& line) {
+                                     status << line;
+                                     if (line.startsWith("Kopíruju tabulku ") && !std::exchange(ended, true))
+                                         second.Sql("SELECT pg_terminate_backend(" + backend + ")");
+                                 },
+                                 [this](const QString& line) { log << line; }};
+    EXPECT_THROW(CopyUnit(plan, "417", "0", target, {"500", "3", ""}, ending), CentralConnectionLost);
+    EXPECT_TRUE(log.filter("Nelze provést").isEmpty()) << log.join('|').toStdString();
+    EXPECT_NE(status.last(), "Hotovo - zkopírováno LHC");
+    EXPECT_FALSE(target.IsConnected());
+}
+
 TEST_F(CentralUnits, OnACzechMachineACopyKeepsTheDecimalsOfAColumnThatTheProgramDoesNotKnow)
 {
     // A column of the site's own goes over as text, which the server reads with its decimal point.
