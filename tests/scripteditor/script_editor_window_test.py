@@ -47,7 +47,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from program_window import (BOXES, INFORMATION, PATIENCE, Screen, at_failure, command_line,  # noqa: E402
                             copy_program, end_test, fail, fill_disk, in_mounts_of_its_own, make_sample,
-                            run_from_menu, said, save_protocol, told, window_environment)
+                            run_from_menu, said, save_protocol, set_options, told, window_environment)
 
 OWN_MOUNTS = in_mounts_of_its_own()
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -554,9 +554,10 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
         answers.wait_until_gone(screen, what)
         nothing_more_told(screen, what + " was refused")
 
-        for path, what, told in (("/big", "the download past %d MB" % DOWNLOAD_MB, "je delší než %d MB" % DOWNLOAD_MB),
-                                 ("/slow", "the download that still comes after %d s" % REQUEST_SECONDS,
-                                  "neposlala celou odpověď do %d s" % REQUEST_SECONDS)):
+        limited = (("/big", "the download past %d MB" % DOWNLOAD_MB, "je delší než %d MB" % DOWNLOAD_MB),
+                   ("/slow", "the download that still comes after %d s" % REQUEST_SECONDS,
+                    "neposlala celou odpověď do %d s" % REQUEST_SECONDS))
+        for path, what, told in limited:
             target = os.path.join(folder, "omezeno.txt")
             run_from_menu(screen, main_window,
                           script_file(folder, "menu-limited.ryn", DOWNLOAD % (answers.address(path), target)))
@@ -639,12 +640,7 @@ def main():
         environment = window_environment(screen, PROGRAM_FOLDER, folder)
         program_folder = os.path.join(folder, "program")
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
-        options = os.path.join(program_folder, "KIB.INI")
-        with open(options, encoding="utf-8-sig") as file:
-            text = file.read()
-        with open(options, "w", encoding="utf-8") as file:
-            file.write(text.replace("[Options]\n", "[Options]\nScriptDownloadMB=%d\nScriptRequestSeconds=%d\n"
-                                    % (DOWNLOAD_MB, REQUEST_SECONDS), 1))
+        set_options(program_folder, ScriptDownloadMB=DOWNLOAD_MB, ScriptRequestSeconds=REQUEST_SECONDS)
         make_sample(SOURCE_FOLDER, program_folder, environment)
         # The plug-in that runs compiled programs, as the shipped program has it.
         shutil.copy(os.path.join(PROGRAM_FOLDER, "Plugin.ZRN"), program_folder)

@@ -110,6 +110,16 @@ def copy_program(built, source, folder):
     os.makedirs(os.path.join(folder, "Projekty"), exist_ok=True)
 
 
+def set_options(folder, **options):
+    """Puts the options into the section Options of the program's ini file in the folder, ahead of those it has."""
+    path = os.path.join(folder, "KIB.INI")
+    with open(path, encoding="utf-8-sig") as file:
+        text = file.read()
+    lines = "".join("%s=%s\n" % option for option in options.items())
+    with open(path, "w", encoding="utf-8") as file:
+        file.write(text.replace("[Options]\n", "[Options]\n" + lines, 1))
+
+
 def window_environment(screen, built, folder, **more):
     """The environment of the program in a window test: this one's, without what would run it unattended and
     without the desktop's session that the test may run in, on the test's X server, with the built libraries and a

@@ -35,7 +35,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, Screen, at_failure, closed_port, command_line, copy_program, fail,  # noqa: E402
-                            make_sample, menu_places, png, run_start_script, save_protocol, window_environment)
+                            make_sample, menu_places, png, run_start_script, save_protocol, set_options,
+                            window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
@@ -342,11 +343,7 @@ def main():
     try:
         program_folder = os.path.join(folder, "program")
         copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
-        options = os.path.join(program_folder, "KIB.INI")
-        with open(options, encoding="utf-8-sig") as file:
-            text = file.read()
-        with open(options, "w", encoding="utf-8") as file:
-            file.write(text.replace("[Options]\n", "[Options]\nWebMapRequestSeconds=%d\n" % TIME_OUT, 1))
+        set_options(program_folder, WebMapRequestSeconds=TIME_OUT)
         environment = window_environment(screen, PROGRAM_FOLDER, folder)
         make_sample(SOURCE_FOLDER, program_folder, environment)
         data_file = os.path.join(program_folder, "Projekty/Ukazka.zrn")

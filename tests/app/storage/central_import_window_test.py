@@ -37,7 +37,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
-                            window_environment)
+                            set_options, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
@@ -274,12 +274,7 @@ def main():
         silent = socket.socket()
         silent.bind(("127.0.0.1", 0))
         silent.listen(16)
-        options = os.path.join(program_folder, "KIB.INI")
-        with open(options, encoding="utf-8-sig") as file:
-            text = file.read()
-        with open(options, "w", encoding="utf-8") as file:
-            file.write(text.replace("[Options]\n", "[Options]\nDatabaseLoginSeconds=%d\nDatabaseQuerySeconds=%d\n"
-                                    % (LOGIN_SECONDS, QUERY_SECONDS), 1))
+        set_options(program_folder, DatabaseLoginSeconds=LOGIN_SECONDS, DatabaseQuerySeconds=QUERY_SECONDS)
         # A central database of the shipped tables on a server that keeps a text in a number column as given.
         lax = os.path.join(folder, "lax.s3db")
         with sqlite3.connect(lax) as database:
