@@ -92,9 +92,22 @@ void InstallLeftovers(const QString& folder)
         DeleteFileChecked(JoinPath(folder, name));
 }
 
+/// Throws, naming the file, where a file that the commit would replace or remove may not be written, such as a
+/// table or an index that a colleague shares read-only: before anything is written, so that none is replaced.
+void RequireAllReplaceable(const QString& folder, const std::vector<FileReplacement>& files)
+{
+    for (const auto& [name, content, staleExtensions] : files) {
+        const QString path = JoinPath(folder, name);
+        RequireReplaceable(path);
+        for (const QString& companion : Companions(path, staleExtensions))
+            RequireReplaceable(companion);
+    }
+}
+
 /// Writes the files aside and then the journal, whose lines it answers. A failure leaves nothing behind.
 QStringList Prepare(const QString& folder, const std::vector<FileReplacement>& files)
 {
+    RequireAllReplaceable(folder, files);
     auto discard = qScopeGuard([&] {
         for (const FileReplacement& file : files)
             QFile::remove(Aside(JoinPath(folder, file.name)));
@@ -103,8 +116,7 @@ QStringList Prepare(const QString& folder, const std::vector<FileReplacement>& f
     for (const auto& [name, content, staleExtensions] : files) {
         const QString path = JoinPath(folder, name);
         WriteFileSafely(Aside(path), content);
-        if (QFile::exists(path))
-            QFile::setPermissions(Aside(path), QFile::permissions(path));
+        TakeAccessRightsOf(path, Aside(path));
         journal.append((QStringList(name) + staleExtensions).join(u'\t'));
     }
     // One rename is whole by itself.
@@ -150,10 +162,11 @@ bool CommitUnderway(const QString& folder)
     return QFile::exists(JournalOf(folder));
 }
 
-void DeleteCompanions(const QString& path, const QStringList& extensions)
+QStringList Companions(const QString& path, const QStringList& extensions)
 {
+    QStringList companions;
     if (extensions.isEmpty())
-        return;
+        return companions;
     // By name alone: a table's folder may hold many files, and only a few are its companions.
     const auto baseAndSuffix = [](const QString& name) {
         const qsizetype dot = name.lastIndexOf(u'.');
@@ -169,8 +182,15 @@ void DeleteCompanions(const QString& path, const QStringList& extensions)
         if (base.compare(tableBase, Qt::CaseInsensitive) != 0)
             continue;
         if (QDir::match(extensions, suffix.toString()))
-            DeleteFileChecked(folder.filePath(name));
+            companions.append(folder.filePath(name));
     }
+    return companions;
+}
+
+void DeleteCompanions(const QString& path, const QStringList& extensions)
+{
+    for (const QString& companion : Companions(path, extensions))
+        DeleteFileChecked(companion);
 }
 
 } // namespace kib

@@ -33,7 +33,9 @@ bool CommitUnderway(const QString& folder);
 /// written, and throws FileError after.
 std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs);
 
-/// Deletes the files that are named like this one and have an extension that fits one of the masks.
+/// The files that are named like this one and have an extension that fits one of the masks.
+QStringList Companions(const QString& path, const QStringList& extensions);
+/// Deletes those files.
 void DeleteCompanions(const QString& path, const QStringList& extensions);
 
 } // namespace kib

@@ -43,17 +43,67 @@ TEST(FolderCommit, ANewTableRemovesItsStaleIndexesWhateverTheirCaseAndNoOtherFil
     EXPECT_EQ(FilesOf(folder), QStringList({"A", "A.B.PX", "A.DB", "A.DB.lock", "A.XH0", "AB.PX", "B.PX"}));
 }
 
+// A table's file that a colleague shares read-only is never replaced or removed by a commit: neither the table
+// itself, nor an index written anew beside it, nor a stale index that the new table would remove. The commit
+// refuses before it writes anything, naming the file, and leaves every table of it as it was; a commit that may
+// replace them gives the new files the old ones' access rights.
+TEST(FolderCommit, AReadOnlyFileOfATableKeepsTheWholeCommitOutAndReplacedFilesKeepTheirRights)
+{
+    const TempFolder folder;
+    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x7777)));
+    const QStringList names{"A.DB", "A.PX", "A.X02", "B.DB"};
+    const std::vector<FileReplacement> commit{
+        {"A.DB", "new", {"PX", "[XY][0-9A-G][0-9A-F]"}}, {"A.PX", "new index"}, {"B.DB", "new"}};
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    for (const QString& readOnly : names) {
+        SCOPED_TRACE(readOnly.toStdString());
+        for (const QString& name : names) {
+            folder.Write(name, "old " + name.toUtf8());
+            ASSERT_TRUE(QFile::setPermissions(folder.Path(name), shared));
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder.Path(readOnly), QFile::ReadOwner | QFile::ReadGroup |
+                                                                     QFile::ReadOther));
+        const int status = InChildProcess([&] {
+            if (!AsUserBoundByAccessRights())
+                return 2;
+            try {
+                ReplaceTogether(folder.Path(), commit);
+            } catch (const FileError& error) {
+                return error.Text().contains(folder.Path(readOnly)) ? 0 : 3;
+            }
+            return 1;
+        });
+        EXPECT_EQ(status, 0) << "256: the commit was done; 512: the superuser's rights cannot be dropped; 768: "
+                                "the refusal does not name the file";
+        ASSERT_EQ(FilesOf(folder), names);
+        for (const QString& name : names)
+            EXPECT_EQ(ReadBytes(folder.Path(name)), "old " + name.toUtf8()) << name.toStdString();
+        ASSERT_TRUE(QFile::setPermissions(folder.Path(readOnly), shared));
+    }
+
+    const QFile::Permissions narrowed = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    for (const QString& name : names)
+        ASSERT_TRUE(QFile::setPermissions(folder.Path(name), narrowed));
+    ReplaceTogether(folder.Path(), commit);
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "A.PX", "B.DB"}));
+    for (const char* name : {"A.DB", "A.PX", "B.DB"})
+        EXPECT_EQ(QFile::permissions(folder.Path(name)).toInt() & 0x7077, narrowed.toInt()) << name;
+}
+
 TEST(FolderCommit, OneThatStoppedBetweenTwoTablesIsFinishedByTheNextOpening)
 {
     const TempFolder folder;
     const DatabasePtr database = Database::Paradox(folder.Path());
     database->CreateTable({.name = "T.DB", .columns = {IntegerColumn("NEW")}});
     const QByteArray table = ReadBytes(folder.Path("T.DB"));
-    folder.Write("B.DB/obstacle", "");
-    EXPECT_THROW(ReplaceTogether(folder.Path(), {{"A.DB", table}, {"B.DB", table}}), FileError);
-
-    QDir(folder.Path("B.DB")).removeRecursively();
+    // What a program leaves that ended after the first rename: its journal, the first table in place, and the
+    // second beside the old one.
+    folder.Write("A.DB", table);
     folder.Write("B.DB", "old");
+    folder.Write("B.DB.commit", table);
+    folder.Write("commit.journal", "A.DB\nB.DB");
+
     EXPECT_EQ(database->Schema("B").IndexOf("NEW"), 0);
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "B.DB", "T.DB"}));
 }
