@@ -12,6 +12,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/rename_log.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/prompt.h"
 #include "platform/widgets/modal.h"
 
@@ -504,17 +505,34 @@ QHash<QString, QFileInfoList> TableFilesIn(const QString& folder)
     return tables;
 }
 
+/// Whether the old file of a table may be replaced: a folder in its place, a file that may not be written (a
+/// colleague's shared read-only) and a folder that lets nobody move it may not.
+bool Replaceable(const QFileInfo& file)
+{
+    try {
+        RequireReplaceable(file.filePath());
+    } catch (const FileError&) {
+        return false;
+    }
+    return QFileInfo(file.absolutePath()).isWritable();
+}
+
 /// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
 /// come back when any file cannot be moved, so that one table that cannot be replaced leaves all as they
-/// were.
+/// were. Each new file keeps the access rights of the old file of its name.
 void PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
 {
     const QHash<QString, QFileInfoList> old = TableFilesIn(folder);
     const QHash<QString, QFileInfoList> made = TableFilesIn(aside);
     for (const QString& table : tables)
         for (const QFileInfo& file : old.value(table.toCaseFolded()))
-            if (file.isDir() || !QFileInfo(file.absolutePath()).isWritable())
+            if (!Replaceable(file))
                 throw Error("Tabulku " + table + " nelze nahradit: " + file.filePath());
+    for (const QString& table : tables)
+        for (const QFileInfo& file : made.value(table.toCaseFolded()))
+            for (const QFileInfo& former : old.value(table.toCaseFolded()))
+                if (former.fileName().compare(file.fileName(), Qt::CaseInsensitive) == 0)
+                    TakeAccessRightsOf(former.filePath(), file.filePath());
     const QString replaced = JoinPath(folder, ".nahrazovane");
     QDir(replaced).removeRecursively();
     if (!QDir().mkpath(replaced))

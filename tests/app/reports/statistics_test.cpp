@@ -10,12 +10,14 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDirIterator>
 #include <QProcess>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <iostream>
 
 namespace kib {
@@ -279,6 +281,67 @@ TEST_F(Statistics, TableThatCannotBeReplacedStopsTheRunAndKeepsEveryTable)
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList({"Pror.dbf", "UkTV.dbf"}))
             << blocker;
+    }
+}
+
+/// Lets every user into the folder and write each file in it, as a team folder does.
+void OpenToAll(const QString& folder)
+{
+    QFile::setPermissions(folder, QFile::Permissions(0x7777));
+    for (QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                              QDirIterator::Subdirectories);
+         entries.hasNext();) {
+        const QFileInfo entry(entries.next());
+        if (!entry.isSymLink())
+            QFile::setPermissions(entry.filePath(), QFile::Permissions(entry.isDir() ? 0x7777 : 0x6666));
+    }
+}
+
+// A table of the last run of which a file is shared read-only (the data, or its index) is not replaced: the run
+// says which and keeps every table. Tables that may be replaced keep the access rights of the files they replace.
+TEST_F(Statistics, AReadOnlyTableIsNotReplacedAndReplacedTablesKeepTheirRights)
+{
+    const EmptyPlan plan{PlanForm::Paradox};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    const QStringList tables = QDir(folder).entryList(QDir::Files);
+    ASSERT_TRUE(tables.contains("UkTV.PX")) << qPrintable(tables.join(' '));
+
+    const QFile::Permissions narrowed = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    for (const QString& name : tables)
+        ASSERT_TRUE(QFile::setPermissions(folder + name, narrowed));
+    RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), tables);
+    for (const QString& name : tables)
+        EXPECT_EQ(QFile::permissions(folder + name).toInt() & 0x7077, narrowed.toInt()) << qPrintable(name);
+
+    OpenToAll(QFileInfo(plan.Folder()).path());
+    OpenToAll(ProgramFolder());
+    FillStatisticsPlan(plan.Folder(), {kPlan[1]});
+    OpenToAll(QFileInfo(plan.Folder()).path());
+    for (const char* readOnly : {"UkTV.DB", "UkTV.PX"}) {
+        std::map<QString, QByteArray> before;
+        for (const QString& name : tables)
+            before[name] = ReadBytes(folder + name);
+        ASSERT_TRUE(QFile::setPermissions(folder + readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const int status = InChildProcess([&] {
+            if (!AsUserBoundByAccessRights())
+                return 2;
+            try {
+                RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+            } catch (const Error& error) {
+                return error.Text().contains("UkTV") ? 0 : 3;
+            }
+            return 1;
+        });
+        EXPECT_EQ(status, 0) << readOnly << ": 256 the run replaced the tables, 512 the superuser's rights cannot be "
+                                            "dropped, 768 the failure does not name the table";
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), tables)
+            << readOnly;
+        for (const QString& name : tables)
+            EXPECT_EQ(ReadBytes(folder + name), before[name]) << readOnly << " " << qPrintable(name);
+        QFile::setPermissions(folder + readOnly, QFile::Permissions(0x6666));
     }
 }
 
