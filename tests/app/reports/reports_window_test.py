@@ -14,7 +14,8 @@ without a question, as the reports always do.
 
 What must fail is told as a failure, with no message that tells of work done, and leaves the files that were
 there as they were: the care plan of a plan kept in SQLite; every report into a folder that cannot be written; a
-workbook that cannot be replaced, while the others are made; the reports of a project without a plan
+workbook that cannot be replaced, while the others are made; the statistics over a result table that a colleague
+shares read-only, which keep every table (tables written over ones of narrowed rights keep those rights); the reports of a project without a plan
 (`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run. A
 plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
 go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, tending volumes and
@@ -45,7 +46,8 @@ from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (Screen, box_parts, command_line, copy_program, fail, immutable,  # noqa: E402
-                            make_sample, report_rows, run_start_script, unwritable, window_environment)
+                            make_sample, report_rows, run_start_script, unwritable, window_environment,
+                            without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -69,10 +71,11 @@ def is_failure(title, text):
 class Program:
     """The program on a project of its folder, in the screen. Each box it shows is read, answered and kept."""
 
-    def __init__(self, screen, folder, project, environment):
+    def __init__(self, screen, folder, project, environment, before=()):
         self.screen = screen
         self.told = []
-        self.process = subprocess.Popen([os.path.join(folder, "KIB"), os.path.join(folder, "Projekty", project + ".ZPR")],
+        self.process = subprocess.Popen([*before, os.path.join(folder, "KIB"),
+                                         os.path.join(folder, "Projekty", project + ".ZPR")],
                                         env=environment, cwd=folder, stdout=subprocess.DEVNULL)
         self.main = screen.wait_for_window(r" - %s$" % project, "of the project " + project)
 
@@ -359,9 +362,10 @@ def failures(told):
     return [text for title, text in told if is_failure(title, text)]
 
 
-def reopened(screen, folder, environment):
-    """The sample project opened again after the program was ended; gives the program."""
-    program = Program(screen, folder, "Ukazka", environment)
+def reopened(screen, folder, environment, before=()):
+    """The sample project opened again after the program was ended, by a program started after `before`; gives the
+    program."""
+    program = Program(screen, folder, "Ukazka", environment, before)
     # The program ended before left the project's lock, which the program renews.
     window, title, text = program.box("of the lock that the ended program left")
     expect("Obnova zamčení zapomenutého projektu" in text, "the left lock is told as %s: %r" % (title, text))
@@ -503,6 +507,29 @@ def main():
             expect(os.path.exists(os.path.join(results, "OddOrgUr.dbf")), "the table OddOrgUr.dbf is gone")
         else:
             print("(files cannot be made immutable here: a workbook that cannot be replaced is not tried)")
+        program.end()
+
+        # A table that a colleague shares read-only, to a program that the rights of files bind: told by its name,
+        # and every table and workbook kept. Then the tables written over ones of narrowed rights keep those rights.
+        program = reopened(screen, copy, environment, before=without_root_rights())
+        before = fingerprints(results)
+        locked = os.path.join(results, "OddOrgUr.dbf")
+        os.chmod(locked, 0o444)
+        try:
+            told = program.statistics(rows, workbooks=True)
+        finally:
+            os.chmod(locked, 0o644)
+        expect(len(told) == 1 and failures(told) and "OddOrgUr" in told[0][1],
+               "the statistics run over the read-only table OddOrgUr.dbf tells %s" % told)
+        changed = [name for name, print_ in fingerprints(results).items() if before.get(name) != print_]
+        expect(not changed, "the statistics run over the read-only table OddOrgUr.dbf changed %s" % changed)
+        tables = [name for name in before if name.endswith(".dbf")]
+        for name in tables:
+            os.chmod(os.path.join(results, name), 0o640)
+        told = program.statistics(rows, workbooks=True)
+        expect(not failures(told), "the statistics run over tables of narrowed rights failed: %s" % told)
+        widened = [name for name in tables if os.stat(os.path.join(results, name)).st_mode & 0o777 != 0o640]
+        expect(not widened, "the statistics run over tables of rights 640 gave %s other rights" % widened)
         program.end()
 
         # A plan from elsewhere that starts in the last year that a whole number holds, and has a storey of the

@@ -19,6 +19,10 @@ stand and in that stand's first group, while the other reads the compartment ane
 fast as it can: every compartment 1 that it reads must hold the texts of one save, never the stand of one save with
 the group of another; and its own save after the other's saves must be done and keep the other's last texts.
 
+In the Paradox form, the index POROST.PX of the stands' table is then shared read-only beside its table, which may be
+written: a save of compartment 1 must be refused whole, name the index, keep its edit in memory and change no file
+of the plan.
+
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
 import glob
 import os
@@ -33,7 +37,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import PATIENCE, command_line, copy_program, fail, make_sample  # noqa: E402
+from program_window import (PATIENCE, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, _ = command_line()
 REFUSED = "mezitím uložil jiný uživatel"
@@ -115,12 +120,12 @@ END
 class Program:
     """A run of the program with a start script, whose output lines are read as they come."""
 
-    def __init__(self, program, environment, name, script):
+    def __init__(self, program, environment, name, script, before=()):
         path = os.path.join(program, "kib", name + ".ryn")
         with open(path, "w", encoding="utf-8") as file:
             file.write(script)
         self.name, self.lines, self.said = name, queue.Queue(), []
-        self.process = subprocess.Popen([os.path.join(program, "KIB"), path, os.path.join(program, "run.INI")],
+        self.process = subprocess.Popen([*before, os.path.join(program, "KIB"), path, os.path.join(program, "run.INI")],
                                         env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                         text=True)
         threading.Thread(target=self._read, daemon=True).start()
@@ -396,6 +401,43 @@ def reading_during_saves(folder, form):
     stored.ended()
 
 
+def plan_files(plan):
+    """Every file of the plan's folder with its content."""
+    return {name: open(os.path.join(plan, name), "rb").read() for name in sorted(os.listdir(plan))
+            if os.path.isfile(os.path.join(plan, name)) and not name.endswith(".lck")}
+
+
+def read_only_index(folder, form):
+    """The index of the stands' table shared read-only beside the table that may be written: a save of compartment 1
+    is refused, names the index, keeps the edit, and changes no file of the plan."""
+    program = os.path.join(folder, form)
+    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
+    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
+                       XDG_RUNTIME_DIR=folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    index = os.path.join(plan, "POROST.PX")
+    stood = stored_value(program, environment, plan)
+    before = plan_files(plan)
+    os.chmod(index, 0o444)
+    try:
+        saver = Program(program, environment, "read-only", OPEN.format(plan=plan) + 'stand.MAJ_KOD = "22"\n' + SAVE +
+                        END, before=without_root_rights())
+        answer = saver.wait_for(r"^(saved|refused)")
+        said = saver.ended()
+    finally:
+        os.chmod(index, 0o644)
+    if answer != "refused, kept 22":
+        fail(f"{form}: a save over the read-only index POROST.PX was not refused with the edit kept ({answer}):\n{said}")
+    if "POROST.PX" not in said:
+        fail(f"{form}: the refused save over the read-only index does not name POROST.PX:\n{said}")
+    changed = [name for name, content in plan_files(plan).items() if before.get(name) != content]
+    gone = [name for name in before if not os.path.exists(os.path.join(plan, name))]
+    if changed or gone:
+        fail(f"{form}: the refused save over the read-only index POROST.PX changed {changed} and removed {gone}")
+    if (now := stored_value(program, environment, plan)) != stood:
+        fail(f"{form}: after the refused save the stand holds {now}, not {stood}")
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-shared-plan-")
     os.chmod(folder, 0o700)
@@ -406,11 +448,12 @@ def main():
         during_a_walk(folder, "paradox")
         reading_during_saves(folder, "sqlite")
         reading_during_saves(folder, "paradox")
+        read_only_index(folder, "paradox")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     print("two programs on one plan: a save of a compartment or of the header over another's is refused once, told, "
           "with the edit kept; a save and a deletion during another's walk are done, and the walk goes on; readings "
-          "during another's saves each hold one of its saves")
+          "during another's saves each hold one of its saves; a save over a read-only index is refused whole and told")
 
 
 main()
