@@ -159,6 +159,9 @@ void TInsertKZLToXML::Start()
         if (!OpenForReading(source_, FSourceFileName))
             return;
     }
+    // Said before the output is written, as the schema that goes beside it at the end.
+    if (FPreparing || !FRepairVODKOM)
+        RequireReplaceable(ChangeFileExt(FFileName, ".dtd"));
     Inherited::Start();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/prompt.h"
 
 #include <numbers>
@@ -139,6 +140,10 @@ void TExportLHCtoXML::DoIt()
     // The map must not change under the walk.
     const ProgressOnlyScope progressOnly;
     try {
+        // The schema goes beside the export after it: one that may not be replaced is said before the export
+        // is written, so that a new export never stands beside an old schema.
+        if (FInsertKLO || !FXSD)
+            RequireReplaceable(ChangeFileExt(FFileName, ".dtd"));
         FInsertKLO ? DoInsertKLO() : Inherited::DoIt();
     } catch (const Error&) {
         FError = 1;

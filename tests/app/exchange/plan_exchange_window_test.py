@@ -19,7 +19,8 @@ A write that cannot happen must be told as a failure and leave what stood: the e
 into a folder that refuses writing and, where the test may mount a small file system of its own (as root, in a
 mount namespace that ends with it), over good files on a disk that has no room for their new copies; the layer
 over its good files when its last shape, which is written as the files are closed, finds no room (a limit on the
-size of files); and the exchange file over a file already there, whose question "replace?" must do what each answer says. An exchange file
+size of files); and the exchange file over a file already there, whose question "replace?" must do what each answer says, and
+over one whose schema beside it is read-only, which must be refused and keep both. An exchange file
 cut in half must be refused when it is imported into the sample project, whose files must stay as they were, byte
 for byte.
 
@@ -521,6 +522,24 @@ def main():
         told = export(kib, PLAN, taken, "over a file already there", replace="Ano")
         if told != ["Plán byl zapsán do souboru " + taken] or not open(taken, "rb").read().startswith(b"<?xml"):
             fail("after Ano to replacing the file, the program tells %r" % told)
+        # Over an export whose schema a colleague shares read-only: refused, and the export and its schema kept,
+        # not a new export beside the old schema.
+        schema = os.path.splitext(taken)[0] + ".dtd"
+        # Another export than this one would write, so that a new one shows.
+        with open(taken, "ab") as earlier:
+            earlier.write(b"<!-- an earlier export -->\r\n")
+        stood = {path: digest(path) for path in (taken, schema)}
+        os.chmod(schema, 0o444)
+        try:
+            told = export(kib, PLAN, taken, "over a file whose schema is read-only", replace="Ano")
+        finally:
+            os.chmod(schema, 0o644)
+        told_failure(told, "byl zapsán", "over a file whose schema is read-only")
+        if not any("taken.dtd" in text for text in told):
+            fail("the export over a file whose schema is read-only does not name taken.dtd: %r" % told)
+        changed = [path for path, before in stood.items() if digest(path) != before]
+        if changed:
+            fail("the export over a file whose schema is read-only changed %s" % changed)
 
         half = os.path.join(out, "half.xml")
         whole = open(plan, "rb").read()

@@ -141,6 +141,32 @@ TEST_F(InsertKZL, InsertsTheOutlinesBehindTheirTagsAndTheBlocksBeforeTheCartogra
               0);
 }
 
+// Beside a schema that a colleague shares read-only, the output is not written: it and the schema stay.
+TEST_F(InsertKZL, AReadOnlySchemaBesideTheOutputKeepsBothAsTheyWere)
+{
+    Lines("KOM.ryn", {2100});
+    Source({R"(<?xml version="1.0" encoding="Windows-1250" ?>)", "<DATAISLH>", R"(<LHC LHC_KOD="7">)",
+            R"(<ODD ODD="12">)", R"(<DIL DIL="A">)", "</DIL>", "</ODD>", "</LHC>", "</DATAISLH>"});
+    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x7777)));
+    folder.Write("out.xml", "previous output");
+    folder.Write("out.dtd", "previous schema");
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("out.xml"), QFile::Permissions(0x6666)));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("out.dtd"), QFile::Permissions(0x4444)));
+    const int status = InChildProcess([&] {
+        if (!AsUserBoundByAccessRights())
+            return 2;
+        try {
+            tool->DoIt();
+        } catch (const std::exception&) {
+            return 0;
+        }
+        return tool->FError != 0 ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << kNotRefused;
+    EXPECT_EQ(ReadBytes(folder.Path("out.xml")), "previous output");
+    EXPECT_EQ(ReadBytes(folder.Path("out.dtd")), "previous schema");
+}
+
 TEST_F(InsertKZL, AFatalStopKeepsTheOlderOutputEvenWhenItIsTheSource)
 {
     const QStringList source = {

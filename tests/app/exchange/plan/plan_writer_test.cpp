@@ -164,6 +164,34 @@ TEST_F(PlanWriter, ABreakLeavesTheFileAsItWasAndSaysSo)
     EXPECT_TRUE(ReadLines(folder.Path("first.dtd")) == ReadLines(SourcePath("runtime/files/Schema/KIB.dtd")));
 }
 
+// An export beside a schema that a colleague shares read-only is refused before it writes: the export and its
+// schema stay as they were, not a new export beside the old schema.
+TEST_F(PlanWriter, AReadOnlySchemaBesideTheExportKeepsBothAsTheyWere)
+{
+    ReadTables(OneStand("<PSK PSK='1'/>"));
+    ReadMap(OneStand("<PSK PSK='1'/>"));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x7777)));
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                      QFile::ReadOther | QFile::WriteOther;
+    folder.Write("out.xml", "previous export");
+    folder.Write("out.dtd", "previous schema");
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("out.xml"), shared));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("out.dtd"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const int status = InChildProcess([&] {
+        if (!AsUserBoundByAccessRights())
+            return 2;
+        try {
+            writer->DoIt();
+        } catch (const std::exception&) {
+            return 0;
+        }
+        return writer->FError != 0 ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0) << kNotRefused;
+    EXPECT_EQ(ReadBytes(folder.Path("out.xml")), "previous export");
+    EXPECT_EQ(ReadBytes(folder.Path("out.dtd")), "previous schema");
+}
+
 /// Through the event pump of the running work, as a user's click on "Přerušit" comes.
 TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheExportOffWhileOtherInputWaits)
 {
