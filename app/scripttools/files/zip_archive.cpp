@@ -134,6 +134,8 @@ void PackFolder(const QString& folder, const QString& archivePath, const ZipProg
         return WriteEmptyArchive(archivePath);
 
     packing.entries.sort();
+    // The library writes the archive aside and renames it over the old one, which it never asks about.
+    RequireReplaceable(archivePath);
     Archive archive = Open(archivePath, ZIP_CREATE | ZIP_TRUNCATE);
     for (const QString& entry : packing.entries)
         AddFile(archive.get(), root.filePath(entry), entry);

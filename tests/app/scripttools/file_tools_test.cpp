@@ -75,6 +75,35 @@ TEST(FolderTools, CopyPackAndUnpackTrees)
     EXPECT_EQ(ReadBytes(tools.folder.Path("out/sub/řada.txt")), "text");
 }
 
+// An archive packed again keeps the access rights of the one that it replaces; one that a colleague shares
+// read-only is not replaced, and the packing fails.
+TEST(FolderTools, AnArchiveKeepsItsRightsAndAReadOnlyOneIsNotReplaced)
+{
+    ToolFixture tools;
+    tools.folder.Write("src/a.txt", "text");
+    tools.Expect({{"ZipDirectory('@/a.zip', '@/src')", "2"}});
+    const QString archive = tools.folder.Path("a.zip");
+    const QFile::Permissions narrowed = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(archive, narrowed));
+    tools.folder.Write("src/b.txt", "more");
+    tools.Expect({{"ZipDirectory('@/a.zip', '@/src')", "1"}});
+    EXPECT_EQ(QFile::permissions(archive).toInt() & 0x7077, narrowed.toInt());
+
+    ASSERT_TRUE(QFile::setPermissions(tools.folder.Path(), QFile::Permissions(0x7777)));
+    ASSERT_TRUE(QFile::setPermissions(archive, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray packed = ReadBytes(archive);
+    tools.folder.Write("src/c.txt", "still more");
+    const int status = InChildProcess([&] {
+        if (!AsUserBoundByAccessRights())
+            return 2;
+        return tools.Run(QString("ZipDirectory('@/a.zip', '@/src')").replace(u'@', tools.folder.Path())) == "4"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(status, 0) << kNotRefused;
+    EXPECT_EQ(ReadBytes(archive), packed);
+}
+
 TEST(FolderTools, RefuseAnArchiveThatLeavesItsFolder)
 {
     ToolFixture tools;

@@ -7,7 +7,9 @@ An archive of a Czech Windows names its files in the DOS code page 852 without t
 out named as they were there ("Lesní plán/Žďár š.txt", not with the letters of code page 437), also where those
 bytes happen to be sound UTF-8 ("Sněžka.txt", not "Snاka.txt"), and those of an archive that says its names are
 UTF-8 as they are. An archive whose names lead out of the folder (a folder "..",
-in either slash, or an absolute name) must be refused with the answer "4" and write nothing outside it.
+in either slash, or an absolute name) must be refused with the answer "4" and write nothing outside it. The
+script's ZipDirectory packs a folder into a new archive, and over one that a colleague shares read-only must answer
+"4" and leave it as it was; the program runs as a user whom the rights of files bind.
 
 Usage: archives_from_elsewhere_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -18,7 +20,7 @@ import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (SampleProgram, Screen, command_line, end_test, fail, folder_files,  # noqa: E402
-                            run_from_menu)
+                            run_from_menu, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1400, 1000)
@@ -46,18 +48,23 @@ def archive(path, names, entry=zipfile.ZipInfo):
             packed.writestr(entry(name), content)
 
 
-def unzip(project, folder, name, zip_path, target):
-    """The answer of the script's Unzip of the archive into the target folder, as the box of the script tells it."""
+def answer_of(project, folder, name, call, before=""):
+    """The answer of the script's call, as the box of the script tells it."""
     script = os.path.join(folder, name + ".ryn")
     with open(script, "w", encoding="utf-8-sig") as text:
-        text.write('ForceDirectories("%s")\nanswer:STRING = Unzip("%s", "%s")\n' % (target, zip_path, target) +
-                   'InformUser(Cat("UNZIP ", answer))\n')
+        text.write(before + "answer:STRING = %s\n" % call + 'InformUser(Cat("ANSWER ", answer))\n')
     run_from_menu(project.screen, project.window, script)
     told = project.told("the end of the script " + name)
-    answers = [line for text in told for line in text.splitlines() if line.startswith("UNZIP ")]
+    answers = [line for text in told for line in text.splitlines() if line.startswith("ANSWER ")]
     if len(answers) != 1:
         fail("the script %s tells %r" % (name, told))
-    return answers[0][len("UNZIP "):]
+    return answers[0][len("ANSWER "):]
+
+
+def unzip(project, folder, name, zip_path, target):
+    """The answer of the script's Unzip of the archive into the target folder."""
+    return answer_of(project, folder, name, 'Unzip("%s", "%s")' % (zip_path, target),
+                     before='ForceDirectories("%s")\n' % target)
 
 
 def unpacked(folder, names):
@@ -72,7 +79,7 @@ def main():
     project = None
     try:
         project = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
-        project.start()
+        project.start(before=without_root_rights())
         windows, utf8 = os.path.join(folder, "windows.zip"), os.path.join(folder, "utf8.zip")
         archive(windows, WINDOWS_NAMES, DosNamed)
         archive(utf8, UTF8_NAMES)
@@ -93,11 +100,25 @@ def main():
                 fail("the script's Unzip of an archive with %r answers %r, not 4" % (name, answer))
             if os.path.exists(os.path.join(folder, "ven.txt")) or os.path.exists("/ven.txt") or folder_files(inside):
                 fail("the archive with %r wrote %r" % (name, sorted(folder_files(inside))))
+
+        # The folder packed again over its archive, which a colleague then shares read-only: refused with the
+        # answer "4", and the archive as it was.
+        packed = os.path.join(folder, "packed.zip")
+        call = 'ZipDirectory("%s", "%s")' % (packed, out)
+        if (answer := answer_of(project, folder, "pack", call)) != "2":
+            fail("the script's ZipDirectory of a new archive answers %r, not 2" % answer)
+        os.chmod(packed, 0o444)
+        before = open(packed, "rb").read()
+        open(os.path.join(out, "nove.txt"), "wb").write(b"new")
+        if (answer := answer_of(project, folder, "pack-read-only", call)) != "4":
+            fail("the script's ZipDirectory over a read-only archive answers %r, not 4" % answer)
+        if open(packed, "rb").read() != before:
+            fail("the script's ZipDirectory replaced a read-only archive")
         project.require_running("after the archives")
     finally:
         end_test(screen, folder, project.process if project else None)
     print("the archives of a Czech Windows and in UTF-8 came out named as they were packed; those whose names lead "
-          "out of their folder were refused and wrote nothing")
+          "out of their folder were refused and wrote nothing; a read-only archive was not packed over")
 
 
 main()
