@@ -8,8 +8,8 @@
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
-#include "platform/core/safe_file.h"
 #include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
 
 #include <numbers>
 

@@ -11,9 +11,9 @@
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
 #include "platform/core/rename_log.h"
 #include "platform/core/safe_file.h"
-#include "platform/core/prompt.h"
 #include "platform/widgets/modal.h"
 
 #include <QCheckBox>

@@ -92,8 +92,9 @@ void InstallLeftovers(const QString& folder)
         DeleteFileChecked(JoinPath(folder, name));
 }
 
-/// Throws, naming the file, where a file that the commit would replace or remove may not be written, such as a
-/// table or an index that a colleague shares read-only: before anything is written, so that none is replaced.
+/// Throws, naming the file, where a file that the commit would replace or remove may not be written, such as
+/// a table or an index that a colleague shares read-only: before anything is written, so that none is
+/// replaced.
 void RequireAllReplaceable(const QString& folder, const std::vector<FileReplacement>& files)
 {
     for (const auto& [name, content, staleExtensions] : files) {

@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <iostream>
+#include <map>
 
 namespace kib {
 namespace {
@@ -297,8 +297,9 @@ void OpenToAll(const QString& folder)
     }
 }
 
-// A table of the last run of which a file is shared read-only (the data, or its index) is not replaced: the run
-// says which and keeps every table. Tables that may be replaced keep the access rights of the files they replace.
+// A table of the last run of which a file is shared read-only (the data, or its index) is not replaced: the
+// run says which and keeps every table. Tables that may be replaced keep the access rights of the files they
+// replace.
 TEST_F(Statistics, AReadOnlyTableIsNotReplacedAndReplacedTablesKeepTheirRights)
 {
     const EmptyPlan plan{PlanForm::Paradox};
@@ -324,7 +325,8 @@ TEST_F(Statistics, AReadOnlyTableIsNotReplacedAndReplacedTablesKeepTheirRights)
         std::map<QString, QByteArray> before;
         for (const QString& name : tables)
             before[name] = ReadBytes(folder + name);
-        ASSERT_TRUE(QFile::setPermissions(folder + readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        ASSERT_TRUE(
+            QFile::setPermissions(folder + readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const int status = InChildProcess([&] {
             if (!AsUserBoundByAccessRights())
                 return 2;
@@ -335,8 +337,9 @@ TEST_F(Statistics, AReadOnlyTableIsNotReplacedAndReplacedTablesKeepTheirRights)
             }
             return 1;
         });
-        EXPECT_EQ(status, 0) << readOnly << ": 256 the run replaced the tables, 512 the superuser's rights cannot be "
-                                            "dropped, 768 the failure does not name the table";
+        EXPECT_EQ(status, 0) << readOnly
+                             << ": 256 the run replaced the tables, 512 the superuser's rights cannot be "
+                                "dropped, 768 the failure does not name the table";
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), tables)
             << readOnly;
         for (const QString& name : tables)

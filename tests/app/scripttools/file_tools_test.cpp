@@ -96,7 +96,8 @@ TEST(FolderTools, AnArchiveKeepsItsRightsAndAReadOnlyOneIsNotReplaced)
     const int status = InChildProcess([&] {
         if (!AsUserBoundByAccessRights())
             return 2;
-        return tools.Run(QString("ZipDirectory('@/a.zip', '@/src')").replace(u'@', tools.folder.Path())) == "4"
+        return tools.Run(QString("ZipDirectory('@/a.zip', '@/src')").replace(u'@', tools.folder.Path())) ==
+                       "4"
                    ? 0
                    : 1;
     });

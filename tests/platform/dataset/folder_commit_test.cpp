@@ -43,10 +43,10 @@ TEST(FolderCommit, ANewTableRemovesItsStaleIndexesWhateverTheirCaseAndNoOtherFil
     EXPECT_EQ(FilesOf(folder), QStringList({"A", "A.B.PX", "A.DB", "A.DB.lock", "A.XH0", "AB.PX", "B.PX"}));
 }
 
-// A table's file that a colleague shares read-only is never replaced or removed by a commit: neither the table
-// itself, nor an index written anew beside it, nor a stale index that the new table would remove. The commit
-// refuses before it writes anything, naming the file, and leaves every table of it as it was; a commit that may
-// replace them gives the new files the old ones' access rights.
+// A table's file that a colleague shares read-only is never replaced or removed by a commit: neither the
+// table itself, nor an index written anew beside it, nor a stale index that the new table would remove. The
+// commit refuses before it writes anything, naming the file, and leaves every table of it as it was; a commit
+// that may replace them gives the new files the old ones' access rights.
 TEST(FolderCommit, AReadOnlyFileOfATableKeepsTheWholeCommitOutAndReplacedFilesKeepTheirRights)
 {
     const TempFolder folder;
@@ -62,8 +62,8 @@ TEST(FolderCommit, AReadOnlyFileOfATableKeepsTheWholeCommitOutAndReplacedFilesKe
             folder.Write(name, "old " + name.toUtf8());
             ASSERT_TRUE(QFile::setPermissions(folder.Path(name), shared));
         }
-        ASSERT_TRUE(QFile::setPermissions(folder.Path(readOnly), QFile::ReadOwner | QFile::ReadGroup |
-                                                                     QFile::ReadOther));
+        ASSERT_TRUE(QFile::setPermissions(folder.Path(readOnly),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         const int status = InChildProcess([&] {
             if (!AsUserBoundByAccessRights())
                 return 2;
@@ -74,8 +74,9 @@ TEST(FolderCommit, AReadOnlyFileOfATableKeepsTheWholeCommitOutAndReplacedFilesKe
             }
             return 1;
         });
-        EXPECT_EQ(status, 0) << "256: the commit was done; 512: the superuser's rights cannot be dropped; 768: "
-                                "the refusal does not name the file";
+        EXPECT_EQ(status, 0)
+            << "256: the commit was done; 512: the superuser's rights cannot be dropped; 768: "
+               "the refusal does not name the file";
         ASSERT_EQ(FilesOf(folder), names);
         for (const QString& name : names)
             EXPECT_EQ(ReadBytes(folder.Path(name)), "old " + name.toUtf8()) << name.toStdString();

@@ -171,12 +171,13 @@ TEST_F(PlanWriter, AReadOnlySchemaBesideTheExportKeepsBothAsTheyWere)
     ReadTables(OneStand("<PSK PSK='1'/>"));
     ReadMap(OneStand("<PSK PSK='1'/>"));
     ASSERT_TRUE(QFile::setPermissions(folder.Path(), QFile::Permissions(0x7777)));
-    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
-                                      QFile::ReadOther | QFile::WriteOther;
+    const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                      QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     folder.Write("out.xml", "previous export");
     folder.Write("out.dtd", "previous schema");
     ASSERT_TRUE(QFile::setPermissions(folder.Path("out.xml"), shared));
-    ASSERT_TRUE(QFile::setPermissions(folder.Path("out.dtd"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(folder.Path("out.dtd"),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     const int status = InChildProcess([&] {
         if (!AsUserBoundByAccessRights())
             return 2;
