@@ -152,17 +152,7 @@ TEST_F(InsertKZL, AReadOnlySchemaBesideTheOutputKeepsBothAsTheyWere)
     folder.Write("out.dtd", "previous schema");
     ASSERT_TRUE(QFile::setPermissions(folder.Path("out.xml"), QFile::Permissions(0x6666)));
     ASSERT_TRUE(QFile::setPermissions(folder.Path("out.dtd"), QFile::Permissions(0x4444)));
-    const int status = InChildProcess([&] {
-        if (!AsUserBoundByAccessRights())
-            return 2;
-        try {
-            tool->DoIt();
-        } catch (const std::exception&) {
-            return 0;
-        }
-        return tool->FError != 0 ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0) << kNotRefused;
+    EXPECT_EQ(RunBoundByAccessRights(*tool), 0) << kNotRefused;
     EXPECT_EQ(ReadBytes(folder.Path("out.xml")), "previous output");
     EXPECT_EQ(ReadBytes(folder.Path("out.dtd")), "previous schema");
 }

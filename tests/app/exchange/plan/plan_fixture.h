@@ -2,8 +2,10 @@
 
 #include "geo/space/area_element.h"
 #include "kernel/tool.h"
+#include "platform/core/error.h"
 #include "platform/core/pump.h"
 #include "tests/support/made_up_plan.h"
+#include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
 #include <QCoreApplication>
@@ -35,6 +37,17 @@ inline QString OneStand(const QString& content, const QString& after = {})
 {
     return R"(<DATAISLH><LHC LHC_KOD="7" LHC_NAZ="Žďár &amp; okolí" LHP_OD="1.1.2025"><ODD ODD="12"><DIL DIL="A"><POR POR="a">)" +
            content + "</POR></DIL></ODD>" + after + "</LHC></DATAISLH>";
+}
+
+/// The tool run in a child process as a user whom access rights bind: 0 where it refused (threw, or kept an
+/// error), as InChildBoundByAccessRights answers.
+inline int RunBoundByAccessRights(TTool& tool)
+{
+    return InChildBoundByAccessRights([&] {
+        tool.DoIt();
+        if (tool.FError != 0)
+            throw Error("refused");
+    });
 }
 
 /// A shown window that takes input during work, whose button breaks `tool` off, and another one that must

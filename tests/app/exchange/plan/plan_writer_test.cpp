@@ -178,17 +178,7 @@ TEST_F(PlanWriter, AReadOnlySchemaBesideTheExportKeepsBothAsTheyWere)
     ASSERT_TRUE(QFile::setPermissions(folder.Path("out.xml"), shared));
     ASSERT_TRUE(QFile::setPermissions(folder.Path("out.dtd"),
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    const int status = InChildProcess([&] {
-        if (!AsUserBoundByAccessRights())
-            return 2;
-        try {
-            writer->DoIt();
-        } catch (const std::exception&) {
-            return 0;
-        }
-        return writer->FError != 0 ? 0 : 1;
-    });
-    EXPECT_EQ(status, 0) << kNotRefused;
+    EXPECT_EQ(RunBoundByAccessRights(*writer), 0) << kNotRefused;
     EXPECT_EQ(ReadBytes(folder.Path("out.xml")), "previous export");
     EXPECT_EQ(ReadBytes(folder.Path("out.dtd")), "previous schema");
 }
