@@ -1,6 +1,7 @@
 #include "platform/raster/map_system.h"
 
 #include "platform/core/error.h"
+#include "platform/core/map_place.h"
 
 #include <cmath>
 #include <memory>
@@ -101,12 +102,8 @@ void RefusePositiveSJtsk(const GdalLibrary& gdal, OGRSpatialReferenceH system, c
 {
     if (system && !(gdal.OSRIsGeographic(system) && !InDegrees(extent)))
         return;
-    // The country's Y (westwards) and X (southwards) in S-JTSK.
-    const auto within = [](double least, double most, double low, double high) {
-        return least >= low && most <= high;
-    };
-    const auto country = [&](double minY, double maxY, double minX, double maxX) {
-        return within(minY, maxY, 430'000, 910'000) && within(minX, maxX, 930'000, 1'230'000);
+    const auto country = [](double minY, double maxY, double minX, double maxX) {
+        return IsSJtskOfTheCountry(minY, minX) && IsSJtskOfTheCountry(maxY, maxX);
     };
     if (country(extent.minX, extent.maxX, extent.minY, extent.maxY) ||
         country(extent.minY, extent.maxY, extent.minX, extent.maxX))

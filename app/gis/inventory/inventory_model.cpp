@@ -24,6 +24,9 @@ void PlacePlots(Tpil_VS& stratum)
 {
     for (Tpil_IP* plot : stratum.GetIP()->ElementsOf<Tpil_IP>()) {
         plot->RecalculateXY();
+        // A plot without a position is not drawn, and would stretch the stratum to the origin of the grid.
+        if (plot->FX == 0 || plot->FY == 0)
+            continue;
         for (const double margin : {-kPlotMargin, kPlotMargin})
             stratum.GetRect()->UpdateByXY(plot->FX + margin, plot->FY + margin);
     }

@@ -4,6 +4,7 @@
 #include "app/gis/support/publishing.h"
 #include "draw/geometry/angles.h"
 #include "kernel/text/string_utils.h"
+#include "platform/core/map_place.h"
 #include "platform/core/numbers.h"
 
 #include <QtMath>
@@ -11,12 +12,30 @@
 namespace kib {
 namespace {
 
-/// A position text is "x$y" of S-JTSK, whose signs and axes are the reverse of the map's.
-TDoubleCoord PositionOfText(const QString& text)
+/// S-JTSK's X and Y of a position text, whose signs and axes are the reverse of the map's.
+struct PositionNumbers {
+    double x = 0;
+    double y = 0;
+};
+
+std::optional<PositionNumbers> NumbersOfText(const QString& text)
 {
     const SplitText parts = StringAsTwoParams(text, u'$');
-    return parts.found ? TDoubleCoord{-StrToExtended(parts.value), -StrToExtended(parts.name)}
-                       : TDoubleCoord();
+    if (!parts.found)
+        return std::nullopt;
+    return PositionNumbers{StrToExtended(parts.name), StrToExtended(parts.value)};
+}
+
+bool IsOffTheMap(PositionNumbers numbers)
+{
+    return !(numbers.x == 0 && numbers.y == 0) && !IsSJtskOfTheCountry(numbers.y, numbers.x);
+}
+
+/// No position for a text that would put the record off the map.
+TDoubleCoord PositionOfText(const QString& text)
+{
+    const std::optional<PositionNumbers> numbers = NumbersOfText(text);
+    return numbers && !IsOffTheMap(*numbers) ? TDoubleCoord{-numbers->y, -numbers->x} : TDoubleCoord();
 }
 
 QString TextOfPosition(TDoubleCoord position)
@@ -35,12 +54,14 @@ double ConvergenceAt(const Tpil_IP& plot)
     return KonvergenceJTSK({-plot.FX, -plot.FY});
 }
 
+/// No position where the measurements are no numbers, or reach beyond any map.
 TDoubleCoord MeasuredPosition(const Tpil_IP* plot, double azimuth, double distance)
 {
     if (!HasPosition(plot))
         return {};
     const double direction = M_PI_2 - (DejRadZeStupnu(azimuth) + ConvergenceAt(*plot));
-    return VratPosunutyBod(plot->GetPosition(), direction, distance);
+    const TDoubleCoord position = VratPosunutyBod(plot->GetPosition(), direction, distance);
+    return IsPlaceOnMap(position.X, position.Y) ? position : TDoubleCoord();
 }
 
 TDoubleCoord MeasuredOffset(const Tpil_IP* plot, double azimuth, double distance)
@@ -54,6 +75,12 @@ double AzimuthOf(TDoubleCoord offset)
 }
 
 } // namespace
+
+bool IsPositionOffTheMap(const QString& text)
+{
+    const std::optional<PositionNumbers> numbers = NumbersOfText(text);
+    return numbers && IsOffTheMap(*numbers);
+}
 
 KIB_PUBLISH(Tpil_StratumPlochaLokalitaElement_XY, "e_LHCModel")
 {
@@ -158,7 +185,8 @@ KIB_PUBLISH(Tpil_PNO, "e_LHCModel")
 void Tpil_PNO::RecalculateXY()
 {
     // A point that was only measured from its plot has no position text: its measurements are all there is.
-    if (FGEOM_PNO.trimmed().isEmpty()) {
+    // So are they where the text would put the point off the map.
+    if (FGEOM_PNO.trimmed().isEmpty() || IsPositionOffTheMap(FGEOM_PNO)) {
         SetPosition(MeasuredPosition(Get_IP(), FAZIMUT_PNO, FVZD_PNO));
         RecalculateRelXY();
         return;

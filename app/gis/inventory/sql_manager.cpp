@@ -1,6 +1,7 @@
 #include "app/gis/inventory/sql_manager.h"
 
 #include "app/gis/inventory/tables.h"
+#include "platform/core/error.h"
 #include "app/gis/support/publishing.h"
 
 namespace kib {
@@ -62,6 +63,20 @@ Tpil_IP* PlotOf(TPil_Model& model, const Tpil_StratumPlochaLokalitaElement& reco
     return model.GetActualIP();
 }
 
+/// Before anything is read: a record that would lie hundreds of kilometres off the map, or stretch every view
+/// of it, is no record of this inventory.
+void RefusePositionsOffTheMap(SqliteConnection& file, const QString& path)
+{
+    for (const auto& [table, column] : {std::pair{&kPlots, "GGEOM"}, std::pair{&kPoints, "GEOM_PNO"}}) {
+        ForEachText(file, *table, column, [&](const QString& keys, const QString& text) {
+            if (IsPositionOffTheMap(text))
+                throw FileError(QString(R"(Soubor %1, tabulka %2 (%3): poloha %4 "%5" není místem na mapě; )"
+                                        R"(patří sem kladné souřadnice X$Y S-JTSK, jako "1100000.00$700000.00".)")
+                                    .arg(path, table->name, keys, column, text));
+        });
+    }
+}
+
 template <class Parent, class List>
 void AddTo(Parent* parent, List* (Parent::*list)(), TElement& record)
 {
@@ -117,6 +132,7 @@ TPil_Model* TPIL_SQLManager::Load_PIL()
     FError = 0;
     if (const int version = CheckPILVersion(); version < kSchemaVersion)
         UpdateDB(version);
+    RefusePositionsOffTheMap(File(), OpenDatabase().Path());
     Load_META();
     Load_IK();
     Load_VS();

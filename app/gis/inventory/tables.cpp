@@ -186,6 +186,21 @@ void ReadRows(SqliteConnection& file, const Table& table, const ClassInfo& recor
     }
 }
 
+void ForEachText(SqliteConnection& file, const Table& table, const QString& column,
+                 const std::function<void(const QString& keys, const QString& text)>& visit)
+{
+    if (!HasColumn(file, table.name, column))
+        return;
+    SqliteStatement rows =
+        file.Prepare(QString(R"(SELECT %1, "%2" FROM %3)").arg(table.keys.join(", "), column, table.name));
+    while (rows.Step()) {
+        QStringList keys;
+        for (int i = 0; i < table.keys.size(); ++i)
+            keys.append(table.keys[i] + u' ' + rows.Text(i));
+        visit(keys.join(", "), rows.Text(static_cast<int>(table.keys.size())));
+    }
+}
+
 void RowWriter::Insert(const Table& table, TElement& record)
 {
     auto found = insertions_.find(&table);

@@ -49,6 +49,11 @@ void SetColumn(TElement& record, const QString& column, const FieldValue& cell);
 void ReadRows(SqliteConnection& file, const Table& table, const ClassInfo& recordClass,
               const std::function<void(TElement&)>& place);
 
+/// Calls `visit` with each row's keys, as "KAMPAN A, STRATUM s", and its text in `column`. Nothing where the
+/// table has no such column.
+void ForEachText(SqliteConnection& file, const Table& table, const QString& column,
+                 const std::function<void(const QString& keys, const QString& text)>& visit);
+
 /// Writes records as rows. It must not outlive the connection.
 class RowWriter {
 public:

@@ -5,6 +5,8 @@
 #include "kernel/model_file/saver.h"
 #include "tests/support/test_support.h"
 
+#include <gmock/gmock.h>
+
 namespace kib::test {
 namespace {
 
@@ -172,6 +174,72 @@ TEST_F(Inventory, TreesAndPointsArePlacedAroundTheirPlot)
 
     model->GetActualIK()->Free();
     EXPECT_EQ(Read(model, "IK_Name IP_Cislo VZ_Cislo"), "|-1|-1");
+}
+
+TEST_F(Inventory, APositionThatPutsItsRecordOffTheMapIsRefusedWithTheRecord)
+{
+    int files = 0;
+    // Signs as the map has them, the axes swapped, and numbers that other programs write for no coordinate.
+    for (const char* text :
+         {"-1100000.5$-700000.25", "700000.25$1100000.5", "1e300$700000.25", "1100000.5$-1e300", "0$700000.25"}) {
+        for (const auto& [table, column, keys] :
+             {std::tuple{"IP", "GGEOM", "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7)"},
+              std::tuple{"PNO", "GEOM_PNO", "PNO (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7, POMNO 1)"}}) {
+            const QString name = QString("off%1.db").arg(++files);
+            CreateFilledFile(name, 3).Execute(
+                QString("UPDATE %1 SET %2 = ? WHERE KAMPAN = 'M'").arg(table, column), {QString(text)});
+            try {
+                static_cast<void>(LoadFile(name));
+                ADD_FAILURE() << text << " in " << table << " was taken";
+            } catch (const FileError& error) {
+                EXPECT_THAT(error.Text().toStdString(),
+                            testing::HasSubstr(QString(R"(%1, tabulka %2: poloha %3 "%4" není místem na mapě)")
+                                                   .arg(name, keys, column, text)
+                                                   .toStdString()));
+            }
+            EXPECT_EQ(manager->FPIL, nullptr) << text;
+        }
+    }
+
+    // No position yet: the plot is loaded and drawn nowhere, and its stratum keeps to the plots that are placed.
+    for (const char* text : {"", "0.000000$0.000000", "nan$inf"}) {
+        const QString name = QString("none%1.db").arg(++files);
+        CreateFilledFile(name, 3).Execute(
+            "INSERT INTO IP (KAMPAN, STRATUM, PLOCHA, LOKALITA, GGEOM) VALUES ('A', 's', 1, 8, ?)", {QString(text)});
+        const Owned<TPil_Model> model = LoadFile(name);
+        model->UpdateAll();
+        model->SetIK_Name("A");
+        model->SetIP_Cislo(8);
+        EXPECT_EQ(Read(model->GetActualIP(), "X Y"), "0|0") << text;
+        EXPECT_EQ(Read(model->GetActualVS(), "MinX MaxX MaxY"), "-700010,25|-699990,25|-1099990,5") << text;
+    }
+}
+
+TEST_F(Inventory, WhatWouldLieOffTheMapIsNotPlaced)
+{
+    CreateFilledFile("a.db", 3);
+    const Owned<TPil_Model> model = LoadFile("a.db");
+    Tpil_IP* plot = SelectPlot(*model, "A");
+    Tpil_VZ* tree = model->FActualVZ;
+    Tpil_PNO* point = model->FActualPNO;
+
+    // Texts that come by other ways than the file: a script, the exchange file of a plan.
+    plot->FGGEOM = "700000.25$1100000.5";
+    model->UpdateAll();
+    EXPECT_EQ(Read(plot, "X Y"), "0|0");
+    EXPECT_EQ(Read(tree, "X Y"), "0|0");
+
+    plot->FGGEOM = "1100000.5$700000.25";
+    tree->FVZD_KM = 1e300;
+    point->FGEOM_PNO = "1e300$5";
+    point->FAZIMUT_PNO = 90;
+    point->FVZD_PNO = 8;
+    model->UpdateAll();
+    EXPECT_EQ(Read(plot, "X Y"), "-700000,25|-1100000,5");
+    EXPECT_EQ(Read(tree, "X Y"), "0|0");
+    // The point keeps what was measured, and is placed from it.
+    EXPECT_EQ(Read(point, "AZIMUT_PNO VZD_PNO"), "90|8");
+    EXPECT_NEAR(point->FX - plot->FX, 7.935, 0.001);
 }
 
 } // namespace
