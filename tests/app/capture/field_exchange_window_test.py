@@ -7,7 +7,7 @@ typed on the form, answers the desk's commands, and joins the chunks that the de
 
 A planner connects, installs the maps of a project of 201 files (two archives), sends the WMS definitions, a VOQ
 notebook and a PIL notebook: what reaches the field application is those files, byte for byte, under their
-names. A layer, a work map of two chunks and the WMS definitions fetched from the field application are saved
+names (also one that ends with a blank, beside a file of the name without it). A layer, a work map of two chunks and the WMS definitions fetched from the field application are saved
 where the planner says, byte for byte, and their chunks do not stay in the transfer folder. A layer saved over
 the planner's file on a disk without room for it is told, the file stays as it was, and the layer stays in the
 transfer folder, not told to the field application as arrived (where the test may mount a small file system of its
@@ -440,14 +440,15 @@ def main():
         os.makedirs(notebooks)
         voq = os.path.join(notebooks, "body.s3db")
         open(voq, "wb").write(b"SQLite format 3\0" + bytes(range(256)) * 8)
-        pil_files = {"inventura.zrn": b"ZRN0 model" + bytes(100), "inventura.geo": b"geometrie" * 40,
-                     "inventura.s3db": b"SQLite format 3\0" + bytes(range(200))}
+        # The geometry's name ends with a blank, and beside it lies another file of the name without it.
+        pil_files = {"inventura.zrn": b"ZRN0 model" + bytes(100), "inventura.geo ": b"geometrie" * 40,
+                     "inventura.geo": b"jina geometrie" * 9, "inventura.s3db": b"SQLite format 3\0" + bytes(range(200))}
         for name, data in pil_files.items():
             open(os.path.join(notebooks, name), "wb").write(data)
         # A name with a folder in it is not taken, though the file is there.
         open(os.path.join(mine, "tajne.s3db"), "wb").write(b"secret")
         pil = os.path.join(notebooks, "inventura.zrmt")
-        open(pil, "w").write("[pil]\nm_zrn=inventura.zrn\ng_zrn=inventura.geo\ndb=../tajne.s3db\n")
+        open(pil, "w").write('[pil]\nm_zrn=inventura.zrn\ng_zrn="inventura.geo "\ndb=../tajne.s3db\n')
         mine_before = folder_files(mine)
 
         kib.start()
@@ -461,8 +462,8 @@ def main():
         if dict(info["voq"]) != {"db": "body.s3db", "db_origdirectory": notebooks}:
             fail("the VOQ notebook's voq.zrmt says %s" % dict(info["voq"]))
         arrived = send_notebook(kib, "PIL", pil, "Lesy jih", {name: pil_files[name]
-                                                              for name in ("inventura.zrn", "inventura.geo")})
-        if set(arrived) != {"pil.zrmt", "inventura.zrn", "inventura.geo"}:
+                                                              for name in ("inventura.zrn", "inventura.geo ")})
+        if set(arrived) != {"pil.zrmt", "inventura.zrn", "inventura.geo "}:
             fail("the PIL notebook holds %s" % sorted(arrived))
         info = configparser.ConfigParser()
         info.read_string(arrived["pil.zrmt"].decode("cp1250"))

@@ -112,6 +112,21 @@ TEST(TransferPackages, SplittingAndArchives)
     EXPECT_TRUE(memo.contains(" ! ciselniky nenalezeny !"));
 }
 
+TEST(TransferPackages, AFileThatAPilProjectNamesIsTakenByItsWholeName)
+{
+    TempFolder folder;
+    const QString target = folder.Path("out");
+    QDir().mkpath(target);
+    // Blanks that begin or end a name belong to it; the files of the trimmed names are others.
+    folder.Write("pil/ model.zrn", "the named model");
+    folder.Write("pil/model.zrn", "another model");
+    folder.Write("pil/geo.zrn ", "the named geometry");
+    folder.Write("pil/p.zrmt", "[pil]\nm_zrn=\" model.zrn\"\ng_zrn=\"geo.zrn \"\ndb=\" \"\n");
+    EXPECT_EQ(ZipEntries(BuildPilPackage(folder.Path("pil/p.zrmt"), target, [](const QString&) {})),
+              (QStringList{" model.zrn", "geo.zrn ", "pil.zrmt"}));
+    EXPECT_EQ(ReadBytes(folder.Path("out/_PIL/ model.zrn")), "the named model");
+}
+
 TEST(Tethering, PairsByChallengeAndSends)
 {
     LoopbackTethering deskLink("desk", TTetheringSpravce::kManagerText, "KIB");
