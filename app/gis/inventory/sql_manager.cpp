@@ -65,14 +65,14 @@ Tpil_IP* PlotOf(TPil_Model& model, const Tpil_StratumPlochaLokalitaElement& reco
 
 /// Before anything is read: a record that would lie hundreds of kilometres off the map, or stretch every view
 /// of it, is no record of this inventory.
-void RefusePositionsOffTheMap(SqliteConnection& file, const QString& path)
+void RefusePositionsOffTheMap(SqliteConnection& file)
 {
     for (const auto& [table, column] : {std::pair{&kPlots, "GGEOM"}, std::pair{&kPoints, "GEOM_PNO"}}) {
         ForEachText(file, *table, column, [&](const QString& keys, const QString& text) {
             if (IsPositionOffTheMap(text))
                 throw FileError(QString(R"(Soubor %1, tabulka %2 (%3): poloha %4 "%5" není místem na mapě; )"
                                         R"(patří sem kladné souřadnice X$Y S-JTSK, jako "1100000.00$700000.00".)")
-                                    .arg(path, table->name, keys, column, text));
+                                    .arg(file.Path(), table->name, keys, column, text));
         });
     }
 }
@@ -132,7 +132,7 @@ TPil_Model* TPIL_SQLManager::Load_PIL()
     FError = 0;
     if (const int version = CheckPILVersion(); version < kSchemaVersion)
         UpdateDB(version);
-    RefusePositionsOffTheMap(File(), OpenDatabase().Path());
+    RefusePositionsOffTheMap(File());
     Load_META();
     Load_IK();
     Load_VS();

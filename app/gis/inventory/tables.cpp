@@ -2,8 +2,12 @@
 
 #include "kernel/element.h"
 #include "kernel/reflection/properties.h"
+#include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/dataset/transaction.h"
+
+#include <cmath>
+#include <limits>
 
 namespace kib::inventory {
 namespace {
@@ -117,6 +121,32 @@ std::vector<FieldValue> CellsOf(TElement& record, const QStringList& columns)
     return cells;
 }
 
+/// The row's keys, as "KAMPAN A, STRATUM s", for a message that names its record.
+QString KeysOfRow(const SqliteStatement& row, const Table& table)
+{
+    QStringList keys;
+    for (int i = 0; i < row.ColumnCount(); ++i) {
+        if (table.keys.contains(row.ColumnName(i), Qt::CaseInsensitive))
+            keys.append(row.ColumnName(i) + u' ' + row.Text(i));
+    }
+    return keys.join(", ");
+}
+
+/// Whether a 32-bit field of the record would take a number as another one: a whole number beyond its range,
+/// or one with a fraction, which would make a plot's LOKALITA or a tree's KMEN that of another record.
+bool IsBeyondItsField(const PropertyInfo& property, const FieldValue& cell)
+{
+    if (property.type.kind != tkInteger)
+        return false;
+    constexpr auto kLeast = std::numeric_limits<int>::min();
+    constexpr auto kMost = std::numeric_limits<int>::max();
+    if (const qint64* whole = cell.Integer())
+        return *whole < kLeast || *whole > kMost;
+    if (const double* real = cell.Real())
+        return !(*real >= kLeast && *real <= kMost && std::trunc(*real) == *real);
+    return false;
+}
+
 QString Assignments(const QStringList& columns, const QString& separator)
 {
     return columns.join(" = ?" + separator) + " = ?";
@@ -179,8 +209,14 @@ void ReadRows(SqliteConnection& file, const Table& table, const ClassInfo& recor
 
     while (rows.Step()) {
         const Owned<TElement> record = recordClass.New();
-        for (int i = 0; i < rows.ColumnCount(); ++i)
-            SetCell(*record, properties[i], rows.Value(i));
+        for (int i = 0; i < rows.ColumnCount(); ++i) {
+            const FieldValue cell = rows.Value(i);
+            if (properties[i] && IsBeyondItsField(*properties[i], cell))
+                throw FileError(QString(R"(Soubor %1, tabulka %2 (%3): hodnota %4 "%5" není celé číslo, )"
+                                        "které pole %4 pojme.")
+                                    .arg(file.Path(), table.name, KeysOfRow(rows, table), columns[i], rows.Text(i)));
+            SetCell(*record, properties[i], cell);
+        }
         record->SetName(record->GetPropertyStringByName(table.keys.last()));
         place(*record);
     }
@@ -191,14 +227,10 @@ void ForEachText(SqliteConnection& file, const Table& table, const QString& colu
 {
     if (!HasColumn(file, table.name, column))
         return;
-    SqliteStatement rows =
-        file.Prepare(QString(R"(SELECT %1, "%2" FROM %3)").arg(table.keys.join(", "), column, table.name));
-    while (rows.Step()) {
-        QStringList keys;
-        for (int i = 0; i < table.keys.size(); ++i)
-            keys.append(table.keys[i] + u' ' + rows.Text(i));
-        visit(keys.join(", "), rows.Text(static_cast<int>(table.keys.size())));
-    }
+    SqliteStatement rows = file.Prepare(
+        QString("SELECT %1, %2 FROM %3").arg(table.keys.join(", "), QuoteIdentifier(column), table.name));
+    while (rows.Step())
+        visit(KeysOfRow(rows, table), rows.Text(static_cast<int>(table.keys.size())));
 }
 
 void RowWriter::Insert(const Table& table, TElement& record)

@@ -22,10 +22,15 @@ the line; reports of the wrong length and bytes of no report place nothing. A da
 On a map without its layer of other lines, "Nová linie" takes no vertex from the receiver: "+" at its fixes and
 the right button bring no line's window, and the close asks nothing about saving.
 
+A script loads the field inventory of the tablet: a plot is placed where its position says, and an inventory
+whose plot lies off the map by its position (the map's negative numbers, the two swapped, 1E300) or whose plot
+number is beyond its field is refused, naming the record.
+
 Usage: field_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import collections
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -34,7 +39,8 @@ import tty
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
-from program_window import (PATIENCE, SampleProgram, Screen, command_line, end_test, fail,  # noqa: E402
+from program_window import (PATIENCE, SampleProgram, Screen, command_line, copy_program, end_test, fail,  # noqa: E402
+                            run_start_script, window_environment,
                             menu_places, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -507,6 +513,73 @@ def receiver_without_layer(screen, folder):
             kib.stop()
 
 
+# The tables of a field inventory as the field application of the first version makes them.
+INVENTORY_TABLES = {
+    "IK": "KAMPAN LHP_OD KAMPAN_OD KAMPAN_DO",
+    "VS": "KAMPAN STRATUM STRATUM_POPIS PRIST_POR_PUDA",
+    "KIL": "KAMPAN STRATUM PLOCHA AZIMUT_PID VZD_PID RF",
+    "KIP": "KAMPAN STRATUM PLOCHA PODPLOCHA SP_R MIN_D13",
+    "IP": "KAMPAN STRATUM PLOCHA LOKALITA ODD DIL POR HOS DATUM_M DATUM_M_PRED MDCEL GGEOM GEOM_GNSS AZIMUT_STAB "
+          "VZD_STAB CIL_ZASOBA CBP VYR_DOBA MERIC POZN_PLOCHA STATUS PRIST STAB IDENTIFIKACE DUV_NEOB KAT_POZ POZ_LES "
+          "LT PRIST_PRED KAT_POZ_PRED POZ_LES_PRED",
+    "VZ": "KAMPAN STRATUM PLOCHA LOKALITA KMEN KMEN_PRED DR_ZKR VZD_KM AZIMUT_KM TLOUSTKA_KM TLOUSTKA_KM_PRED MOD_VYS "
+          "MOD_VYS_PRED VZORNIK2 VZORNIK2_PRED MVYSKA MVYSKA_PRED TO_MV_SK TO_MV_BK TO_MODV_SK TO_MODV_BK ZZ1 ZZ2 PNO "
+          "TO_MV_SK_PRED TO_MV_BK_PRED TO_MODV_SK_PRED TO_MODV_BK_PRED ZZ1_PRED ZZ2_PRED PNO_PRED D13_DEPL "
+          "MOD_VYS_DEPL TO_MODV_SK_DEPL TO_MODV_BK_DEPL ZZ1_DEPL ZZ2_DEPL POZN_KM OPAK_IDENT_KM PAREZ POL_PAREZ SOUS "
+          "DVOJAK ZLOM_VYVRAT KOMP_ZMENY VYKLIZENI_KM PAREZ_PRED SOUS_PRED ZLOM_VYVRAT_PRED",
+    "PNO": "KAMPAN STRATUM PLOCHA LOKALITA POMNO POPIS GEOM_PNO",
+}
+# A script that loads an inventory and tells where its plot 7 lies.
+LOAD_INVENTORY = """manager:TElement = Create(TPIL_SQLManager, Inventura)
+manager.Database = "%s"
+manager.LoadPIL = "True"
+manager.PIL.UpdateAll = "True"
+manager.PIL.IK_Name = "A"
+manager.PIL.IP_Cislo = "7"
+plot:TElement = manager.PIL.ActualIP.VAR
+InformUser(plot.X)
+InformUser(plot.Y)
+Close()
+"""
+
+
+def inventory_from_the_field(screen, folder):
+    """A script loads field inventories of the tablet: the plot of one whose position is S-JTSK's positive "X$Y"
+    lies where that is on the map; one that gives the map's own negative numbers, the two swapped, or 1E300, and
+    one whose plot number is beyond a whole number of 32 bits (2^32 + 7, which would be plot 7), are refused,
+    naming the record, and place no plot."""
+    place = os.path.join(folder, "inventory")
+    program = os.path.join(place, "program")
+    copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
+    environment = window_environment(screen, PROGRAM_FOLDER, place)
+    cases = [("1100000.5$700000.25", 7, None),
+             ("-1100000.5$-700000.25", 7, 'tabulka IP (KAMPAN A, STRATUM s, PLOCHA 1, LOKALITA 7): poloha GGEOM '
+                                          '"-1100000.5$-700000.25" není místem na mapě'),
+             ("700000.25$1100000.5", 7, 'poloha GGEOM "700000.25$1100000.5" není místem na mapě'),
+             ("1e300$700000.25", 7, 'poloha GGEOM "1e300$700000.25" není místem na mapě'),
+             ("1100000.5$700000.25", 2 ** 32 + 7, "tabulka IP (KAMPAN A, STRATUM s, PLOCHA 1, LOKALITA 4294967303): "
+                                                  "hodnota LOKALITA")]
+    for number, (position, plot, refusal) in enumerate(cases):
+        database = os.path.join(place, "inventura%d.s3db" % number)
+        with sqlite3.connect(database) as inventory:
+            for table, columns in INVENTORY_TABLES.items():
+                inventory.execute("CREATE TABLE %s (%s)" % (table, ", ".join(columns.split())))
+            inventory.execute("INSERT INTO IK (KAMPAN, LHP_OD) VALUES ('A', '2024')")
+            inventory.execute("INSERT INTO VS (KAMPAN, STRATUM) VALUES ('A', 's')")
+            inventory.execute("INSERT INTO IP (KAMPAN, STRATUM, PLOCHA, LOKALITA, GGEOM) VALUES ('A', 's', 1, ?, ?)",
+                              (plot, position))
+        script = os.path.join(place, "inventura%d.ryn" % number)
+        with open(script, "w", encoding="utf-8") as loading:
+            loading.write(LOAD_INVENTORY % database)
+        loaded = run_start_script(program, script, SOURCE_FOLDER, environment)
+        told = loaded.stderr
+        if refusal is None:
+            if "-700000,25\n-1100000,5" not in told:
+                fail("the plot of the inventory at %s is not placed at -700000.25, -1100000.5: %s" % (position, told))
+        elif refusal not in told or "-700000,25" in told or "e+299" in told.lower():
+            fail("the inventory of the plot %d at %s is not refused with %r: %s" % (plot, position, refusal, told))
+
+
 def digitize(kib, tablet, folder, pixel_of):
     """The tablet phase."""
     screen = kib.screen
@@ -608,6 +681,7 @@ def main():
         # The next program's window must be the one window of the sample project.
         kib.stop()
         receiver_without_layer(screen, folder)
+        inventory_from_the_field(screen, folder)
     finally:
         for wire in (receiver, tablet):
             if wire.master is not None:

@@ -215,6 +215,36 @@ TEST_F(Inventory, APositionThatPutsItsRecordOffTheMapIsRefusedWithTheRecord)
     }
 }
 
+TEST_F(Inventory, ANumberThatItsFieldWouldTakeAsAnotherIsRefusedWithTheRecord)
+{
+    int files = 0;
+    // 2^32 + 7 and 7.5 would both be plot 7, whose trees and points they would take.
+    for (const auto& [table, column, value, keys] :
+         {std::tuple{"IP", "LOKALITA", FieldValue(qint64(4294967303)), "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 4294967303)"},
+          std::tuple{"VZ", "KMEN", FieldValue(3.5), "VZ (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7, KMEN 3.5)"},
+          std::tuple{"KIP", "MIN_D13", FieldValue(-3e9), "KIP (KAMPAN M, STRATUM s, PLOCHA 1, PODPLOCHA 1)"},
+          std::tuple{"IP", "STATUS", FieldValue(std::numeric_limits<double>::infinity()),
+                     "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7)"}}) {
+        const QString name = QString("beyond%1.db").arg(++files);
+        CreateFilledFile(name, 3).Execute(
+            QString("UPDATE %1 SET %2 = ? WHERE KAMPAN = 'M'").arg(table, column), {value});
+        try {
+            static_cast<void>(LoadFile(name));
+            ADD_FAILURE() << column << " was taken";
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.Text().toStdString(),
+                        testing::HasSubstr(QString("%1, tabulka %2: hodnota %3").arg(name, keys, column).toStdString()));
+        }
+    }
+    // Whole numbers in a column of reals, and reals in a column of whole numbers, as SQLite keeps them.
+    const QString name = "whole.db";
+    CreateFilledFile(name, 3).ExecuteScript("UPDATE IP SET STATUS = 2.0, MDCEL = 3; UPDATE VZ SET KMEN = 3.0");
+    const Owned<TPil_Model> model = LoadFile(name);
+    Tpil_IP* plot = SelectPlot(*model, "M");
+    ASSERT_TRUE(plot && model->FActualVZ);
+    EXPECT_EQ(Read(plot, "STATUS MDCEL"), "2|3");
+}
+
 TEST_F(Inventory, WhatWouldLieOffTheMapIsNotPlaced)
 {
     CreateFilledFile("a.db", 3);
