@@ -4,6 +4,7 @@
 #include "kernel/reflection/properties.h"
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
+#include "platform/core/prompt.h"
 #include "platform/dataset/transaction.h"
 
 #include <cmath>
@@ -97,7 +98,9 @@ void SetCell(TElement& record, const PropertyInfo* property, const FieldValue& c
 {
     if (!property)
         return;
-    Value value = cell.Text() ? *cell.Text() : QString();
+    // A number given as a text may carry blanks around it, which are no part of it.
+    const QString* text = cell.Text();
+    Value value = text ? NumberOrText(*property, *text).value_or(*text) : QString();
     if (cell.Integer())
         value = *cell.Integer();
     else if (cell.Real())
@@ -145,6 +148,25 @@ bool IsBeyondItsField(const PropertyInfo& property, const FieldValue& cell)
     if (const double* real = cell.Real())
         return !(*real >= kLeast && *real <= kMost && std::trunc(*real) == *real);
     return false;
+}
+
+/// How a cell of a file from the field comes into the record's property.
+enum class Reading {
+    Taken,
+    /// A date that is none: the record comes without it, which is told.
+    NoDate,
+    /// The property would take it as another value; the file is refused.
+    Refused,
+};
+
+Reading ReadingOf(const PropertyInfo& property, const FieldValue& cell)
+{
+    if (const QString* text = cell.Text()) {
+        if (NumberOrText(property, *text))
+            return Reading::Taken;
+        return property.readable ? Reading::NoDate : Reading::Refused;
+    }
+    return IsBeyondItsField(property, cell) ? Reading::Refused : Reading::Taken;
 }
 
 QString Assignments(const QStringList& columns, const QString& separator)
@@ -211,10 +233,16 @@ void ReadRows(SqliteConnection& file, const Table& table, const ClassInfo& recor
         const Owned<TElement> record = recordClass.New();
         for (int i = 0; i < rows.ColumnCount(); ++i) {
             const FieldValue cell = rows.Value(i);
-            if (properties[i] && IsBeyondItsField(*properties[i], cell))
-                throw FileError(QString(R"(Soubor %1, tabulka %2 (%3): hodnota %4 "%5" není celé číslo, )"
-                                        "které pole %4 pojme.")
-                                    .arg(file.Path(), table.name, KeysOfRow(rows, table), columns[i], rows.Text(i)));
+            const Reading reading = properties[i] ? ReadingOf(*properties[i], cell) : Reading::Taken;
+            const auto where = [&] {
+                return QString("Soubor %1, tabulka %2 (%3): ").arg(file.Path(), table.name, KeysOfRow(rows, table));
+            };
+            if (reading == Reading::Refused)
+                throw FileError(where() + QString(R"(hodnota %1 "%2" není číslo, které pole %1 pojme.)")
+                                              .arg(columns[i], rows.Text(i)));
+            if (reading == Reading::NoDate)
+                ShowMessage(where() + QString(R"(datum %1 "%2" není datum; záznam je načten bez něj.)")
+                                          .arg(columns[i], rows.Text(i)));
             SetCell(*record, properties[i], cell);
         }
         record->SetName(record->GetPropertyStringByName(table.keys.last()));

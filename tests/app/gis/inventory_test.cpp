@@ -224,7 +224,10 @@ TEST_F(Inventory, ANumberThatItsFieldWouldTakeAsAnotherIsRefusedWithTheRecord)
           std::tuple{"VZ", "KMEN", FieldValue(3.5), "VZ (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7, KMEN 3.5)"},
           std::tuple{"KIP", "MIN_D13", FieldValue(-3e9), "KIP (KAMPAN M, STRATUM s, PLOCHA 1, PODPLOCHA 1)"},
           std::tuple{"IP", "STATUS", FieldValue(std::numeric_limits<double>::infinity()),
-                     "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7)"}}) {
+                     "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7)"},
+          // Texts that would be 7 and 0.
+          std::tuple{"IP", "LOKALITA", FieldValue("7a"), "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7a)"},
+          std::tuple{"VZ", "VZD_KM", FieldValue("deset"), "VZ (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7, KMEN 3)"}}) {
         const QString name = QString("beyond%1.db").arg(++files);
         CreateFilledFile(name, 3).Execute(
             QString("UPDATE %1 SET %2 = ? WHERE KAMPAN = 'M'").arg(table, column), {value});
@@ -236,13 +239,18 @@ TEST_F(Inventory, ANumberThatItsFieldWouldTakeAsAnotherIsRefusedWithTheRecord)
                         testing::HasSubstr(QString("%1, tabulka %2: hodnota %3").arg(name, keys, column).toStdString()));
         }
     }
-    // Whole numbers in a column of reals, and reals in a column of whole numbers, as SQLite keeps them.
+    // Whole numbers in a column of reals, and reals in a column of whole numbers, as SQLite keeps them, and
+    // numbers as texts. A date that is none comes without it, and that is told.
     const QString name = "whole.db";
-    CreateFilledFile(name, 3).ExecuteScript("UPDATE IP SET STATUS = 2.0, MDCEL = 3; UPDATE VZ SET KMEN = 3.0");
+    CreateFilledFile(name, 3).ExecuteScript("UPDATE IP SET STATUS = 2.0, MDCEL = 3, CBP = '2,5', ODD = ' 12 ', "
+                                            "DATUM_M = '2023-02-31' WHERE KAMPAN = 'M'; UPDATE VZ SET KMEN = 3.0");
     const Owned<TPil_Model> model = LoadFile(name);
     Tpil_IP* plot = SelectPlot(*model, "M");
     ASSERT_TRUE(plot && model->FActualVZ);
-    EXPECT_EQ(Read(plot, "STATUS MDCEL"), "2|3");
+    EXPECT_EQ(Read(plot, "STATUS MDCEL CBP ODD DATUM_M_ISO"), "2|3|2,5|12|");
+    EXPECT_EQ(prompt.Texts(), QStringList("Soubor " + folder.Path(name) +
+                                          ", tabulka IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7): datum DATUM_M "
+                                          "\"2023-02-31\" není datum; záznam je načten bez něj."));
 }
 
 TEST_F(Inventory, WhatWouldLieOffTheMapIsNotPlaced)
