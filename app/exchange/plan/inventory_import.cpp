@@ -1,5 +1,7 @@
 #include "app/exchange/plan/inventory_import.h"
 
+#include "app/gis/inventory/plots.h"
+
 #include "kernel/class_registry.h"
 #include "kernel/reflection/properties.h"
 #include "platform/core/prompt.h"
@@ -43,6 +45,10 @@ void Load_pil_Attr(TElement& record, const PlanTag& tag, const QString& named)
         const PropertyInfo* published = record.Class().FindProperty(property);
         if (!published)
             return;
+        // The text is kept, to be written out again as it came; it places the record nowhere.
+        if ((name == "GGEOM" || name == "GEOM_PNO") && IsPositionOffTheMap(value))
+            ShowMessage(QString(R"(Poloha "%1" prvku jménem "%2" není místem na mapě: "%3".)")
+                            .arg(property, named, value));
         if (const std::optional<Value> converted = NumberOrText(*published, value))
             record.SetPropertyStringByName(property, converted->ToText());
         else

@@ -27,7 +27,8 @@ for byte.
 A copy of the exchange file edited as another program's exporter pads its fixed-width fields, or as a planner edits
 it by hand, is imported into the project that took the first import: a number of bare land with a blank after it
 must come in as that number, and one with a blank inside ("1 01") must be told, not be taken as 0 without a word;
-so must an area and a relative site class that are no numbers ("0,5x", "2,5x"). A stand group without a designation is "vv" in the plan's tables and
+so must an area and a relative site class that are no numbers ("0,5x", "2,5x"), and a plot of the field
+inventory whose position lies off the map. A stand group without a designation is "vv" in the plan's tables and
 on the map. The import writes the code books of the decree tables back whole: a management set and a forest manager
 that another program keeps there with a column of its own must keep that column's values.
 
@@ -317,7 +318,9 @@ def check_group_outlines(path, model):
 
 # A campaign of the field inventory as programs that write date-times give its dates: the midnight of each day
 # with the zone's offset, in summer and in winter time. Each is the day that it names, not the day before in UTC.
-CAMPAIGN = '<IK KAMPAN="2026" KAMPAN_OD="2026-04-01T00:00:00+02:00" KAMPAN_DO="2026-11-02T00:30:00+01:00"/>'
+# Its plot's position is written in the map's negative numbers, which would put it a thousand kilometres off.
+CAMPAIGN = ('<IK KAMPAN="2026" KAMPAN_OD="2026-04-01T00:00:00+02:00" KAMPAN_DO="2026-11-02T00:30:00+01:00">'
+            '<VS STRATUM="1"><IP LOKALITA="7" GGEOM="-1100000.5$-700000.25"/></VS></IK>')
 CAMPAIGN_DAYS = {"KAMPAN_OD": datetime.date(2026, 4, 1), "KAMPAN_DO": datetime.date(2026, 11, 2)}
 
 
@@ -365,7 +368,8 @@ def unnamed(tables, place):
 
 def import_padded(kib, program, plan, sample_plan):
     """Import dat of the padded copy into the open project that took the first import, whose plan it replaces, then
-    saved: the padded number is read, the one with a blank inside and the area that is no number are told, the
+    saved: the padded number is read, the one with a blank inside, the area that is no number and the inventory's
+    plot whose position lies off the map are told, the
     group without a designation is "vv" in the tables and on the map, and every other row is the sample's."""
     screen = kib.screen
     padded = os.path.join(os.path.dirname(plan), "padded.xml")
@@ -377,11 +381,14 @@ def import_padded(kib, program, plan, sample_plan):
     question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
     screen.confirm(question)
     screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
-    told = kib.boxes("telling the number and the area of bare land and the site class that cannot be read")
-    if len(told) != 3 or not any('"BZL_P"' in text and 'nejde načíst hodnota "0,5x"' in text for text in told) \
+    told = kib.boxes("telling the number and the area of bare land and the site class that cannot be read, and "
+                     "the plot off the map")
+    if len(told) != 4 or not any('"BZL_P"' in text and 'nejde načíst hodnota "0,5x"' in text for text in told) \
             or not any('"BON_R"' in text and 'nejde načíst hodnota "2,5x"' in text for text in told) \
-            or not any('nejde načíst hodnota "1 01"' in text for text in told):
-        fail("the import of numbers padded with blanks and of an area that is no number tells %r" % told)
+            or not any('nejde načíst hodnota "1 01"' in text for text in told) \
+            or not any('Poloha "GGEOM" prvku jménem "7" není místem na mapě' in text for text in told):
+        fail("the import of numbers padded with blanks, of an area that is no number and of a plot off the map "
+             "tells %r" % told)
     screen.wait_until(lambda: not screen.windows("^Průběh$") and not screen.windows("^Import plánu"),
                       "the import of the padded file does not end")
     kib.require_running("after the import of numbers padded with blanks")

@@ -371,6 +371,29 @@ TEST_F(PlanWriter, ADateOfTheInventoryThatIsNoDateIsTold)
     }
 }
 
+TEST_F(PlanWriter, APositionOfTheInventoryOffTheMapIsToldAndPlacesNothing)
+{
+    const Owned<TPil_Model> model = New<TPil_Model>();
+    const auto reader = Reader(OneStand({}, R"(<IK KAMPAN="2024"><VS STRATUM="s"><IP LOKALITA="7"
+        GGEOM="-1100000.5$-700000.25"><PNO POMNO="1" GEOM_PNO="1100000.5$700000.25"/></IP>
+        <IP LOKALITA="8" GGEOM="1100000.5$700000.25"/></VS></IK>)"));
+    reader->FPILModel = model.Get();
+    reader->DoIt();
+    EXPECT_EQ(world.prompt.Texts(),
+              QStringList(R"(Poloha "GGEOM" prvku jménem "7" není místem na mapě: "-1100000.5$-700000.25".)"));
+    model->UpdateAll();
+    model->SetIK_Name("2024");
+    for (const auto& [plot, place] : {std::pair{7, "0|0|-1100000.5$-700000.25"},
+                                      std::pair{8, "-700000,25|-1100000,5|1100000.5$700000.25"}}) {
+        model->SetIP_Cislo(plot);
+        ASSERT_TRUE(model->GetActualIP()) << plot;
+        EXPECT_EQ(model->GetActualIP()->GetPropertyStringByName("X") + u'|' +
+                      model->GetActualIP()->GetPropertyStringByName("Y") + u'|' +
+                      model->GetActualIP()->GetPropertyStringByName("GGEOM"),
+                  place);
+    }
+}
+
 TEST_F(PlanWriter, SaysWhatTheInventoryLacks)
 {
     ReadMap(OneStand({}));
