@@ -12,8 +12,8 @@ inline bool IsPlaceOnMap(double x, double y)
     return std::abs(x) <= kFarthest && std::abs(y) <= kFarthest;
 }
 
-/// Whether a point of S-JTSK's own coordinates, both positive (Y westwards, X southwards), lies where the grid
-/// has the country. The two ranges do not overlap, so a point whose axes are swapped lies outside.
+/// Whether a point of S-JTSK's own coordinates, both positive (Y westwards, X southwards), lies where the
+/// grid has the country. The two ranges do not overlap, so a point whose axes are swapped lies outside.
 inline bool IsSJtskOfTheCountry(double y, double x)
 {
     return y >= 430'000 && y <= 910'000 && x >= 930'000 && x <= 1'230'000;

@@ -179,8 +179,8 @@ QString BuildPilPackage(const QString& chosenFile, const QString& targetFolder, 
         }
         const IniFile project(chosen.absoluteFilePath());
         for (const char* key : {"m_zrn", "g_zrn", "db"}) {
-            // The project names files beside itself; a name with a folder in it could lead anywhere. Blanks that
-            // begin or end a name (quoted in the file) are part of it: trimmed, it would name another file.
+            // The project names files beside itself; a name with a folder in it could lead anywhere. Blanks
+            // at the ends of a name (quoted in the file) are part of it: trimmed, it names another file.
             const QString name = project.ReadString("pil", key);
             if (name.isEmpty() || !IsPlainFileName(name))
                 continue;

@@ -1,7 +1,6 @@
 #include "app/exchange/plan/inventory_import.h"
 
 #include "app/gis/inventory/plots.h"
-
 #include "kernel/class_registry.h"
 #include "kernel/reflection/properties.h"
 #include "platform/core/prompt.h"

@@ -7,8 +7,9 @@
 namespace kib {
 
 /// The date as the user writes it and in ISO form, under its name with _String and _ISO. No date is the empty
-/// text, and so is a text that cannot be read, which readers of other programs' files tell. Files keep only the date itself, which has the time of day too; an ISO text with an offset from UTC
-/// keeps the day that it names.
+/// text, and so is a text that cannot be read, which readers of other programs' files tell. Files keep only
+/// the date itself, which has the time of day too; an ISO text with an offset from UTC keeps the day that it
+/// names.
 template <class T>
 void PublishDateViews(Publisher<T>& p, const QString& name, TDateTime T::*date)
 {
@@ -22,9 +23,8 @@ void PublishDateViews(Publisher<T>& p, const QString& name, TDateTime T::*date)
                })
         .NotStored()
         .Reads(read);
-    p.Property(name + "_ISO", textBy(DatumNaText), [date](T& self, const QString& text) {
-         self.*date = TryIsoToDateAsWritten(text).value_or(0);
-     })
+    p.Property(name + "_ISO", textBy(DatumNaText),
+               [date](T& self, const QString& text) { self.*date = TryIsoToDateAsWritten(text).value_or(0); })
         .NotStored()
         .Reads([](QStringView text) { return TryIsoToDateAsWritten(text).has_value(); });
 }

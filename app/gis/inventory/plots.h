@@ -7,9 +7,9 @@
 namespace kib {
 
 /// Whether a position text (GGEOM, GEOM_PNO) would put its record off the map. Such a text is "X$Y" of
-/// S-JTSK's own coordinates, both positive, southwards first; one that lies elsewhere (a number of no place such
-/// as 1E300, the signs of the map, the axes swapped) would place the record hundreds of kilometres away. A text
-/// without "$", or of two zeros or no numbers, only says that the record has no position yet.
+/// S-JTSK's own coordinates, both positive, southwards first; one that lies elsewhere (a number of no place
+/// such as 1E300, the signs of the map, the axes swapped) would place the record hundreds of kilometres away.
+/// A text without "$", or of two zeros or no numbers, only says that the record has no position yet.
 bool IsPositionOffTheMap(const QString& text);
 
 /// A record with a place. The three operations only clear it here.

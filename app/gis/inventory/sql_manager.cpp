@@ -1,8 +1,8 @@
 #include "app/gis/inventory/sql_manager.h"
 
 #include "app/gis/inventory/tables.h"
-#include "platform/core/error.h"
 #include "app/gis/support/publishing.h"
+#include "platform/core/error.h"
 
 namespace kib {
 
@@ -70,9 +70,10 @@ void RefusePositionsOffTheMap(SqliteConnection& file)
     for (const auto& [table, column] : {std::pair{&kPlots, "GGEOM"}, std::pair{&kPoints, "GEOM_PNO"}}) {
         ForEachText(file, *table, column, [&](const QString& keys, const QString& text) {
             if (IsPositionOffTheMap(text))
-                throw FileError(QString(R"(Soubor %1, tabulka %2 (%3): poloha %4 "%5" není místem na mapě; )"
-                                        R"(patří sem kladné souřadnice X$Y S-JTSK, jako "1100000.00$700000.00".)")
-                                    .arg(file.Path(), table->name, keys, column, text));
+                throw FileError(
+                    QString(R"(Soubor %1, tabulka %2 (%3): poloha %4 "%5" není místem na mapě; )"
+                            R"(patří sem kladné souřadnice X$Y S-JTSK, jako "1100000.00$700000.00".)")
+                        .arg(file.Path(), table->name, keys, column, text));
         });
     }
 }

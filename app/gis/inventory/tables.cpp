@@ -235,7 +235,8 @@ void ReadRows(SqliteConnection& file, const Table& table, const ClassInfo& recor
             const FieldValue cell = rows.Value(i);
             const Reading reading = properties[i] ? ReadingOf(*properties[i], cell) : Reading::Taken;
             const auto where = [&] {
-                return QString("Soubor %1, tabulka %2 (%3): ").arg(file.Path(), table.name, KeysOfRow(rows, table));
+                return QString("Soubor %1, tabulka %2 (%3): ")
+                    .arg(file.Path(), table.name, KeysOfRow(rows, table));
             };
             if (reading == Reading::Refused)
                 throw FileError(where() + QString(R"(hodnota %1 "%2" není číslo, které pole %1 pojme.)")

@@ -180,8 +180,8 @@ TEST_F(Inventory, APositionThatPutsItsRecordOffTheMapIsRefusedWithTheRecord)
 {
     int files = 0;
     // Signs as the map has them, the axes swapped, and numbers that other programs write for no coordinate.
-    for (const char* text :
-         {"-1100000.5$-700000.25", "700000.25$1100000.5", "1e300$700000.25", "1100000.5$-1e300", "0$700000.25"}) {
+    for (const char* text : {"-1100000.5$-700000.25", "700000.25$1100000.5", "1e300$700000.25",
+                             "1100000.5$-1e300", "0$700000.25"}) {
         for (const auto& [table, column, keys] :
              {std::tuple{"IP", "GGEOM", "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7)"},
               std::tuple{"PNO", "GEOM_PNO", "PNO (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7, POMNO 1)"}}) {
@@ -192,20 +192,23 @@ TEST_F(Inventory, APositionThatPutsItsRecordOffTheMapIsRefusedWithTheRecord)
                 static_cast<void>(LoadFile(name));
                 ADD_FAILURE() << text << " in " << table << " was taken";
             } catch (const FileError& error) {
-                EXPECT_THAT(error.Text().toStdString(),
-                            testing::HasSubstr(QString(R"(%1, tabulka %2: poloha %3 "%4" není místem na mapě)")
-                                                   .arg(name, keys, column, text)
-                                                   .toStdString()));
+                EXPECT_THAT(
+                    error.Text().toStdString(),
+                    testing::HasSubstr(QString(R"(%1, tabulka %2: poloha %3 "%4" není místem na mapě)")
+                                           .arg(name, keys, column, text)
+                                           .toStdString()));
             }
             EXPECT_EQ(manager->FPIL, nullptr) << text;
         }
     }
 
-    // No position yet: the plot is loaded and drawn nowhere, and its stratum keeps to the plots that are placed.
+    // No position yet: the plot is loaded and drawn nowhere, and its stratum keeps to the plots that are
+    // placed.
     for (const char* text : {"", "0.000000$0.000000", "nan$inf"}) {
         const QString name = QString("none%1.db").arg(++files);
         CreateFilledFile(name, 3).Execute(
-            "INSERT INTO IP (KAMPAN, STRATUM, PLOCHA, LOKALITA, GGEOM) VALUES ('A', 's', 1, 8, ?)", {QString(text)});
+            "INSERT INTO IP (KAMPAN, STRATUM, PLOCHA, LOKALITA, GGEOM) VALUES ('A', 's', 1, 8, ?)",
+            {QString(text)});
         const Owned<TPil_Model> model = LoadFile(name);
         model->UpdateAll();
         model->SetIK_Name("A");
@@ -220,14 +223,17 @@ TEST_F(Inventory, ANumberThatItsFieldWouldTakeAsAnotherIsRefusedWithTheRecord)
     int files = 0;
     // 2^32 + 7 and 7.5 would both be plot 7, whose trees and points they would take.
     for (const auto& [table, column, value, keys] :
-         {std::tuple{"IP", "LOKALITA", FieldValue(qint64(4294967303)), "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 4294967303)"},
-          std::tuple{"VZ", "KMEN", FieldValue(3.5), "VZ (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7, KMEN 3.5)"},
+         {std::tuple{"IP", "LOKALITA", FieldValue(qint64(4294967303)),
+                     "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 4294967303)"},
+          std::tuple{"VZ", "KMEN", FieldValue(3.5),
+                     "VZ (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7, KMEN 3.5)"},
           std::tuple{"KIP", "MIN_D13", FieldValue(-3e9), "KIP (KAMPAN M, STRATUM s, PLOCHA 1, PODPLOCHA 1)"},
           std::tuple{"IP", "STATUS", FieldValue(std::numeric_limits<double>::infinity()),
                      "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7)"},
           // Texts that would be 7 and 0.
           std::tuple{"IP", "LOKALITA", FieldValue("7a"), "IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7a)"},
-          std::tuple{"VZ", "VZD_KM", FieldValue("deset"), "VZ (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7, KMEN 3)"}}) {
+          std::tuple{"VZ", "VZD_KM", FieldValue("deset"),
+                     "VZ (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7, KMEN 3)"}}) {
         const QString name = QString("beyond%1.db").arg(++files);
         CreateFilledFile(name, 3).Execute(
             QString("UPDATE %1 SET %2 = ? WHERE KAMPAN = 'M'").arg(table, column), {value});
@@ -236,21 +242,24 @@ TEST_F(Inventory, ANumberThatItsFieldWouldTakeAsAnotherIsRefusedWithTheRecord)
             ADD_FAILURE() << column << " was taken";
         } catch (const FileError& error) {
             EXPECT_THAT(error.Text().toStdString(),
-                        testing::HasSubstr(QString("%1, tabulka %2: hodnota %3").arg(name, keys, column).toStdString()));
+                        testing::HasSubstr(
+                            QString("%1, tabulka %2: hodnota %3").arg(name, keys, column).toStdString()));
         }
     }
     // Whole numbers in a column of reals, and reals in a column of whole numbers, as SQLite keeps them, and
     // numbers as texts. A date that is none comes without it, and that is told.
     const QString name = "whole.db";
-    CreateFilledFile(name, 3).ExecuteScript("UPDATE IP SET STATUS = 2.0, MDCEL = 3, CBP = '2,5', ODD = ' 12 ', "
-                                            "DATUM_M = '2023-02-31' WHERE KAMPAN = 'M'; UPDATE VZ SET KMEN = 3.0");
+    CreateFilledFile(name, 3).ExecuteScript(
+        "UPDATE IP SET STATUS = 2.0, MDCEL = 3, CBP = '2,5', ODD = ' 12 ', "
+        "DATUM_M = '2023-02-31' WHERE KAMPAN = 'M'; UPDATE VZ SET KMEN = 3.0");
     const Owned<TPil_Model> model = LoadFile(name);
     Tpil_IP* plot = SelectPlot(*model, "M");
     ASSERT_TRUE(plot && model->FActualVZ);
     EXPECT_EQ(Read(plot, "STATUS MDCEL CBP ODD DATUM_M_ISO"), "2|3|2,5|12|");
-    EXPECT_EQ(prompt.Texts(), QStringList("Soubor " + folder.Path(name) +
-                                          ", tabulka IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7): datum DATUM_M "
-                                          "\"2023-02-31\" není datum; záznam je načten bez něj."));
+    EXPECT_EQ(prompt.Texts(),
+              QStringList("Soubor " + folder.Path(name) +
+                          ", tabulka IP (KAMPAN M, STRATUM s, PLOCHA 1, LOKALITA 7): datum DATUM_M "
+                          "\"2023-02-31\" není datum; záznam je načten bez něj."));
 }
 
 TEST_F(Inventory, WhatWouldLieOffTheMapIsNotPlaced)

@@ -379,8 +379,9 @@ TEST_F(PlanWriter, APositionOfTheInventoryOffTheMapIsToldAndPlacesNothing)
         <IP LOKALITA="8" GGEOM="1100000.5$700000.25"/></VS></IK>)"));
     reader->FPILModel = model.Get();
     reader->DoIt();
-    EXPECT_EQ(world.prompt.Texts(),
-              QStringList(R"(Poloha "GGEOM" prvku jménem "7" není místem na mapě: "-1100000.5$-700000.25".)"));
+    EXPECT_EQ(
+        world.prompt.Texts(),
+        QStringList(R"(Poloha "GGEOM" prvku jménem "7" není místem na mapě: "-1100000.5$-700000.25".)"));
     model->UpdateAll();
     model->SetIK_Name("2024");
     for (const auto& [plot, place] : {std::pair{7, "0|0|-1100000.5$-700000.25"},
