@@ -184,16 +184,23 @@ KIB_PUBLISH(Tpil_PNO, "e_LHCModel")
 
 void Tpil_PNO::RecalculateXY()
 {
-    // A point that was only measured from its plot has no position text: its measurements are all there is.
-    // So are they where the text would put the point off the map.
-    if (FGEOM_PNO.trimmed().isEmpty() || IsPositionOffTheMap(FGEOM_PNO)) {
+    // A point that was only measured from its plot has no position text, or one of zeros: its measurements
+    // are all there is. So are they where the text would put the point off the map. Taken as a place, the
+    // origin of the grid would give it a distance of a thousand kilometres.
+    const TDoubleCoord position = PositionOfText(FGEOM_PNO);
+    if (position.X == 0 && position.Y == 0) {
         SetPosition(MeasuredPosition(Get_IP(), FAZIMUT_PNO, FVZD_PNO));
         RecalculateRelXY();
         return;
     }
-    SetPosition(PositionOfText(FGEOM_PNO));
+    SetPosition(position);
+    // Seen from a plot without a position, from the origin of the grid, it would lie a thousand kilometres
+    // away.
+    const Tpil_IP* plot = Get_IP();
+    if (plot && !HasPosition(plot))
+        return;
     FVZD_PNO = FAZIMUT_PNO = 0;
-    if (const Tpil_IP* plot = Get_IP()) {
+    if (plot) {
         const PolarStep step = XYToPolar(plot->GetPosition(), GetPosition());
         FAZIMUT_PNO = RoundToEven(DejStupne(M_PI_2 - step.Angle - ConvergenceAt(*plot)) * 100) / 100.0;
         FVZD_PNO = RoundToEven(step.Dist * 1000) / 1000.0;

@@ -527,7 +527,7 @@ INVENTORY_TABLES = {
           "TO_MV_SK_PRED TO_MV_BK_PRED TO_MODV_SK_PRED TO_MODV_BK_PRED ZZ1_PRED ZZ2_PRED PNO_PRED D13_DEPL "
           "MOD_VYS_DEPL TO_MODV_SK_DEPL TO_MODV_BK_DEPL ZZ1_DEPL ZZ2_DEPL POZN_KM OPAK_IDENT_KM PAREZ POL_PAREZ SOUS "
           "DVOJAK ZLOM_VYVRAT KOMP_ZMENY VYKLIZENI_KM PAREZ_PRED SOUS_PRED ZLOM_VYVRAT_PRED",
-    "PNO": "KAMPAN STRATUM PLOCHA LOKALITA POMNO POPIS GEOM_PNO",
+    "PNO": "KAMPAN STRATUM PLOCHA LOKALITA POMNO POPIS GEOM_PNO AZIMUT_PNO VZD_PNO",
 }
 # A script that loads an inventory and tells where its plot 7 lies.
 LOAD_INVENTORY = """manager:TElement = Create(TPIL_SQLManager, Inventura)
@@ -539,13 +539,18 @@ manager.PIL.IP_Cislo = "7"
 plot:TElement = manager.PIL.ActualIP.VAR
 InformUser(plot.X)
 InformUser(plot.Y)
+manager.PIL.PNO_Cislo = "1"
+point:TElement = manager.PIL.ActualPNO.VAR
+InformUser(point.AZIMUT_PNO)
+InformUser(point.VZD_PNO)
 Close()
 """
 
 
 def inventory_from_the_field(screen, folder):
     """A script loads field inventories of the tablet: the plot of one whose position is S-JTSK's positive "X$Y"
-    lies where that is on the map; one that gives the map's own negative numbers, the two swapped, or 1E300, and
+    lies where that is on the map, and its point with no place of its own keeps the azimuth and distance measured
+    from the plot; one that gives the map's own negative numbers, the two swapped, or 1E300, and
     one whose plot number is beyond a whole number of 32 bits (2^32 + 7, which would be plot 7), are refused,
     naming the record, and place no plot."""
     place = os.path.join(folder, "inventory")
@@ -568,14 +573,18 @@ def inventory_from_the_field(screen, folder):
             inventory.execute("INSERT INTO VS (KAMPAN, STRATUM) VALUES ('A', 's')")
             inventory.execute("INSERT INTO IP (KAMPAN, STRATUM, PLOCHA, LOKALITA, GGEOM) VALUES ('A', 's', 1, ?, ?)",
                               (plot, position))
+            # Measured from the plot, with no place of its own yet.
+            inventory.execute("INSERT INTO PNO VALUES ('A', 's', 1, ?, 1, 'kámen', '0.000000$0.000000', 90, 8)",
+                              (plot,))
         script = os.path.join(place, "inventura%d.ryn" % number)
         with open(script, "w", encoding="utf-8") as loading:
             loading.write(LOAD_INVENTORY % database)
         loaded = run_start_script(program, script, SOURCE_FOLDER, environment)
         told = loaded.stderr
         if refusal is None:
-            if "-700000,25\n-1100000,5" not in told:
-                fail("the plot of the inventory at %s is not placed at -700000.25, -1100000.5: %s" % (position, told))
+            if "-700000,25\n-1100000,5\n90\n8\n" not in told:
+                fail("the plot of the inventory at %s is not placed at -700000.25, -1100000.5, or its point measured "
+                     "at 90 degrees and 8 m is not kept so: %s" % (position, told))
         elif refusal not in told or "-700000,25" in told or "e+299" in told.lower():
             fail("the inventory of the plot %d at %s is not refused with %r: %s" % (plot, position, refusal, told))
 

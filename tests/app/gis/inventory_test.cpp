@@ -284,9 +284,18 @@ TEST_F(Inventory, WhatWouldLieOffTheMapIsNotPlaced)
     model->UpdateAll();
     EXPECT_EQ(Read(plot, "X Y"), "-700000,25|-1100000,5");
     EXPECT_EQ(Read(tree, "X Y"), "0|0");
-    // The point keeps what was measured, and is placed from it.
-    EXPECT_EQ(Read(point, "AZIMUT_PNO VZD_PNO"), "90|8");
-    EXPECT_NEAR(point->FX - plot->FX, 7.935, 0.001);
+    // The point keeps what was measured, and is placed from it; so it is where its text says no place yet.
+    for (const char* text : {"1e300$5", "0.000000$0.000000", "bez polohy"}) {
+        point->FGEOM_PNO = text;
+        point->RecalculateXY();
+        EXPECT_EQ(Read(point, "AZIMUT_PNO VZD_PNO"), "90|8") << text;
+        EXPECT_NEAR(point->FX - plot->FX, 7.935, 0.001) << text;
+    }
+    // A point placed by its text, of a plot that has no position yet.
+    plot->FGGEOM.clear();
+    point->FGEOM_PNO = "1100000.5$700008.25";
+    model->UpdateAll();
+    EXPECT_EQ(Read(point, "X AZIMUT_PNO VZD_PNO"), "-700008,25|90|8");
 }
 
 } // namespace
