@@ -1,5 +1,6 @@
 #include "program_dump.h"
 #include "script/command_line.h"
+#include "script/condition.h"
 #include "script/dialect/compiler.h"
 #include "script/register.h"
 #include "script/selectors.h"
@@ -42,6 +43,19 @@ void SelectAll(benchmark::State& state)
     }
 }
 BENCHMARK(SelectAll)->Arg(50'000)->Arg(500'000)->Unit(benchmark::kMillisecond);
+
+/// Functions nested to the depth around an operand that fills a line of 4 MB: reading the line should cost
+/// the same at any depth.
+void NestedFunctions(benchmark::State& state)
+{
+    RegisterScript();
+    const int depth = int(state.range(0));
+    const QString text =
+        QString("ABS(").repeated(depth) + QString(4'000'000, u' ') + "-1" + QString(depth, u')');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CompileExpression(text));
+}
+BENCHMARK(NestedFunctions)->Arg(10)->Arg(1999)->Unit(benchmark::kMillisecond);
 
 Owned<TRynProgram> CompileProgram(const QStringList& lines)
 {

@@ -180,13 +180,14 @@ NodePtr ParseExpression(const QString& text)
 {
     if (text.isEmpty())
         return nullptr;
+    const BracketPairs brackets(text);
     try {
-        return Parser(ModVysReading::Operator).Parse({text});
+        return Parser(ModVysReading::Operator).Parse({text, 0, &brackets});
     } catch (const SyntaxExcept&) {
         if (!text.contains("MOD_VYS", Qt::CaseInsensitive))
             throw;
     }
-    return Parser(ModVysReading::Name).Parse({text});
+    return Parser(ModVysReading::Name).Parse({text, 0, &brackets});
 }
 
 Operand LazyExpression::Evaluate(TElement* element, const VariableScope& scope) const

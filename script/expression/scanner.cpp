@@ -152,19 +152,36 @@ Split ReadQuotedText(Snippet snippet)
     return {inside.Left(length), inside.From(length + 1)};
 }
 
+BracketPairs::BracketPairs(QStringView text)
+{
+    std::vector<size_t> unclosed;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text[index] == u'(') {
+            unclosed.push_back(opens_.size());
+            opens_.push_back(index);
+            closes_.push_back(-1);
+        } else if (text[index] == u')' && !unclosed.empty()) {
+            closes_[unclosed.back()] = index;
+            unclosed.pop_back();
+        }
+    }
+}
+
+qsizetype BracketPairs::ClosingOf(qsizetype open) const
+{
+    const auto found = std::ranges::lower_bound(opens_, open);
+    return found != opens_.end() && *found == open ? closes_[found - opens_.begin()] : -1;
+}
+
 Split ReadBrackets(Snippet snippet)
 {
     if (!snippet.StartsWith(u'('))
         snippet.FailAtStart("Ocekavam: (");
-    const Snippet inside = snippet.From(1);
-    int depth = 1;
-    for (qsizetype index = 0; index < inside.text.size(); ++index) {
-        if (inside.text[index] == u'(')
-            ++depth;
-        else if (inside.text[index] == u')' && --depth == 0)
-            return {inside.Left(index), inside.From(index + 1)};
-    }
-    snippet.FailAtEnd("Ocekavam: )");
+    const qsizetype closing = snippet.brackets->ClosingOf(snippet.offset);
+    const qsizetype length = closing - snippet.offset;
+    if (closing < 0 || length >= snippet.text.size())
+        snippet.FailAtEnd("Ocekavam: )");
+    return {snippet.From(1).Left(length - 1), snippet.From(length + 1)};
 }
 
 std::optional<Split> ReadParamsSkipApos(Snippet arguments)

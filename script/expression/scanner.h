@@ -66,13 +66,29 @@ enum class TKeyWord {
 /// The keyword that the word spells in any letter case, or None.
 TKeyWord GetKeyWord(QStringView word);
 
+/// Where each "(" of an expression's whole text is closed, found in one walk, so that stepping over a
+/// bracketed group costs the same however long the group is and however deep it lies.
+class BracketPairs {
+public:
+    explicit BracketPairs(QStringView text);
+
+    /// The offset of the ")" that closes the "(" at `open`, or -1 when the text does not close it.
+    qsizetype ClosingOf(qsizetype open) const;
+
+private:
+    std::vector<qsizetype> opens_;
+    std::vector<qsizetype> closes_;
+};
+
 /// A piece of an expression that knows its place, so that errors point into the whole text.
 struct Snippet {
     QStringView text;
     qsizetype offset = 0;
+    /// Those of the whole text.
+    const BracketPairs* brackets = nullptr;
 
-    Snippet Left(qsizetype count) const { return {text.left(count), offset}; }
-    Snippet From(qsizetype index) const { return {text.mid(index), offset + index}; }
+    Snippet Left(qsizetype count) const { return {text.left(count), offset, brackets}; }
+    Snippet From(qsizetype index) const { return {text.mid(index), offset + index, brackets}; }
     bool StartsWith(char16_t c) const { return text.startsWith(c); }
 
     /// Without the leading spaces. A tab is no blank in this language.
