@@ -20,11 +20,6 @@ inline QString TruthText(bool value)
     return value ? "true" : "false";
 }
 
-/// Rounds to a power of ten. Only the low byte of the power counts.
-inline double RoundToDigit(double value, int digit)
-{
-    return Simple_RoundTo(value, static_cast<qint8>(digit));
-}
 
 void RegisterNumberTools();
 void RegisterTextTools();

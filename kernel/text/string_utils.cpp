@@ -159,9 +159,12 @@ double Simple_RoundTo(double value, int digits)
 {
     // A little over a half, so that a half that binary fractions hold as 0.4999... still goes up.
     constexpr double kHalf = 0.500000001;
-    const double scale = std::pow(10.0, std::abs(digits));
-    const double steps =
-        std::trunc((digits < 0 ? value * scale : value / scale) + std::copysign(kHalf, value));
+    const double scale = std::pow(10.0, std::abs(static_cast<double>(digits)));
+    const double scaled = digits < 0 ? value * scale : value / scale;
+    // Past the digits that a double holds, it is already rounded; a step beyond its range rounds it to 0.
+    if (!std::isfinite(scaled))
+        return value;
+    const double steps = std::trunc(scaled + std::copysign(kHalf, value));
     if (steps == 0)
         return 0;
     return digits < 0 ? steps / scale : steps * scale;

@@ -34,7 +34,7 @@ QString DoubleToStr(double value, int width, int decimals);
 /// Exactly `length` characters: cut, or filled on the right with blanks.
 QString StrToStrSp(QStringView text, int length);
 
-/// To a multiple of 10^digits (-2 rounds to hundredths), halves away from zero.
+/// To a multiple of 10^digits (-2 rounds to hundredths), halves away from zero, for any number of digits.
 double Simple_RoundTo(double value, int digits);
 
 /// Writes 490 as "XD". Empty for 0 and less.

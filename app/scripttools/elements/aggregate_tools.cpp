@@ -18,7 +18,7 @@ TSuperList ElementsOfInput(const TTool& tool)
 /// For these tools the digit 0 means no rounding.
 QString RoundedText(double value, int digit)
 {
-    return FloatToStr(digit == 0 ? value : RoundToDigit(value, digit));
+    return FloatToStr(digit == 0 ? value : Simple_RoundTo(value, digit));
 }
 
 class TSumProperty : public TResultTool {

@@ -110,7 +110,7 @@ public:
     void DoIt() override
     {
         FResult =
-            Transform(GetInput(), FaValue, [this](double value) { return RoundToDigit(value, FaDigit); });
+            Transform(GetInput(), FaValue, [this](double value) { return Simple_RoundTo(value, FaDigit); });
     }
 
 private:

@@ -34,6 +34,11 @@ TEST(StringUtils, IntegersAndRounding)
     EXPECT_EQ(IntToPrezStr(-123), "-123");
     EXPECT_EQ(Simple_RoundTo(1.005, -2), 1.01);
     EXPECT_EQ(Simple_RoundTo(-250, 2), -300);
+    // Beyond the digits and the range of a double.
+    EXPECT_EQ(Simple_RoundTo(1e300, -10), 1e300);
+    EXPECT_EQ(Simple_RoundTo(0, -400), 0);
+    EXPECT_EQ(Simple_RoundTo(2.5, INT_MIN), 2.5);
+    EXPECT_EQ(Simple_RoundTo(-7e300, INT_MAX), 0);
     EXPECT_EQ(GetNameEndNumber(u"LAYER12"), 12);
     EXPECT_EQ(GetNameEndNumber(u"12"), 0);
     EXPECT_EQ(GetNameWithoutNumber(u"LAYER"), "");
