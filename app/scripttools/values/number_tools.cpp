@@ -6,6 +6,7 @@
 #include "kernel/values/type_elements.h"
 #include "platform/core/collation.h"
 #include "platform/core/date_time.h"
+#include "platform/core/error.h"
 #include "platform/core/numbers.h"
 
 namespace kib::scripttools {
@@ -178,7 +179,7 @@ public:
 
 KIB_PUBLISH(T_Angle, "t_RynPro1") {}
 
-/// A sum beyond 32 bits leaves the variable as it is.
+/// A sum beyond 32 bits is an integer overflow, as it is for "+", and leaves the variable as it is.
 class TInc : public TTool {
     KIB_CLASS(TInc, TTool)
 
@@ -186,8 +187,13 @@ public:
     QStringList PositionalProperties() const override { return {"IncValue"}; }
     void DoIt() override
     {
-        if (auto* variable = As<TIntegerElement>(GetInput()))
-            variable->SetAsFloat(variable->GetAsFloat() + FIncValue);
+        auto* variable = As<TIntegerElement>(GetInput());
+        if (!variable)
+            return;
+        int sum = 0;
+        if (__builtin_add_overflow(variable->GetAsInteger(), FIncValue, &sum))
+            throw Error("Integer overflow");
+        variable->SetAsInteger(sum);
     }
 
 private:

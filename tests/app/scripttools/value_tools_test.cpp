@@ -30,6 +30,20 @@ TEST(NumberTools, GiveTheirResults)
     });
 }
 
+/// Past the range of an integer, n.Inc ends the script with the error of "+", and the variable keeps its value.
+TEST(NumberTools, IncBeyondTheIntegerRangeOverflowsAsPlusDoes)
+{
+    for (const auto& [start, step] : {std::pair{"2147483647", "1"}, {"-2147483648", "-2147483647"}}) {
+        ToolFixture tools;
+        tools.Run(QString("n: INTEGER = '%1'\nn.Inc('%2')\nn = '0'").arg(start, step));
+        EXPECT_EQ(tools.Run("n"), QString(start));
+        tools.Run(QString("m: INTEGER = '%1'\nm = {m + %2}").arg(start, step));
+        ASSERT_EQ(tools.prompt.Texts().size(), 2);
+        for (const QString& text : tools.prompt.Texts())
+            EXPECT_TRUE(text.endsWith("Chyba: Integer overflow")) << text.toStdString();
+    }
+}
+
 TEST(TextTools, GiveTheirResults)
 {
     ToolFixture().Expect({
