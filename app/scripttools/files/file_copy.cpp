@@ -12,8 +12,9 @@ FileOutcome CopyFileWithProgress(TTool& tool, const QString& source, const QStri
     constexpr qint64 kBlockSize = 1 << 18;
     if (!FileExists(source))
         return FileOutcome::SourceMissing;
-    QFile input(ResolvePath(source));
-    if (!input.open(QIODevice::ReadOnly))
+    // A pipe or a device would hold the copy, or fill the disk, for ever.
+    QFile input;
+    if (!OpenForReading(input, source))
         return FileOutcome::SourceRefused;
 
     const auto shown = [](qint64 bytes) { return static_cast<int>(std::min<qint64>(bytes, INT_MAX)); };

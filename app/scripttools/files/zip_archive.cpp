@@ -47,6 +47,8 @@ struct PackingProgress {
 
 void AddFile(zip_t* archive, const QString& path, const QString& entry)
 {
+    // The library reads the file only as the archive is closed: a pipe or a device would hold it for ever.
+    RequireRegularFile(path);
     zip_source_t* source = zip_source_file(archive, QFile::encodeName(path).constData(), 0, -1);
     if (!source || zip_file_add(archive, entry.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(source);

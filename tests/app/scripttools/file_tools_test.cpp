@@ -2,12 +2,19 @@
 
 #include "app/scripttools/files/argument_text.h"
 #include "platform/core/code_page.h"
+#include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
 
 #include <QDir>
 #include <QUrl>
 
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 namespace kib::test {
 namespace {
@@ -48,6 +55,58 @@ TEST(FileTools, ReportWhatTheyCouldNotDo)
     });
     EXPECT_EQ(ReadBytes(tools.folder.Path("c.txt")), QByteArray(3000, 'a'));
     EXPECT_THAT(tools.Codes(), testing::Contains(tm_StartProgress));
+}
+
+/// A named pipe whose writer gives every reader one line and then its end, so that a reading that should have
+/// been refused ends and shows rather than waiting for ever.
+class AnsweredPipe {
+public:
+    explicit AnsweredPipe(const QString& path) : path_(QFile::encodeName(path))
+    {
+        EXPECT_EQ(mkfifo(path_.constData(), 0600), 0);
+        writer_ = std::thread([this] {
+            for (;;) {
+                const int end = open(path_.constData(), O_WRONLY);
+                if (stop_) {
+                    close(end);
+                    return;
+                }
+                EXPECT_EQ(write(end, "x\n", 2), 2);
+                close(end);
+            }
+        });
+    }
+    ~AnsweredPipe()
+    {
+        stop_ = true;
+        // Lets the writer's last open go through.
+        const int end = open(path_.constData(), O_RDONLY | O_NONBLOCK);
+        writer_.join();
+        close(end);
+    }
+
+private:
+    QByteArray path_;
+    std::atomic<bool> stop_ = false;
+    std::thread writer_;
+};
+
+/// A copy or an archive from a pipe or a device would wait, or fill the disk, for ever.
+TEST(FolderTools, RefusePipesAndDevices)
+{
+    ToolFixture tools;
+    tools.folder.Write("odd/a.txt", "text");
+    ASSERT_TRUE(QFile::link("/dev/null", tools.folder.Path("odd/null")));
+    const AnsweredPipe pipe(tools.folder.Path("odd/pipe"));
+    tools.Expect({
+        {R"(CopyFile("@\odd\pipe", "@\b.txt"))", "2"},
+        {R"(CopyFile("@\odd\null", "@\b.txt"))", "2"},
+        {"ForceDirectories('@/dst')\nCopyDirectory('@/odd', '@/dst')", "3"},
+        {R"(ZipDirectory("@\odd.zip", "@\odd"))", "4"},
+    });
+    EXPECT_FALSE(FileExists(tools.folder.Path("b.txt")));
+    EXPECT_EQ(ReadBytes(tools.folder.Path("dst/odd/a.txt")), "text");
+    EXPECT_FALSE(FileExists(tools.folder.Path("dst/odd/pipe")));
 }
 
 TEST(FolderTools, CopyPackAndUnpackTrees)
