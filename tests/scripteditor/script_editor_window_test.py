@@ -19,7 +19,10 @@ runs well must tell its result. An endless script that the planner stops, by the
 the map, must stop, be told as stopped where the program tells it, and leave the project usable. A colleague's
 compiled program nested a million brackets deep, run by a script, must be told as nested too deep at its line, in
 its protocol and to the script, and a script whose expression is a chain of a million operators on a line of 4 MB
-must be told as too complex at its line.
+must be told as too complex at its line. A colleague's scripts at the edges of numbers and files, run by the
+editor's key, must give what they claim or be told, and none may hold the program: an increment past the range of
+an integer is an error at its line, a power of ten beyond a byte rounds as written, a call and a copy of a named
+pipe are refused, and functions nested 2000 deep round an operand on a line of 24 MB are read in seconds.
 
 A script that waits for an answer that never ends (the test's own server on 127.0.0.1 sends a byte every fifth of
 a second) must stop the same way: a WGet run from the menu by Esc in the map, an HTTP_POST run from the editor by
@@ -64,6 +67,8 @@ WORD, NEW_WORD = "task", "ukol"
 FAILING = [
     ("unknown command", 3, "x:INTEGER = \"6\"\nNeznamyPrikaz(x)\n"),
     ("division by zero", 4, "x:FLOAT = \"6\"\ny:FLOAT = \"0\"\nz:FLOAT = {x / y}\n"),
+    # As {n + 1} does; it left the variable as it was without a word.
+    ("integer overflow of Inc", 3, "n:INTEGER = \"2147483647\"\nn.Inc(\"1\")\n"),
 ]
 # A script called that is not there is told by its path, and the calling script goes on.
 CALLING_MISSING = "x:INTEGER = \"6\"\nCALL(%s)\n"
@@ -82,6 +87,15 @@ RUN_DEEP = ("runner:TElement = Create(TRunCompiledProgram, Runner)\nrunner.FileN
 # A colleague's script with a braced expression of a million operators on one line, 4 MB, which the program read
 # for many minutes before it told anything; no break could end it.
 LONG_CHAIN = "x:INTEGER = {" + "1 + " * 1000000 + "1}\nInformUser(\"BĚH POKRAČOVAL\")\n"
+# A colleague's script whose functions nest 2000 deep round an operand on a line of 24 MB, called from a script of
+# the editor: the line was read for more than a minute, and is now read in seconds.
+NESTED = "x:INTEGER = {" + "ABS(" * 1999 + " " * 24000000 + "-1" + ")" * 1999 + "}\n"
+CALLING_NESTED = "CALL(%s)\nInformUser(\"VNOŘENÉ DOČTENO\")\n"
+# A power of ten beyond 127 rounded by another one, as if it were a byte.
+ROUNDED = "InformUser(Cat(\"ZAOKROUHLENO \", RoundTo(\"5678\", \"258\"), \" \", RoundTo(\"3.14159\", \"-400\")))\n"
+# A named pipe where a colleague's script expects a script or a file: nobody ever writes into it.
+CALLING_PIPE = "CALL(%s)\nInformUser(\"BĚH POKRAČOVAL\")\n"
+COPYING_PIPE = "InformUser(Cat(\"KOPIE \", CopyFile(\"%s\", \"%s\")))\n"
 # Whether the project is still there after a stopped run: the count of its stand groups.
 USABLE = "groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR\nInformUser(Cat(\"SKUPIN \", groups.Count))\n"
 
@@ -410,6 +424,38 @@ def run_a_long_chain(screen, editor, folder):
     nothing_more_told(screen, "the expression of a million operators was told")
 
 
+def run_scripts_at_the_edges(screen, editor, folder):
+    """A colleague's scripts run by F9 at the edges of numbers and files: a power of ten beyond a byte, a call and a
+    copy of a named pipe that nobody writes into, and functions nested deep round a line of 24 MB. Each must be
+    told, and none may hold the program."""
+    if not screen.windows(EDITOR):
+        editor.show()
+    run_from_editor(editor, script_file(folder, "rounded.ryn", ROUNDED))
+    text = told(screen, "the value rounded to powers of ten beyond a byte")
+    if "ZAOKROUHLENO 0 3,14159" not in text:
+        fail("a power of ten beyond a byte does not round as written: %s" % text.strip())
+    pipe = os.path.join(folder, "roura.ryn")
+    os.mkfifo(pipe)
+    run_from_editor(editor, script_file(folder, "call-pipe.ryn", CALLING_PIPE % pipe))
+    text = told(screen, "the call of a named pipe")
+    if "není obyčejný soubor" not in text or "roura.ryn" not in text:
+        fail("the call of a named pipe is not told as no regular file: %s" % text.strip())
+    if "BĚH POKRAČOVAL" not in told(screen, "that the script which called a named pipe went on"):
+        fail("the script which called a named pipe does not go on")
+    copy = os.path.join(folder, "kopie.txt")
+    run_from_editor(editor, script_file(folder, "copy-pipe.ryn", COPYING_PIPE % (pipe, copy)))
+    text = told(screen, "the copy of a named pipe")
+    if "KOPIE 2" not in text or os.path.exists(copy):
+        fail("the copy of a named pipe is not refused as unreadable: %s" % text.strip())
+    nested = os.path.join(folder, "vnorene.ryn")
+    with open(nested, "w", encoding="cp1250", newline="\r\n") as file:
+        file.write(NESTED)
+    run_from_editor(editor, script_file(folder, "call-nested.ryn", CALLING_NESTED % nested))
+    if "VNOŘENÉ DOČTENO" not in told(screen, "the end of the functions nested round a line of 24 MB"):
+        fail("the functions nested round a line of 24 MB are not read to their end")
+    nothing_more_told(screen, "the scripts at the edges were told")
+
+
 def stop_a_run(screen, editor, folder):
     """An endless script stopped by the editor's key Přerušit; then the project must still be there."""
     if not screen.windows(EDITOR):
@@ -673,6 +719,7 @@ def main():
         stop_waiting_for_answers(screen, editor, main_window, scripts)
         run_a_deep_program(screen, editor, scripts, program)
         run_a_long_chain(screen, editor, scripts)
+        run_scripts_at_the_edges(screen, editor, scripts)
         stop_a_run(screen, editor, scripts)
         stop_by_escape(screen, main_window, scripts)
         quit_with_unsaved_change(screen, editor, main_window, program, os.path.join(scripts, "usable.ryn"))
@@ -681,7 +728,8 @@ def main():
     print("the script was saved as typed, byte for byte; each answer to closing the editor did what it says; "
           "whole words were replaced and nothing else; every failing script was told at its line and went no "
           "further, from the editor and from the menu; a program nested too deep and an expression too long were "
-          "told; a stopped script left the project usable; a download and a post "
+          "told; a power of ten beyond a byte rounded as written, a named pipe was refused as a script and as a "
+          "copy, and functions nested deep round a line of 24 MB were read to their end; a stopped script left the project usable; a download and a post "
           "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB, "
           "downloads past their size and time, and a download onto a full disk were told; the program asked before it ended with a change unsaved")
 
