@@ -1,8 +1,10 @@
 #include "script/interpreter/line_runner.h"
 
+#include "kernel/text/string_utils.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/collation.h"
 #include "platform/core/error.h"
+#include "platform/core/numbers.h"
 #include "platform/core/text_file.h"
 #include "script/expression/name_lookup.h"
 
@@ -35,6 +37,16 @@ void WriteList(Object& target, const QString& name, const QStringList& lines)
     for (const QString& line : lines)
         list->AddString(line);
     WriteReference(target, name, list);
+}
+
+/// A whole number that an integer variable cannot hold, such as a product beyond its range, which the variable
+/// would refuse without a word and so keep its old value. Other texts that are no integer leave it as they did.
+bool BeyondInteger(const TTypeElement& variable, const QString& text)
+{
+    if (variable.GetType() != _Integer || TryStrToInt(text) || !StringIsFloat(text))
+        return false;
+    const double number = StrToExtended(text);
+    return std::isfinite(number) && number == std::trunc(number);
 }
 
 } // namespace
@@ -293,8 +305,11 @@ void LineRunner::AssignVariable(TTypeElement& variable, const TPropertyInfo& rig
             return ReportLine("Proměnná na levé straně není element: ", ScriptError::UnfitValue);
         return variable.SetAsPointer(right.element);
     }
+    const QString text = Self().GetResultLine();
+    if (BeyondInteger(variable, text))
+        return ReportLine("Chyba .. výsledek na pravé straně výrazu: ", ScriptError::UnfitValue);
     try {
-        variable.SetAsString(Self().GetResultLine());
+        variable.SetAsString(text);
     } catch (const Error&) {
         ReportLine("Chyba .. výsledek na pravé straně výrazu: ", ScriptError::UnfitValue);
     }
