@@ -232,7 +232,9 @@ private:
     void CheckArguments(const Step& call)
     {
         for (const Argument& argument : call.arguments) {
-            if (!argument.verbatim)
+            if (argument.tooDeep)
+                Report(TooDeepArgument(argument));
+            else if (!argument.verbatim)
                 CheckSide(argument.value);
         }
     }

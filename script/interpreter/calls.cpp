@@ -153,6 +153,8 @@ QString LineRunner::ArgumentText(const Argument& argument)
 {
     if (argument.verbatim)
         return argument.text;
+    if (argument.tooDeep)
+        throw Error(TooDeepArgument(argument));
     const TPropertyInfo info = Resolve(argument.value);
     return info.IsElement() && info.element ? QString::number(HandleOf(info.element)) : Evaluate(info);
 }

@@ -27,8 +27,8 @@ constexpr WordEntry<Command> kCommands[] = {{u"CLOSE", Command::Close},
 constexpr QStringView kDelimiters = u"\"'(),.:";
 constexpr QStringView kQuotes = u"\"'";
 
-/// A call may stand in an argument of another; an argument nested deeper than this reads as nothing, which
-/// bounds the recursion.
+/// A call may stand in an argument of another; an argument nested deeper than this is an error where it is
+/// read, which bounds the recursion.
 constexpr int kMaxArgumentNesting = 16;
 
 Side ParseNestedSide(QStringView text, int nesting);
@@ -83,7 +83,8 @@ Argument ParseArgument(QStringView text, int nesting)
         text = text.mid(colon + 1).trimmed();
         argument.verbatim = text.startsWith(u':');
     }
-    if (!argument.verbatim && nesting < kMaxArgumentNesting)
+    argument.tooDeep = !argument.verbatim && nesting >= kMaxArgumentNesting;
+    if (!argument.verbatim && !argument.tooDeep)
         argument.value = ParseNestedSide(text, nesting + 1);
     return argument;
 }
@@ -182,6 +183,12 @@ qsizetype FindAssignment(QStringView line)
 }
 
 } // namespace
+
+QString TooDeepArgument(const Argument& argument)
+{
+    return "Volání jsou v parametrech vnořena hlouběji než " + QString::number(kMaxArgumentNesting) + ": " +
+           argument.text;
+}
 
 Side ParseSide(QStringView text)
 {

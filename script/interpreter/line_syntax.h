@@ -66,8 +66,12 @@ struct Argument {
     QString text;                ///< as written; built-in commands take it so
     std::optional<QString> name; ///< of name: value
     bool verbatim = false;       ///< a::b is handed over as it stands
+    bool tooDeep = false;        ///< nested deeper than a call may be; an error where it is read
     Side value;
 };
+
+/// What tells an argument nested deeper than a call may be.
+QString TooDeepArgument(const Argument& argument);
 
 struct OrdinaryLine {
     bool setsActiveElement = false;

@@ -67,6 +67,9 @@ TEST(ScriptCheck, EachFaultIsToldWithItsLine)
         {"Print(\"a\"):x", "nebo nic"},
         {"x:STRING = {'a' + }", "na pozici"},
         {"Print(Prnit(\"a\"))", "chybná funkce: TPRNIT"},
+        {"Print(Print(Print(Print(Print(Print(Print(Print(Print(Print(Print(Print(Print(Print(Print(Print(Print("
+         "\"a\")))))))))))))))))",
+         "vnořena hlouběji než 16: \"a\""},
         {"IF a = THEN", "na pozici"},
         {"IF a = 1", "chybí THEN"},
         {"WHILE (a = 1", "v \"(a = 1\""},

@@ -21,9 +21,9 @@ compiled program nested a million brackets deep, run by a script, must be told a
 its protocol and to the script, and a script whose expression is a chain of a million operators on a line of 4 MB
 must be told as too complex at its line. A colleague's scripts at the edges of numbers and files, run by the
 editor's key, must give what they claim or be told, and none may hold the program: an increment past the range of
-an integer is an error at its line, a product beyond it given to an integer variable is told, a power of ten
-beyond a byte rounds as written, a call and a copy of a named pipe are refused, and functions nested 2000 deep
-round an operand on a line of 24 MB are read in seconds.
+an integer is an error at its line, a product beyond it given to an integer variable is told, calls nested 17
+deep are told, a power of ten beyond a byte rounds as written, a call and a copy of a named pipe are refused, and
+functions nested 2000 deep round an operand on a line of 24 MB are read in seconds.
 
 A script that waits for an answer that never ends (the test's own server on 127.0.0.1 sends a byte every fifth of
 a second) must stop the same way: a WGet run from the menu by Esc in the map, an HTTP_POST run from the editor by
@@ -97,6 +97,8 @@ ROUNDED = "InformUser(Cat(\"ZAOKROUHLENO \", RoundTo(\"5678\", \"258\"), \" \", 
 # A product beyond an integer, which "*" gives as a float, into an integer variable: it kept its old value without a
 # word.
 PRODUCT = "x:INTEGER = \"2147483647\"\nx = {x * 2}\nInformUser(Cat(\"SOUČIN \", x))\n"
+# Calls nested 17 deep in arguments: each was given an element's number in place of the text.
+NESTED_CALLS = "InformUser(" + "Cat(" * 16 + "\"HLOUBKA\"" + ")" * 16 + ")\n"
 # A named pipe where a colleague's script expects a script or a file: nobody ever writes into it.
 CALLING_PIPE = "CALL(%s)\nInformUser(\"BĚH POKRAČOVAL\")\n"
 COPYING_PIPE = "InformUser(Cat(\"KOPIE \", CopyFile(\"%s\", \"%s\")))\n"
@@ -444,6 +446,10 @@ def run_scripts_at_the_edges(screen, editor, folder):
         fail("the product beyond an integer given to an integer variable is not told: %s" % text.strip())
     if "SOUČIN 2147483647" not in told(screen, "the integer variable after the product beyond its range"):
         fail("the integer variable does not keep its value after the product beyond its range")
+    run_from_editor(editor, script_file(folder, "nested-calls.ryn", NESTED_CALLS))
+    text = told(screen, "the calls nested 17 deep")
+    if "vnořena hlouběji než 16" not in text:
+        fail("the calls nested 17 deep are not told as nested too deep: %s" % text.strip())
     pipe = os.path.join(folder, "roura.ryn")
     os.mkfifo(pipe)
     run_from_editor(editor, script_file(folder, "call-pipe.ryn", CALLING_PIPE % pipe))
@@ -738,9 +744,9 @@ def main():
     print("the script was saved as typed, byte for byte; each answer to closing the editor did what it says; "
           "whole words were replaced and nothing else; every failing script was told at its line and went no "
           "further, from the editor and from the menu; a program nested too deep and an expression too long were "
-          "told; a product beyond an integer was told, a power of ten beyond a byte rounded as written, a named "
-          "pipe was refused as a script and as a copy, and functions nested deep round a line of 24 MB were read "
-          "to their end; a stopped script left the project usable; a download and a post "
+          "told; a product beyond an integer and calls nested too deep were told, a power of ten beyond a byte "
+          "rounded as written, a named pipe was refused as a script and as a copy, and functions nested deep round "
+          "a line of 24 MB were read to their end; a stopped script left the project usable; a download and a post "
           "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB, "
           "downloads past their size and time, and a download onto a full disk were told; the program asked before it ended with a change unsaved")
 
