@@ -106,6 +106,9 @@ Operand Converted(TKeyWord operation, const Operand& operand)
         return {_Char, operand.number};
     if (operation == ToByte && IsOneOf(operand, {_Boolean, _Char, _Byte, _Integer}))
         return {_Byte, static_cast<double>(element->GetAsByte())};
+    // A float read as an integer would be 0 beyond the range, where TRUNC tells the overflow.
+    if (operation == ToInteger && (operand.type == _Float || operand.type == _DateTime))
+        return CheckedInteger(std::trunc(operand.number));
     if (operation == ToInteger && (numberOrText || operand.type == _Char))
         return Operand::Integer(element->GetAsInteger());
     if (operation == ToFloat && numberOrText)

@@ -21,9 +21,10 @@ compiled program nested a million brackets deep, run by a script, must be told a
 its protocol and to the script, and a script whose expression is a chain of a million operators on a line of 4 MB
 must be told as too complex at its line. A colleague's scripts at the edges of numbers and files, run by the
 editor's key, must give what they claim or be told, and none may hold the program: an increment past the range of
-an integer is an error at its line, a product beyond it given to an integer variable is told, calls nested 17
-deep are told, a power of ten beyond a byte rounds as written, a call and a copy of a named pipe are refused, and
-functions nested 2000 deep round an operand on a line of 24 MB are read in seconds.
+an integer and TOINTEGER of a float beyond it are errors at their lines, a product beyond it given to an
+integer variable is told, calls nested 17 deep are told, a power of ten beyond a byte rounds as written, a call
+and a copy of a named pipe are refused, and functions nested 2000 deep round an operand on a line of 24 MB are
+read in seconds.
 
 A script that waits for an answer that never ends (the test's own server on 127.0.0.1 sends a byte every fifth of
 a second) must stop the same way: a WGet run from the menu by Esc in the map, an HTTP_POST run from the editor by
@@ -70,6 +71,8 @@ FAILING = [
     ("division by zero", 4, "x:FLOAT = \"6\"\ny:FLOAT = \"0\"\nz:FLOAT = {x / y}\n"),
     # As {n + 1} does; it left the variable as it was without a word.
     ("integer overflow of Inc", 3, "n:INTEGER = \"2147483647\"\nn.Inc(\"1\")\n"),
+    # As TRUNC does; it gave 0.
+    ("float beyond an integer read by TOINTEGER", 2, "x:INTEGER = {TOINTEGER(50000 * 50000)}\n"),
 ]
 # A script called that is not there is told by its path, and the calling script goes on.
 CALLING_MISSING = "x:INTEGER = \"6\"\nCALL(%s)\n"
