@@ -30,19 +30,54 @@ bool IsQuoted(QStringView text)
     return text.size() >= 2 && text.front() == text.back() && (text.front() == u'"' || text.front() == u'\'');
 }
 
+/// A key that would not read back as itself stands in double quotes, with a quote inside it doubled.
 struct Entry {
     QStringView key;
     QStringView value;
+    bool quotedKey = false;
+
+    QString Key() const
+    {
+        return quotedKey ? key.toString().replace(QStringLiteral("\"\""), QStringLiteral("\""))
+                         : key.toString();
+    }
 };
+
+QStringView Value(QStringView text)
+{
+    text = text.trimmed();
+    return IsQuoted(text) ? text.sliced(1).chopped(1) : text;
+}
+
+/// The key in quotes at the start of a line, when the quotes close and an equals sign follows them.
+std::optional<Entry> QuotedKeyEntry(QStringView line)
+{
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line[i] != u'"')
+            continue;
+        if (i + 1 < line.size() && line[i + 1] == u'"') {
+            ++i;
+            continue;
+        }
+        const QStringView rest = line.sliced(i + 1).trimmed();
+        if (!rest.startsWith(u'='))
+            return std::nullopt;
+        return Entry{line.sliced(1, i - 1), Value(rest.sliced(1)), true};
+    }
+    return std::nullopt;
+}
 
 std::optional<Entry> ParseEntry(QStringView line)
 {
     line = line.trimmed();
+    if (line.startsWith(u'"')) {
+        if (auto entry = QuotedKeyEntry(line))
+            return entry;
+    }
     const qsizetype equals = line.indexOf(u'=');
     if (equals < 0 || line.startsWith(u';'))
         return std::nullopt;
-    const QStringView value = line.sliced(equals + 1).trimmed();
-    return Entry{line.first(equals).trimmed(), IsQuoted(value) ? value.sliced(1).chopped(1) : value};
+    return Entry{line.first(equals).trimmed(), Value(line.sliced(equals + 1))};
 }
 
 QString OnOneLine(QString text)
@@ -144,6 +179,16 @@ void WriteInTurn(const FileTurn& turn, const QString& path, const QStringList& l
     }
 }
 
+/// A key that holds an equals sign, begins with a comment's semicolon, a section's bracket or a quote, or
+/// begins or ends with a blank is written in quotes, so that it reads back as itself and as no other key,
+/// comment or section.
+QString StoredKey(const QString& text)
+{
+    const bool plain = !text.contains(u'=') && !text.startsWith(u';') && !text.startsWith(u'[') &&
+                       !text.startsWith(u'"') && text == QStringView(text).trimmed();
+    return plain ? text : u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 } // namespace
 
 IniFile::IniFile(QString path, Saving saving) : path_(std::move(path)), saving_(saving)
@@ -209,14 +254,24 @@ std::optional<IniFile::LineRange> IniFile::FindSection(const QString& section) c
     return LineRange{header - lines_.begin(), end - lines_.begin()};
 }
 
-std::optional<qsizetype> IniFile::FindKey(LineRange section, const QString& key) const
+/// A key read as it stands comes first. For reading and deleting, a plain key in the file also answers for a
+/// key asked with blanks around it, which was written without them before such keys were quoted; a key
+/// written now with its blanks gets a line of its own.
+std::optional<qsizetype> IniFile::FindKey(LineRange section, const QString& key, KeyMatch match) const
 {
+    const QString wanted = OnOneLine(key);
+    const QStringView trimmed = QStringView(wanted).trimmed();
+    std::optional<qsizetype> loose;
     for (qsizetype line = section.header + 1; line < section.end; ++line) {
         const auto entry = ParseEntry(lines_[line]);
-        if (entry && SameText(entry->key, QStringView(key).trimmed()))
+        if (!entry)
+            continue;
+        if (entry->quotedKey ? SameText(entry->Key(), wanted) : SameText(entry->key, wanted))
             return line;
+        if (match == KeyMatch::OrTrimmed && !loose && !entry->quotedKey && SameText(entry->key, trimmed))
+            loose = line;
     }
-    return std::nullopt;
+    return loose;
 }
 
 std::optional<QString> IniFile::Find(const QString& section, const QString& key) const
@@ -282,7 +337,7 @@ std::vector<std::pair<QString, QString>> IniFile::Values(const QString& section)
     if (const auto range = FindSection(section)) {
         for (qsizetype line = range->header + 1; line < range->end; ++line) {
             if (const auto entry = ParseEntry(lines_[line]))
-                values.emplace_back(entry->key.toString(), entry->value.toString());
+                values.emplace_back(entry->Key(), entry->value.toString());
         }
     }
     return values;
@@ -290,20 +345,22 @@ std::vector<std::pair<QString, QString>> IniFile::Values(const QString& section)
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    Change([sectionName = OnOneLine(section).trimmed(), keyName = OnOneLine(key).trimmed(),
+    Change([sectionName = OnOneLine(section).trimmed(), keyName = OnOneLine(key),
             assignment = u'=' + StoredValue(value)](IniFile& ini) {
         QStringList& lines = ini.lines_;
         const auto range = ini.FindSection(sectionName);
         if (!range) {
-            lines << u'[' + sectionName + u']' << keyName + assignment;
-        } else if (const auto line = ini.FindKey(*range, keyName)) {
-            lines[*line] = ParseEntry(lines[*line])->key.toString() + assignment;
+            lines << u'[' + sectionName + u']' << StoredKey(keyName) + assignment;
+        } else if (const auto line = ini.FindKey(*range, keyName, KeyMatch::Exact)) {
+            // The file's own spelling of the key is kept.
+            const QString existing = ParseEntry(lines[*line])->Key();
+            lines[*line] = StoredKey(SameText(existing, keyName) ? existing : keyName) + assignment;
         } else {
             // Blank lines and comments at the end belong to the next section.
             qsizetype end = range->end;
             while (end > range->header + 1 && !ParseEntry(lines[end - 1]))
                 --end;
-            lines.insert(end, keyName + assignment);
+            lines.insert(end, StoredKey(keyName) + assignment);
         }
     });
 }

@@ -14,7 +14,9 @@ namespace kib {
 
 /// An ini file as Windows treats it: sections and keys are blind to case and the first of equal names
 /// counts; blanks around names and values, and quotes around a value, are dropped; a line that begins
-/// with ';' is a comment. Writing keeps the order, comments and encoding of the file.
+/// with ';' is a comment. A key that could not stand bare (one that holds '=', begins with ';', '[' or a
+/// quote, or begins or ends with a blank) is written in double quotes, a quote inside it doubled, and read
+/// back as it was. Writing keeps the order, comments and encoding of the file.
 ///
 /// The file is read on construction; a missing one is empty. Failures throw FileError. Of two programs that
 /// change one file at once, each keeps its changes: a change is made on the file as it is on disk at the moment
@@ -66,7 +68,10 @@ private:
     };
 
     std::optional<LineRange> FindSection(const QString& section) const;
-    std::optional<qsizetype> FindKey(LineRange section, const QString& key) const;
+    enum class KeyMatch { Exact, OrTrimmed };
+
+    std::optional<qsizetype> FindKey(LineRange section, const QString& key,
+                                     KeyMatch match = KeyMatch::OrTrimmed) const;
     void Change(const std::function<void(IniFile&)>& edit);
     void ReadFromDisk();
 

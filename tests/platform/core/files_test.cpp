@@ -507,5 +507,31 @@ TEST(IniFile, ValuesReadBackAsWritten)
     EXPECT_TRUE(ReadBytes(path).contains("Plain=Lesy Brdy"));
 }
 
+/// A layer's, table's or project's name used as a key reads back as itself, and as no other key, comment or
+/// section, whatever it holds; a file written before keys were quoted reads as it did.
+TEST(IniFile, KeysReadBackAsWritten)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("a.ini", "[A]\r\nJedle=old\r\n[B]\r\nb=1\r\n");
+    EXPECT_EQ(IniFile(path).ReadString("A", " Jedle "), "old");
+
+    const QStringList keys = {"Jedle",    "a=b", ";Buk",      "[B]",  " Jedle", "Jedle ",
+                              "\"Lesy\"", "\"",  "x\" = \"y", "a\"b", "\"\"",   "Smrk"};
+    for (int i = 0; i < keys.size(); ++i)
+        IniFile(path).WriteString("A", keys[i], QString::number(i));
+    const IniFile ini(path);
+    for (int i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(ini.ReadString("A", keys[i], "none"), QString::number(i)) << keys[i].toStdString();
+    EXPECT_EQ(ini.Keys("A"), keys);
+    EXPECT_EQ(ini.Sections(), QStringList({"A", "B"}));
+    EXPECT_EQ(ini.ReadString("B", "b"), "1");
+    const QByteArray bytes = ReadBytes(path);
+    EXPECT_TRUE(bytes.startsWith("[A]\r\nJedle=0\r\n\"a=b\"=1\r\n")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\r\nSmrk=11\r\n"));
+
+    IniFile(path).DeleteKey("A", "a=b");
+    EXPECT_EQ(IniFile(path).Keys("A").size(), keys.size() - 1);
+}
+
 } // namespace
 } // namespace kib
