@@ -1,5 +1,6 @@
 #include "app/exchange/plan/kzl_insert.h"
 
+#include "app/exchange/xml/xml_escaping.h"
 #include "app/gis/forest/forest_model.h"
 #include "geo/space/area_element.h"
 #include "kernel/message_codes.h"
@@ -200,7 +201,8 @@ void TInsertKZLToXML::SaveHeader()
 {
     Inherited::SaveHeader();
     WriteLnToXML("<?ISLH " + FISLH_version + " LHP $ ?>");
-    WriteLnToXML("<!DOCTYPE KZL SYSTEM \"" + ExtractFileName(ChangeFileExt(FFileName, ".dtd")) + "\">");
+    WriteLnToXML("<!DOCTYPE KZL SYSTEM " + SystemLiteral(ExtractFileName(ChangeFileExt(FFileName, ".dtd"))) +
+                 u'>');
 }
 
 void TInsertKZLToXML::DoInsertKZL()

@@ -174,8 +174,9 @@ void TExportLHCtoXML::SaveHeader()
 
     if (!FXSD) {
         if (FKZL || !FDontInsertDTDInfo)
-            WriteLnToXML(QString("<!DOCTYPE %1 SYSTEM \"%2\">")
-                             .arg(FKZL ? "KZL" : "DATAISLH", ExtractFileName(ChangeFileExt(FFileName, ".dtd"))));
+            WriteLnToXML(QString("<!DOCTYPE %1 SYSTEM %2>")
+                             .arg(FKZL ? "KZL" : "DATAISLH",
+                                  SystemLiteral(ExtractFileName(ChangeFileExt(FFileName, ".dtd")))));
     } else if (FKZL) {
         WriteLnToXML("<!DOCTYPE KZL>");
     }

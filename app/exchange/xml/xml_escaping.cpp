@@ -1,5 +1,7 @@
 #include "app/exchange/xml/xml_escaping.h"
 
+#include <QUrl>
+
 #include "platform/core/collation.h"
 
 namespace kib {
@@ -101,6 +103,13 @@ QString EscapeXml(const QString& text)
             escaped.append(c);
     }
     return escaped;
+}
+
+QString SystemLiteral(const QString& identifier)
+{
+    if (!identifier.contains(u'"'))
+        return u'"' + identifier + u'"';
+    return u'"' + QString::fromLatin1(QUrl::toPercentEncoding(identifier)) + u'"';
 }
 
 qsizetype RemoveCharactersXmlCannotHold(QString& text)

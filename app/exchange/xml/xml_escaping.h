@@ -10,6 +10,11 @@ namespace kib {
 /// that a reader keeps it in an attribute's value rather than taking it as a blank.
 QString EscapeXml(const QString& text);
 
+/// A system identifier (the file of a DOCTYPE's schema) in double quotes, as a DOCTYPE holds it. A reader
+/// takes it as an address, in which a double quote cannot stand: a file's name that holds one is written
+/// as an address, each character but letters, digits and "-._~" as its bytes in UTF-8 after '%'.
+QString SystemLiteral(const QString& identifier);
+
 /// Removes the characters that XML 1.0 holds in no form (the control characters but tab, line feed and carriage
 /// return, U+FFFE, U+FFFF and a surrogate without its pair) and gives how many there were.
 qsizetype RemoveCharactersXmlCannotHold(QString& text);

@@ -8,7 +8,8 @@ The sample's plan first gets a stand text as the world writes one: line breaks, 
 markup, letters beyond Windows-1250 and a control character, at some 2,000 characters. The written files are judged
 without the program: the exchange file is well-formed and valid against the schema written beside it and the one
 that the program ships (xmllint), and Python's XML reader finds the stand's text in it as it was, but for the
-control character, which XML cannot hold. The shapefiles of ARE_DET and LIN_DET are read
+control character, which XML cannot hold. A plan exported into a file whose name holds quotes
+('Plán "Jedle".xml') names the schema beside it as an address, and is valid against it. The shapefiles of ARE_DET and LIN_DET are read
 by ogrinfo and ogr2ogr without a warning, as layers of their names with the fields and types of their elements:
 that of ARE_DET holds a polygon for each stand group and bare land of the plan with its designation and area,
 spanning the extent of its outline in the saved data file; that of LIN_DET a line for each border, with its
@@ -46,6 +47,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import urllib.parse
 from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
@@ -547,6 +549,19 @@ def main():
         changed = [path for path, before in stood.items() if digest(path) != before]
         if changed:
             fail("the export over a file whose schema is read-only changed %s" % changed)
+
+        # A file whose name holds quotes, as a Linux folder allows: the file names the schema beside it as an
+        # address, so that a reader takes the file and finds its schema.
+        quoted = os.path.join(folder, "jinam", 'Plán "Jedle".xml')
+        os.makedirs(os.path.dirname(quoted))
+        told = export(kib, PLAN, quoted, "into a file whose name holds quotes")
+        if told != ["Plán byl zapsán do souboru " + quoted]:
+            fail("the export of the plan into a file whose name holds quotes tells %r" % told)
+        doctype = re.search(rb'<!DOCTYPE DATAISLH SYSTEM "([^"]*)">', open(quoted, "rb").read())
+        if not doctype or urllib.parse.unquote(doctype.group(1).decode("ascii")) != 'Plán "Jedle".dtd':
+            fail("the plan's file %s names its schema as %r" % (quoted, doctype.group(1) if doctype else None))
+        if errors := xml_errors(quoted):
+            fail("the plan's file whose name holds quotes is not valid against the schema beside it:\n" + errors)
 
         half = os.path.join(out, "half.xml")
         whole = open(plan, "rb").read()

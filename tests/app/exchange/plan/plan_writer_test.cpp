@@ -10,6 +10,7 @@
 #include "platform/core/text_file.h"
 #include "tests/support/test_unit.h"
 
+#include <QUrl>
 #include <QXmlStreamReader>
 
 namespace kib::test {
@@ -97,6 +98,22 @@ TEST_F(PlanWriter, MapAloneIsSortedByTheNumbersOfItsGroups)
     writer->SetPropertyByName("JPValue", 50);
     EXPECT_EQ(Export().size(), 4);
     EXPECT_EQ(world.prompt.Texts(), QStringList{"chybně definovaná mez BZL 100 JP 50 OP 900"});
+}
+
+/// The file's schema goes beside it under its name, which the DOCTYPE names: a name that holds a quote still
+/// gives a file that a reader takes, and that names, as an address, the schema that is there.
+TEST_F(PlanWriter, AFileWhoseNameHoldsQuotesNamesItsSchemaSoThatItReads)
+{
+    ReadMap(OneStand("<PSK PSK='1'>" + Polygon(Ring(10, 20, 10)) + "</PSK>"));
+    for (const QString name : {"Plán \"Jedle\".xml", "Jedle's.xml", "Jedle's \"1\" & 20%.xml"}) {
+        writer->FFileName = folder.Path(name);
+        const QStringList doctype = Export("<!DOCTYPE");
+        ASSERT_EQ(doctype.size(), 1);
+        EXPECT_EQ(QUrl::fromPercentEncoding(doctype[0].section(u'"', 1, 1).toUtf8()), ChangeFileExt(name, ".dtd"));
+        // xmllint finds a schema beside a file whose own name holds a quote only by the file's address.
+        const QString address = QUrl::fromLocalFile(writer->FFileName).toString(QUrl::FullyEncoded);
+        EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", address}), 0) << name.toStdString();
+    }
 }
 
 TEST_F(PlanWriter, WritesTheDrawing)
