@@ -11,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -138,9 +139,52 @@ public:
     }
 };
 
+/// Qt's file dialog takes a typed name that holds a double quote as a list of quoted names ("a" "b") and keeps
+/// only what stands between the quotes: 'Plán "Jedle".xml' in a folder chose "Jedle.xml" in the folder that the
+/// dialog showed. A file name on Linux may hold a quote, and a dialog that chooses one file takes what was typed
+/// as one name, as it stands.
+class OneNameFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    QStringList Chosen() const { return chosen_.isEmpty() ? selectedFiles() : QStringList{chosen_}; }
+
+    void accept() override
+    {
+        auto* edit = findChild<QLineEdit*>("fileNameEdit");
+        const QString typed = edit ? edit->text() : QString();
+        if (fileMode() == QFileDialog::ExistingFiles || !typed.contains(u'"'))
+            return QFileDialog::accept();
+        QString path = QDir(directory()).absoluteFilePath(typed);
+        if (QFileInfo(path).isDir()) {
+            setDirectory(path);
+            return edit->clear();
+        }
+        if (fileMode() == QFileDialog::Directory)
+            return;
+        if (!defaultSuffix().isEmpty() && !QFileInfo(path).fileName().contains(u'.'))
+            path += u'.' + defaultSuffix();
+        const QFileInfo file(path);
+        if (acceptMode() == QFileDialog::AcceptOpen ? !file.isFile() : !file.dir().exists())
+            return;
+        if (acceptMode() == QFileDialog::AcceptSave && file.exists() &&
+            !testOption(QFileDialog::DontConfirmOverwrite) &&
+            QMessageBox::warning(this, windowTitle(),
+                                 QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                     .arg(file.fileName()),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        chosen_ = path;
+        QDialog::accept();
+    }
+
+private:
+    QString chosen_;
+};
+
 QStringList RunFileDialog(const FileRequest& request, QFileDialog::FileMode mode)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    OneNameFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setProxyModel(new CzechFileTimes(&dialog));
     dialog.setFileMode(mode);
     dialog.setOption(QFileDialog::ShowDirsOnly, mode == QFileDialog::Directory);
@@ -152,7 +196,7 @@ QStringList RunFileDialog(const FileRequest& request, QFileDialog::FileMode mode
         FollowChosenFilter(dialog);
     }
     OfferInitialPath(dialog, request.initialPath);
-    return RunModal(dialog) == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    return RunModal(dialog) == QDialog::Accepted ? dialog.Chosen() : QStringList();
 }
 
 } // namespace

@@ -196,6 +196,45 @@ TEST(WindowPrompt, OffersTheFileAndAddsTheExtension)
               folder.Path("Les.ZPR"));
 }
 
+/// A name typed whole, as a planner types it, that holds double quotes is the one file chosen, in the folder
+/// typed or shown, and not what stands between its quotes.
+TEST(WindowPrompt, ATypedNameWithQuotesIsOneName)
+{
+    const TempFolder folder;
+    folder.Write("Les \"Jedle\".ZPR", "");
+    folder.Write("Mapy/x", "");
+    const WindowPrompt prompt;
+    const auto typing = [](const QString& typed) {
+        return [typed](QDialog& shown) {
+            QLineEdit* edit = shown.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(edit, nullptr);
+            edit->setText(typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (shown.isVisible())
+                shown.reject();
+        };
+    };
+    {
+        const ModalOperator user(typing("Plán \"Jedle\""));
+        EXPECT_EQ(ChooseFileToSave("", "Projekty|*.zpr", folder.Path("Les"), "ZPR"),
+                  folder.Path("Plán \"Jedle\".ZPR"));
+    }
+    {
+        const ModalOperator user(typing(folder.Path("Mapy/\"a\" \"b\".ZPR")));
+        EXPECT_EQ(ChooseFileToSave("", "Projekty|*.zpr", folder.Path("Les"), "ZPR"),
+                  folder.Path("Mapy/\"a\" \"b\".ZPR"));
+    }
+    {
+        const ModalOperator user(typing("Les \"Jedle\".ZPR"));
+        EXPECT_EQ(ChooseFileToOpen("", "Projekty|*.zpr", folder.Path("Les")), folder.Path("Les \"Jedle\".ZPR"));
+    }
+    {
+        // One that is not there is not opened.
+        const ModalOperator user(typing("Bor \"Jedle\".ZPR"));
+        EXPECT_EQ(ChooseFileToOpen("", "Projekty|*.zpr", folder.Path("Les")), std::nullopt);
+    }
+}
+
 TEST(WindowPrompt, ListsFilesWithCzechTimesOfChange)
 {
     const TempFolder folder;
