@@ -84,7 +84,7 @@ int TZarnoClass::PropertyIndex(const QString& name) const
 const PropertyInfo& TZarnoClass::GetPropInfo(int index) const
 {
     if (index < 0 || index >= PropCount())
-        throw Error(QString("%1 nemá vlastnost číslo %2").arg(GetName()).arg(index));
+        throw Error(QString("%1 nemá vlastnost číslo %2").arg(GetName(), QString::number(index)));
     return *PropList()[index];
 }
 

@@ -249,7 +249,7 @@ int TEntity::PositionOf(const TElement* element) const
 void TEntity::CheckIndex(int index, qsizetype limit) const
 {
     if (index < 0 || index >= limit)
-        throw Error(QString("%1: index %2 je mimo seznam").arg(GetName()).arg(index));
+        throw Error(QString("%1: index %2 je mimo seznam").arg(GetName(), QString::number(index)));
 }
 
 TElement* TEntity::Get(int index) const

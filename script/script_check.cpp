@@ -167,7 +167,8 @@ private:
         try {
             ParseExpression(text);
         } catch (const SyntaxExcept& error) {
-            Report(QString("%1 (na pozici %2 v \"%3\")").arg(error.Text()).arg(error.Pos()).arg(text));
+            Report(
+                QString("%1 (na pozici %2 v \"%3\")").arg(error.Text(), QString::number(error.Pos()), text));
         } catch (const Error& error) {
             Report(error.Text() + " (v \"" + text + "\")");
         }

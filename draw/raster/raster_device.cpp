@@ -279,7 +279,8 @@ void TKavRaster_Device::Close()
         std::vector<uchar> line(RasterLineBytes(FRAS_Width, work_->Pixels()));
         for (int row = 0; row < FRAS_Height; ++row) {
             if (!work_->ReadLine(row, line) || !result.WriteLine(row, line))
-                throw FileError(QString("Rastr %1 nelze zapsat: řádek %2").arg(FRAS_FileName).arg(row));
+                throw FileError(
+                    QString("Rastr %1 nelze zapsat: řádek %2").arg(FRAS_FileName, QString::number(row)));
             if (row % 64 == 0)
                 LetMessagesRun();
         }

@@ -36,7 +36,7 @@ TCoordinate* TPolyElement::GetVertex(int index) const
 
 void TPolyElement::ThrowNoSuchVertex(int index) const
 {
-    throw Error(QString("%1 nemá lomový bod č. %2").arg(GetName()).arg(index));
+    throw Error(QString("%1 nemá lomový bod č. %2").arg(GetName(), QString::number(index)));
 }
 
 TCoordinate* TPolyElement::GetOrientedCoordElement(int index, bool forward) const

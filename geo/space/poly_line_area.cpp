@@ -62,7 +62,7 @@ void TPolyLineAreaElement::ElementsReordered()
 void TPolyLineAreaElement::CheckBorderIndex(int index) const
 {
     if (index < 0 || index >= Count())
-        throw Error(QString("%1 nemá hraniční linii č. %2").arg(GetName()).arg(index));
+        throw Error(QString("%1 nemá hraniční linii č. %2").arg(GetName(), QString::number(index)));
 }
 
 bool TPolyLineAreaElement::GetOrigin(int index) const

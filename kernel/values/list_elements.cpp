@@ -24,7 +24,7 @@ Item& ItemOf(const TEntity& list, int index)
 {
     auto* item = As<Item>(list.Get(index));
     if (!item)
-        throw Error(QString("%1 nemá položku číslo %2").arg(list.GetName()).arg(index));
+        throw Error(QString("%1 nemá položku číslo %2").arg(list.GetName(), QString::number(index)));
     return *item;
 }
 

@@ -291,11 +291,11 @@ std::optional<JobEnd> EndOf(const QString& printer, const JobFate& fate, int ask
     }
     if (asked < times)
         return std::nullopt;
-    return JobEnd{JobEnd::StillGoing,
-                  QString("Tisk na tiskárně \"%1\" je po %2 s dosud ve frontě tiskárny; jeho konec program dále "
-                          "nesleduje")
-                      .arg(printer)
-                      .arg(times * kFollowMilliseconds / 1000)};
+    return JobEnd{
+        JobEnd::StillGoing,
+        QString("Tisk na tiskárně \"%1\" je po %2 s dosud ve frontě tiskárny; jeho konec program dále "
+                "nesleduje")
+            .arg(printer, QString::number(times * kFollowMilliseconds / 1000))};
 }
 
 } // namespace

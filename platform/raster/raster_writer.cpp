@@ -61,7 +61,8 @@ RasterWriter::RasterWriter(const QString& path, QSize size, RasterPixels pixels,
     if (!RasterFile::LibraryAvailable())
         throw FileError("Knihovnu GDAL nelze načíst");
     if (size.isEmpty())
-        throw FileError(QString("Rastr %1 nemá rozměr (%2 x %3)").arg(path_).arg(size.width()).arg(size.height()));
+        throw FileError(QString("Rastr %1 nemá rozměr (%2 x %3)")
+                            .arg(path_, QString::number(size.width()), QString::number(size.height())));
     const GdalLibrary& gdal = *Gdal();
     const bool oneBit = pixels == RasterPixels::OneBit;
     const QByteArray name = path_.toUtf8();

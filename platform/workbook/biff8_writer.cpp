@@ -668,12 +668,11 @@ void WriteWorkbook(const Workbook& workbook, const QString& path)
             for (int column = 0; column < int(cells.size()); ++column)
                 if (const Cell& cell = cells[column];
                     cell.kind == CellKind::Text && cell.text.size() > kMaxCellText)
-                    WriteProtocolLine(QString("Text v sešitu %1, listu %2, buňce %3%4 má %5 znaků, víc, než buňka "
-                                              "souboru .xls pojme, a byl zkrácen na %6.")
-                                          .arg(path, sheet.Name(), ColumnLetters(column))
-                                          .arg(row + 1)
-                                          .arg(cell.text.size())
-                                          .arg(kMaxCellText));
+                    WriteProtocolLine(
+                        QString("Text v sešitu %1, listu %2, buňce %3%4 má %5 znaků, víc, než buňka "
+                                "souboru .xls pojme, a byl zkrácen na %6.")
+                            .arg(path, sheet.Name(), ColumnLetters(column), QString::number(row + 1),
+                                 QString::number(cell.text.size()), QString::number(kMaxCellText)));
         }
     }
 }

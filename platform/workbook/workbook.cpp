@@ -96,11 +96,9 @@ void Worksheet::CheckAddress(int row, int column) const
         throw WorkbookError(
             QStringLiteral("Buňka %1%2 listu \"%3\" leží mimo list: ten má nejvýš %4 řádků a %5 "
                            "sloupců.")
-                .arg(column >= 0 && column < 100000 ? ColumnLetters(column) : QString("?"))
-                .arg(row + 1)
-                .arg(name_)
-                .arg(kMaxRows)
-                .arg(kMaxColumns));
+                .arg(column >= 0 && column < 100000 ? ColumnLetters(column) : QString("?"),
+                     QString::number(row + 1), name_, QString::number(kMaxRows),
+                     QString::number(kMaxColumns)));
 }
 
 Row& Worksheet::RowRef(int row)
@@ -301,8 +299,7 @@ void Worksheet::AddPageBreak(int row)
         return;
     if (int(breaks_.size()) >= kMaxPageBreaks)
         throw WorkbookError(QStringLiteral("List \"%1\" nemůže mít víc než %2 konců stránky.")
-                                .arg(name_)
-                                .arg(kMaxPageBreaks));
+                                .arg(name_, QString::number(kMaxPageBreaks)));
     breaks_.insert(std::ranges::upper_bound(breaks_, row), row);
 }
 
@@ -317,8 +314,7 @@ void Worksheet::InsertRows(int row, int count)
             for (const Cell& cell : rows_[last].cells)
                 if (!cell.IsEmpty())
                     throw WorkbookError(QStringLiteral("Na list \"%1\" se nevejde víc než %2 řádků.")
-                                            .arg(name_)
-                                            .arg(kMaxRows));
+                                            .arg(name_, QString::number(kMaxRows)));
         rows_.insert(rows_.begin() + row, count, Row{});
         if (RowCount() > kMaxRows)
             rows_.resize(kMaxRows);

@@ -172,12 +172,13 @@ RelayClient::Answer RelayClient::Send(const RelayFields& fields, const QString& 
     while (!reply->isFinished() || reply->bytesAvailable() > 0) {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if (received > limit || (announced.isValid() && announced.toLongLong() > limit)) {
-            failure =
-                QString("Odpověď přenosového serveru %1 je delší než %2 kB").arg(address).arg(limit >> 10);
+            failure = QString("Odpověď přenosového serveru %1 je delší než %2 kB")
+                          .arg(address, QString::number(limit >> 10));
             break;
         }
         if (clock.elapsed() > qint64(seconds) * 1000) {
-            failure = QString("Přenosový server %1 neposlal celou odpověď do %2 s").arg(address).arg(seconds);
+            failure = QString("Přenosový server %1 neposlal celou odpověď do %2 s")
+                          .arg(address, QString::number(seconds));
             break;
         }
         if (reply->bytesAvailable() == 0) {

@@ -134,7 +134,8 @@ QStringList PackProjectArchives(const QString& projectFile, const QString& targe
     QStringList archives;
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const QString archive =
-            QDir(targetFolder).filePath(QString("%1_%2.zip").arg(project.completeBaseName()).arg(i + 1));
+            QDir(targetFolder)
+                .filePath(QString("%1_%2.zip").arg(project.completeBaseName(), QString::number(i + 1)));
         ZipFiles(root.path(), groups[i], archive);
         archives.append(archive);
         if (packed)

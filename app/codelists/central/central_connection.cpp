@@ -187,7 +187,8 @@ void CentralConnection::Connect(const Login& login)
         if (!login.password.isEmpty())
             reason.replace(login.password, "***");
         if (clock.elapsed() >= qint64(seconds) * 1000)
-            reason += QString("\nServer databáze %1 neodpověděl do %2 s.").arg(login.alias).arg(seconds);
+            reason += QString("\nServer databáze %1 neodpověděl do %2 s.")
+                          .arg(login.alias, QString::number(seconds));
         throw CentralDatabaseError(reason);
     }
     session->watch.emplace(OpenedSince(before, login.alias));
@@ -237,7 +238,7 @@ void CentralConnection::EndIfLost(const CentralDatabaseError& failure)
 
 QString CentralConnection::TimeOutText(int seconds) const
 {
-    return QString("\nServer databáze %1 neodpověděl do %2 s.").arg(login_.alias).arg(seconds);
+    return QString("\nServer databáze %1 neodpověděl do %2 s.").arg(login_.alias, QString::number(seconds));
 }
 
 void CentralConnection::Commit()

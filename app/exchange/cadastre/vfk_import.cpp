@@ -427,7 +427,8 @@ void TCreateParcelModelFromISKN::DoIt()
     }
     if (FDPMOnly) {
         FinishData();
-        PostProtocolLine(QString("Texty mapy %1: %2").arg(FFileName).arg(FDPMTextLayer->Count()));
+        PostProtocolLine(
+            QString("Texty mapy %1: %2").arg(FFileName, QString::number(FDPMTextLayer->Count())));
         ReportRefusedRows();
         if (FDPMTextErr && !FDPMTextErr->NoElements()) {
             QStringList kinds;
@@ -447,10 +448,8 @@ void TCreateParcelModelFromISKN::DoIt()
     CreateParcels();
     FinishData();
     PostProtocolLine(QString("Katastr %1: %2 parcel, %3 čísel parcel mimo plochy, %4 čísel bez parcely")
-                         .arg(FFileName)
-                         .arg(reading_->parts.size())
-                         .arg(FTXErr)
-                         .arg(FTXNopar));
+                         .arg(FFileName, QString::number(reading_->parts.size()), QString::number(FTXErr),
+                              QString::number(FTXNopar)));
     if (FLostPoint)
         PostProtocolLine("Některé body linií v souboru chybí");
     if (FUndeclaredRows > 0)
@@ -471,8 +470,7 @@ bool TCreateParcelModelFromISKN::CheckUtf8(const QString& fileName, const QByteA
         return true;
     Stop(QString("Soubor %1 se hlásí ke kódování UTF-8, ale jeho text v něm zapsán není (řádek %2); nic "
                  "nebylo načteno")
-             .arg(fileName)
-             .arg(bytes.left(invalid).count('\n') + 1) +
+             .arg(fileName, QString::number(bytes.left(invalid).count('\n') + 1)) +
          kStops);
     return false;
 }
@@ -548,10 +546,9 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
             ++FRefusedRows;
             PostProtocolLine(QString("Soubor %1, řádek %2, blok %3: pole %4 má hodnotu %5 mimo svůj rozsah "
                                      "(%6 až %7), řádek nebyl načten")
-                                 .arg(fileName)
-                                 .arg(row + 1)
-                                 .arg(block, outOfRange->field.toString(), field(outOfRange->field).left(40),
-                                      RangeText(outOfRange->least), RangeText(outOfRange->most)));
+                                 .arg(fileName, QString::number(row + 1), block, outOfRange->field.toString(),
+                                      field(outOfRange->field).left(40), RangeText(outOfRange->least),
+                                      RangeText(outOfRange->most)));
             continue;
         }
 
@@ -597,9 +594,7 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
             // Two rows of one parcel would give it two parts, or the second would take the first's place.
             if (!r.parcelRows.insert(id).second) {
                 Stop(QString("Soubor %1, řádek %2: parcela ID %3 je v bloku PAR podruhé")
-                         .arg(fileName)
-                         .arg(row + 1)
-                         .arg(id.left(40)) +
+                         .arg(fileName, QString::number(row + 1), id.left(40)) +
                      kStops);
                 return false;
             }

@@ -45,8 +45,8 @@ TDoubleCoord PlanTag::Vertex() const
         if (first && second)
             return std::signbit(*first) ? TDoubleCoord{*first, *second} : TDoubleCoord{-*second, -*first};
     }
-    throw XmlError(
-        QString("Chybné souřadnice \"%1\"\r\nřádek č.%2").arg(Text("S").left(80)).arg(scanner_.LineNumber()));
+    throw XmlError(QString("Chybné souřadnice \"%1\"\r\nřádek č.%2")
+                       .arg(Text("S").left(80), QString::number(scanner_.LineNumber())));
 }
 
 void PlanTag::CopyTo(TElement& target, const QString& property, std::string_view attribute) const

@@ -279,9 +279,10 @@ void TExportLHCtoXML::CheckDTDElement(TDTDModelElement& definition)
     for (Txs_Attribute* attribute : AttributesOf(definition)) {
         // A control character of a note would make the whole file one that no reader takes.
         if (const qsizetype removed = RemoveCharactersXmlCannotHold(attribute->FValue)) {
-            SetErrorText(QString("Hodnota %3 prvku %2 %1 měla znaky, které XML nepřipouští (%4), a byla zapsána bez nich")
-                             .arg(FPRLString, definition.GetName(), attribute->GetName())
-                             .arg(removed));
+            SetErrorText(
+                QString(
+                    "Hodnota %3 prvku %2 %1 měla znaky, které XML nepřipouští (%4), a byla zapsána bez nich")
+                    .arg(FPRLString, definition.GetName(), attribute->GetName(), QString::number(removed)));
         }
         QString reasons;
         const bool passes = attribute->CheckRestriction(XMLToStr(attribute->FValue), reasons);

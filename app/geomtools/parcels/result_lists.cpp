@@ -54,7 +54,7 @@ void TShowResultLists::DoIt()
 void TShowResultLists::Report(TEntity& list, const QString& path)
 {
     FFound += list.Count();
-    PostProtocolLine(QString("%1: %2: %3").arg(path, list.GetName()).arg(list.Count()));
+    PostProtocolLine(QString("%1: %2: %3").arg(path, list.GetName(), QString::number(list.Count())));
     for (TElement* element : list.Elements()) {
         if (IsEntry(*element)) {
             PostProtocolLine("    " + element->GetName());

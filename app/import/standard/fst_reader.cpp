@@ -270,8 +270,7 @@ void TPrenasecZeStandarduData::NactiRadek()
     // After a move the count starts again, and the end of the file may well come before it is used up.
     if (!inFile && countsFromFirst_ && !std::exchange(toldOfMissingRecords_, true))
         ShowMessage(QString("Soubor %1 obsahuje méně záznamů, než kolik jich udává jeho hlavička (%2).")
-                        .arg(path_)
-                        .arg(PocetDatovychRadku));
+                        .arg(path_, QString::number(PocetDatovychRadku)));
     if (inFile && !cistJenPoODD && ReadWholeLine()) {
         // The last value mostly stays the text that the record before left.
         if (const QString& value = fields_.back()->FValue;

@@ -634,9 +634,7 @@ void TSMO::Create_SMO_50_ByScript(const QString& fileName)
         const std::optional<int> row = TryStrToInt(line.mid(rowStart, 2));
         if (!col || !row)
             throw Error(QString("Seznam listů SMO %1: řádek %2 nezačíná sloupcem a řadou listu: \"%3\"")
-                            .arg(fileName)
-                            .arg(number + 1)
-                            .arg(line));
+                            .arg(fileName, QString::number(number + 1), line));
         sheets.push_back({*col, *row, line.mid(abbreviationStart, 4), line.mid(nameStart, 30)});
     }
     for (const Line& sheet : sheets)

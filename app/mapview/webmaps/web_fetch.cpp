@@ -52,7 +52,8 @@ qint64 LimitBytes(WebAsk ask)
 
 QString TooLong(const QString& url, WebAsk ask)
 {
-    return QString("Odpověď služby %1 je delší než %2 MB").arg(AddressForMessages(url)).arg(LimitMB(ask));
+    return QString("Odpověď služby %1 je delší než %2 MB")
+        .arg(AddressForMessages(url), QString::number(LimitMB(ask)));
 }
 
 /// A host's download writes here; past the limit it is refused.
@@ -152,9 +153,9 @@ WebAnswer WebRequests::Take(int number)
         }
         for (const auto& request : requests_)
             if (request->reply && request->clock.elapsed() > wholeMs)
-                End(*request, QString("Služba %1 neposlala celou odpověď do %2 s")
-                                  .arg(AddressForMessages(request->url))
-                                  .arg(WebMapLimit.requestSeconds));
+                End(*request,
+                    QString("Služba %1 neposlala celou odpověď do %2 s")
+                        .arg(AddressForMessages(request->url), QString::number(WebMapLimit.requestSeconds)));
         if (!taken.reply)
             break;
         if (taken.reply->bytesAvailable() == 0 && !taken.reply->isFinished())
@@ -192,9 +193,9 @@ void WebRequests::End(Request& request, const QString& failure)
     if (!failure.isEmpty()) {
         answer.statusText = failure;
     } else if (reply.error() == QNetworkReply::OperationCanceledError) {
-        answer.statusText = QString("Služba %1 mlčí déle než %2 s")
-                                .arg(AddressForMessages(request.url))
-                                .arg(kSilenceLimitMs / 1000);
+        answer.statusText =
+            QString("Služba %1 mlčí déle než %2 s")
+                .arg(AddressForMessages(request.url), QString::number(kSilenceLimitMs / 1000));
     } else if (status.isValid() && (reply.error() == QNetworkReply::NoError || answer.status >= 400)) {
         answer.delivered = true;
         answer.statusText = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();

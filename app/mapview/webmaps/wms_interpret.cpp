@@ -256,9 +256,8 @@ void Tgis_WMSLayerInterpret::DrawWms(Tgis_WMSLayer& layer)
                 }
                 layer.FError = Tgis_WMSLayer::kFetchFailed;
                 ReportMissing(layer, QString("služba %1 neposlala obrázek (%2 %3)")
-                                         .arg(AddressForMessages(layer.FURL))
-                                         .arg(answer.status)
-                                         .arg(answer.statusText));
+                                         .arg(AddressForMessages(layer.FURL), QString::number(answer.status),
+                                              answer.statusText));
                 return;
             }
             if (printer)
@@ -306,8 +305,7 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
     if (!matrix) {
         if (set->GetTileMatrix(0))
             ReportMissing(layer, QString("žádná úroveň dlaždic služby %1 nepokryje obraz %2 dlaždicemi")
-                                     .arg(AddressForMessages(layer.FURL))
-                                     .arg(budget, 0, 'f', 0));
+                                     .arg(AddressForMessages(layer.FURL), QString::number(budget, 'f', 0)));
         return;
     }
     const TileGrid grid(*matrix);
@@ -357,9 +355,8 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const WmtsTile& tile
             layer.FError = Tgis_WMSLayer::kBadTile;
             // Else the layer would stay out of the map without a word, as a WMS's refusal does not.
             ReportMissing(layer, QString("služba %1 neposlala obrázek dlaždice (%2 %3)")
-                                     .arg(AddressForMessages(layer.FURL))
-                                     .arg(answer.status)
-                                     .arg(answer.statusText));
+                                     .arg(AddressForMessages(layer.FURL), QString::number(answer.status),
+                                          answer.statusText));
             return false;
         }
         try {

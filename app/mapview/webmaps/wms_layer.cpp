@@ -245,11 +245,10 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
                       WebAsk::Capabilities, stop);
     if (!answer.delivered || answer.status >= 400) {
         FError = kFetchFailed;
-        FFailure = answer.delivered ? QString("Služba %1 odmítla dotaz: %2 %3")
-                                          .arg(AddressForMessages(FURL))
-                                          .arg(answer.status)
-                                          .arg(answer.statusText)
-                                    : answer.statusText;
+        FFailure = answer.delivered
+                       ? QString("Služba %1 odmítla dotaz: %2 %3")
+                             .arg(AddressForMessages(FURL), QString::number(answer.status), answer.statusText)
+                       : answer.statusText;
         if (!FAuthKey.isEmpty())
             FFailure.replace(FAuthKey, "***");
         return;
@@ -261,8 +260,7 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
         if (tooDeep)
             PostProtocolLine(QString("WMTS %1: schopnosti služby %2 nelze přečíst, elementy XML jsou vnořeny "
                                      "příliš hluboko (více než %3 úrovní)")
-                                 .arg(GetName(), AddressForMessages(FURL))
-                                 .arg(XmlMaxDepth));
+                                 .arg(GetName(), AddressForMessages(FURL), QString::number(XmlMaxDepth)));
         return;
     }
     if (!root->name.contains("Capabilities", Qt::CaseInsensitive)) {

@@ -82,12 +82,11 @@ void Save(TSesit& workbook, const QString& path)
     WriteWorkbook(workbook.Book(), path);
     if (workbook.droppedBreaks > workbook.toldDroppedBreaks) {
         workbook.toldDroppedBreaks = workbook.droppedBreaks;
-        WriteProtocolLine(QStringLiteral("%1: list může mít nejvýš %2 konců stránky; %3 konců od řádku %4 dál "
-                                         "vynecháno.")
-                              .arg(path)
-                              .arg(kMaxPageBreaks)
-                              .arg(workbook.droppedBreaks)
-                              .arg(workbook.firstDroppedBreak));
+        WriteProtocolLine(
+            QStringLiteral("%1: list může mít nejvýš %2 konců stránky; %3 konců od řádku %4 dál "
+                           "vynecháno.")
+                .arg(path, QString::number(kMaxPageBreaks), QString::number(workbook.droppedBreaks),
+                     QString::number(workbook.firstDroppedBreak)));
     }
 }
 

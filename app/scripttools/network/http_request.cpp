@@ -47,8 +47,7 @@ QNetworkRequest Prepare(const HttpRequest& request)
 QString TooLong(const HttpRequest& request)
 {
     return QString("Odpověď služby %1 je delší než %2 MB")
-        .arg(AddressForMessages(request.url))
-        .arg(request.longest >> 20);
+        .arg(AddressForMessages(request.url), QString::number(request.longest >> 20));
 }
 
 /// Errors from ContentAccessDenied on only repeat the status of a complete answer.
@@ -104,8 +103,7 @@ std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
             return std::nullopt;
         if (clock.elapsed() > qint64(wholeSeconds) * 1000)
             throw HttpLimitError(QString("Služba %1 neposlala celou odpověď do %2 s")
-                                     .arg(AddressForMessages(request.url))
-                                     .arg(wholeSeconds));
+                                     .arg(AddressForMessages(request.url), QString::number(wholeSeconds)));
         if (const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
             announced.isValid() && announced.toLongLong() > request.longest)
             throw HttpLimitError(TooLong(request));
@@ -127,9 +125,9 @@ std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
                     " přesměrovává jinam: " + QString::fromUtf8(reply->rawHeader("Location")));
     // Only the transfer's time-out cancels a request that is still ours: it ended at a minute of silence.
     if (reply->error() == QNetworkReply::OperationCanceledError)
-        throw HttpLimitError(QString("Služba %1 mlčí déle než %2 s")
-                                 .arg(AddressForMessages(request.url))
-                                 .arg(kSilenceLimitMs / 1000));
+        throw HttpLimitError(
+            QString("Služba %1 mlčí déle než %2 s")
+                .arg(AddressForMessages(request.url), QString::number(kSilenceLimitMs / 1000)));
     if (TransportFailed(*reply))
         throw Error(reply->errorString());
     return HttpResponse{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),

@@ -39,6 +39,8 @@ from relay_for_tests import DESK, FieldApplication, Relay  # noqa: E402
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1400, 1000)
 FORM = "^Transfer dat do mobiního zařízení s Solvikou$"
+# The name of the project of maps that the field application installs.
+MAPS = "Mapy 100%1"
 # The entry of the menu Projekt that opens the form, counted from its top.
 TRANSFER_ENTRY = 7
 PIN = "417"
@@ -251,15 +253,16 @@ class Exchange(SampleProgram):
 
 
 def project_of_maps(folder):
-    """A project of the field application: its .zpx and 200 map files in folders, 201 files in all."""
+    """A project of the field application: its .zpx and 200 map files in folders, 201 files in all. Its name holds
+    what a text's template marks its places with, which its archives' names keep."""
     root = os.path.join(folder, "Mapy")
-    files = {"Mapy.zpx": b"[projekt]\r\nnazev=Mapy\r\n"}
+    files = {MAPS + ".zpx": b"[projekt]\r\nnazev=Mapy\r\n"}
     for i in range(200):
         files["mapy/%02d/list_%03d.png" % (i // 50, i)] = bytes((i * 7 + j) % 256 for j in range(300 + i))
     for name, data in files.items():
         os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
         open(os.path.join(root, name), "wb").write(data)
-    return os.path.join(root, "Mapy.zpx"), files
+    return os.path.join(root, MAPS + ".zpx"), files
 
 
 def archive_files(data):
@@ -299,9 +302,9 @@ def install_project(kib, project, files):
     kib.field.wait_for("@PROJECT", "@START", PATIENCE, fail)
     transfer = wait_for_chunks(kib, "PROJECT_", 2)
     kib.screen.wait_until(lambda: transfer["ended"], "the project's upload is not ended")
-    check_upload(transfer, "Projekt instalace", "Mapy", 2, "the project's installation")
+    check_upload(transfer, "Projekt instalace", MAPS, 2, "the project's installation")
     names = [transfer["chunks"][i][0] for i in (1, 2)]
-    if names != ["Mapy_1.zip", "Mapy_2.zip"]:
+    if names != [MAPS + "_1.zip", MAPS + "_2.zip"]:
         fail("the project's archives are named %s" % names)
     arrived = {}
     for i in (1, 2):

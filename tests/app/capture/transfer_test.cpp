@@ -46,6 +46,18 @@ QByteArray JsonOk(const QJsonObject& fields)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+/// The archives of a project take its name as it stands, whatever marks it holds.
+TEST(ProjectArchives, AreNamedForTheProject)
+{
+    const TempFolder folder;
+    for (int i = 0; i < 201; ++i)
+        folder.Write(QString("projekt/data/%1.txt").arg(i), "x");
+    const QString project = folder.Write("projekt/Revír 100%1 %2.zpx", "p");
+    EXPECT_EQ(PackProjectArchives(project, folder.Path()),
+              QStringList({folder.Path("Revír 100%1 %2_1.zip"), folder.Path("Revír 100%1 %2_2.zip")}));
+    EXPECT_EQ(ZipEntries(folder.Path("Revír 100%1 %2_2.zip")).size(), 2);
+}
+
 TEST(TransferRecords, ChunksQueueAndModelFile)
 {
     RegisterCapture();

@@ -221,7 +221,8 @@ TEST_F(VfkImport, ANumberOutsideItsFieldRefusesItsRowAndIsCounted)
                             "&DPAR;12;600001;1e300;0;100\r\n&DPAR;13;600001;-5;0;100\r\n"
                             "&DPAR;14;600001;-2147483648;1;100\r\n&DPAR;15;600001;2;0;nan\r\n"
                             "&K\r\n";
-    ASSERT_EQ(Import(folder.Write("ranges.vfk", file)), 0);
+    // A file's name may hold what a text's template marks its places with.
+    ASSERT_EQ(Import(folder.Write("rozsahy 100%1.vfk", file)), 0);
     EXPECT_EQ(tool->FRefusedRows, 9);
     QStringList numbers;
     for (auto* unit : model->ElementsOf<Tgis_Katastr>())
@@ -229,7 +230,7 @@ TEST_F(VfkImport, ANumberOutsideItsFieldRefusesItsRowAndIsCounted)
             numbers << parcel->GetName();
     EXPECT_EQ(numbers, QStringList{"1"});
     const QStringList& said = prompt.ProtocolLines();
-    const QString path = folder.Path("ranges.vfk");
+    const QString path = folder.Path("rozsahy 100%1.vfk");
     EXPECT_TRUE(said.contains("Soubor " + path + ", řádek 4, blok SOBR: pole SOURADNICE_Y má hodnotu NaN mimo svůj "
                               "rozsah (-10 000 000 až 10 000 000), řádek nebyl načten"));
     EXPECT_TRUE(said.contains("Soubor " + path + ", řádek 10, blok PAR: pole KMENOVE_CISLO_PAR má hodnotu 4294967297 "
