@@ -9,6 +9,10 @@ next start offers it, and not the empty name that that program read when it star
 ends, a third program of the test's own holds its turn at the file and writes a section of its own into it: both
 must be in the file afterwards.
 
+A planner's script run by "RYN v tichém módu" on the sample project keeps a setting for each of the layers
+"Hranice=2027", ";Poznámky", "[Staré]", " Jedle" and "Jedle" in an ini file of its own: each reads back as
+written, and the file has no section but the two that the script wrote.
+
 Usage: settings_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import fcntl
@@ -21,7 +25,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import SampleProgram, Screen, command_line, end_test, fail  # noqa: E402
+from program_window import SampleProgram, Screen, command_line, end_test, fail, run_from_menu  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 
@@ -51,6 +55,37 @@ def start_without_project(kib):
     return process, window
 
 
+# Layers whose names hold what an ini file reads as its own marks, each with the setting that a planner's script
+# keeps for it in an ini file of the project.
+LAYER_SETTINGS = [("Hranice=2027", "1"), (";Poznámky", "2"), ("[Staré]", "3"), (" Jedle", "4"), ("Jedle", "5")]
+
+
+def settings_of_layers(kib):
+    """A planner's script, run by "RYN v tichém módu", keeps a setting for each layer of LAYER_SETTINGS in the
+    section Vrstvy of an ini file, and one more in a section after it: each reads back as written, and the file
+    has those two sections and no other."""
+    path = os.path.join(kib.folder, "vrstvy.ini")
+    script = os.path.join(kib.folder, "vrstvy.ryn")
+    # The language takes a line's first "=" outside its first quoted text as an assignment: the names go in
+    # variables.
+    lines = ['ini:TElement = Create(T_IniFile, vrstvy)', 'ini.FileName = "%s"' % path]
+    for index, (name, value) in enumerate(LAYER_SETTINGS):
+        lines += ['n%d:STRING = "%s"' % (index, name), 'ini.T_IniWrite("Vrstvy", n%d, "%s")' % (index, value)]
+    lines += ['ini.T_IniWrite("Ostatní", "Smrk", "6")']
+    reads = ['ini.T_IniRead("Vrstvy", n%d, "-")' % index for index in range(len(LAYER_SETTINGS))]
+    lines += ['InformUser(Cat(%s, ini.T_IniRead("Ostatní", "Smrk", "-")))' % ", ".join(reads), "ini.Free()"]
+    with open(script, "w", encoding="utf-8-sig") as text:
+        text.write("\n".join(lines) + "\n")
+    run_from_menu(kib.screen, kib.window, script)
+    told = kib.told("the settings of the layers read back")
+    if told != ["123456"]:
+        fail("the settings of the layers %s read back as %r, not as 123456:\n%s" % (
+            [name for name, _ in LAYER_SETTINGS], told, open(path, "rb").read().decode("cp1250")))
+    sections = [line for line in open(path, "rb").read().decode("cp1250").splitlines() if line.startswith("[")]
+    if sections != ["[Vrstvy]", "[Ostatní]"]:
+        fail("the ini file of the layers' settings has the sections %s" % sections)
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-settings-")
     screen = Screen(folder, 1280, 900, keep=KEEP)
@@ -60,6 +95,7 @@ def main():
         kib = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
         other, other_window = start_without_project(kib)
         kib.start()
+        settings_of_layers(kib)
         sample = os.path.join(kib.projects, "Ukazka.ZPR")
         # A third program has read the file and holds its turn at it as the program ends; it writes a section of
         # its own and lets go a moment later. Each must keep what it wrote.
