@@ -156,6 +156,10 @@ public:
         if (fileMode() == QFileDialog::ExistingFiles || !typed.contains(u'"'))
             return QFileDialog::accept();
         QString path = QDir(directory()).absoluteFilePath(typed);
+        if (QFileInfo(path).isDir() && fileMode() == QFileDialog::Directory) {
+            chosen_ = path;
+            return QDialog::accept();
+        }
         if (QFileInfo(path).isDir()) {
             setDirectory(path);
             return edit->clear();

@@ -229,6 +229,11 @@ TEST(WindowPrompt, ATypedNameWithQuotesIsOneName)
         EXPECT_EQ(ChooseFileToOpen("", "Projekty|*.zpr", folder.Path("Les")), folder.Path("Les \"Jedle\".ZPR"));
     }
     {
+        folder.Write("Mapy/Les \"B\"/x", "");
+        const ModalOperator user(typing("Les \"B\""));
+        EXPECT_EQ(ChooseFolder("", folder.Path("Mapy")), folder.Path("Mapy/Les \"B\""));
+    }
+    {
         // One that is not there is not opened.
         const ModalOperator user(typing("Bor \"Jedle\".ZPR"));
         EXPECT_EQ(ChooseFileToOpen("", "Projekty|*.zpr", folder.Path("Les")), std::nullopt);
