@@ -201,8 +201,8 @@ void TInsertKZLToXML::SaveHeader()
 {
     Inherited::SaveHeader();
     WriteLnToXML("<?ISLH " + FISLH_version + " LHP $ ?>");
-    WriteLnToXML("<!DOCTYPE KZL SYSTEM " + SystemLiteral(ExtractFileName(ChangeFileExt(FFileName, ".dtd"))) +
-                 u'>');
+    WriteLnToXML("<!DOCTYPE KZL SYSTEM " +
+                 SystemLiteral(ExtractFileName(ChangeFileExt(FFileName, ".dtd")), codePage_) + u'>');
 }
 
 void TInsertKZLToXML::DoInsertKZL()

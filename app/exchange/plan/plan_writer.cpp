@@ -174,9 +174,10 @@ void TExportLHCtoXML::SaveHeader()
 
     if (!FXSD) {
         if (FKZL || !FDontInsertDTDInfo)
-            WriteLnToXML(QString("<!DOCTYPE %1 SYSTEM %2>")
-                             .arg(FKZL ? "KZL" : "DATAISLH",
-                                  SystemLiteral(ExtractFileName(ChangeFileExt(FFileName, ".dtd")))));
+            WriteLnToXML(
+                QString("<!DOCTYPE %1 SYSTEM %2>")
+                    .arg(FKZL ? "KZL" : "DATAISLH",
+                         SystemLiteral(ExtractFileName(ChangeFileExt(FFileName, ".dtd")), codePage_)));
     } else if (FKZL) {
         WriteLnToXML("<!DOCTYPE KZL>");
     }

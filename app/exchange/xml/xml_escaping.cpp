@@ -105,9 +105,12 @@ QString EscapeXml(const QString& text)
     return escaped;
 }
 
-QString SystemLiteral(const QString& identifier)
+QString SystemLiteral(const QString& identifier, std::optional<CodePage> codePage)
 {
-    if (!identifier.contains(u'"'))
+    bool lost = false;
+    if (codePage)
+        Encode(identifier, *codePage, &lost);
+    if (!lost && !identifier.contains(u'"'))
         return u'"' + identifier + u'"';
     return u'"' + QString::fromLatin1(QUrl::toPercentEncoding(identifier)) + u'"';
 }

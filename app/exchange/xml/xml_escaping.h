@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kib {
 
 /// Replaces " & ' < > by their entities, and a tab, line feed or carriage return by its numeric reference, so
@@ -11,9 +13,10 @@ namespace kib {
 QString EscapeXml(const QString& text);
 
 /// A system identifier (the file of a DOCTYPE's schema) in double quotes, as a DOCTYPE holds it. A reader
-/// takes it as an address, in which a double quote cannot stand: a file's name that holds one is written
-/// as an address, each character but letters, digits and "-._~" as its bytes in UTF-8 after '%'.
-QString SystemLiteral(const QString& identifier);
+/// takes it as an address, in which a double quote cannot stand, and reads no character reference there: a
+/// file's name that holds a double quote, or a character that the document's code page lacks, is written as
+/// an address, each character but letters, digits and "-._~" as its bytes in UTF-8 after '%'.
+QString SystemLiteral(const QString& identifier, std::optional<CodePage> codePage);
 
 /// Removes the characters that XML 1.0 holds in no form (the control characters but tab, line feed and carriage
 /// return, U+FFFE, U+FFFF and a surrogate without its pair) and gives how many there were.

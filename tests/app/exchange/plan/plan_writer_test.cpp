@@ -101,11 +101,13 @@ TEST_F(PlanWriter, MapAloneIsSortedByTheNumbersOfItsGroups)
 }
 
 /// The file's schema goes beside it under its name, which the DOCTYPE names: a name that holds a quote still
-/// gives a file that a reader takes, and that names, as an address, the schema that is there.
+/// gives a file that a reader takes, and that names, as an address, the schema that is there; so does one
+/// that holds letters which the file's code page lacks.
 TEST_F(PlanWriter, AFileWhoseNameHoldsQuotesNamesItsSchemaSoThatItReads)
 {
     ReadMap(OneStand("<PSK PSK='1'>" + Polygon(Ring(10, 20, 10)) + "</PSK>"));
-    for (const QString name : {"Plán \"Jedle\".xml", "Jedle's.xml", "Jedle's \"1\" & 20%.xml"}) {
+    for (const QString name :
+         {"Plán \"Jedle\".xml", "Jedle's.xml", "Jedle's \"1\" & 20%.xml", "Plán ① 森.xml"}) {
         writer->FFileName = folder.Path(name);
         const QStringList doctype = Export("<!DOCTYPE");
         ASSERT_EQ(doctype.size(), 1);
