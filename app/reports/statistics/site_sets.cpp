@@ -348,13 +348,13 @@ void CollectTrophicSeries(TStatistickaMnozina& set, TOddeleni& compartment)
     ForEachGroup(compartment, [&](const At& at) {
         set.Ukaz(at.group);
         const QString type = TextOf(at.group, "LT");
-        if (type.size() < 2)
-            return;
+        // A forest type without a second letter, or none, has no series either: the group is left out, and said.
         const auto series = std::ranges::find_if(kTrophicSeries, [&](const TrophicSeries& entry) {
-            return QString::fromLatin1(entry.letters).contains(type[1]);
+            return type.size() >= 2 && QString::fromLatin1(entry.letters).contains(type[1]);
         });
         if (series == std::end(kTrophicSeries)) {
-            set.Protokol(TextOf(at.group, "CeleOznaceni") + ": lesní typ " + type +
+            set.Protokol(TextOf(at.group, "CeleOznaceni") + ": lesní typ " +
+                         (type.trimmed().isEmpty() ? QStringLiteral("(žádný)") : type) +
                          " nepatří do žádné trofické řady");
             return;
         }
@@ -447,8 +447,9 @@ TDrevinaPlZast& SpeciesOf(TStatistickyRadek& row, int i)
 
 TableLayout TargetSpeciesTable()
 {
+    // The total row "Celkem" stands in the table as "Cel".
     TableLayout layout{"CilHSDr.db",
-                       {{"CilHS", 'S', 3, "nCilHS"},
+                       {{"CilHS", 'S', 3, "nCilHS", {}, {}, true},
                         {"DREV",
                          'S',
                          3,

@@ -582,6 +582,7 @@ void UlozVypocty(TLesniCelek& unit)
         throw Error("Složku " + aside + " nelze vytvořit.");
     QStringList written;
     QStringList lacking;
+    QStringList cut;
     try {
         for (const Step& step : kSteps) {
             if (QLatin1String(step.property) == QLatin1String("PlochyVEK_STMN"))
@@ -594,7 +595,7 @@ void UlozVypocty(TLesniCelek& unit)
                     lacking.append(step.table);
                 else {
                     try {
-                        set->ZapisTabulku(step.method, {aside, step.table, !dbase}, status);
+                        cut += set->ZapisTabulku(step.method, {aside, step.table, !dbase}, status);
                     } catch (const Error& error) {
                         throw Error("Tabulku " + QString(step.table) + " nelze zapsat: " + error.Text());
                     }
@@ -611,6 +612,9 @@ void UlozVypocty(TLesniCelek& unit)
     QDir(aside).removeRecursively();
     if (!lacking.isEmpty())
         ShowMessage("Tato podoba plánu nemá tabulky " + lacking.join(", ") + "; nebyly uloženy.");
+    // The tables' widths are those of their readers; a text that does not fit is cut, and said.
+    if (!cut.isEmpty())
+        ShowMessage("Texty delší než jejich sloupec byly v tabulkách zkráceny:\n" + cut.join('\n'));
     ZobrazStav("Výsledky uloženy ", status);
 }
 

@@ -1150,8 +1150,14 @@ QVariant ValueFor(const TableField& field, TStatistickyRadek& row, int position,
     }
 }
 
-/// `size` is the column's, for a text.
-void Assign(Field column, const TableField& field, const QVariant& value, int size)
+/// The texts of one column that its width cut: how many, and the first.
+struct CutTexts {
+    int count = 0;
+    QString first;
+};
+
+/// `size` is the column's, for a text; a longer text is cut to it and counted in `cut`.
+void Assign(Field column, const TableField& field, const QVariant& value, int size, CutTexts& cut)
 {
     switch (field.type) {
     case 'I':
@@ -1160,9 +1166,14 @@ void Assign(Field column, const TableField& field, const QVariant& value, int si
     case 'F':
         column.SetFloat(value.toDouble());
         break;
-    default:
-        column.SetString(value.toString().left(size));
+    default: {
+        const QString text = value.toString();
+        // Blanks past the width are no loss.
+        if (!field.cutIsMeant && !text.mid(size).trimmed().isEmpty() && cut.count++ == 0)
+            cut.first = text;
+        column.SetString(text.left(size));
         break;
+    }
     }
 }
 
@@ -1272,11 +1283,11 @@ bool TStatistickaMnozina::Zapnuto(const QString& method) const
     return FProvadetVypocet;
 }
 
-void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget& target,
-                                       const StatusLine& info)
+QStringList TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget& target,
+                                              const StatusLine& info)
 {
     if (!Zapnuto(method))
-        return;
+        return {};
     const auto found =
         std::ranges::find_if(kind_->tables, [&](const auto& table) { return method == table.first; });
     if (found == kind_->tables.end())
@@ -1320,6 +1331,7 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     const std::vector<TStatistickyRadek*> rows = Radky();
     std::vector<Field> columns;
     std::vector<int> sizes;
+    std::vector<CutTexts> cuts(layout.fields.size());
     for (const TableField& field : layout.fields) {
         columns.push_back(table.FieldByName(field.name));
         sizes.push_back(columns.back().Size());
@@ -1342,13 +1354,13 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
             const TableField& field = layout.fields[i];
             if (special)
                 if (QVariant value = special(field); value.isValid()) {
-                    Assign(columns[i], field, value, sizes[i]);
+                    Assign(columns[i], field, value, sizes[i], cuts[i]);
                     continue;
                 }
             const QVariant value =
                 field.valueAt ? field.valueAt(row, record) : ValueFor(field, row, position, sources[i]);
             if (value.isValid())
-                Assign(columns[i], field, value, sizes[i]);
+                Assign(columns[i], field, value, sizes[i], cuts[i]);
         }
         table.Post();
     };
@@ -1381,6 +1393,15 @@ void TStatistickaMnozina::ZapisTabulku(const QString& method, const TableTarget&
     ZobrazStav("Pred close " + text(texts.beforeClose) + " ", info);
     table.Close();
     ZobrazStav("Za close " + text(texts.afterClose) + " ", info);
+    QStringList lines;
+    for (std::size_t i = 0; i < cuts.size(); ++i)
+        if (cuts[i].count > 0)
+            lines.append(QStringLiteral("%1, sloupec %2 (%3 znaků): %4× zkráceno, poprvé \"%5\"")
+                             .arg(target.name, layout.fields[i].name)
+                             .arg(sizes[i])
+                             .arg(cuts[i].count)
+                             .arg(cuts[i].first));
+    return lines;
 }
 
 const SetKind* FindSetKind(const QString& className)

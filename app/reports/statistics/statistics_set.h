@@ -63,6 +63,8 @@ struct TableField {
     const char* source = nullptr;
     std::function<QVariant(TStatistickyRadek&)> value = {};
     std::function<QVariant(TStatistickyRadek&, int)> valueAt = {};
+    /// A text that the width cuts by design, which writing the table does not tell.
+    bool cutIsMeant = false;
 };
 
 /// The texts that writing a table shows in place of the shown name: "Tvořím ", "Indexuju ", "Otvírám ",
@@ -137,8 +139,9 @@ public:
     const SetKind& Kind() const { return *kind_; }
     /// Adds inputOddeleni, when switched on.
     void PripoctiOddeleni();
-    /// Writes the table of that method, when its switch is on. A failure raises an Error.
-    void ZapisTabulku(const QString& method, const TableTarget& target, const StatusLine& info);
+    /// Writes the table of that method, when its switch is on. A failure raises an Error. Returns a line for
+    /// each text column whose width cut some of its texts: how many, and the first of them whole.
+    QStringList ZapisTabulku(const QString& method, const TableTarget& target, const StatusLine& info);
     bool MaTabulku(const QString& method) const;
     /// Whether the switch that governs that table is on.
     bool Zapnuto(const QString& method) const;

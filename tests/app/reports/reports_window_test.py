@@ -546,7 +546,25 @@ def main():
                              "WHERE rowid = (SELECT MAX(rowid) FROM drevina)")
             database.execute("UPDATE etaz SET VEK = -25 WHERE (ODD, DIL, POR, PSK, ETAZ) = "
                              "(SELECT ODD, DIL, POR, PSK, ETAZ FROM drevina WHERE DR_ZKR = 'LP')")
+            # Former designations of 23 characters, which the plan holds in 25 and the table of multi-storey
+            # stand groups in 12.
+            if "StareOzn" not in [column[1] for column in database.execute("PRAGMA table_info(ps)")]:
+                database.execute("ALTER TABLE ps ADD COLUMN StareOzn CHAR(25)")
+            database.execute("UPDATE ps SET StareOzn = '12a3/2001 (obnova 2015)'")
+            # A stand group of no forest type, which no trophic series takes.
+            database.execute("UPDATE ps SET LT = '' WHERE rowid = (SELECT MIN(rowid) FROM ps)")
         program = statistics_after_a_kill(screen, copy, environment, rows, "a plan from 1.1.2147483647")
+        cut = [text for text in told_texts(program.told) if "byly v tabulkách zkráceny" in text]
+        expect(len(cut) == 1 and re.search(r"^VicEtStVse, sloupec STARE_OZN \(12 znaků\): \d+× zkráceno, poprvé "
+                                           r"\"12a3/2001 \(obnova 2015\)\"$", cut[0], re.M),
+               "former designations longer than their column are told as %s" % cut)
+        left_out = [text for text in told_texts(program.told) if text.startswith("Výpočet statistik vynechal:")]
+        expect(len(left_out) == 1 and re.search(r": lesní typ \(žádný\) nepatří do žádné trofické řady$", left_out[0],
+                                                re.M),
+               "a stand group of no forest type, left out of the trophic series, is told as %s" % left_out)
+        former = {row["STARE_OZN"] for row in result_table(os.path.join(results, "VicEtStVse.dbf"))[0]}
+        expect(former == {"12a3/2001 (o"}, "the table of multi-storey groups holds the former designations %s"
+               % former)
         books = read_workbooks([os.path.join(results, name) for name in ("ukPror.xls", "ukTV.xls", "KubSouse.xls")],
                                folder)
         years = books["ukPror.xls"][5][9:19]

@@ -23,6 +23,8 @@ struct StoreyValues {
     int species = 1;
     /// Sets what a test needs of each of its species.
     std::function<void(TDrevina& species)> speciesValues = {};
+    /// Set on the stand group when this storey begins it.
+    std::vector<std::pair<const char*, const char*>> groupValues = {};
 };
 
 /// Sets what a test needs of the one stand of a compartment, counted from 1.
@@ -53,6 +55,8 @@ inline void FillStatisticsPlan(const QString& folder,
                 groupName = values.group;
                 group = AddFilled(stand->PorostniSkupinaMN(), "PSK", values.group);
                 group->SetPropertyFloatByName("Plocha", values.groupArea);
+                for (const auto& [property, value] : values.groupValues)
+                    group->SetPropertyStringByName(property, value);
             }
             TEtaz* storey = AddFilled(group->EtazMN(), "ETAZ", values.storey);
             for (const char* property : {"PRO_P", "PRO_POC", "TV_P", "TV_POC", "TO_P"})

@@ -311,7 +311,8 @@ TEST_F(StatisticsSums, StandsOfOneOrganisationalUnitShareARowPerCompartment)
 TEST_F(StatisticsSums, ForestTypesCountByTrophicSeriesAndOthersAreLeftOutWithALine)
 {
     TPorost* stand = Stand("A", "a");
-    for (const auto& [designation, type] : {std::pair{"1", "3K1"}, {"2", "3N2"}, {"3", "3E1"}, {"4", "3"}}) {
+    for (const auto& [designation, type] :
+         {std::pair{"1", "3K1"}, {"2", "3N2"}, {"3", "3E1"}, {"4", "3"}, {"5", ""}}) {
         TPorostniSkupina* group = Group(stand, designation, 1.5);
         group->SetPropertyStringByName("LT", type);
     }
@@ -321,8 +322,11 @@ TEST_F(StatisticsSums, ForestTypesCountByTrophicSeriesAndOthersAreLeftOutWithALi
     ASSERT_EQ(set.Count(), 8);
     EXPECT_DOUBLE_EQ(set.NajdiRadek("Kysela")->Real("nPlocha"), 3);
     EXPECT_EQ(set.Radky().front()->Text("nTrofickaRada"), "Extrémní řada  (X,Z,Y)");
-    ASSERT_EQ(set.protokol.size(), 1);
-    EXPECT_TRUE(set.protokol.front().contains("3E1")) << qPrintable(set.protokol.front());
+    // Each group that no series takes is named, also one whose type is too short to have one, or empty.
+    ASSERT_EQ(set.protokol.size(), 3) << qPrintable(set.protokol.join('\n'));
+    EXPECT_TRUE(set.protokol[0].contains("lesní typ 3E1 nepatří")) << qPrintable(set.protokol[0]);
+    EXPECT_TRUE(set.protokol[1].contains("lesní typ 3 nepatří")) << qPrintable(set.protokol[1]);
+    EXPECT_TRUE(set.protokol[2].contains("lesní typ (žádný) nepatří")) << qPrintable(set.protokol[2]);
 }
 
 /// Spruce rows of the age-height set: age, height and reduced area.

@@ -245,6 +245,28 @@ TEST_F(Statistics, PlanWithoutCompartmentsWritesEmptyTablesWithTheirFields)
     EXPECT_TRUE(QFile::exists(plan.Folder() + "/vypocty/DUV_TEZBVse.dbf"));
 }
 
+TEST_F(Statistics, TextsLongerThanTheirColumnAreCutAndSaid)
+{
+    // The plan holds a former designation of 25 characters; the table of young multi-storey groups 12.
+    const std::vector<std::pair<const char*, const char*>> former = {{"StareOzn", "12a3/2001 (obnova 2015)"}};
+    for (const PlanForm form : {PlanForm::Sqlite, PlanForm::Paradox}) {
+        const EmptyPlan plan{form};
+        FillStatisticsPlan(plan.Folder(), {{{"1", 2, {{"VEK", "5"}}, "0", "1", 1, {}, former},
+                                            {"1", 2, {{"VEK", "5"}}, "0", "2"},
+                                            {"2", 1, {{"VEK", "5"}}, "0", "1", 1, {}, {{"StareOzn", "7b"}}},
+                                            {"2", 1, {{"VEK", "5"}}, "0", "2"}}});
+        const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+        const qsizetype before = prompt.Texts().size();
+        RunStatistics(*unit, "VicEtSt1a");
+        const QString said = prompt.Texts().mid(before).join('\n');
+        EXPECT_TRUE(said.contains("byly v tabulkách zkráceny")) << qPrintable(said);
+        EXPECT_TRUE(said.contains("VicEtSt1a, sloupec STARE_OZN (12 znaků): 2× zkráceno, poprvé "
+                                  "\"12a3/2001 (obnova 2015)\""))
+            << qPrintable(said);
+        EXPECT_EQ(said.count("zkráceno"), 1) << qPrintable(said);
+    }
+}
+
 TEST_F(Statistics, TableThatCannotBeReplacedStopsTheRunAndKeepsEveryTable)
 {
     // What keeps UkTV.dbf from being replaced: a folder in its place, and a file that its folder lets nobody
