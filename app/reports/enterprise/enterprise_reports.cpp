@@ -178,9 +178,15 @@ void VystupDoExceluProSestavyKZL(TLesniCelek& unit)
     }
     QStringList made;
     SesitRef last;
+    QString leftOut;
     for (const EnterpriseWorkbook& workbook : Workbooks()) {
         auto* set = As<TStatistickaMnozina>(unit.FindElementName(workbook.set));
-        if (!Wanted(workbook, set) || (workbook.hasRows && !workbook.hasRows(*set)))
+        if (!Wanted(workbook, set))
+            continue;
+        // The immission sheets go by danger zone; rows of another zone would be in none of them.
+        if (workbook.output == "PlDrImise")
+            leftOut = ZonesWithoutSheet(*set);
+        if (workbook.hasRows && !workbook.hasRows(*set))
             continue;
         zavriSesit(ExcelAplikace(), last);
         if (!MakeWorkbook(unit, workbook, *set))
@@ -188,6 +194,8 @@ void VystupDoExceluProSestavyKZL(TLesniCelek& unit)
         last = AktualniSesit();
         made.append(workbook.output + ".xls");
     }
+    if (!leftOut.isEmpty())
+        ShowMessage(leftOut);
     if (made.isEmpty())
         return;
     ShowMessage("Sestavy pro státní podnik ve složce " + OutputFolder(unit) + ":\n" + made.join(", "));

@@ -96,6 +96,9 @@ void WriteMunicipalityLands(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteMunicipalityCodes(TLesniCelek& unit, TStatistickaMnozina& set);
 /// One sheet of the immission danger zone ("A" to "D", or empty for the rows without a zone).
 bool HasZone(const TStatistickaMnozina& set, const QString& zone);
+/// What to tell of the rows of a danger zone that no immission sheet takes (one other than A to D or none);
+/// empty when there are none.
+QString ZonesWithoutSheet(const TStatistickaMnozina& set);
 void WriteImmissionZone(TStatistickaMnozina& set, const QString& zone);
 void WriteBarkPeeling(TLesniCelek& unit, TStatistickaMnozina& set);
 void WriteSelectedStoreys(TLesniCelek& unit, TStatistickaMnozina& set);

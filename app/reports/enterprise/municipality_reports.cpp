@@ -79,6 +79,23 @@ bool HasZone(const TStatistickaMnozina& set, const QString& zone)
     return !RowsOfZone(set, zone).empty();
 }
 
+QString ZonesWithoutSheet(const TStatistickaMnozina& set)
+{
+    QMap<QString, int> species;
+    for (TStatistickyRadek* row : set.Radky()) {
+        const QString zone = row->Text("nPAS_OHR").trimmed().toUpper();
+        if (!QStringList{"A", "B", "C", "D", ""}.contains(zone))
+            ++species[zone];
+    }
+    QStringList zones;
+    for (auto [zone, count] : species.asKeyValueRange())
+        zones.append(QString("%1 (řádků dřevin: %2)").arg(zone).arg(count));
+    if (zones.isEmpty())
+        return {};
+    return "Pásma ohrožení, která nejsou A až D ani nevyplněná, nemají sešit PlDrImise; jejich dřeviny nejsou v "
+           "žádném: " + zones.join(", ");
+}
+
 void WriteImmissionZone(TStatistickaMnozina& set, const QString& zone)
 {
     const std::vector<TStatistickyRadek*> rows = RowsOfZone(set, zone);

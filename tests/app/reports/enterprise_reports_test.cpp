@@ -521,6 +521,12 @@ TEST_F(EnterpriseReports, EachDangerZoneHasItsWorkbookAndAnEighthPeeledSpeciesOp
 
     for (const char* absent : {"PlDrImiseB.xls", "PlDrImiseC.xls", "PlDrImiseD.xls", "PlDrImiseX.xls"})
         EXPECT_FALSE(QFile::exists(Output(absent))) << absent;
+    // The beech of zone X is in no sheet, and that is said before the workbooks made.
+    const QStringList& told = prompt.Texts();
+    ASSERT_GE(told.size(), 2) << qPrintable(told.join('\n'));
+    EXPECT_EQ(told[told.size() - 2], "Pásma ohrožení, která nejsou A až D ani nevyplněná, nemají sešit PlDrImise; "
+                                     "jejich dřeviny nejsou v žádném: X (řádků dřevin: 1)");
+    EXPECT_TRUE(told.back().startsWith("Sestavy pro státní podnik ve složce")) << qPrintable(told.back());
     const auto zoneA = Read("PlDrImiseA.xls");
     // A species with areas only in zone 0 is left out.
     EXPECT_EQ(zoneA->Sheet(0).Text(2, 0), "Pásmo ohrožení: A");

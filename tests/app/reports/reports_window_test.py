@@ -553,6 +553,8 @@ def main():
             database.execute("UPDATE ps SET StareOzn = '12a3/2001 (obnova 2015)'")
             # A stand group of no forest type, which no trophic series takes.
             database.execute("UPDATE ps SET LT = '' WHERE rowid = (SELECT MIN(rowid) FROM ps)")
+            # A stand of a danger zone X, which no immission sheet takes.
+            database.execute("UPDATE porost SET PAS_OHR = 'X' WHERE rowid = (SELECT MIN(rowid) FROM porost)")
         program = statistics_after_a_kill(screen, copy, environment, rows, "a plan from 1.1.2147483647")
         cut = [text for text in told_texts(program.told) if "byly v tabulkách zkráceny" in text]
         expect(len(cut) == 1 and re.search(r"^VicEtStVse, sloupec STARE_OZN \(12 znaků\): \d+× zkráceno, poprvé "
@@ -562,6 +564,10 @@ def main():
         expect(len(left_out) == 1 and re.search(r": lesní typ \(žádný\) nepatří do žádné trofické řady$", left_out[0],
                                                 re.M),
                "a stand group of no forest type, left out of the trophic series, is told as %s" % left_out)
+        zones = [text for text in told_texts(program.told) if text.startswith("Pásma ohrožení, která nejsou A až D")]
+        expect(len(zones) == 1 and re.search(r"nejsou v žádném: X \(řádků dřevin: \d+\)$", zones[0]),
+               "the species of a stand of danger zone X, in no immission sheet, are told as %s" % zones)
+        expect(not os.path.exists(os.path.join(results, "PlDrImiseX.xls")), "a sheet PlDrImiseX.xls is made")
         former = {row["STARE_OZN"] for row in result_table(os.path.join(results, "VicEtStVse.dbf"))[0]}
         expect(former == {"12a3/2001 (o"}, "the table of multi-storey groups holds the former designations %s"
                % former)
