@@ -81,10 +81,11 @@ bool HasZone(const TStatistickaMnozina& set, const QString& zone)
 
 QString ZonesWithoutSheet(const TStatistickaMnozina& set)
 {
+    static const QStringList kSheetZones = {"A", "B", "C", "D", ""};
     QMap<QString, int> species;
     for (TStatistickyRadek* row : set.Radky()) {
         const QString zone = row->Text("nPAS_OHR").trimmed().toUpper();
-        if (!QStringList{"A", "B", "C", "D", ""}.contains(zone))
+        if (!kSheetZones.contains(zone))
             ++species[zone];
     }
     QStringList zones;
@@ -92,8 +93,9 @@ QString ZonesWithoutSheet(const TStatistickaMnozina& set)
         zones.append(QString("%1 (řádků dřevin: %2)").arg(zone).arg(count));
     if (zones.isEmpty())
         return {};
-    return "Pásma ohrožení, která nejsou A až D ani nevyplněná, nemají sešit PlDrImise; jejich dřeviny nejsou v "
-           "žádném: " + zones.join(", ");
+    return "Pásma ohrožení, která nejsou A až D ani nevyplněná, nemají sešit PlDrImise; "
+           "jejich dřeviny nejsou v žádném: " +
+           zones.join(", ");
 }
 
 void WriteImmissionZone(TStatistickaMnozina& set, const QString& zone)

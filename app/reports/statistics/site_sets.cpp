@@ -348,7 +348,7 @@ void CollectTrophicSeries(TStatistickaMnozina& set, TOddeleni& compartment)
     ForEachGroup(compartment, [&](const At& at) {
         set.Ukaz(at.group);
         const QString type = TextOf(at.group, "LT");
-        // A forest type without a second letter, or none, has no series either: the group is left out, and said.
+        // A forest type without a second letter, or none, has no series either: left out, and said.
         const auto series = std::ranges::find_if(kTrophicSeries, [&](const TrophicSeries& entry) {
             return type.size() >= 2 && QString::fromLatin1(entry.letters).contains(type[1]);
         });
