@@ -96,6 +96,7 @@ bool ProjectSession::BeginPlanImport(const QStringList& folders)
 
 void ProjectSession::PlanImportMapped()
 {
+    NoteOwnFolder();
     if (!import_ || !model_.Data())
         return;
     MarkImport(*model_.Data(), import_->token);

@@ -109,6 +109,7 @@ void ProjectSession::SaveWithHook()
     const ScopedValue busy(busy_, true);
     tool_.ExecuteScript(R"(KIB\Project_Before_Save.ryn)");
     SaveProjectData();
+    NoteOwnFolder();
 }
 
 /// The thematic maps and the views; nothing for an empty name.
@@ -146,18 +147,61 @@ QStringList ProjectSession::ChangedElsewhere() const
     return changed;
 }
 
+namespace {
+
+/// The files that are no longer as this program left them: those that something wrote, and those that are gone.
+/// Who removed these (the planner, another program, a script of this one) cannot be told.
+struct FilesChanged {
+    explicit FilesChanged(const QStringList& files)
+    {
+        for (const QString& file : files)
+            (FileExists(file) ? saved : gone).append(file);
+    }
+
+    QString Listed() const
+    {
+        QStringList parts;
+        if (!saved.isEmpty())
+            parts.append("změněné soubory: " + saved.join(", "));
+        if (!gone.isEmpty())
+            parts.append("chybí: " + gone.join(", "));
+        return parts.join("; ");
+    }
+
+    QStringList saved;
+    QStringList gone;
+};
+
+/// What happened to the project's files, before the question whether to save over them.
+QString WhatChanged(const QString& name, const FilesChanged& files)
+{
+    if (files.saved.isEmpty())
+        return "Soubory projektu " + name + " mezitím zmizely ze složky " + ExtractFileDir(files.gone.first()) +
+               " (" + files.Listed() + "). Uložením je zapíšete znovu tím, co je v tomto okně.";
+    return "Projekt " + name + " mezitím uložil jiný program (" + files.Listed() +
+           "). Uložením nahradíte jeho práci tím, co je v tomto okně.";
+}
+
+QString WhyNotAutoSaved(const FilesChanged& files)
+{
+    return (files.saved.isEmpty() ? "jeho soubory mezitím zmizely (" : "mezitím ho uložil jiný program (") +
+           files.Listed() + ")";
+}
+
+} // namespace
+
 /// Two programs may hold the same project where its lock did not keep the second out: one taken over as
 /// forgotten, or removed while its program ran. The later save would replace the earlier one's work unasked.
+/// A file that is gone may have been removed on purpose, and is written again only if the user says so too.
 bool ProjectSession::MayReplaceChangedFiles()
 {
     const QStringList changed = ChangedElsewhere();
     if (changed.isEmpty())
         return true;
     const bool replace =
-        Ask({.text = "Projekt " + project_->GetName() + " mezitím uložil jiný program (změněné soubory: " +
-                     changed.join(", ") + "). Uložením nahradíte jeho práci tím, co je v tomto okně.\nPřejete si "
-                     "projekt přesto uložit ? (Ne: změny zůstanou v tomto okně neuložené, zachovat je můžete "
-                     "příkazem \"Uložit projekt pod názvem\")",
+        Ask({.text = WhatChanged(project_->GetName(), FilesChanged(changed)) +
+                     "\nPřejete si projekt přesto uložit ? (Ne: změny zůstanou v tomto okně neuložené, zachovat "
+                     "je můžete příkazem \"Uložit projekt pod názvem\")",
              .safeAnswer = Answer::No,
              .kind = MessageKind::Warning}) == Answer::Yes;
     // Agreed, the files are this program's to write again, the views and maps at the end as well.
@@ -182,8 +226,8 @@ bool ProjectSession::ToldFolderMissing() const
     const QString missing = MissingFolder();
     if (missing.isEmpty())
         return false;
-    ShowMessage("Složka projektu " + missing + " neexistuje (disk byl odpojen nebo složku přejmenoval či "
-                "smazal jiný program). Projekt uložte pod jiným názvem!");
+    ShowMessage("Složka projektu " + missing + " neexistuje (byla přejmenována, přesunuta či smazána, nebo je "
+                "disk odpojen). Projekt uložte pod jiným názvem!");
     return true;
 }
 
@@ -240,7 +284,27 @@ std::optional<QString> ProjectSession::ChooseTarget(const QString& proposedName)
     if (!file)
         return std::nullopt;
     const QString target = ExpandFileName(*file);
-    return MayReplaceOwnFolderOf(target) ? std::optional(target) : std::nullopt;
+    return MayCopyWithoutOwnFolder(target) && MayReplaceOwnFolderOf(target) ? std::optional(target)
+                                                                             : std::nullopt;
+}
+
+void ProjectSession::NoteOwnFolder()
+{
+    ownFolderStood_ = ownFolderStood_ || DirectoryExists(OwnFolder());
+}
+
+/// The plan's tables lie in the own folder and not in memory: a copy made while it is gone has none, and would
+/// open as a project without a plan.
+bool ProjectSession::MayCopyWithoutOwnFolder(const QString& file) const
+{
+    const QString source = OwnFolder();
+    if (!ownFolderStood_ || source.isEmpty() || DirectoryExists(source) || SamePath(source, OwnFolderOf(file)))
+        return true;
+    return Ask({.text = "Složka projektu " + source + " (plán, sestavy a fotografie poznámek) neexistuje, kopie "
+                        "projektu by ji neměla.\nPřejete si projekt přesto uložit do " + file + " bez ní ? (Ne: "
+                        "nic se neuloží; vrátíte-li složku na její místo, uložte kopii znovu)",
+                .safeAnswer = Answer::No,
+                .kind = MessageKind::Warning}) == Answer::Yes;
 }
 
 /// The file dialog asks before a project file is replaced, but a folder of the target's name that stands without
@@ -284,6 +348,7 @@ bool ProjectSession::SaveAs()
     folderCopy.PutInPlace();
     relocation.Keep();
     dataLoaded_ = true;
+    ownFolderStood_ = DirectoryExists(OwnFolder());
     NoteLock(*lock);
     return true;
 }
@@ -323,9 +388,9 @@ void ProjectSession::AutoSave()
         PostProtocolLine("Projekt " + project_->GetName() + " se automaticky neuložil: složka projektu " + missing +
                          " neexistuje. Uložte ho příkazem \"Uložit projekt pod názvem\".");
     else if (const QStringList changed = ChangedElsewhere(); !locked_ && !changed.isEmpty())
-        PostProtocolLine("Projekt " + project_->GetName() + " se automaticky neuložil: mezitím ho uložil jiný "
-                         "program (" + changed.join(", ") + "). Uložte ho příkazem \"Uložit projekt pod "
-                         "názvem\".");
+        PostProtocolLine("Projekt " + project_->GetName() + " se automaticky neuložil: " +
+                         WhyNotAutoSaved(FilesChanged(changed)) +
+                         ". Uložte ho příkazem \"Uložit projekt pod názvem\".");
     if (WritableProjectFile().isEmpty())
         return;
     const ScopedValue busy(busy_, true);
@@ -335,6 +400,7 @@ void ProjectSession::AutoSave()
     });
     ProcessMessages();
     SaveProjectData();
+    NoteOwnFolder();
 }
 
 void ProjectSession::SetUpProject()

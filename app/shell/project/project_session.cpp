@@ -153,6 +153,7 @@ void ProjectSession::LoadProjectFromFile(const QString& path)
         ProjectFile() = file;
         ProjectLock();
         RemoveUnfinishedWrites();
+        ownFolderStood_ = DirectoryExists(OwnFolder());
         NoteOnDisk(OwnFiles());
         onDisk_[GetAbsolutePath(file)] = read;
         CreateNewModel();
@@ -301,6 +302,7 @@ void ProjectSession::NewProject()
     SetProject(project.Get());
     ProjectFile() = file;
     dataLoaded_ = true;
+    ownFolderStood_ = DirectoryExists(OwnFolder());
     NoteLock(*lock);
     NoteOnDisk(OwnFiles());
     // The data of an overwritten project stay until the first save moves them to the backup.

@@ -120,7 +120,11 @@ private:
     void SaveCompanionFiles(const QString& projectFile);
     std::optional<QString> ChooseTarget(const QString& proposedName = {}) const;
     bool MayReplaceOwnFolderOf(const QString& file) const;
+    /// Asks before a copy to `file` is made without the own folder that stood and is gone now.
+    bool MayCopyWithoutOwnFolder(const QString& file) const;
     QString OwnFolder() const;
+    /// Remembers that the own folder stands, if it does.
+    void NoteOwnFolder();
     class Relocation;
 
     TMainTool& tool_;
@@ -136,6 +140,9 @@ private:
     bool locked_ = false;
     /// False while the model in memory is not what the project's data file holds.
     bool dataLoaded_ = true;
+    /// Whether the project's own folder stood when this program last looked: at the project's opening,
+    /// creation or copy, at each of its saves and imports. A copy made once it is gone would have no plan.
+    bool ownFolderStood_ = false;
     bool busy_ = false;
     /// Each file of a project as this program last read or wrote it (FileStamp), so that a save can tell
     /// that another program has saved the same project meanwhile.

@@ -3,10 +3,16 @@
 manager does: the sample project in a window of a real X server, changed by a script of the test's own (a layer of
 its own), its folder then renamed under it.
 
-"Uložit Projekt" of the menu Soubor must say that the project's folder is gone and write nothing: no folder made
-anew under the old path. So must the save that the window manager's close offers, after which the program stays
-with its work. "Uložit projekt pod názvem" into another folder must then save that work whole, and the renamed
-folder keep the project as it was saved before.
+First the data file Ukazka.zrn goes, its folder staying: "Uložit Projekt" must ask before it writes the file again,
+naming it as missing and no other program as the cause, and Ano write it with the work. Then only the project's
+own folder Ukazka_DATAEX, which holds its plan, goes aside: "Uložit projekt pod názvem" beside it must say that
+the copy would have no plan, and Ne write nothing.
+
+With the folder back, the project's whole folder goes. "Uložit Projekt" of the menu Soubor must say that the
+project's folder is gone and write nothing: no folder made anew under the old path. So must the save that the
+window manager's close offers, after which the program stays with its work. "Uložit projekt pod názvem" into
+another folder must then say that the copy has no plan, and with Ano save that work whole, and the renamed folder
+keep the project as it was saved before.
 
 Usage: project_folder_gone_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -15,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
-    command_line, fail, folder_files, programs_on_screen, run_from_menu, said)
+    BOXES, command_line, fail, folder_files, programs_on_screen, run_from_menu, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -24,15 +30,58 @@ World.MainTool.ProjectChanged = "True"
 InformUser("ADDED")
 """
 GONE = "neexistuje"
+NO_PLAN = "neexistuje, kopie projektu by ji neměla"
 
 
-def run(screen, kib):
-    kib.start()
+def save_as(screen, kib, copy, answer):
+    """"Uložit projekt pod názvem" into the file `copy`, while the project's own folder is gone: the question
+    whether to save a copy without it, answered by the key."""
+    kib.file_command("p")
+    screen.type_into(screen.wait_for_window("^Uložit jako$", "to choose the project's new file"), copy)
+    asked = screen.wait_for_window(BOXES, "asking whether to save a copy without the plan")
+    if NO_PLAN not in said(screen.box_text(asked)):
+        fail("the copy without the own folder asks %r" % said(screen.box_text(asked)))
+    kib.answer(asked, answer)
+
+
+def add_layer(screen, kib):
     path = os.path.join(kib.folder, "layer.ryn")
     open(path, "w", encoding="utf-8-sig").write(ADD_LAYER)
     run_from_menu(screen, kib.window, path)
     if kib.told("the layer added") != ["ADDED"]:
         fail("the script adding the layer tells otherwise")
+
+
+def run(screen, kib):
+    kib.start()
+    add_layer(screen, kib)
+
+    # The data file goes, its folder stays: the question names it as missing and gives no cause.
+    data = os.path.join(kib.projects, "Ukazka.zrn")
+    os.remove(data)
+    kib.file_command("u")
+    asked = screen.wait_for_window(BOXES, "asking before the data file that is gone is written again")
+    text = said(screen.box_text(asked))
+    if "zmizely" not in text or "chybí: " + data not in text or "jiný program" in text:
+        fail("the save over the data file that is gone asks %r" % text)
+    kib.answer(asked, "alt+a")
+    screen.wait_until(lambda: os.path.exists(data) and not screen.windows("^Průběh$"),
+                      "Ano writes no data file")
+    kib.idle("the save over the data file that was gone")
+    kib.quiet("the save over the data file that was gone")
+    if b"after_the_stick" not in open(data, "rb").read():
+        fail("the data file written again does not hold the layer")
+    add_layer(screen, kib)
+
+    # The own folder alone goes: Ne saves no copy.
+    own = os.path.join(kib.projects, "Ukazka_DATAEX")
+    os.rename(own, own + ".stranou")
+    save_as(screen, kib, os.path.join(kib.projects, "Kopie.ZPR"), "alt+n")
+    kib.quiet("Ne to the copy without the plan")
+    written = [name for name in os.listdir(kib.projects) if name.startswith("Kopie")]
+    if written:
+        fail("Ne to the copy without the plan wrote %s" % written)
+    os.rename(own + ".stranou", own)
 
     moved = kib.projects + ".odpojeno"
     os.rename(kib.projects, moved)
@@ -61,15 +110,15 @@ def run(screen, kib):
     # The work saved whole elsewhere.
     elsewhere = os.path.join(kib.folder, "jinde")
     os.makedirs(elsewhere)
-    copy = os.path.join(elsewhere, "Kopie.ZPR")
-    kib.file_command("p")
-    screen.type_into(screen.wait_for_window("^Uložit jako$", "to choose the project's new file"), copy)
+    save_as(screen, kib, os.path.join(elsewhere, "Kopie.ZPR"), "alt+a")
     screen.wait_until(lambda: os.path.exists(os.path.join(elsewhere, "Kopie.zrn")) and
                       not screen.windows("^Průběh$"), "the save under another name writes no data file")
     kib.idle("the save under another name")
     kib.quiet("the save under another name")
     if b"after_the_stick" not in open(os.path.join(elsewhere, "Kopie.zrn"), "rb").read():
         fail("the copy elsewhere does not hold the layer added after the folder went")
+    if os.path.exists(os.path.join(elsewhere, "Kopie_DATAEX")):
+        fail("the copy elsewhere has an own folder, though the project's was gone")
 
     now = folder_files(moved)
     if now != before:

@@ -432,6 +432,35 @@ TEST_F(ProjectSavedElsewhere, ASaveAsksBeforeItReplacesTheOtherProgramsWork)
     EXPECT_NE(ReadBytes(In("Les.ZPP")), "views of the other program") << "replaced with consent";
 }
 
+/// Files of the project gone from its folder, by whatever hand: the question names them as missing, and gives
+/// no cause that the program cannot know; Ano writes them again.
+TEST_F(ProjectSavedElsewhere, ASaveOverFilesThatAreGoneSaysTheyAreMissing)
+{
+    AddLayer("mine");
+    const QByteArray saved = ReadBytes(In("Les.zrn"));
+    ASSERT_TRUE(QFile::remove(In("Les.zrn")));
+    const QString missing = "Soubory projektu Les mezitím zmizely ze složky " + ExtractFileDir(file) +
+                            " (chybí: " + In("Les.zrn") + ").";
+    Answers({Answer::No});
+    Command(tm_Save);
+    EXPECT_THAT(prompt, Said(missing)) << prompt.Texts().join('|').toStdString();
+    EXPECT_FALSE(FileExists(In("Les.zrn")));
+    Command(tm_AutoSaveTime);
+    EXPECT_THAT(prompt.ProtocolLines().join('|').toStdString(),
+                testing::HasSubstr("se automaticky neuložil: jeho soubory mezitím zmizely (chybí: "));
+
+    // Gone beside one that another program saved, each is told for what it is.
+    WriteFileSafely(In("Les.zrn"), saved);
+    ASSERT_TRUE(QFile::remove(file));
+    Answers({Answer::Yes});
+    Command(tm_Save);
+    EXPECT_THAT(prompt, Said("mezitím uložil jiný program (změněné soubory: " + In("Les.zrn") + "; chybí: " +
+                             file + ")"));
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first mine");
+    EXPECT_EQ(Asked(), 1);
+    EXPECT_TRUE(prompt.ProtocolLines().filter("jiný program").isEmpty()) << "the autosave named no cause";
+}
+
 TEST_F(ProjectSavedElsewhere, ThePropertiesDialogAsksBeforeItReplacesTheProjectFile)
 {
     WriteFileSafely(file, ReadBytes(file));
@@ -811,6 +840,47 @@ TEST_F(Projects, SaveAsAndArchiveTakeTheProjectsOwnFolderAlong)
     Command(tm_SaveAs);
     EXPECT_EQ(ReadBytes(In("Bor_DATAEX/LHP/LHP.s3db")), "plan of Bor");
     EXPECT_EQ(ListFolders(In({})), QStringList({"Archiv_DATAEX", "Bor_DATAEX", "Les_DATAEX"}));
+}
+
+/// The own folder that stood at the opening is gone when a copy is made (removed or renamed by hand, say): the
+/// copy would have no plan. It is saved only if the planner agrees, and then without one.
+TEST_F(Projects, ACopyWhoseOwnFolderIsGoneIsSavedWithoutItOnlyIfTheUserAgrees)
+{
+    folder.Write("Projekty/Les_DATAEX/LHP/LHP.s3db", "plan");
+    Start({file});
+    AddLayer("second");
+    ASSERT_TRUE(QDir().rename(In("Les_DATAEX"), folder.Path("stranou")));
+    const QString question = "Složka projektu " + In("Les_DATAEX") + " (plán, sestavy a fotografie poznámek) "
+                             "neexistuje, kopie projektu by ji neměla.";
+    const auto asked = [&] { return prompt.Texts().filter(question).size(); };
+    for (const int code : {tm_SaveAs, tm_Archive}) {
+        SCOPED_TRACE(code);
+        const qsizetype before = asked();
+        Answers({Answer::No});
+        prompt.QueueText(In("Kopie.ZPR"));
+        Command(code);
+        EXPECT_EQ(asked(), before + 1);
+        EXPECT_EQ(Files().filter("Kopie"), QStringList());
+        EXPECT_EQ(tool->GetOptions()->FProjectFile, file);
+        EXPECT_TRUE(tool->Projects().Changed());
+    }
+
+    Answers({Answer::Yes});
+    prompt.QueueText(In("Kopie.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_EQ(StoredLayers("Kopie.zrn"), "first second");
+    EXPECT_EQ(ListFolders(In({})), QStringList());
+    EXPECT_EQ(tool->GetOptions()->FProjectFile, In("Kopie.ZPR"));
+
+    // The copy never had a folder of its own, so that its own copies ask nothing; nor does a folder brought back.
+    prompt.QueueText(In("Treti.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_EQ(StoredLayers("Treti.zrn"), "first second");
+    ASSERT_TRUE(QDir().rename(folder.Path("stranou"), In("Treti_DATAEX")));
+    prompt.QueueText(In("Ctvrty.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_EQ(ReadBytes(In("Ctvrty_DATAEX/LHP/LHP.s3db")), "plan");
+    EXPECT_EQ(asked(), 3);
 }
 
 /// A folder of the target's name without its project file is asked about before the copy takes its place: the
