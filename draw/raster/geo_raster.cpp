@@ -250,10 +250,10 @@ void TGis_GeoRasterInterpret::Process(TElement* element)
 {
     auto* raster = As<TGis_GeoRaster>(element);
     TDevice* device = GetDevice();
-    if (!raster || !device || raster->FError > 0 || !FileExists(raster->GetFileName()))
+    if (!raster || !device || raster->FError > 0)
         return;
     const TDoubleRect box = raster->GetDoubleRect();
-    if (!box.Overlaps(FRect))
+    if (!box.Overlaps(FRect) || !raster->FileToDraw(FPrinting))
         return;
     const QImage picture = LoadPicture(*raster);
     if (picture.isNull())

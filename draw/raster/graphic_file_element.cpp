@@ -1,5 +1,6 @@
 #include "draw/raster/graphic_file_element.h"
 
+#include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/path_utils.h"
 #include "platform/core/paths.h"
@@ -22,6 +23,17 @@ QString TGraphicFileElement::GetPath() const
 void TGraphicFileElement::SetPath(const QString& folder)
 {
     SetFileName(CheckBackSlash(folder) + ExtractFileName(GetFileName()));
+}
+
+bool TGraphicFileElement::FileToDraw(bool printing)
+{
+    if (FileExists(GetFileName())) {
+        missingTold_ = false;
+        return true;
+    }
+    if (printing || !std::exchange(missingTold_, true))
+        PostProtocolLine("Soubor rastru " + GetFileName() + " neexistuje, mapa se kreslí bez něj.");
+    return false;
 }
 
 } // namespace kib

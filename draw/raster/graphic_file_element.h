@@ -15,8 +15,14 @@ public:
     virtual QString GetPath() const;
     virtual void SetPath(const QString& folder);
 
+    /// Whether its file is there to be drawn. A file removed while the map shows it is told in the protocol by
+    /// name: on the screen once until it is back, in every print or picture of the map, which would otherwise
+    /// be taken as whole.
+    bool FileToDraw(bool printing);
+
 private:
     QString FFileName;
+    bool missingTold_ = false;
 };
 
 class TBMPFileElement : public TGraphicFileElement {

@@ -62,6 +62,11 @@ void TGDAL_GeoRasterInterpret::Process(TElement* element)
     TDevice* device = GetDevice();
     if (!raster || !device)
         return;
+    // An open raster is read from the file that it opened, even where that file has since been removed. One
+    // that was never opened does not know yet where it lies.
+    const bool mayBeVisible = !raster->GetIsValid() || raster->GetDoubleRect().Overlaps(FRect);
+    if (!raster->GetActive() && mayBeVisible && !raster->FileToDraw(FPrinting))
+        return;
     try {
         raster->SetActive(true);
     } catch (const FileError& error) {

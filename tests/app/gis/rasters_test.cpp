@@ -219,6 +219,36 @@ TEST_F(GisRasters, AOneBitGdalRasterIsInkOverTheMap)
     }
 }
 
+/// An open raster is read from the file that it opened, also once that file is removed; one that is not open and
+/// whose file is gone is named in the protocol, in every print.
+TEST_F(GisRasters, AGdalRasterWhoseFileIsGoneIsToldWhereItIsNotDrawn)
+{
+    RegisterGisRasters();
+    const auto opened = New<TGDAL_GeoRaster>();
+    opened->SetFileName(test::WriteGeoTiff(folder.Path("open.tif"), picture, {0, 100, 100, 0}));
+    const auto closed = New<TGDAL_GeoRaster>();
+    closed->SetFileName(test::WriteGeoTiff(folder.Path("closed.tif"), picture, {0, 100, 100, 0}));
+    closed->SetActive(true);
+    closed->SetActive(false);
+    opened->SetActive(true);
+    ASSERT_TRUE(QFile::remove(folder.Path("open.tif")) && QFile::remove(folder.Path("closed.tif")));
+
+    const auto device = New<test::TestDevice>();
+    const auto interpret = New<TGDAL_GeoRasterInterpret>();
+    interpret->FPrinting = true;
+    for (int print = 0; print < 2; ++print) {
+        device->GetHandle()->Fill({0, 0, 100, 100}, clBlue);
+        interpret->Reset(device);
+        interpret->Process(opened);
+        EXPECT_EQ(device->At(50, 50), ColorFromArgb(qRgb(0, 255, 0)));
+        interpret->Process(closed);
+    }
+    EXPECT_EQ(world.prompt.ProtocolLines().count("Soubor rastru " + folder.Path("closed.tif") +
+                                                 " neexistuje, mapa se kreslí bez něj."),
+              2);
+    EXPECT_TRUE(world.prompt.ProtocolLines().filter("open.tif").isEmpty());
+}
+
 TEST_F(GisRasters, AGdalRasterIsDrawnInItsOwnColours)
 {
     // Made elsewhere: a palette, 16 bits, grey with transparency, a fourth band that is no transparency.

@@ -155,6 +155,36 @@ TEST_F(GeoRasters, APictureWhoseHeaderCannotBeReadIsToldAndHasNoSize)
     }
 }
 
+/// A picture whose file goes while the map shows it is drawn no more, and named in the protocol: on the screen once
+/// until its file is back, in every print.
+TEST_F(GeoRasters, APictureWhoseFileIsGoneIsToldByNameOnceOnTheScreenAndInEachPrint)
+{
+    const auto raster = Placed("scan", {40, 20}, Qt::red, "1\n0\n0\n-1\n10.5\n89.5\n");
+    const QByteArray picture = test::ReadBytes(folder.Path("scan.png"));
+    ASSERT_EQ(DrawnOnBlue(*raster)->At(20, 20), clRed);
+    ASSERT_TRUE(QFile::remove(folder.Path("scan.png")));
+    const QString told = "Soubor rastru " + folder.Path("scan.png") + " neexistuje, mapa se kreslí bez něj.";
+    const auto times = [&] { return world.prompt.ProtocolLines().count(told); };
+    for (int draw = 0; draw < 2; ++draw)
+        EXPECT_EQ(DrawnOnBlue(*raster)->At(20, 20), clBlue);
+    EXPECT_EQ(times(), 1);
+
+    Owned<test::TestDevice> device = New<test::TestDevice>();
+    const auto interpret = New<TGis_GeoRasterInterpret>();
+    interpret->FPrinting = true;
+    interpret->Reset(device);
+    for (int print = 0; print < 2; ++print)
+        interpret->Process(raster);
+    EXPECT_EQ(times(), 3);
+
+    // Back, it is drawn; gone again, it is told again.
+    folder.Write("scan.png", picture);
+    EXPECT_EQ(DrawnOnBlue(*raster)->At(20, 20), clRed);
+    ASSERT_TRUE(QFile::remove(folder.Path("scan.png")));
+    EXPECT_EQ(DrawnOnBlue(*raster)->At(20, 20), clBlue);
+    EXPECT_EQ(times(), 4);
+}
+
 /// A picture named by a pipe is no picture: read, it would hold the program up until something wrote into the
 /// pipe. Neither its opening nor its drawing reads it, also once a project places it by what it stored.
 TEST_F(GeoRasters, APictureNamedByAPipeIsNeverRead)
