@@ -109,7 +109,6 @@ void ProjectSession::SaveWithHook()
     const ScopedValue busy(busy_, true);
     tool_.ExecuteScript(R"(KIB\Project_Before_Save.ryn)");
     SaveProjectData();
-    NoteOwnFolder();
 }
 
 /// The thematic maps and the views; nothing for an empty name.
@@ -267,6 +266,7 @@ void ProjectSession::Save()
     if (!project_ || !MayWriteOwnProject())
         return;
     SaveWithHook();
+    NoteOwnFolder();
     tool_.ShowStatusMessage("Projekt " + project_->GetName() + " byl uložen.");
 }
 
@@ -459,6 +459,7 @@ bool ProjectSession::OfferToSave()
     if (!MayWriteOwnProject())
         return false;
     SaveWithHook();
+    NoteOwnFolder();
     return true;
 }
 
