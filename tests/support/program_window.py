@@ -442,7 +442,9 @@ class Screen:
         chooser = self.wait_for_window("^%s$" % re.escape(title), "to choose the folder, " + title)
 
         def settled():
-            self.settled(*self.geometry(chooser), what="the tree of folders does not stop changing")
+            # A folder that the tree shows open may be one that other programs keep changing, such as /tmp beside
+            # other tests: its listing then changes on, and the keys are pressed once it has had its time.
+            self.settled(*self.geometry(chooser), what=None, patience=15)
         self.press(chooser, "Home")
         for name in [part for part in path.split("/") if part]:
             settled()
@@ -642,15 +644,21 @@ class Screen:
             return tuple(data[at:at + 3])
         return pixel
 
-    def settled(self, left, top, width, height, what):
-        """The bytes of a part of the screen once what it shows has stopped changing: two shots in a row alike."""
+    def settled(self, left, top, width, height, what, patience=PATIENCE):
+        """The bytes of a part of the screen once what it shows has stopped changing: two shots in a row alike.
+        Without what, a part that goes on changing past the patience is taken as it is then."""
         shots = [self.shot_bytes(left, top, width, height)]
 
         def alike():
             time.sleep(0.3)
             shots.append(self.shot_bytes(left, top, width, height))
             return shots[-1] == shots[-2]
-        self.wait_until(alike, what)
+        if what is None:
+            deadline = time.monotonic() + patience
+            while time.monotonic() < deadline and not alike():
+                pass
+        else:
+            self.wait_until(alike, what, patience)
         return shots[-1]
 
     def shot_bytes(self, left, top, width, height):
