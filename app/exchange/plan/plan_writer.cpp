@@ -170,7 +170,8 @@ void TExportLHCtoXML::SaveHeader()
     Inherited::SaveHeader();
     if (FxmlVersion.isEmpty())
         FxmlVersion = "x";
-    WriteLnToXML("<?ISLH " + FISLH_version + (FLHO && !FKZL ? " LHO" : " LHP") + " $ ?>");
+    // Scripts set both versions; each reaches the file in the form that its markup can hold.
+    WriteLnToXML("<?ISLH " + InstructionText(FISLH_version) + (FLHO && !FKZL ? " LHO" : " LHP") + " $ ?>");
 
     if (!FXSD) {
         if (FKZL || !FDontInsertDTDInfo)
@@ -181,7 +182,7 @@ void TExportLHCtoXML::SaveHeader()
     } else if (FKZL) {
         WriteLnToXML("<!DOCTYPE KZL>");
     }
-    WriteLnToXML("<!-- KIB xml ver." + FxmlVersion + " -->");
+    WriteLnToXML("<!-- KIB xml ver." + CommentText(FxmlVersion) + " -->");
 }
 
 bool TExportLHCtoXML::ChooseSources()

@@ -105,6 +105,29 @@ QString EscapeXml(const QString& text)
     return escaped;
 }
 
+namespace {
+
+QString MarkupOnOneLine(QString text)
+{
+    RemoveCharactersXmlCannotHold(text);
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
+} // namespace
+
+QString InstructionText(QString text)
+{
+    return MarkupOnOneLine(std::move(text)).replace(QStringLiteral("?>"), QStringLiteral("? >"));
+}
+
+QString CommentText(QString text)
+{
+    text = MarkupOnOneLine(std::move(text));
+    while (text.contains(u"--"))
+        text.replace(QStringLiteral("--"), QStringLiteral("- -"));
+    return text;
+}
+
 QString SystemLiteral(const QString& identifier, std::optional<CodePage> codePage)
 {
     bool lost = false;

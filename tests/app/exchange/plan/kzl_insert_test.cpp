@@ -261,9 +261,10 @@ TEST_F(InsertKZL, PreparationWritesTheEnterpriseBlockAlone)
     tool->FPre_ZRO = true;
     tool->FLHC_KOD = 123;
     tool->FLHC_NAZ = "Les & pole";
-    tool->FISLH_version = "2.0";
+    tool->FISLH_version = "2.0?>\n";
     tool->DoIt();
     ASSERT_EQ(tool->FError, 0) << world.prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(Output().value(1), "<?ISLH 2.0? >  LHP $ ?>") << "a version that would end the instruction";
     QStringList tags;
     for (const QString& line : Output())
         tags << line.section(u' ', 0, 0);

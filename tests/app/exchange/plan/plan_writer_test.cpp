@@ -118,6 +118,48 @@ TEST_F(PlanWriter, AFileWhoseNameHoldsQuotesNamesItsSchemaSoThatItReads)
     }
 }
 
+/// Scripts set the versions of the header's instruction and comment: whatever they hold, the file stays one
+/// that a reader takes, with one piece of markup to a line, and an ordinary version stands as it is.
+TEST_F(PlanWriter, VersionsInTheHeaderKeepTheFileWellFormed)
+{
+    ReadMap(OneStand("<PSK PSK='1'>" + Polygon(Ring(10, 20, 10)) + "</PSK>"));
+    struct Case {
+        QString version, instruction, comment;
+    };
+    const Case cases[] = {
+        {"2.0", "ISLH 2.0 LHP $ ", " KIB xml ver.2.0 "},
+        {"a\"<b>&c", "ISLH a\"<b>&c LHP $ ", " KIB xml ver.a\"<b>&c "},
+        {"1 ?> <LHC/> <?x", "ISLH 1 ? > <LHC/> <?x LHP $ ", " KIB xml ver.1 ?> <LHC/> <?x "},
+        {"1 --> <LHC/> <!-- ---", "ISLH 1 --> <LHC/> <!-- --- LHP $ ",
+         " KIB xml ver.1 - -> <LHC/> <!- - - - - "},
+        {"1\r\n2\n3\r4\x01", "ISLH 1 2 3 4 LHP $ ", " KIB xml ver.1 2 3 4 "},
+    };
+    for (const Case& c : cases) {
+        writer->SetPropertyStringByName("ISLH_version", c.version);
+        writer->SetPropertyStringByName("xmlVersion", c.version);
+        writer->DoIt();
+        EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", writer->FFileName}), 0)
+            << c.version.toStdString();
+        QStringList lines = ReadLines(writer->FFileName);
+        EXPECT_TRUE(lines.size() > 4 && lines[4].trimmed().startsWith("<DATAISLH")) << lines.join('|').toStdString();
+
+        QFile file(writer->FFileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString instruction, comment;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isProcessingInstruction())
+                instruction = xml.processingInstructionTarget().toString() + ' ' + xml.processingInstructionData().toString();
+            if (xml.isComment())
+                comment = xml.text().toString();
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " in " << c.version.toStdString();
+        EXPECT_EQ(instruction, c.instruction);
+        EXPECT_EQ(comment, c.comment);
+    }
+}
+
 TEST_F(PlanWriter, WritesTheDrawing)
 {
     ReadMap(OneStand({}, R"(<KLO LIN_DRUH="7" LIN_BARVA="3"><L><B S="2$1"/><B S="4$3"/></L></KLO>
