@@ -95,6 +95,21 @@ private:
     int row_ = 5;
 };
 
+/// Rows whose compartment cannot be read lose their parcels; the planner learns which, once.
+void TellUnreadRows(const QString& path, const std::vector<int>& rows)
+{
+    if (rows.empty())
+        return;
+    constexpr std::size_t kShown = 10;
+    QStringList numbers;
+    for (std::size_t i = 0; i < std::min(rows.size(), kShown); ++i)
+        numbers << QString::number(rows[i]);
+    if (rows.size() > kShown)
+        numbers << QString("… (celkem %1)").arg(rows.size());
+    ShowMessage("Tabulka parcel " + path + ": řádky " + numbers.join(", ") +
+                " nemají v ODDELENI celé číslo oddělení.\nJejich parcely nebudou doplněny.");
+}
+
 std::optional<ParcelTable> ReadParcels(const QString& chosen)
 {
     const QString shown = chosen.isEmpty() ? kNothingChosen : chosen;
@@ -104,7 +119,9 @@ std::optional<ParcelTable> ReadParcels(const QString& chosen)
     }
     // A file that is no parcel table is told once, and the sheets are made without parcels.
     try {
-        return ParcelTable(chosen);
+        ParcelTable table(chosen);
+        TellUnreadRows(chosen, table.UnreadRows());
+        return table;
     } catch (const Error& error) {
         ShowMessage(error.Text() + "\nČísla parcel nebudou doplněna.");
         return std::nullopt;

@@ -5,7 +5,11 @@
 #include "platform/core/paths.h"
 #include "platform/dataset/dataset.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace kib {
 namespace {
@@ -32,6 +36,26 @@ bool ParcelBefore(const Parcel& a, const Parcel& b)
     return byNumber != 0 ? byNumber < 0 : compare(a.subdivision, b.subdivision) < 0;
 }
 
+/// The compartment of a row: a whole number, also as a numeric column with decimals holds it ("12.00") or
+/// as a text column holds such a number with either separator. Anything else names no compartment.
+std::optional<int> CompartmentOf(const Field& field)
+{
+    if (field.IsNull())
+        return std::nullopt;
+    if (!field.Def().IsText()) {
+        const double value = field.AsFloat();
+        if (value != std::floor(value) || std::abs(value) > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return int(value);
+    }
+    QString text = field.AsString().trimmed();
+    if (const qsizetype separator = text.indexOf(QRegularExpression("[.,]0*$")); separator > 0)
+        text.truncate(separator);
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
 } // namespace
 
 ParcelTable::ParcelTable(const QString& path)
@@ -53,11 +77,12 @@ ParcelTable::ParcelTable(const QString& path)
         const Field number = table.FieldByName("PARCIS");
         const Field subdivision = table.FieldByName("PARPOD");
         for (table.First(); !table.Eof(); table.Next()) {
-            bool ok = false;
-            const int compartmentNumber = compartment.AsString().trimmed().toInt(&ok);
-            if (!ok)
+            const std::optional<int> compartmentNumber = CompartmentOf(compartment);
+            if (!compartmentNumber) {
+                unreadRows_.push_back(table.RecNo());
                 continue;
-            parcels_[{compartmentNumber, Bare(subCompartment.AsString()), Bare(stand.AsString()),
+            }
+            parcels_[{*compartmentNumber, Bare(subCompartment.AsString()), Bare(stand.AsString()),
                       Bare(group.AsString())}]
                 .push_back({number.AsString().trimmed(), subdivision.AsString().trimmed()});
         }

@@ -1,5 +1,6 @@
 #include "app/reports/excel/excel_service.h"
 #include "app/reports/government_order/government_order.h"
+#include "app/reports/government_order/parcel_table.h"
 #include "app/reports/register.h"
 #include "platform/core/paths.h"
 #include "platform/dataset/database.h"
@@ -11,6 +12,7 @@
 #include "report_program.h"
 #include "tests/support/test_unit.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,12 +228,13 @@ TEST(CodeTablesOfTwoPlans, APlanOpenedAndFreedDuringAWalkLeavesTheOthersCodeTabl
 }
 
 /// The parcel table P0333.dbf: compartment, sub-compartment, stand, group, parcel and subdivision.
-QString WriteParcels(const TempFolder& folder, std::initializer_list<std::array<const char*, 6>> rows)
+QString WriteParcels(const TempFolder& folder, std::initializer_list<std::array<const char*, 6>> rows,
+                     const FieldDef& compartment = TextColumn("ODDELENI", 5))
 {
     Database::DBase(folder.Path())
         ->CreateTable(
             {.name = "P0333.dbf",
-             .columns = {TextColumn("ODDELENI", 5), TextColumn("DILEC", 2), TextColumn("POROST", 2),
+             .columns = {compartment, TextColumn("DILEC", 2), TextColumn("POROST", 2),
                          TextColumn("SKUPINA", 4), TextColumn("PARCIS", 8), TextColumn("PARPOD", 4)}});
     Dataset table(folder.Path("P0333.dbf"));
     table.Open();
@@ -338,6 +341,33 @@ TEST_F(CarePlan, TheGovernmentOrderWritesSixWorkbooksWithParcels)
                            "3Ba 10: 30 over 30", "3Ba 11: 45 over 30", "4Ba 11: 45 over 30"}));
     const auto band = Output(plan, "MZD_Dubovit1");
     EXPECT_EQ(band->Sheet(0).Number(4, 9), 15 + 10) << "the plan's age is added";
+}
+
+TEST_F(CarePlan, CompartmentsWithZeroDecimalsKeepTheirParcelsAndOthersAreTold)
+{
+    const TempFolder tables;
+    const QString numeric =
+        WriteParcels(tables, {{"1", "A", "a", "10", "100", "1"}, {"", "A", "a", "10", "300", "3"}},
+                     {.name = "ODDELENI", .type = FieldType::Float, .size = 5, .precision = 2});
+    EXPECT_EQ(ParcelTable(numeric).Of(1, "A", "a", "10"), std::vector<Parcel>({{"100", "1"}}));
+    EXPECT_EQ(ParcelTable(numeric).UnreadRows(), std::vector<int>({2}));
+
+    const TempFolder texts;
+    const QString written = WriteParcels(texts, {{"12.00", "A", "a", "10", "100", "1"},
+                                                 {" 12 ", "A", "a", "10", "200", "2"},
+                                                 {"12,0", "A", "a", "10", "300", "3"},
+                                                 {"12.5", "A", "a", "10", "400", "4"},
+                                                 {"12a", "A", "a", "10", "500", "5"}});
+    const ParcelTable table(written);
+    EXPECT_EQ(table.Of(12, "A", "a", "10"), std::vector<Parcel>({{"100", "1"}, {"200", "2"}, {"300", "3"}}));
+    EXPECT_EQ(table.UnreadRows(), std::vector<int>({4, 5}));
+
+    FillReportPlan(plan.Folder(), 1);
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    WriteGovernmentOrder(*unit, 0, [&] { return written; });
+    ASSERT_EQ(prompt.Texts().size(), 1);
+    EXPECT_THAT(prompt.Texts()[0].toStdString(), testing::HasSubstr(": řádky 4, 5 nemají v ODDELENI celé číslo"));
+    EXPECT_TRUE(QFile::exists(plan.Folder() + "/vypocty/MZD_DubovitVse.xls"));
 }
 
 TEST_F(CarePlan, AFileThatIsNoParcelTableIsToldOnce)
