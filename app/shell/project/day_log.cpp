@@ -10,6 +10,7 @@
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
+#include "platform/widgets/controls.h"
 
 namespace kib {
 
@@ -41,9 +42,14 @@ void DayLog::Append(const QStringList& lines) const
 {
     if (!IsOn())
         return;
+    // Names come from project and layer files that may have been made elsewhere: a line end in one must not
+    // start a line that reads as an entry of its own.
+    QStringList entries;
+    for (const QString& line : lines)
+        entries << AsOneLine(line);
     try {
         AppendToFile(GetAbsolutePath("KIB" + FormatDateTime(u"yymmdd", Now()) + ".log"),
-                     ToWindows1250(JoinLines(lines)));
+                     ToWindows1250(JoinLines(entries)));
     } catch (const FileError& error) {
         EchoProtocolLine(error.Text());
     }

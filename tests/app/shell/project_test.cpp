@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <filesystem>
 
@@ -1201,6 +1202,22 @@ TEST_F(Projects, TheDaysLogListsLayerChanges)
         log.toStdString(),
         testing::HasSubstr("| Project: Les|  first  change  count+:1|  DET_ARE  NEW  count:1 area:1,5|"
                            "  Ulozeno: NE (teda ne vsechno)|*KIB END   "));
+}
+
+/// A project's name and a layer's name come from files that may have been made elsewhere: one that holds a line
+/// end stays one entry of the log, and cannot pass for an entry of its own.
+TEST_F(Projects, ANameWithALineEndIsOneEntryOfTheDaysLog)
+{
+    tool->GetProject()->SetName("Les\r\n*KIB END   1.1.2000");
+    AddLayer("nova\r\n  Ulozeno: ANO");
+    Answers({Answer::No, Answer::Yes});
+    Command(tm_QuitTask);
+
+    const QStringList log = ReadLines(folder.Path(ListFiles(folder.Path(), "KIB*.log").last()));
+    EXPECT_THAT(log.join('|').toStdString(),
+                testing::HasSubstr("| Project: Les *KIB END   1.1.2000|  first  NEW  count:0|  nova   Ulozeno: ANO  NEW  count:0|"
+                                   "  Ulozeno: NE (teda ne vsechno)|*KIB END   "));
+    EXPECT_EQ(log.filter(QRegularExpression("^\\*KIB END")).size(), 1);
 }
 
 } // namespace
