@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include "platform/core/collation.h"
+#include "platform/widgets/controls.h"
 
 namespace kib {
 
@@ -107,25 +108,26 @@ QString EscapeXml(const QString& text)
 
 namespace {
 
-QString MarkupOnOneLine(QString text)
+QString MarkupOnOneLine(const QString& text)
 {
-    RemoveCharactersXmlCannotHold(text);
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    QString line = AsOneLine(text);
+    RemoveCharactersXmlCannotHold(line);
+    return line;
 }
 
 } // namespace
 
-QString InstructionText(QString text)
+QString InstructionText(const QString& text)
 {
-    return MarkupOnOneLine(std::move(text)).replace(QStringLiteral("?>"), QStringLiteral("? >"));
+    return MarkupOnOneLine(text).replace(QStringLiteral("?>"), QStringLiteral("? >"));
 }
 
-QString CommentText(QString text)
+QString CommentText(const QString& text)
 {
-    text = MarkupOnOneLine(std::move(text));
-    while (text.contains(u"--"))
-        text.replace(QStringLiteral("--"), QStringLiteral("- -"));
-    return text;
+    QString line = MarkupOnOneLine(text);
+    while (line.contains(u"--"))
+        line.replace(QStringLiteral("--"), QStringLiteral("- -"));
+    return line;
 }
 
 QString SystemLiteral(const QString& identifier, std::optional<CodePage> codePage)

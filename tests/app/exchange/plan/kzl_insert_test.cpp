@@ -264,7 +264,7 @@ TEST_F(InsertKZL, PreparationWritesTheEnterpriseBlockAlone)
     tool->FISLH_version = "2.0?>\n";
     tool->DoIt();
     ASSERT_EQ(tool->FError, 0) << world.prompt.Texts().join('|').toStdString();
-    EXPECT_EQ(Output().value(1), "<?ISLH 2.0? >  LHP $ ?>") << "a version that would end the instruction";
+    EXPECT_EQ(Output().value(1), "<?ISLH 2.0? > LHP $ ?>") << "a version that would end the instruction";
     QStringList tags;
     for (const QString& line : Output())
         tags << line.section(u' ', 0, 0);
