@@ -9,7 +9,9 @@ markup, letters beyond Windows-1250 and a control character, at some 2,000 chara
 without the program: the exchange file is well-formed and valid against the schema written beside it and the one
 that the program ships (xmllint), and Python's XML reader finds the stand's text in it as it was, but for the
 control character, which XML cannot hold. A plan exported into a file whose name holds quotes
-('Plán "Jedle".xml') names the schema beside it as an address, and is valid against it. The shapefiles of ARE_DET and LIN_DET are read
+('Plán "Jedle".xml') names the schema beside it as an address, and is valid against it. A planner's script that
+sets the versions of the file's header to texts that would end its instruction and its comment ("?>", "-->")
+still gives a file that xmllint takes, whose instruction and comment Python's XML reader finds whole. The shapefiles of ARE_DET and LIN_DET are read
 by ogrinfo and ogr2ogr without a warning, as layers of their names with the fields and types of their elements:
 that of ARE_DET holds a polygon for each stand group and bare land of the plan with its designation and area,
 spanning the extent of its outline in the saved data file; that of LIN_DET a line for each border, with its
@@ -465,6 +467,40 @@ def check_stand_text(path):
             stands[0].get("POR_TEXT")[:120] if stands else None, expected[:120]))
 
 
+def check_header_versions(kib, program, path):
+    """The export by the menu, with the program's own writing script told to set the versions of the header's
+    instruction and comment to texts that would end them; the script is put back after."""
+    script = os.path.join(program, "kib/Plan/Write.ryn")
+    shipped = open(script, "rb").read()
+    told = b"writer.FileName = planFile\r\n" if b"\r\n" in shipped else b"writer.FileName = planFile\n"
+    end = told[len(b"writer.FileName = planFile"):]
+    versions = (b"writer.ISLH_version = '2.0 ?> <LHC/> <?x'" + end + b"writer.xmlVersion = '1 --> <LHC/> <!--'" + end)
+    open(script, "wb").write(shipped.replace(told, told + versions, 1))
+    try:
+        said_then = export(kib, PLAN, path, "with versions that would end the header's markup")
+    finally:
+        open(script, "wb").write(shipped)
+    if said_then != ["Plán byl zapsán do souboru " + path]:
+        fail("the export with versions that would end the header's markup tells %r" % said_then)
+    if errors := xml_errors(path):
+        fail("the plan's file whose header versions would end its markup is not valid:\n" + errors)
+    found = {}
+
+    class Header(ElementTree.TreeBuilder):
+        def pi(self, target, text=None):
+            found["pi"] = "%s %s" % (target, text)
+
+        def comment(self, text):
+            found["comment"] = text
+
+    parser = ElementTree.XMLParser(target=Header())
+    parser.feed(open(path, "rb").read())
+    parser.close()
+    expected = {"pi": "ISLH 2.0 ? > <LHC/> <?x LHP $ ", "comment": " KIB xml ver.1 - -> <LHC/> <!- - "}
+    if found != expected:
+        fail("the header of the plan's file reads %r, not %r" % (found, expected))
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-exchange-")
@@ -562,6 +598,8 @@ def main():
             fail("the plan's file %s names its schema as %r" % (quoted, doctype.group(1) if doctype else None))
         if errors := xml_errors(quoted):
             fail("the plan's file whose name holds quotes is not valid against the schema beside it:\n" + errors)
+
+        check_header_versions(kib, program, os.path.join(folder, "jinam", "verze.xml"))
 
         half = os.path.join(out, "half.xml")
         whole = open(plan, "rb").read()
