@@ -22,12 +22,13 @@ QString SystemLiteral(const QString& identifier, std::optional<CodePage> codePag
 /// return, U+FFFE, U+FFFF and a surrogate without its pair) and gives how many there were.
 qsizetype RemoveCharactersXmlCannotHold(QString& text);
 
-/// A text for the inside of a processing instruction, which holds no reference: on one line as AsOneLine gives
-/// it (a header keeps one piece of markup to a line), without the characters that XML cannot hold, and with a
-/// blank between the characters of "?>", which would end the instruction. Other texts come back as they are.
+/// A text for the inside of a processing instruction, which holds no reference: on one line as AsOneLine
+/// gives it (a header keeps one piece of markup to a line), without the characters that XML cannot hold, and
+/// with a blank between the characters of "?>", which would end the instruction. Other texts come back as
+/// they are.
 QString InstructionText(const QString& text);
-/// The same for a comment that stands between blanks ("<!-- " text " -->"): "--", which a comment cannot hold,
-/// gets a blank between its hyphens.
+/// The same for a comment that stands between blanks ("<!-- " text " -->"): "--", which a comment cannot
+/// hold, gets a blank between its hyphens.
 QString CommentText(const QString& text);
 
 /// Replaces numeric references, the five entities of XML (in any letter case) and the common ones of HTML

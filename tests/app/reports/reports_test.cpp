@@ -366,7 +366,8 @@ TEST_F(CarePlan, CompartmentsWithZeroDecimalsKeepTheirParcelsAndOthersAreTold)
     const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
     WriteGovernmentOrder(*unit, 0, [&] { return written; });
     ASSERT_EQ(prompt.Texts().size(), 1);
-    EXPECT_THAT(prompt.Texts()[0].toStdString(), testing::HasSubstr(": řádky 4, 5 nemají v ODDELENI celé číslo"));
+    EXPECT_THAT(prompt.Texts()[0].toStdString(),
+                testing::HasSubstr(": řádky 4, 5 nemají v ODDELENI celé číslo"));
     EXPECT_TRUE(QFile::exists(plan.Folder() + "/vypocty/MZD_DubovitVse.xls"));
 }
 

@@ -1204,8 +1204,8 @@ TEST_F(Projects, TheDaysLogListsLayerChanges)
                            "  Ulozeno: NE (teda ne vsechno)|*KIB END   "));
 }
 
-/// A project's name and a layer's name come from files that may have been made elsewhere: one that holds a line
-/// end stays one entry of the log, and cannot pass for an entry of its own.
+/// A project's name and a layer's name come from files that may have been made elsewhere: one that holds a
+/// line end stays one entry of the log, and cannot pass for an entry of its own.
 TEST_F(Projects, ANameWithALineEndIsOneEntryOfTheDaysLog)
 {
     tool->GetProject()->SetName("Les\r\n*KIB END   1.1.2000");
@@ -1214,9 +1214,11 @@ TEST_F(Projects, ANameWithALineEndIsOneEntryOfTheDaysLog)
     Command(tm_QuitTask);
 
     const QStringList log = ReadLines(folder.Path(ListFiles(folder.Path(), "KIB*.log").last()));
-    EXPECT_THAT(log.join('|').toStdString(),
-                testing::HasSubstr("| Project: Les *KIB END   1.1.2000|  first  NEW  count:0|  nova   Ulozeno: ANO  NEW  count:0|"
-                                   "  Ulozeno: NE (teda ne vsechno)|*KIB END   "));
+    EXPECT_THAT(
+        log.join('|').toStdString(),
+        testing::HasSubstr(
+            "| Project: Les *KIB END   1.1.2000|  first  NEW  count:0|  nova   Ulozeno: ANO  NEW  count:0|"
+            "  Ulozeno: NE (teda ne vsechno)|*KIB END   "));
     EXPECT_EQ(log.filter(QRegularExpression("^\\*KIB END")).size(), 1);
 }
 

@@ -141,7 +141,8 @@ TEST_F(PlanWriter, VersionsInTheHeaderKeepTheFileWellFormed)
         EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", writer->FFileName}), 0)
             << c.version.toStdString();
         QStringList lines = ReadLines(writer->FFileName);
-        EXPECT_TRUE(lines.size() > 4 && lines[4].trimmed().startsWith("<DATAISLH")) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.size() > 4 && lines[4].trimmed().startsWith("<DATAISLH"))
+            << lines.join('|').toStdString();
 
         QFile file(writer->FFileName);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -150,7 +151,8 @@ TEST_F(PlanWriter, VersionsInTheHeaderKeepTheFileWellFormed)
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isProcessingInstruction())
-                instruction = xml.processingInstructionTarget().toString() + ' ' + xml.processingInstructionData().toString();
+                instruction = xml.processingInstructionTarget().toString() + ' ' +
+                              xml.processingInstructionData().toString();
             if (xml.isComment())
                 comment = xml.text().toString();
         }
