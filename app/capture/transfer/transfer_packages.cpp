@@ -17,6 +17,8 @@ namespace kib {
 namespace {
 
 constexpr int kProjectFilesPerArchive = 200;
+/// The project's copy in a PIL package, under the name that the field application looks for.
+constexpr char kPilInfo[] = "pil.zrmt";
 
 [[noreturn]] void ZipFailed(const QString& name)
 {
@@ -169,12 +171,12 @@ QString BuildPilPackage(const QString& chosenFile, const QString& targetFolder, 
     EmptyFolder(folder);
     const QFileInfo chosen(ResolvePath(chosenFile));
     if (IsDatabase(chosenFile)) {
-        WriteDatabaseInfo(chosen.absoluteFilePath(), folder, "pil.zrmt", "pil", memo);
+        WriteDatabaseInfo(chosen.absoluteFilePath(), folder, kPilInfo, "pil", memo);
     } else {
-        CopyInto(chosen.absoluteFilePath(), folder, "pil.zrmt");
-        memo(" - " + chosen.fileName() + " -> pil.zrmt");
+        CopyInto(chosen.absoluteFilePath(), folder, kPilInfo);
+        memo(" - " + chosen.fileName() + " -> " + kPilInfo);
         {
-            IniFile copy(QDir(folder).filePath("pil.zrmt"), IniFile::Saving::OnRequest);
+            IniFile copy(QDir(folder).filePath(kPilInfo), IniFile::Saving::OnRequest);
             copy.WriteString("info", "origfile", chosen.fileName());
             copy.Save();
         }
@@ -188,6 +190,12 @@ QString BuildPilPackage(const QString& chosenFile, const QString& targetFolder, 
             const QString source = chosen.absoluteDir().filePath(name);
             if (!QFileInfo(source).isFile())
                 continue;
+            // The package's own copy of the project bears that name, and the field application reads it as
+            // such; a file of the project under it would take its place.
+            if (name.compare(QString(kPilInfo), Qt::CaseInsensitive) == 0)
+                throw FileError(QString("Projekt PIL %1 uvádí v oddílu [pil] (%2) soubor %3, který se jmenuje "
+                                        "jako popis balíku; balík nelze sestavit. Přejmenujte ten soubor.")
+                                    .arg(chosen.fileName(), QString(key), name));
             CopyInto(source, folder, name);
             memo(" - " + name);
         }

@@ -452,6 +452,10 @@ def main():
         open(os.path.join(mine, "tajne.s3db"), "wb").write(b"secret")
         pil = os.path.join(notebooks, "inventura.zrmt")
         open(pil, "w").write('[pil]\nm_zrn=inventura.zrn\ng_zrn="inventura.geo "\ndb=../tajne.s3db\n')
+        # A notebook whose model bears the name of the package's own copy of the project.
+        clashing = os.path.join(notebooks, "jina.zrmt")
+        open(clashing, "w").write('[pil]\nm_zrn=pil.zrmt\n')
+        open(os.path.join(notebooks, "pil.zrmt"), "w").write('[pil]\nm_zrn=inventura.zrn\n')
         mine_before = folder_files(mine)
 
         kib.start()
@@ -473,6 +477,15 @@ def main():
         if info.get("info", "origfile", fallback=None) != "inventura.zrmt" or \
                 info.get("pil", "m_zrn", fallback=None) != "inventura.zrn":
             fail("the PIL notebook's pil.zrmt reads %r" % arrived["pil.zrmt"])
+        # That notebook is refused and told so; nothing of it goes to the field application.
+        uploads = len(relay.uploads)
+        ask_for_project(kib, "pil", ("@PIL", "@UPLOAD"), "Lesy jih")
+        kib.screen.choose_file("Projekt PIL", clashing)
+        kib.require_told("Projekt PIL jina.zrmt uvádí v oddílu [pil] (m_zrn) soubor pil.zrmt, který se jmenuje "
+                         "jako popis balíku; balík nelze sestavit.", "a PIL notebook that names a file pil.zrmt")
+        if len(relay.uploads) != uploads:
+            fail("a PIL notebook that names a file pil.zrmt is sent to the field application")
+        kib.connect()
 
         layer = b"ZRN0" + bytes(range(256)) * 20
         fetch_layer(kib, "Ukazka", "Cesty")

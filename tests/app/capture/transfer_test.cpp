@@ -4,6 +4,7 @@
 #include "app/capture/transfer/transfer_packages.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
+#include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/scripted_prompt.h"
 #include "test_relay.h"
@@ -137,6 +138,30 @@ TEST(TransferPackages, AFileThatAPilProjectNamesIsTakenByItsWholeName)
     EXPECT_EQ(ZipEntries(BuildPilPackage(folder.Path("pil/p.zrmt"), target, [](const QString&) {})),
               (QStringList{" model.zrn", "geo.zrn ", "pil.zrmt"}));
     EXPECT_EQ(ReadBytes(folder.Path("out/_PIL/ model.zrn")), "the named model");
+}
+
+/// The package's copy of the project is its pil.zrmt; a file of the project of that name would replace it.
+TEST(TransferPackages, APilProjectThatNamesAFileAsThePackageCopyIsRefused)
+{
+    TempFolder folder;
+    const QString target = folder.Path("out");
+    QDir().mkpath(target);
+    for (const QString name : {"pil.zrmt", "PIL.Zrmt"}) {
+        folder.Write("pil/" + name, "[pil]\nm_zrn=model.zrn\n");
+        folder.Write("pil/model.zrn", "m");
+        folder.Write("pil/p.zrmt", ("[pil]\nm_zrn=model.zrn\ng_zrn=" + name + "\n").toUtf8());
+        try {
+            BuildPilPackage(folder.Path("pil/p.zrmt"), target, [](const QString&) {});
+            ADD_FAILURE() << name.toStdString() << " is packed";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Text(), "Projekt PIL p.zrmt uvádí v oddílu [pil] (g_zrn) soubor " + name +
+                                        ", který se jmenuje jako popis balíku; balík nelze sestavit. "
+                                        "Přejmenujte ten soubor.");
+        }
+        EXPECT_EQ(IniFile(target + "/_PIL/pil.zrmt").ReadString("info", "origfile"), "p.zrmt")
+            << name.toStdString();
+        QFile::remove(folder.Path("pil/" + name));
+    }
 }
 
 TEST(Tethering, PairsByChallengeAndSends)
