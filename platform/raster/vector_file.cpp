@@ -30,8 +30,12 @@ QString LastGdalError(const GdalLibrary& gdal)
 GDALDatasetH OpenVector(const GdalLibrary& gdal, const QString& path)
 {
     const QString resolved = ResolvePath(path);
-    if (!FileExists(resolved) && !DirectoryExists(resolved))
+    const bool folder = DirectoryExists(resolved);
+    if (!folder && !FileExists(resolved))
         throw FileError("Soubor " + path + " neexistuje.");
+    // A folder is read as the layers of its files. On a pipe or a device GDAL would wait for ever.
+    if (!folder)
+        RequireRegularFile(path);
     gdal.CPLErrorReset();
     GDALDatasetH dataset = gdal.GDALOpenEx(resolved.toUtf8().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
                                            nullptr, nullptr, nullptr);

@@ -465,6 +465,10 @@ def main():
         refusals += [(FOREST, utm_groups, "je v jiném souřadnicovém systému (WGS 84 / UTM zone 33N)"),
                      (FOREST, unnamed_groups, "neudává souřadnicový systém a jeho souřadnice jsou kladné"),
                      (PARCELS, far_parcels, "záznam 1: souřadnice 1e+300, -1.133e+06 nejsou místem na mapě")]
+        # A pipe under a layer's name: read, it would keep the program waiting for ever.
+        pipe_groups = os.path.join(files, "skupiny_roura.shp")
+        os.mkfifo(pipe_groups)
+        refusals.append((FOREST, pipe_groups, "není obyčejný soubor (je to složka, roura nebo zařízení)"))
         before = ModelFile(os.path.join(program.projects, "Ukazka.zrn"))
 
         program.start()

@@ -1,4 +1,5 @@
 #include "platform/raster/raster_file.h"
+#include "platform/raster/vector_file.h"
 
 #include "platform/core/error.h"
 #include "tests/support/gdal_programs.h"
@@ -6,6 +7,7 @@
 #include "tests/support/test_support.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -48,13 +50,14 @@ TEST(RasterFile, RefusesWhatIsNoRasterOnDisk)
     EXPECT_THROW(RasterFile(folder.Path()), FileError);
 }
 
-TEST(RasterFile, RefusesAPipeWithoutOpeningIt)
+/// Whether `read` opens the pipe at `path`. Dropped onto the map or named as a layer, a pipe would keep the
+/// program waiting for a writer that never comes. A writer of the test's own comes whenever a reader waits,
+/// so that a reader that opens the pipe is seen, not hung.
+bool OpensThePipe(const QString& path, const std::function<void()>& read)
 {
-    // Dropped onto the map, a pipe would keep the program waiting for a writer that never comes. A writer of
-    // the test's own comes whenever a reader waits, so that a reader that opens the pipe is seen, not hung.
-    const test::TempFolder folder;
-    const QByteArray pipe = QFile::encodeName(folder.Path("roura.tif"));
-    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    const QByteArray pipe = QFile::encodeName(path);
+    if (mkfifo(pipe.constData(), 0600) != 0)
+        throw Error("mkfifo " + path);
     std::atomic<bool> done = false;
     std::atomic<bool> opened = false;
     std::thread writer([&] {
@@ -66,10 +69,43 @@ TEST(RasterFile, RefusesAPipeWithoutOpeningIt)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    EXPECT_THROW(RasterFile(folder.Path("roura.tif")), FileError);
+    read();
     done = true;
     writer.join();
-    EXPECT_FALSE(opened) << "the pipe was opened, and the program would wait for a writer";
+    return opened;
+}
+
+TEST(RasterFile, RefusesAPipeWithoutOpeningIt)
+{
+    const test::TempFolder folder;
+    const QString pipe = folder.Path("roura.tif");
+    EXPECT_FALSE(OpensThePipe(pipe, [&] { EXPECT_THROW(RasterFile{pipe}, FileError); }))
+        << "the pipe was opened, and the program would wait for a writer";
+}
+
+/// A layer's file named by a model script or by an import: a pipe or a device is refused before GDAL reads
+/// it, and a folder is still read as a set of layers.
+TEST(VectorFile, RefusesAPipeOrADeviceWithoutOpeningIt)
+{
+    const test::TempFolder folder;
+    const QString pipe = folder.Path("roura.shp");
+    const auto refused = [](const QString& path, const std::function<void()>& read) {
+        try {
+            read();
+            ADD_FAILURE() << path.toStdString() << " is read";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Text(),
+                      "Soubor \"" + path +
+                          "\" není obyčejný soubor (je to složka, roura nebo zařízení), program z "
+                          "něj data nečte.");
+        }
+    };
+    EXPECT_FALSE(OpensThePipe(pipe, [&] {
+        refused(pipe, [&] { VectorLayerNames(pipe); });
+        refused(pipe, [&] { VectorLayerReader(pipe, QString()); });
+    })) << "the pipe was opened, and the program would wait for a writer";
+    refused("/dev/zero", [] { VectorLayerNames("/dev/zero"); });
+    EXPECT_THROW(VectorLayerNames(folder.Path("chybi.shp")), FileError);
 }
 
 TEST(RasterFile, RefusesARasterTurnedAgainstTheAxesAndTellsWhy)
