@@ -176,8 +176,13 @@ void LineRunner::CallFunction(TCommandLine& function, const Step& call, TPropert
     }
     for (int index = 0; const Argument& argument : call.arguments) {
         const QString text = ArgumentText(argument);
-        if (TTypeElement* parameter = runner ? ParameterOf(*runner, argument, index++) : nullptr)
-            parameter->SetAsString(text);
+        TTypeElement* parameter = runner ? ParameterOf(*runner, argument, index++) : nullptr;
+        if (!parameter)
+            continue;
+        if (parameter->GetType() == _Integer && IsWholeBeyondInteger(text))
+            throw Error(QString("Parametr %1 = %2 je mimo rozsah INTEGER: %3")
+                            .arg(parameter->GetName(), text, call.text));
+        parameter->SetAsString(text);
     }
     if (runner)
         RunTool(*runner);

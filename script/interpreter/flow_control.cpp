@@ -214,9 +214,15 @@ void FlowControl::BeginFor()
     const ForHead& head = statement_->loop;
     if (!head.error.isEmpty())
         return Stop(head.error);
-    const int end = head.numeric ? StrToIntDef(LineRunner::Evaluate(runner_.Resolve(head.side)), 0) : 0;
+    const QString endText = head.numeric ? LineRunner::Evaluate(runner_.Resolve(head.side)) : QString();
     const Ref<TElement> element = head.numeric ? nullptr : LoopElement(head);
     TTypeElement* variable = LoopVariable(head);
+    // An end that no INTEGER holds would read as 0 and give the loop another count; it is run not at all.
+    if (variable && IsWholeBeyondInteger(endText)) {
+        Report("Cyklus FOR, konec " + head.rest + " je mimo rozsah INTEGER ");
+        variable = nullptr;
+    }
+    const int end = StrToIntDef(endText, 0);
     if (variable && head.numeric)
         variable->SetAsInteger(head.start);
 

@@ -39,16 +39,6 @@ void WriteList(Object& target, const QString& name, const QStringList& lines)
     WriteReference(target, name, list);
 }
 
-/// A whole number that an integer variable cannot hold, such as a product beyond its range, which the variable
-/// would refuse without a word and so keep its old value. Other texts that are no integer leave it as they did.
-bool BeyondInteger(const TTypeElement& variable, const QString& text)
-{
-    if (variable.GetType() != _Integer || TryStrToInt(text) || !StringIsFloat(text))
-        return false;
-    const double number = StrToExtended(text);
-    return std::isfinite(number) && number == std::trunc(number);
-}
-
 } // namespace
 
 void TPropertyInfo::SetConstant(QString text)
@@ -306,7 +296,9 @@ void LineRunner::AssignVariable(TTypeElement& variable, const TPropertyInfo& rig
         return variable.SetAsPointer(right.element);
     }
     const QString text = Self().GetResultLine();
-    if (BeyondInteger(variable, text))
+    // The variable would refuse the number without a word, and so keep its old value. Other texts that are
+    // no integer leave it as they did.
+    if (variable.GetType() == _Integer && IsWholeBeyondInteger(text))
         return ReportLine("Chyba .. výsledek na pravé straně výrazu: ", ScriptError::UnfitValue);
     try {
         variable.SetAsString(text);

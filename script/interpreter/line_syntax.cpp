@@ -1,6 +1,10 @@
 #include "script/interpreter/line_syntax.h"
 
+#include "kernel/text/string_utils.h"
+#include "platform/core/numbers.h"
 #include "script/interpreter/word_table.h"
+
+#include <cmath>
 
 namespace kib::ryn {
 namespace {
@@ -205,6 +209,14 @@ OrdinaryLine ParseOrdinaryLine(QStringView line)
     if (equals < line.size())
         result.right = ParseSide(line.mid(equals + 1).trimmed());
     return result;
+}
+
+bool IsWholeBeyondInteger(const QString& text)
+{
+    if (TryStrToInt(text) || !StringIsFloat(text))
+        return false;
+    const double number = StrToExtended(text);
+    return std::isfinite(number) && number == std::trunc(number);
 }
 
 } // namespace kib::ryn

@@ -72,6 +72,9 @@ struct Argument {
 
 /// What tells an argument nested deeper than a call may be.
 QString TooDeepArgument(const Argument& argument);
+/// A whole number that a script's INTEGER cannot hold, such as a product beyond its range. Read as an
+/// integer it would become 0, or leave a variable as it was, without a word.
+bool IsWholeBeyondInteger(const QString& text);
 
 struct OrdinaryLine {
     bool setsActiveElement = false;

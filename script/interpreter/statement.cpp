@@ -76,8 +76,11 @@ ForHead ParseForHead(WordReader& words)
     }
     head.numeric = words.Take(u'=');
     if (head.numeric) {
-        head.start = StrToIntDef(words.NextWord(), 0);
+        const QString start = words.NextWord().toString();
+        head.start = StrToIntDef(start, 0);
         ReadDirection(words, "TO", "DOWNTO", head);
+        if (IsWholeBeyondInteger(start))
+            head.error = "Cyklus FOR, začátek " + start + " je mimo rozsah INTEGER";
         head.side = ParseSide(head.rest.startsWith(u'{') ? head.rest : "{" + head.rest + "}");
     } else {
         ReadDirection(words, "IN", "OUT", head);

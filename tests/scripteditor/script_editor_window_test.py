@@ -100,6 +100,11 @@ ROUNDED = "InformUser(Cat(\"ZAOKROUHLENO \", RoundTo(\"5678\", \"258\"), \" \", 
 # A product beyond an integer, which "*" gives as a float, into an integer variable: it kept its old value without a
 # word.
 PRODUCT = "x:INTEGER = \"2147483647\"\nx = {x * 2}\nInformUser(Cat(\"SOUČIN \", x))\n"
+# A whole number beyond an integer given to a function's INTEGER parameter, and as the end of a loop: the parameter
+# kept the value of the call before, and the loop was skipped, without a word.
+PARAMETER = ("FUNCTION Kolik(n: INTEGER)\n  InformUser(Cat(\"PARAMETR \", n))\nEND\nKolik(\"7\")\n"
+             "Kolik(\"3000000000\")\nInformUser(\"NEPOKRAČOVAL\")\n")
+LOOP_END = "FOR i = 1 TO 3000000000\n  InformUser(\"KROK\")\nEND\nInformUser(\"PO CYKLU\")\n"
 # Calls nested 17 deep in arguments: each was given an element's number in place of the text.
 NESTED_CALLS = "InformUser(" + "Cat(" * 16 + "\"HLOUBKA\"" + ")" * 16 + ")\n"
 # A named pipe where a colleague's script expects a script or a file: nobody ever writes into it.
@@ -449,6 +454,19 @@ def run_scripts_at_the_edges(screen, editor, folder):
         fail("the product beyond an integer given to an integer variable is not told: %s" % text.strip())
     if "SOUČIN 2147483647" not in told(screen, "the integer variable after the product beyond its range"):
         fail("the integer variable does not keep its value after the product beyond its range")
+    run_from_editor(editor, script_file(folder, "parameter.ryn", PARAMETER))
+    if "PARAMETR 7" not in told(screen, "the function given 7"):
+        fail("the function given 7 does not tell it")
+    text = told(screen, "the whole number beyond an integer given to an INTEGER parameter")
+    if "Parametr N = 3000000000 je mimo rozsah INTEGER" not in text:
+        fail("the whole number beyond an integer given to an INTEGER parameter is not told: %s" % text.strip())
+    nothing_more_told(screen, "the parameter beyond an integer was told")
+    run_from_editor(editor, script_file(folder, "loop-end.ryn", LOOP_END))
+    text = told(screen, "the loop to a whole number beyond an integer")
+    if "Cyklus FOR, konec 3000000000 je mimo rozsah INTEGER" not in text:
+        fail("the loop to a whole number beyond an integer is not told: %s" % text.strip())
+    if "PO CYKLU" not in told(screen, "that the script went on after the loop beyond an integer"):
+        fail("the script does not go on after the loop beyond an integer")
     run_from_editor(editor, script_file(folder, "nested-calls.ryn", NESTED_CALLS))
     text = told(screen, "the calls nested 17 deep")
     if "vnořena hlouběji než 16" not in text:
