@@ -151,8 +151,15 @@ QString BuildVoqPackage(const QString& chosenFile, const QString& targetFolder, 
     const QString folder = QDir(targetFolder).filePath("_VOQ");
     EmptyFolder(folder);
     if (IsDatabase(chosenFile)) {
-        WriteDatabaseInfo(ResolvePath(chosenFile), folder, "voq.zrmt", "voq", memo);
         const QString codeLists = ResolvePath(JoinPath(ProgramFolder(), "CiselLite/ciselniky.s3db"));
+        const QString database = ResolvePath(chosenFile);
+        // The code lists go beside the database under their own name, which the field application looks for.
+        if (QFile::exists(codeLists) &&
+            QFileInfo(database).fileName().compare(QFileInfo(codeLists).fileName(), Qt::CaseInsensitive) == 0)
+            throw FileError(QString("Databáze VOQ %1 se jmenuje jako číselníky, které balík nese; balík nelze "
+                                    "sestavit. Přejmenujte ji.")
+                                .arg(QFileInfo(database).fileName()));
+        WriteDatabaseInfo(database, folder, "voq.zrmt", "voq", memo);
         if (QFile::exists(codeLists)) {
             CopyInto(codeLists, folder, "ciselniky.s3db");
             memo(" - ciselniky OK");

@@ -452,6 +452,9 @@ def main():
         open(os.path.join(mine, "tajne.s3db"), "wb").write(b"secret")
         pil = os.path.join(notebooks, "inventura.zrmt")
         open(pil, "w").write('[pil]\nm_zrn=inventura.zrn\ng_zrn="inventura.geo "\ndb=../tajne.s3db\n')
+        # A VOQ database under the name of the code lists that travel beside it.
+        voq_as_code_lists = os.path.join(notebooks, "Ciselniky.s3db")
+        open(voq_as_code_lists, "wb").write(b"SQLite format 3\0" + bytes(range(100)))
         # A notebook whose model bears the name of the package's own copy of the project.
         clashing = os.path.join(notebooks, "jina.zrmt")
         open(clashing, "w").write('[pil]\nm_zrn=pil.zrmt\n')
@@ -468,6 +471,14 @@ def main():
         info.read_string(arrived["voq.zrmt"].decode("cp1250"))
         if dict(info["voq"]) != {"db": "body.s3db", "db_origdirectory": notebooks}:
             fail("the VOQ notebook's voq.zrmt says %s" % dict(info["voq"]))
+        uploads = len(relay.uploads)
+        ask_for_project(kib, "voq", ("@VOQ", "@UPLOAD"), "Ukazka")
+        kib.screen.choose_file("Databáze VOQ", voq_as_code_lists)
+        kib.require_told("Databáze VOQ Ciselniky.s3db se jmenuje jako číselníky, které balík nese; balík nelze "
+                         "sestavit.", "a VOQ database named as the code lists")
+        if len(relay.uploads) != uploads:
+            fail("a VOQ database named as the code lists is sent to the field application")
+        kib.connect()
         arrived = send_notebook(kib, "PIL", pil, "Lesy jih", {name: pil_files[name]
                                                               for name in ("inventura.zrn", "inventura.geo ")})
         if set(arrived) != {"pil.zrmt", "inventura.zrn", "inventura.geo "}:

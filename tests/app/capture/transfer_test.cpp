@@ -6,6 +6,7 @@
 #include "kernel/model_file/saver.h"
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
+#include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
 #include "test_relay.h"
 #include "tests/support/test_support.h"
@@ -161,6 +162,30 @@ TEST(TransferPackages, APilProjectThatNamesAFileAsThePackageCopyIsRefused)
         EXPECT_EQ(IniFile(target + "/_PIL/pil.zrmt").ReadString("info", "origfile"), "p.zrmt")
             << name.toStdString();
         QFile::remove(folder.Path("pil/" + name));
+    }
+}
+
+/// The code lists travel beside a VOQ database as ciselniky.s3db; a database of that name would be replaced by them.
+TEST(TransferPackages, AVoqDatabaseNamedAsTheCodeListsIsRefused)
+{
+    TempFolder folder;
+    SetProgramFolder(folder.Path("program"));
+    const auto restore = qScopeGuard([] { SetProgramFolder({}); });
+    folder.Write("program/CiselLite/ciselniky.s3db", "code lists");
+    const QString target = folder.Path("out");
+    QDir().mkpath(target);
+    folder.Write("voq/body.s3db", "points");
+    EXPECT_EQ(ZipEntries(BuildVoqPackage(folder.Path("voq/body.s3db"), target, [](const QString&) {})),
+              (QStringList{"body.s3db", "ciselniky.s3db", "voq.zrmt"}));
+    EXPECT_EQ(ReadBytes(target + "/_VOQ/ciselniky.s3db"), "code lists");
+
+    folder.Write("voq/Ciselniky.S3DB", "points");
+    try {
+        BuildVoqPackage(folder.Path("voq/Ciselniky.S3DB"), target, [](const QString&) {});
+        ADD_FAILURE() << "the database named as the code lists is packed";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Text(), "Databáze VOQ Ciselniky.S3DB se jmenuje jako číselníky, které balík nese; balík "
+                                "nelze sestavit. Přejmenujte ji.");
     }
 }
 
