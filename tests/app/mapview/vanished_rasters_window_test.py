@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
-    BOXES, command_line, fail, geotiff, png, programs_on_screen, run_from_menu, save_protocol)
+    BOXES, closed_port, command_line, fail, geotiff, png, programs_on_screen, run_from_menu, save_protocol)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -56,6 +56,10 @@ def placed_picture(folder, box):
 
 
 def run(screen, kib):
+    # A machine without a print queue, whatever the one that runs the test has: "Tiskni" then asks for a PDF file.
+    kib.environment["CUPS_SERVER"] = closed_port()
+    kib.environment.pop("LPDEST", None)
+    kib.environment.pop("PRINTER", None)
     kib.start()
     kib.wait_for_view()
     # The view of the whole forest, once the window has settled on it: two in a row alike.
