@@ -438,39 +438,36 @@ def run_a_long_chain(screen, editor, folder):
     nothing_more_told(screen, "the expression of a million operators was told")
 
 
+def run_telling(screen, editor, folder, name, body, *boxes):
+    """The script run by F9, and the boxes that it shows in turn, each (what it tells, words that it must hold)."""
+    run_from_editor(editor, script_file(folder, name, body))
+    for what, words in boxes:
+        text = told(screen, what)
+        if words not in text:
+            fail("%s is not told as %r: %s" % (what, words, text.strip()))
+
+
 def run_scripts_at_the_edges(screen, editor, folder):
     """A colleague's scripts run by F9 at the edges of numbers and files: a power of ten beyond a byte, a call and a
     copy of a named pipe that nobody writes into, and functions nested deep round a line of 24 MB. Each must be
     told, and none may hold the program."""
     if not screen.windows(EDITOR):
         editor.show()
-    run_from_editor(editor, script_file(folder, "rounded.ryn", ROUNDED))
-    text = told(screen, "the value rounded to powers of ten beyond a byte")
-    if "ZAOKROUHLENO 0 3,14159" not in text:
-        fail("a power of ten beyond a byte does not round as written: %s" % text.strip())
-    run_from_editor(editor, script_file(folder, "product.ryn", PRODUCT))
-    text = told(screen, "the product beyond an integer given to an integer variable")
-    if "výsledek na pravé straně výrazu: x = {x * 2}" not in text:
-        fail("the product beyond an integer given to an integer variable is not told: %s" % text.strip())
-    if "SOUČIN 2147483647" not in told(screen, "the integer variable after the product beyond its range"):
-        fail("the integer variable does not keep its value after the product beyond its range")
-    run_from_editor(editor, script_file(folder, "parameter.ryn", PARAMETER))
-    if "PARAMETR 7" not in told(screen, "the function given 7"):
-        fail("the function given 7 does not tell it")
-    text = told(screen, "the whole number beyond an integer given to an INTEGER parameter")
-    if "Parametr N = 3000000000 je mimo rozsah INTEGER" not in text:
-        fail("the whole number beyond an integer given to an INTEGER parameter is not told: %s" % text.strip())
+    run_telling(screen, editor, folder, "rounded.ryn", ROUNDED,
+                ("the value rounded to powers of ten beyond a byte", "ZAOKROUHLENO 0 3,14159"))
+    run_telling(screen, editor, folder, "product.ryn", PRODUCT,
+                ("the product beyond an integer given to an integer variable",
+                 "výsledek na pravé straně výrazu: x = {x * 2}"),
+                ("the integer variable after the product beyond its range", "SOUČIN 2147483647"))
+    run_telling(screen, editor, folder, "parameter.ryn", PARAMETER, ("the function given 7", "PARAMETR 7"),
+                ("the whole number beyond an integer given to an INTEGER parameter",
+                 "Parametr N = 3000000000 je mimo rozsah INTEGER"))
     nothing_more_told(screen, "the parameter beyond an integer was told")
-    run_from_editor(editor, script_file(folder, "loop-end.ryn", LOOP_END))
-    text = told(screen, "the loop to a whole number beyond an integer")
-    if "Cyklus FOR, konec 3000000000 je mimo rozsah INTEGER" not in text:
-        fail("the loop to a whole number beyond an integer is not told: %s" % text.strip())
-    if "PO CYKLU" not in told(screen, "that the script went on after the loop beyond an integer"):
-        fail("the script does not go on after the loop beyond an integer")
-    run_from_editor(editor, script_file(folder, "nested-calls.ryn", NESTED_CALLS))
-    text = told(screen, "the calls nested 17 deep")
-    if "vnořena hlouběji než 16" not in text:
-        fail("the calls nested 17 deep are not told as nested too deep: %s" % text.strip())
+    run_telling(screen, editor, folder, "loop-end.ryn", LOOP_END,
+                ("the loop to a whole number beyond an integer", "Cyklus FOR, konec 3000000000 je mimo rozsah INTEGER"),
+                ("that the script went on after the loop beyond an integer", "PO CYKLU"))
+    run_telling(screen, editor, folder, "nested-calls.ryn", NESTED_CALLS,
+                ("the calls nested 17 deep", "vnořena hlouběji než 16"))
     pipe = os.path.join(folder, "roura.ryn")
     os.mkfifo(pipe)
     run_from_editor(editor, script_file(folder, "call-pipe.ryn", CALLING_PIPE % pipe))

@@ -342,11 +342,20 @@ def ask_for_project(kib, button, announce, project):
     kib.pick(project, PROJECTS)
 
 
-def send_notebook(kib, kind, chosen, project, wanted):
-    button, title, dialog = {"VOQ": ("voq", "Data VOQ", "Databáze VOQ"),
-                             "PIL": ("pil", "Data PIL", "Projekt PIL")}[kind]
+# A notebook's kind: its button, the title of its upload, and the file dialog that asks for it.
+NOTEBOOKS = {"VOQ": ("voq", "Data VOQ", "Databáze VOQ"), "PIL": ("pil", "Data PIL", "Projekt PIL")}
+
+
+def choose_notebook(kib, kind, chosen, project):
+    """The notebook of that kind for the project, chosen in its file dialog."""
+    button, _, dialog = NOTEBOOKS[kind]
     ask_for_project(kib, button, ("@" + kind, "@UPLOAD"), project)
     kib.screen.choose_file(dialog, chosen)
+
+
+def send_notebook(kib, kind, chosen, project, wanted):
+    title = NOTEBOOKS[kind][1]
+    choose_notebook(kib, kind, chosen, project)
     transfer = wait_for_chunks(kib, kind + "_", 1)
     check_upload(transfer, title, project, 1, "the %s notebook" % kind)
     name, data = transfer["chunks"][1]
@@ -357,6 +366,17 @@ def send_notebook(kib, kind, chosen, project, wanted):
     kib.wait_for_memo(lambda memo: memo.endswith(WAIT_FOR_INSTALL), "the %s notebook's end is not told" % kind)
     kib.field_done()
     return arrived
+
+
+def refuse_notebook(kib, relay, kind, chosen, project, words, what):
+    """A notebook that cannot be packed: its refusal is told as `words`, nothing of it goes to the field application,
+    and the form is connected again for the next step."""
+    uploads = len(relay.uploads)
+    choose_notebook(kib, kind, chosen, project)
+    kib.require_told(words, what)
+    if len(relay.uploads) != uploads:
+        fail("%s is sent to the field application" % what)
+    kib.connect()
 
 
 def fetch(kib, chunks, saved_as, what):
@@ -471,14 +491,9 @@ def main():
         info.read_string(arrived["voq.zrmt"].decode("cp1250"))
         if dict(info["voq"]) != {"db": "body.s3db", "db_origdirectory": notebooks}:
             fail("the VOQ notebook's voq.zrmt says %s" % dict(info["voq"]))
-        uploads = len(relay.uploads)
-        ask_for_project(kib, "voq", ("@VOQ", "@UPLOAD"), "Ukazka")
-        kib.screen.choose_file("Databáze VOQ", voq_as_code_lists)
-        kib.require_told("Databáze VOQ Ciselniky.s3db se jmenuje jako číselníky, které balík nese; balík nelze "
-                         "sestavit.", "a VOQ database named as the code lists")
-        if len(relay.uploads) != uploads:
-            fail("a VOQ database named as the code lists is sent to the field application")
-        kib.connect()
+        refuse_notebook(kib, relay, "VOQ", voq_as_code_lists, "Ukazka",
+                        "Databáze VOQ Ciselniky.s3db se jmenuje jako číselníky, které balík nese; balík nelze "
+                        "sestavit.", "a VOQ database named as the code lists")
         arrived = send_notebook(kib, "PIL", pil, "Lesy jih", {name: pil_files[name]
                                                               for name in ("inventura.zrn", "inventura.geo ")})
         if set(arrived) != {"pil.zrmt", "inventura.zrn", "inventura.geo "}:
@@ -489,14 +504,9 @@ def main():
                 info.get("pil", "m_zrn", fallback=None) != "inventura.zrn":
             fail("the PIL notebook's pil.zrmt reads %r" % arrived["pil.zrmt"])
         # That notebook is refused and told so; nothing of it goes to the field application.
-        uploads = len(relay.uploads)
-        ask_for_project(kib, "pil", ("@PIL", "@UPLOAD"), "Lesy jih")
-        kib.screen.choose_file("Projekt PIL", clashing)
-        kib.require_told("Projekt PIL jina.zrmt uvádí v oddílu [pil] (m_zrn) soubor pil.zrmt, který se jmenuje "
-                         "jako popis balíku; balík nelze sestavit.", "a PIL notebook that names a file pil.zrmt")
-        if len(relay.uploads) != uploads:
-            fail("a PIL notebook that names a file pil.zrmt is sent to the field application")
-        kib.connect()
+        refuse_notebook(kib, relay, "PIL", clashing, "Lesy jih",
+                        "Projekt PIL jina.zrmt uvádí v oddílu [pil] (m_zrn) soubor pil.zrmt, který se jmenuje jako "
+                        "popis balíku; balík nelze sestavit.", "a PIL notebook that names a file pil.zrmt")
 
         layer = b"ZRN0" + bytes(range(256)) * 20
         fetch_layer(kib, "Ukazka", "Cesty")
