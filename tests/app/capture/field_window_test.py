@@ -543,6 +543,7 @@ manager.PIL.PNO_Cislo = "1"
 point:TElement = manager.PIL.ActualPNO.VAR
 InformUser(point.AZIMUT_PNO)
 InformUser(point.VZD_PNO)
+InformUser(Cat("ODD [", plot.ODD, "] DATUM [", plot.DATUM_M_ISO, "]"))
 Close()
 """
 
@@ -550,9 +551,10 @@ Close()
 def inventory_from_the_field(screen, folder):
     """A script loads field inventories of the tablet: the plot of one whose position is S-JTSK's positive "X$Y"
     lies where that is on the map, and its point with no place of its own keeps the azimuth and distance measured
-    from the plot; one that gives the map's own negative numbers, the two swapped, or 1E300, and
-    one whose plot number is beyond a whole number of 32 bits (2^32 + 7, which would be plot 7), are refused,
-    naming the record, and place no plot."""
+    from the plot, its compartment typed with blanks round it (" 12 ") is 12, and its date of measuring that is
+    none ("2023-02-31") is told and left out; one that gives the map's own negative numbers, the two swapped, or
+    1E300, and one whose plot number is beyond a whole number of 32 bits (2^32 + 7, which would be plot 7), are
+    refused, naming the record, and place no plot."""
     place = os.path.join(folder, "inventory")
     program = os.path.join(place, "program")
     copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
@@ -571,8 +573,8 @@ def inventory_from_the_field(screen, folder):
                 inventory.execute("CREATE TABLE %s (%s)" % (table, ", ".join(columns.split())))
             inventory.execute("INSERT INTO IK (KAMPAN, LHP_OD) VALUES ('A', '2024')")
             inventory.execute("INSERT INTO VS (KAMPAN, STRATUM) VALUES ('A', 's')")
-            inventory.execute("INSERT INTO IP (KAMPAN, STRATUM, PLOCHA, LOKALITA, GGEOM) VALUES ('A', 's', 1, ?, ?)",
-                              (plot, position))
+            inventory.execute("INSERT INTO IP (KAMPAN, STRATUM, PLOCHA, LOKALITA, GGEOM, ODD, DATUM_M) "
+                              "VALUES ('A', 's', 1, ?, ?, ' 12 ', '2023-02-31')", (plot, position))
             # Measured from the plot, with no place of its own yet.
             inventory.execute("INSERT INTO PNO VALUES ('A', 's', 1, ?, 1, 'kámen', '0.000000$0.000000', 90, 8)",
                               (plot,))
@@ -585,6 +587,10 @@ def inventory_from_the_field(screen, folder):
             if "-700000,25\n-1100000,5\n90\n8\n" not in told:
                 fail("the plot of the inventory at %s is not placed at -700000.25, -1100000.5, or its point measured "
                      "at 90 degrees and 8 m is not kept so: %s" % (position, told))
+            if "ODD [12] DATUM []" not in told or 'datum DATUM_M "2023-02-31" není datum; záznam je načten bez ' \
+                    "něj." not in told:
+                fail("the plot of compartment \" 12 \" measured on 2023-02-31 is not read as compartment 12 with the "
+                     "date told and left out: %s" % told)
         elif refusal not in told or "-700000,25" in told or "e+299" in told.lower():
             fail("the inventory of the plot %d at %s is not refused with %r: %s" % (plot, position, refusal, told))
 
