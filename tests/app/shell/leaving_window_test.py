@@ -27,7 +27,8 @@ its lock away and close its block in the day's log, as an ordinary end does, and
 changes of the project are lost. That holds with unsaved changes, with none, and while the question whether to
 save the changed project is on the screen; a script typed into the script editor and not saved is told as lost
 too. The X server that ends under the program ends it too, with status 1,
-and the program must leave the same.
+and the program must leave the same. A layer whose name holds a line end, from a colleague's comment of two lines,
+keeps the name on its one line of the day's log at the program's end.
 
 The desktop's logout through its session manager comes before any signal: the program asks as a close does while
 the session waits, Storno keeps the session, and after Ne the session manager's end leaves the same as a signal,
@@ -42,6 +43,7 @@ import os
 import shutil
 import signal
 import socket
+import struct
 import sys
 import threading
 import time
@@ -128,6 +130,13 @@ form:TElement = GW.Tools.SETS.VAR
 form.Visible = "True"
 InformUser("FORM")
 """
+# A layer named as the project's comment, added by a planner's script.
+NAMED_LAYER = """layer:TOwnerEntity = Create(TOwnerEntity, World.ObjectModel.DATA.Layers)
+layer.Name = World.MainTool.Project.Comment
+World.ObjectModel.DATA.Layers.NextElement = layer
+World.MainTool.Project.Modified = "True"
+InformUser("LAYER")
+"""
 # The first administration of the code table, typed by the planner.
 ADMINISTRATION = "Správa Hořice"
 
@@ -195,6 +204,31 @@ def check_told(kib, how, lost, what, before):
     log = kib.day_log()
     if not log[-2].startswith("*KIB END") or " Project: Ukazka" not in log[-3:]:
         fail("%s leaves the day's log without the project's block and its end: %s" % (what, log[-4:]))
+
+
+def check_name_with_line_end(kib):
+    """A colleague's project whose comment is of two lines, the second of which would pass for the end of a
+    project's block in the day's log; the planner's script adds a layer named as the comment, and the project is
+    closed unsaved: the layer's entry keeps the name on its one line, and the block has one end."""
+    path = os.path.join(kib.projects, "Ukazka.ZPR")
+    comment = "Ukázkový projekt se smyšleným plánem".encode()
+    # The project file keeps its comment as a long text: a byte of its kind, four of its length, and the text.
+    kept = b"\x14" + struct.pack("<I", len(comment)) + comment
+    written = b"Les\r\n  Ulozeno: ANO"
+    data = open(path, "rb").read()
+    if data.count(kept) != 1:
+        fail("the sample project's file does not hold its comment once")
+    open(path, "wb").write(data.replace(kept, b"\x14" + struct.pack("<I", len(written)) + written))
+    kib.start()
+    before = project_files(kib.program, "Ukazka")
+    kib.run(NAMED_LAYER, "named-layer.ryn")
+    if "LAYER" not in told(kib.screen, "the layer named as the comment"):
+        fail("the script that adds a layer named as the comment did not run")
+    kib.screen.ask_to_close(kib.window)
+    kib.decline_saving("a layer named as a comment of two lines", before)
+    block = kib.day_log()[-5:]
+    if block[:3] != [" Project: Ukazka", "  Les   Ulozeno: ANO  NEW  count:0", "  Ulozeno: NE (teda ne vsechno)"]:
+        fail("the day's log does not keep the layer's name of two lines on the layer's line: %s" % block)
 
 
 def check_server_gone(screen, kib):
@@ -525,6 +559,8 @@ def main():
             check_logout_during_download(screen, program("download"), manager)
         finally:
             manager.close()
+
+        check_name_with_line_end(program("line-end"))
 
         kib = program("unseen")
         kib.start()
