@@ -440,7 +440,12 @@ class Screen:
         Return. A folder's subfolders are read while it opens, so each key waits until the tree has stopped
         changing, which also lets the typing of one name end before the next begins."""
         chooser = self.wait_for_window("^%s$" % re.escape(title), "to choose the folder, " + title)
+        self.open_in_tree(chooser, path)
+        self.press(chooser, "Return")
+        self.wait_until(lambda: chooser not in self.windows("."), "the tree of folders stays after OK")
 
+    def open_in_tree(self, chooser, path):
+        """The folder found in the tree of folders that has the focus in the window, as choose_folder finds it."""
         def settled():
             # A folder that the tree shows open may be one that other programs keep changing, such as /tmp beside
             # other tests: its listing then changes on, and the keys are pressed once it has had its time.
@@ -453,8 +458,18 @@ class Screen:
             self.xdotool("windowfocus", "--sync", chooser)
             self.xdotool("type", "--delay", "5", name)
         settled()
+
+    def choose_listed_file(self, title, path):
+        """The file chosen in the program's search of a file of that title, as a planner does it by the keys: Tab from
+        the chosen path to the tree of folders, the file's folder found there, Tab to the list of the folder's files,
+        the file's name typed there, and Vybrat by Return. The dialog takes no file's path typed as its path."""
+        chooser = self.wait_for_window("^%s$" % re.escape(title), "to search the file, " + title)
+        self.press(chooser, "Tab")
+        self.open_in_tree(chooser, os.path.dirname(path))
+        self.press(chooser, "Tab")
+        self.xdotool("type", "--delay", "5", os.path.basename(path))
         self.press(chooser, "Return")
-        self.wait_until(lambda: chooser not in self.windows("."), "the tree of folders stays after OK")
+        self.wait_until(lambda: chooser not in self.windows("."), "the search of a file stays after Vybrat")
 
     def refuse_no_file(self, title, path):
         """The name of no file typed into the file dialog of that title: the dialog tells in a box of its own, which

@@ -27,7 +27,8 @@ HS_LT.xls totals of nothing and no share of them, and a plan whose start is an I
 sheet of the years 2026 to 2035. The plan made a Paradox plan from an exchange file whose stand
 groups after the first compartment have no storeys, and one of whose storeys has a single species of a share of 150:
 the care plans PlanPece.xls and PlanPeceVyhl.xls keep each page to its 31 or 45 rows, and the decree layout gives
-that storey its species' height as its mean height.
+that storey its species' height as its mean height. Its government order takes the parcels of a parcel table P0333.dbf, chosen in
+the program's search of a file, whose compartments are numbers of two decimals, and tells the rows of none.
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
@@ -38,6 +39,7 @@ import os
 import re
 import shutil
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -404,6 +406,37 @@ def damaged_paradox_plan(copy, environment):
     return os.path.join(tables, "LHP", "vypocty"), designation, int(heavy.group(2))
 
 
+def parcel_table(folder, compartments):
+    """A parcel table P0333.dbf whose compartments are numbers of two decimals, as a numeric column keeps them: a
+    row of a parcel for each, None for a compartment left blank."""
+    columns = [("ODDELENI", "N", 6, 2), ("DILEC", "C", 2, 0), ("POROST", "C", 2, 0), ("SKUPINA", "C", 4, 0),
+               ("PARCIS", "C", 8, 0), ("PARPOD", "C", 4, 0)]
+    size = 1 + sum(width for _, _, width, _ in columns)
+    header = struct.pack("<BBBBIHH20x", 3, 126, 1, 1, len(compartments), 33 + 32 * len(columns), size)
+    for name, kind, width, decimals in columns:
+        header += struct.pack("<11sc4xBB14x", name.encode(), kind.encode(), width, decimals)
+    records = b"".join(b" " + ("" if number is None else "%.2f" % number).rjust(6).encode() + b"A a 1   " +
+                       ("%d" % (100 + row)).ljust(8).encode() + b"1   " for row, number in enumerate(compartments))
+    path = os.path.join(folder, "P0333.dbf")
+    with open(path, "wb") as table:
+        table.write(header + b"\r" + records + b"\x1a")
+    return path
+
+
+def government_order(program, rows, table):
+    """Výstup pro vládní nařízení with the plan's age 0 and the parcel table chosen in its dialog as a planner
+    chooses a file there: its folder typed and taken, then the file typed in the list of its files. Gives the texts
+    of the boxes that the run shows."""
+    program.told = []
+    program.choose("5_VladniNarizeni.ryn", rows)
+    program.screen.confirm(program.screen.wait_for_window("^Výstup pro vládní nařízení$", "asking for the plan's age"))
+    program.screen.choose_listed_file("Vyber tabulku P0333.dbf pro doplnění parcel", table)
+    window, _, _ = program.box("of the government order")
+    program.answer(window, "Return")
+    program.no_further_box(SETTLING)
+    return [text for _, text in program.told]
+
+
 def header_gaps(rows):
     """The rows from each copy of the page header (the text "Porostní skupina" in column B) to the next, and from
     the last one to the end."""
@@ -659,6 +692,15 @@ def main():
                 found = [row[7] for row in sheet if len(row) > 7 and row[1] == heavy]
                 expect(found == [str(height)], "the storey of %s whose only species of %d m has a share of 150 has "
                        "the mean height %s" % (heavy, height, found))
+
+        # The government order of that plan with a parcel table whose compartments are numbers of two decimals:
+        # 1.00 is compartment 1, and the rows of 1.50 and of no compartment are told.
+        program = reopened(screen, copy, environment)
+        told = government_order(program, rows, parcel_table(folder, [1, 1.5, None]))
+        expect(len(told) == 1 and ": řádky 2, 3 nemají v ODDELENI celé číslo oddělení." in told[0],
+               "the government order with parcels of compartments 1.00, 1.50 and none tells %s" % told)
+        expect(os.path.exists(os.path.join(outputs, "MZD_DubovitVse.xls")), "the government order is not written")
+        program.end()
 
         # A project without a plan: each report says so, and makes nothing.
         run_script(copy, os.path.join(DATA, "project_without_plan.ryn"), environment)
