@@ -21,14 +21,17 @@ the group of another; and its own save after the other's saves must be done and 
 
 In the Paradox form, the index POROST.PX of the stands' table is then shared read-only beside its table, which may be
 written: a save of compartment 1 must be refused whole, name the index, keep its edit in memory and change no file
-of the plan.
+of the plan. Last, a program whose clock is an hour ahead (under faketime) saves while the tables have locks that a
+live program has just made and not yet filled: it must not take them over, but be refused as the tables are in use.
 
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
+import fcntl
 import glob
 import os
 import queue
 import re
 import shutil
+import socket
 import sqlite3
 import subprocess
 import sys
@@ -438,6 +441,97 @@ def read_only_index(folder, form):
         fail(f"{form}: after the refused save the stand holds {now}, not {stood}")
 
 
+def lock_from_a_clock_ahead(folder, form):
+    """A program whose clock is an hour ahead of the disk's, as another computer's may be, saves compartment 1 while
+    the plan's tables have locks that a live program has just made and is about to fill: by the saving program's
+    clock they were written an hour ago. It must wait for them to be filled rather than take them over at once, and
+    is then refused, the tables being in use, with its edit kept and no file of the plan changed. The test's own
+    process is that live program: it fills its locks once the saving program has looked at one."""
+    if not shutil.which("faketime"):
+        fail("faketime, which runs a program on a clock of its own, is not installed")
+    program = os.path.join(folder, form)
+    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
+    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
+                       XDG_RUNTIME_DIR=folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    stood = stored_value(program, environment, plan)
+    before = plan_files(plan)
+    go = os.path.join(folder, f"{form}-clock-go")
+    saver = Program(program, environment, "clock-ahead", OPEN.format(plan=plan) + WAIT.format(go=go) +
+                    'stand.MAJ_KOD = "33"\n' + SAVE + END, before=["faketime", "-f", "+1h"])
+    saver.wait_for(r"^read ")
+    locks = [os.path.join(plan, name + ".lock") for name in sorted(os.listdir(plan)) if name.upper().endswith(".DB")]
+    for lock in locks:
+        open(lock, "w").close()
+    # A look into an empty lock is its first reading, which the disk notes as its time of access.
+    made = {lock: os.stat(lock).st_atime_ns for lock in locks}
+    open(go, "w").close()
+    end = time.monotonic() + PATIENCE
+    while not any(os.stat(lock).st_atime_ns != made[lock] for lock in locks):
+        if time.monotonic() > end or saver.process.poll() is not None:
+            saver.process.kill()
+            fail(f"{form}: the program whose clock is ahead never looked at the tables' locks")
+        time.sleep(0.01)
+    # Filled as a live program of this computer fills its lock (its process, the name of its program, the host), a
+    # moment after the look: well within the two seconds that an empty lock is waited for, but after a program
+    # that took it over at once has put a lock of its own in its place, which is left as it is.
+    time.sleep(0.5)
+    owner = f"{os.getpid()}\n{os.path.basename(os.readlink('/proc/self/exe'))}\n{socket.gethostname()}\n"
+    for lock in locks:
+        if os.path.exists(lock) and os.path.getsize(lock) == 0:
+            with open(lock, "w") as file:
+                file.write(owner)
+    try:
+        answer = saver.wait_for(r"^(saved|refused)")
+        said = saver.ended()
+    finally:
+        for lock in locks:
+            if os.path.exists(lock) and open(lock).read() == owner:
+                os.remove(lock)
+    if answer != "refused, kept 33":
+        fail(f"{form}: a program whose clock is ahead took over the locks that a live program was filling and "
+             f"changed the tables with it ({answer}):\n{said}")
+    if "právě používá jiný uživatel" not in said:
+        fail(f"{form}: the refused save does not tell that another user uses the table:\n{said}")
+    changed = [name for name, content in plan_files(plan).items() if before.get(name) != content]
+    if changed:
+        fail(f"{form}: the refused save of a program whose clock is ahead changed {changed}")
+    if (now := stored_value(program, environment, plan)) != stood:
+        fail(f"{form}: after the refused save the stand holds {now}, not {stood}")
+
+
+def block_beside_another_save(folder, form):
+    """The block of the plan's decisions saved while another program's save of it is on its way: that save's new
+    block lies beside the block under a name of its own, held by that program until it puts it in place. The save
+    must be done and leave that new block as it is, whose loss would fail the other save. The test's own process
+    is that other program."""
+    program = os.path.join(folder, form)
+    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
+    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
+                       XDG_RUNTIME_DIR=folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    # The catalogue's entry keeps the plan's shared auxiliary files, the decisions among them, beside its tables.
+    opened = OPEN_FROM_CATALOGUE.replace("unit:TElement =",
+                                         'entry.AdresarSpolecnychPomDat_SC = "{plan}"\nunit:TElement =')
+    script = opened.format(plan=plan) + 'unit.UlozRadekRozhodnuti()\nInformUser("block saved")\n' + END
+    block = os.path.join(plan, "Rozhodnu.ZRN")
+    other = block + "." + "0123456789abcdef" * 2
+    content = b"ZRN0 the other program's block"
+    with open(other, "wb+") as held:
+        held.write(content)
+        held.flush()
+        fcntl.lockf(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        saver = Program(program, environment, "decisions", script)
+        saver.wait_for(r"^block saved")
+        said = saver.ended()
+        if not os.path.exists(other) or open(other, "rb").read() != content:
+            fail(f"{form}: a save of the block of decisions removed the new block of another program's save on its "
+                 f"way:\n{said}")
+    os.remove(other)
+    if not os.path.exists(block) or "Chyba" in said:
+        fail(f"{form}: the save of the block of decisions beside another program's save was not done:\n{said}")
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-shared-plan-")
     os.chmod(folder, 0o700)
@@ -449,11 +543,14 @@ def main():
         reading_during_saves(folder, "sqlite")
         reading_during_saves(folder, "paradox")
         read_only_index(folder, "paradox")
+        lock_from_a_clock_ahead(folder, "paradox")
+        block_beside_another_save(folder, "sqlite")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     print("two programs on one plan: a save of a compartment or of the header over another's is refused once, told, "
           "with the edit kept; a save and a deletion during another's walk are done, and the walk goes on; readings "
-          "during another's saves each hold one of its saves; a save over a read-only index is refused whole and told")
+          "during another's saves each hold one of its saves; a save over a read-only index is refused whole and told, "
+          "and so is one on a clock an hour ahead over locks that a live program is filling")
 
 
 main()
