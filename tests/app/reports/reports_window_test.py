@@ -27,8 +27,9 @@ HS_LT.xls totals of nothing and no share of them, and a plan whose start is an I
 sheet of the years 2026 to 2035. The plan made a Paradox plan from an exchange file whose stand
 groups after the first compartment have no storeys, and one of whose storeys has a single species of a share of 150:
 the care plans PlanPece.xls and PlanPeceVyhl.xls keep each page to its 31 or 45 rows, and the decree layout gives
-that storey its species' height as its mean height. Its government order takes the parcels of a parcel table P0333.dbf, chosen in
-the program's search of a file, whose compartments are numbers of two decimals, and tells the rows of none.
+that storey its species' height as its mean height. Its government order takes the parcels of a parcel table
+P0333.dbf, chosen in the program's search of a file, whose compartments are numbers of two decimals, and tells the
+rows of none.
 
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
