@@ -90,6 +90,45 @@ char32_t ReferencedCharacter(QStringView name)
 
 } // namespace
 
+namespace {
+
+bool InRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> ranges)
+{
+    return std::ranges::any_of(ranges, [c](const auto& range) { return c >= range.first && c <= range.second; });
+}
+
+bool StartsXmlName(char32_t c)
+{
+    return InRanges(c, {{':', ':'},       {'A', 'Z'},       {'_', '_'},       {'a', 'z'},       {0xC0, 0xD6},
+                        {0xD8, 0xF6},     {0xF8, 0x2FF},    {0x370, 0x37D},   {0x37F, 0x1FFF},  {0x200C, 0x200D},
+                        {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD},
+                        {0x10000, 0xEFFFF}});
+}
+
+bool ContinuesXmlName(char32_t c)
+{
+    return StartsXmlName(c) || InRanges(c, {{'-', '.'}, {'0', '9'}, {0xB7, 0xB7}, {0x300, 0x36F}, {0x203F, 0x2040}});
+}
+
+} // namespace
+
+bool IsXmlName(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool first = i == 0;
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
+        }
+        if (!(first ? StartsXmlName(c) : ContinuesXmlName(c)))
+            return false;
+    }
+    return !text.isEmpty();
+}
+
 QString EscapeXml(const QString& text)
 {
     if (std::ranges::none_of(text, NeedsEscaping))

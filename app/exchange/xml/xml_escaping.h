@@ -31,6 +31,11 @@ QString InstructionText(const QString& text);
 /// hold, gets a blank between its hyphens.
 QString CommentText(const QString& text);
 
+/// Whether the text is a name of XML 1.0, which a tag or an attribute must have: a letter, '_' or ':' first, then
+/// also digits, '-', '.' and the marks that the standard lets follow. No blank, quote, '<', '&' or '=' has a place
+/// in it.
+bool IsXmlName(QStringView text);
+
 /// Replaces numeric references, the five entities of XML (in any letter case) and the common ones of HTML
 /// by their characters. An '&' that starts none of them stays, with all that follows it.
 QString DecodeReferences(QString text);

@@ -10,6 +10,8 @@
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 
+#include <QRegularExpression>
+
 namespace kib {
 
 namespace {
@@ -20,6 +22,23 @@ constexpr qsizetype kUsualLineLength = 120;
 void AppendAttribute(QString& line, QStringView name, QStringView value)
 {
     line.append(u' ').append(name).append(u"=\"").append(value).append(u'"');
+}
+
+/// The standard header, which also stands for a document that has none: without it a reader takes the file for
+/// UTF-8, which its Windows-1250 letters are not.
+constexpr QStringView kHeader = uR"(<?xml version="1.0" encoding="Windows-1250" ?>)";
+
+/// A header that a reader takes as the XML declaration and nothing more: "<?xml", a blank, and "?>" at its end
+/// alone. A numeric reference means nothing in it, so it must hold no character that its encoding lacks.
+bool IsDeclaration(const QString& header, std::optional<CodePage> codePage)
+{
+    static const QRegularExpression declaration(R"(^<\?xml\s(?:(?!\?>)[^<>])*\?>$)",
+                                                QRegularExpression::DotMatchesEverythingOption);
+    QString held = header;
+    bool lost = false;
+    if (codePage)
+        Encode(header, *codePage, &lost);
+    return !lost && RemoveCharactersXmlCannotHold(held) == 0 && declaration.match(header).hasMatch();
 }
 
 } // namespace
@@ -78,12 +97,39 @@ bool TXMLSaver::SourceIsWhole(const QString& path, std::string_view root)
 
 void TXMLSaver::SaveHeader()
 {
-    WriteLnToXML(R"(<?xml version="1.0" encoding="Windows-1250" ?>)");
+    WriteLnToXML(kHeader.toString());
 }
 
 void TXMLSaver::SaveRootElement()
 {
-    WriteLnToXML(u'<' + FRootElement + "/>");
+    WriteLnToXML(u'<' + ElementName(FRootElement) + "/>");
+}
+
+QString TXMLSaver::ElementName(const QString& name) const
+{
+    if (!CanBeWrittenAsName(name))
+        throw XmlError(QString("Prvek \"%1\" nelze zapsat: jeho jméno není jméno prvku XML.").arg(name));
+    return name;
+}
+
+QStringView TXMLSaver::AttributeName(QStringView name, const QString& element) const
+{
+    if (!CanBeWrittenAsName(name))
+        throw XmlError(QString("Atribut \"%1\" prvku %2 nelze zapsat: jeho jméno není jméno atributu XML.")
+                           .arg(name, element));
+    return name;
+}
+
+bool TXMLSaver::CanBeWrittenAsName(QStringView name) const
+{
+    if (!IsXmlName(name))
+        return false;
+    // A character that the code page lacks would become a reference, which a name cannot hold.
+    const bool ascii = std::ranges::all_of(name, [](QChar c) { return c.unicode() < 0x80; });
+    bool lost = false;
+    if (!ascii && codePage_)
+        Encode(name, *codePage_, &lost);
+    return !lost;
 }
 
 void TXMLSaver::SaveDTDElementSTART(TDTDModelElement* definition)
@@ -92,11 +138,12 @@ void TXMLSaver::SaveDTDElementSTART(TDTDModelElement* definition)
         return;
     QString line = GetLevelSpace();
     line.reserve(kUsualLineLength);
-    line.append(u'<').append(definition->GetName());
+    const QString name = ElementName(definition->GetName());
+    line.append(u'<').append(name);
     for (const TElement* element : definition->GetAttributes()->ElementsView()) {
         const auto* attribute = As<Txs_Attribute>(element);
         if (attribute && !attribute->FSkipMe)
-            AppendAttribute(line, attribute->GetName(), attribute->FValue);
+            AppendAttribute(line, AttributeName(attribute->GetName(), name), attribute->FValue);
     }
     if (definition->Empty())
         line += u'/';
@@ -110,7 +157,7 @@ void TXMLSaver::SaveDTDElementEND(TDTDModelElement* definition)
     if (!definition || definition->Empty())
         return;
     DecLevel();
-    WriteLnToXML(GetLevelSpace() + "</" + definition->GetName() + u'>');
+    WriteLnToXML(GetLevelSpace() + "</" + ElementName(definition->GetName()) + u'>');
 }
 
 void TXMLSaver::SaveActualDTDElementSTART()
@@ -190,15 +237,48 @@ void TXMLSave::DoIt()
     else if (FFileName.isEmpty())
         ShowMessage("xml FileName err!: \"\"");
     else
+        SaveDocument();
+}
+
+void TXMLSave::SaveDocument()
+{
+    FError = 0;
+    FLeftOut = 0;
+    try {
         Inherited::DoIt();
+    } catch (const XmlError& error) {
+        // What a reader would refuse is not written at all, and the old file stays.
+        FError = 1;
+        ShowMessage("Soubor " + FFileName + " nebyl uložen.\r\n" + error.Text());
+        return;
+    }
+    if (FLeftOut > 0)
+        ShowMessage(QString("Soubor %1 byl uložen bez %2 znaků, které XML nepřipouští.")
+                        .arg(FFileName, QString::number(FLeftOut)));
 }
 
 void TXMLSave::SaveHeader()
 {
-    if (const auto* document = As<TXML_FileElement>(GetInput())) {
-        codePage_ = DeclaredCodePage(document->FHeader);
-        WriteLnToXML(document->FHeader);
+    const auto* document = As<TXML_FileElement>(GetInput());
+    if (!document)
+        return;
+    if (document->FHeader.isEmpty()) {
+        codePage_ = CodePage::Windows1250;
+        WriteLnToXML(kHeader.toString());
+        return;
     }
+    codePage_ = DeclaredCodePage(document->FHeader);
+    if (!IsDeclaration(document->FHeader, codePage_))
+        throw XmlError(QString("Hlavička dokumentu \"%1\" není deklarace XML (<?xml ... ?>).")
+                           .arg(document->FHeader.left(200)));
+    WriteLnToXML(document->FHeader);
+}
+
+QString TXMLSave::WrittenText(const QString& text)
+{
+    QString held = text;
+    FLeftOut += RemoveCharactersXmlCannotHold(held);
+    return StrToXML(held);
 }
 
 void TXMLSave::SaveRootElement()
@@ -216,15 +296,21 @@ void TXMLSave::SaveXMLELement(TXML_NodeElement* node)
     if (FLevel >= XmlMaxDepth)
         throw XmlError(XmlScanner::TooDeep());
 
-    QString line = GetLevelSpace() + u'<' + node->GetName();
+    const QString name = ElementName(node->GetName());
+    QString line = GetLevelSpace() + u'<' + name;
     if (!node->GetNoAttributes()) {
+        QSet<QString> written;
         for (const TStringElement* entry : node->GetAttributes()->ElementsOf<TStringElement>()) {
-            const QString name = entry->GetName();
-            AppendAttribute(line, name.startsWith(u'@') ? name.sliced(1) : name, StrToXML(entry->FValue));
+            const QString& stored = entry->GetName();
+            const QStringView attribute = AttributeName(QStringView(stored).sliced(stored.startsWith(u'@')), name);
+            if (written.contains(attribute.toString()))
+                throw XmlError(QString("Prvek %1 má atribut %2 dvakrát.").arg(name, attribute));
+            written.insert(attribute.toString());
+            AppendAttribute(line, attribute, WrittenText(entry->FValue));
         }
     }
-    const QString text = StrToXML(node->FText);
-    const QString endTag = "</" + node->GetName() + u'>';
+    const QString text = WrittenText(node->FText);
+    const QString endTag = "</" + name + u'>';
     if (node->NoElements()) {
         WriteLnToXML(text.isEmpty() ? line + "/>" : line + u'>' + text + endTag);
         return;

@@ -61,6 +61,11 @@ public:
     QString FFakeXMLLine;
 
 protected:
+    /// The name as it stands; throws XmlError for one that no reader takes for a tag's or attribute's name, or
+    /// that has a character which the file's encoding lacks.
+    QString ElementName(const QString& name) const;
+    QStringView AttributeName(QStringView name, const QString& element) const;
+
     /// For a tool that copies a source file line by line into its output, which would pass a cut or damaged
     /// source on as if it were whole: whether the source is one whole document with that root element.
     /// Otherwise the user is told why, Error is set, and the tool must write nothing.
@@ -71,13 +76,18 @@ protected:
 
 private:
     QByteArray Encoded(QStringView text) const;
+    bool CanBeWrittenAsName(QStringView name) const;
 
     Ref<TDTDModel> FDTD;
     QString FLevelSpaceString;
     std::optional<SafeFile> file_;
 };
 
-/// Writes the TXML_FileElement that is its input, in the encoding that the document's header names.
+/// Writes the TXML_FileElement that is its input, in the encoding that the document's header names; a document
+/// without a header gets the standard one. A tree that no reader would read back (a name that is no XML name, an
+/// attribute twice, a header that is no XML declaration) is told the user and not written: Error is then 1 and
+/// the old file stays. Characters that XML cannot hold in any form are left out of texts and values, and the
+/// user is told how many.
 class TXMLSave : public TXMLSaver {
     KIB_CLASS(TXMLSave, TXMLSaver)
 
@@ -86,6 +96,12 @@ public:
     void SaveHeader() override;
     void SaveRootElement() override;
     virtual void SaveXMLELement(TXML_NodeElement* node);
+
+private:
+    void SaveDocument();
+    QString WrittenText(const QString& text);
+
+    qsizetype FLeftOut = 0;
 };
 
 } // namespace kib

@@ -1,6 +1,7 @@
 #include "app/exchange/xml/xml_document.h"
 #include "app/exchange/xml/xml_loader.h"
 #include "app/exchange/xml/xml_saver.h"
+#include "app/exchange/xml/xml_scanner.h"
 #include "app/exchange/xml/xsd_loader.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/error.h"
@@ -34,6 +35,7 @@ protected:
         save->FFileName = folder.Path("out.xml");
         save->SetInput(document);
         save->DoIt();
+        error = save->FError;
         return ReadBytes(save->FFileName);
     }
 
@@ -67,7 +69,67 @@ TEST_F(XmlTools, DocumentCanBeBuiltByAScript)
     const Owned<TXML_FileElement> document = New<TXML_FileElement>();
     TXML_NodeElement* node = document->NewNode_Text("A", "ž");
     node->SetPropertyStringByName("NextAttribute", " x = 'it''s' ");
-    EXPECT_EQ(Saved(document), "\r\n<A x=\"it&apos;s\">\x9E</A>\r\n");
+    EXPECT_EQ(Saved(document),
+              "<?xml version=\"1.0\" encoding=\"Windows-1250\" ?>\r\n<A x=\"it&apos;s\">\x9E</A>\r\n");
+}
+
+TEST_F(XmlTools, TreeThatNoReaderWouldReadIsRefusedAndTheOldFileStays)
+{
+    struct Case {
+        const char* header;
+        const char* element;
+        const char* attribute;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"", "1A", "x", "jméno prvku"},
+        {"", "A B", "x", "jméno prvku"},
+        {"", "A<B", "x", "jméno prvku"},
+        {"", "A&amp;", "x", "jméno prvku"},
+        {"", "A", "x y", "jméno atributu"},
+        {"", "A", "x\"", "jméno atributu"},
+        {"", "A", "@ID", "dvakrát"},
+        {"", "A\u0436", "x", "jméno prvku"},
+        {"hello", "A", "x", "deklarace XML"},
+        {"<?xml version=\"1.0\"?><B/>", "A", "x", "deklarace XML"},
+        {"<?xml version=\"1.0\" x=\"\u0436\"?>", "A", "x", "deklarace XML"},
+        {"<?xml version=\"1.0\"", "A", "x", "deklarace XML"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.attribute + " " + c.header);
+        const Owned<TXML_FileElement> document = New<TXML_FileElement>();
+        document->FHeader = QString::fromUtf8(c.header);
+        TXML_NodeElement* node = document->NewNode("R")->NewNode(QString::fromUtf8(c.element));
+        node->GetAttributes()->SetStringByName(QString::fromUtf8(c.attribute), "1");
+        node->GetAttributes()->SetStringByName("ID", "2");
+        folder.Write("out.xml", "old");
+        const qsizetype told = prompt.Texts().size();
+        EXPECT_EQ(Saved(document), "old");
+        EXPECT_EQ(error, 1);
+        ASSERT_EQ(prompt.Texts().size(), told + 1);
+        EXPECT_THAT(prompt.Texts().back().toStdString(), testing::HasSubstr("nebyl uložen"));
+        EXPECT_THAT(prompt.Texts().back().toStdString(), testing::HasSubstr(c.fault));
+    }
+}
+
+TEST_F(XmlTools, NamesAndTextsThatXmlHoldsAreWrittenAndWhatItCannotIsLeftOut)
+{
+    const Owned<TXML_FileElement> document = New<TXML_FileElement>();
+    document->FHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    TXML_NodeElement* node = document->NewNode_Text("A\u0436", QString("a\x01" "b\tc"));
+    node->GetAttributes()->SetStringByName("_ř.1-x", "\x02<");
+    EXPECT_EQ(Saved(document), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                               "<A\u0436 _ř.1-x=\"&lt;\">ab&#9;c</A\u0436>\r\n");
+    EXPECT_EQ(error, 0);
+    ASSERT_EQ(prompt.Texts().size(), 1);
+    EXPECT_THAT(prompt.Texts()[0].toStdString(), testing::HasSubstr("bez 2 znaků"));
+
+    // A name that the plain writer is given is held to the same rule.
+    const Owned<TXMLSaver> saver = New<TXMLSaver>();
+    saver->FFileName = folder.Write("plain.xml", "old");
+    saver->FRootElement = "a b";
+    EXPECT_THROW(saver->DoIt(), XmlError);
+    EXPECT_EQ(ReadBytes(saver->FFileName), "old");
 }
 
 TEST_F(XmlTools, TruncatedFileIsReportedAndSetsError)
