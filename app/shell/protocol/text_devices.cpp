@@ -7,6 +7,7 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
+#include "platform/core/written_file.h"
 #include "script/command_line.h"
 
 namespace kib {
@@ -138,9 +139,7 @@ void TTextFileDevice::SetFileName(const QString& name)
     Close();
     if (IsRestoringProperties())
         return;
-    file_.setFileName(ResolvePath(name));
-    if (!file_.open(QIODevice::WriteOnly))
-        throw FileError("Soubor " + name + " nelze vytvořit: " + file_.errorString());
+    OpenForWriting(file_, name);
 }
 
 void TTextFileDevice::WriteText(const QString& text)

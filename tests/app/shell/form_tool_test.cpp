@@ -20,6 +20,10 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
+#include <sys/stat.h>
+
 namespace kib::test {
 namespace {
 
@@ -269,6 +273,36 @@ TEST_F(Forms, FileDeviceWritesOnlyWhileOpen)
     EXPECT_EQ(ReadBytes(folder.Path("a.txt")), "\x9e\r\n");
     device->Reset();
     EXPECT_THROW(device->WriteText("x"), FileError);
+}
+
+TEST_F(Forms, FileDeviceWritesNoPipeFolderDeviceOrLink)
+{
+    const TempFolder folder;
+    const QString pipe = folder.Path("pipe.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString kept = folder.Write("kept.txt", "kept");
+    const QString link = folder.Path("link.txt");
+    ASSERT_TRUE(QFile::link(kept, link));
+    const auto device = New<TTextFileDevice>();
+    for (const QString& target : {pipe, folder.Path(), QString("/dev/null"), link}) {
+        SCOPED_TRACE(target.toStdString());
+        // A pipe that nobody reads would hold the program here.
+        try {
+            device->SetFileName(target);
+            ADD_FAILURE() << "written";
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.Text().toStdString(), testing::HasSubstr("nezapisuje"));
+        }
+        EXPECT_EQ(device->GetFileName(), "");
+    }
+    EXPECT_EQ(ReadBytes(kept), "kept");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+
+    // A file that is there is emptied and written.
+    device->SetFileName(kept);
+    device->WriteText("new");
+    device->Close();
+    EXPECT_EQ(ReadBytes(kept), "new");
 }
 
 } // namespace

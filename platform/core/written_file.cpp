@@ -1,0 +1,50 @@
+#include "platform/core/written_file.h"
+
+#include "platform/core/error.h"
+#include "platform/core/paths.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kib {
+
+void OpenForWriting(QFile& file, const QString& path)
+{
+    const QString resolved = ResolvePath(path);
+    file.setFileName(resolved);
+    const auto refuse = [&path](const QString& what) {
+        return FileError(QString("Soubor \"%1\" %2, program do něj nezapisuje.").arg(path, what));
+    };
+    const auto noRegularFile = [&] { return refuse("není obyčejný soubor (je to složka, roura nebo zařízení)"); };
+    // Without O_NONBLOCK a pipe that nobody reads holds the program at the open.
+    const int handle =
+        open(QFile::encodeName(resolved).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (handle < 0) {
+        if (errno == ELOOP)
+            throw refuse("je odkaz na jiný soubor");
+        if (errno == EISDIR || errno == ENXIO)
+            throw noRegularFile();
+        throw FileError(
+            QString("Soubor %1 nelze vytvořit: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    struct stat status {};
+    if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(handle);
+        throw noRegularFile();
+    }
+    // Emptied only once it is known to be a file of its own.
+    if (ftruncate(handle, 0) != 0 || fcntl(handle, F_SETFL, 0) != 0 ||
+        !file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        close(handle);
+        throw FileError(QString("Soubor %1 nelze vytvořit: %2").arg(path, reason));
+    }
+}
+
+} // namespace kib
