@@ -61,6 +61,23 @@ TTypeElement* ParameterOf(TCommandLine& function, const Argument& argument, int 
     return As<TTypeElement>(function.GetLocalVars()->Elements().value(index));
 }
 
+/// The message for a whole number that an INTEGER parameter or property would not take: it would keep the value that
+/// it had, or take another, without a word.
+QString BeyondInteger(const QString& name, const QString& text, const Step& call)
+{
+    return QString("Parametr %1 = %2 je mimo rozsah INTEGER: %3").arg(name, text, call.text);
+}
+
+/// Throws for a whole number beyond INTEGER given to a property of that kind, published or public.
+void RequireIntegerInRange(const TTool& tool, const QString& name, const QString& text, const Step& call)
+{
+    const PropertyInfo* property = tool.Class().FindProperty(name);
+    if (!property)
+        property = tool.Class().FindPublicProperty(name);
+    if (property && property->type.kind == tkInteger && IsWholeBeyondInteger(text))
+        throw Error(BeyondInteger(property->name, text, call));
+}
+
 } // namespace
 
 void LineRunner::RunCommand(const Step& call, TPropertyInfo& info)
@@ -180,8 +197,7 @@ void LineRunner::CallFunction(TCommandLine& function, const Step& call, TPropert
         if (!parameter)
             continue;
         if (parameter->GetType() == _Integer && IsWholeBeyondInteger(text))
-            throw Error(QString("Parametr %1 = %2 je mimo rozsah INTEGER: %3")
-                            .arg(parameter->GetName(), text, call.text));
+            throw Error(BeyondInteger(parameter->GetName(), text, call));
         parameter->SetAsString(text);
     }
     if (runner)
@@ -196,7 +212,10 @@ void LineRunner::CallTool(const ClassInfo& toolClass, const Step& call, TPropert
     Prepare(*tool, info);
     for (int index = 0; const Argument& argument : call.arguments) {
         const QString text = ArgumentText(argument);
-        if (tool && argument.name && !argument.verbatim)
+        const bool named = argument.name && !argument.verbatim;
+        if (tool)
+            RequireIntegerInRange(*tool, named ? *argument.name : tool->NumberToPropertyName(index), text, call);
+        if (tool && named)
             WriteName(*tool, *argument.name, text);
         else if (tool)
             tool->SetPropertyNumber(index, text);
