@@ -44,12 +44,6 @@ QNetworkRequest Prepare(const HttpRequest& request)
     return prepared;
 }
 
-QString TooLong(const HttpRequest& request)
-{
-    return QString("Odpověď služby %1 je delší než %2 MB")
-        .arg(AddressForMessages(request.url), QString::number(request.longest >> 20));
-}
-
 /// Errors from ContentAccessDenied on only repeat the status of a complete answer.
 bool TransportFailed(const QNetworkReply& reply)
 {
@@ -70,6 +64,12 @@ QString HttpResponse::DecodeBody(const QByteArray& body) const
     QStringDecoder decoder(
         QStringDecoder::encodingForName(charset.toLatin1().constData()).value_or(QStringDecoder::Utf8));
     return decoder(body);
+}
+
+QString TooLong(const HttpRequest& request)
+{
+    return QString("Odpověď služby %1 je delší než %2 MB")
+        .arg(AddressForMessages(request.url), QString::number(request.longest >> 20));
 }
 
 std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,

@@ -46,6 +46,9 @@ struct HttpResponse {
     QString DecodeBody(const QByteArray& body) const;
 };
 
+/// That the answer to the request was longer than its `longest`, in whole MB.
+QString TooLong(const HttpRequest& request);
+
 /// Sends the request and hands the answer's body to `receive` piece by piece. While it waits, messages and
 /// the windows' input run as between the lines of a script, so that the user's break reaches it: when `stop`
 /// answers true the request is aborted and nothing is answered. An error status is an answer like any other.

@@ -69,6 +69,20 @@ TEST_F(NetworkTools, AHostCanServeDownloads)
     Expect({{"WGet('known', '@/a.txt')", "1"}, {"WGet(url, '@/a.txt')", "0"}});
     EXPECT_EQ(ReadBytes(folder.Path("a.txt")), "known");
     EXPECT_TRUE(request.isEmpty());
+
+    // What the host brings from a server is held to the program's limit as the program's own download is.
+    const ScopedValue megabyte(ScriptDownloadMB, 1);
+    host->On_DownloadURL_Event = [](const QString&, QIODevice& content, QString&) {
+        const QByteArray piece(64 << 10, 'x');
+        for (int i = 0; i < 17; ++i) {
+            if (content.write(piece) < 0)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_EQ(ScriptFixture::Run("WGet('big', '" + folder.Path("a.txt") + "')"), "0");
+    EXPECT_EQ(ReadBytes(folder.Path("a.txt")), "known");
+    EXPECT_THAT(prompt.Texts().join(' ').toStdString(), HasSubstr("delší než 1 MB"));
 }
 
 TEST_F(NetworkTools, PostSendsLinesAndHeadersAndGivesAnyAnswer)
