@@ -110,6 +110,16 @@ NESTED_CALLS = "InformUser(" + "Cat(" * 16 + "\"HLOUBKA\"" + ")" * 16 + ")\n"
 # A named pipe where a colleague's script expects a script or a file: nobody ever writes into it.
 CALLING_PIPE = "CALL(%s)\nInformUser(\"BĚH POKRAČOVAL\")\n"
 COPYING_PIPE = "InformUser(Cat(\"KOPIE \", CopyFile(\"%s\", \"%s\")))\n"
+# A script's own tools given names, files and numbers from elsewhere. A document whose element is named from data that
+# is no XML name was saved as a file that no reader reads, and told as saved.
+XML_NAMED_FROM_DATA = ("doc:TElement = Create(TXML_FileElement, Doc)\nname:STRING = \"1 kůň\"\ndoc.NewNode(name)\n"
+                       "save:TElement = Create(TXMLSave, Save)\nsave.FileName = \"%s\"\nsave.Input = doc\n"
+                       "save.DoIt()\nInformUser(Cat(\"XML \", save.Error))\n")
+# A text file device given a named pipe that nobody reads held the program at its open for ever.
+DEVICE_ON_PIPE = "device:TElement = Create(TTextFileDevice, Soubor)\ndevice.FileName = \"%s\"\n"
+# A whole number beyond an integer given to a tool's INTEGER property: the tool ran with another number.
+TOOL_BEYOND_INTEGER = ("found:TElement = LevelSelector(Condition: \"TRUE\", Maxlevel: \"3000000000\")\n"
+                       "InformUser(\"NEPOKRAČOVAL\")\n")
 # Whether the project is still there after a stopped run: the count of its stand groups.
 USABLE = "groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR\nInformUser(Cat(\"SKUPIN \", groups.Count))\n"
 
@@ -490,6 +500,35 @@ def run_scripts_at_the_edges(screen, editor, folder):
     nothing_more_told(screen, "the scripts at the edges were told")
 
 
+def run_tools_given_data_from_elsewhere(screen, editor, folder):
+    """A script's own tools run by F9 with names, files and numbers from elsewhere: an XML document whose element is
+    named from data that is no XML name is refused and leaves no file, a text file device given a named pipe is
+    refused at once, and a whole number beyond an integer given to a tool is told at its line."""
+    if not screen.windows(EDITOR):
+        editor.show()
+    saved = os.path.join(folder, "z-dat.xml")
+    run_from_editor(editor, script_file(folder, "xml-named-from-data.ryn", XML_NAMED_FROM_DATA % saved))
+    text = told(screen, "the XML document with an element named from data")
+    if "nebyl uložen" not in text or "1 kůň" not in text:
+        fail("the XML document with an element named from data is not told as refused: %s" % text.strip())
+    if "XML 1" not in told(screen, "the answer of the save refused"):
+        fail("the save of a document that no reader reads does not answer its failure")
+    if os.path.exists(saved):
+        fail("the XML document with an element named from data was written: %r" % open(saved, "rb").read()[:200])
+    pipe = os.path.join(folder, "zarizeni.txt")
+    os.mkfifo(pipe)
+    run_from_editor(editor, script_file(folder, "device-on-pipe.ryn", DEVICE_ON_PIPE % pipe))
+    text = told(screen, "the text file device given a named pipe")
+    if "není obyčejný soubor" not in text or "zarizeni.txt" not in text:
+        fail("the text file device given a named pipe is not refused: %s" % text.strip())
+    nothing_more_told(screen, "the text file device given a named pipe was told")
+    run_from_editor(editor, script_file(folder, "tool-beyond-integer.ryn", TOOL_BEYOND_INTEGER))
+    text = told(screen, "the whole number beyond an integer given to a tool")
+    if "Parametr Maxlevel = 3000000000 je mimo rozsah INTEGER" not in text:
+        fail("the whole number beyond an integer given to a tool is not told: %s" % text.strip())
+    nothing_more_told(screen, "the tools given data from elsewhere were told")
+
+
 def stop_a_run(screen, editor, folder):
     """An endless script stopped by the editor's key Přerušit; then the project must still be there."""
     if not screen.windows(EDITOR):
@@ -754,6 +793,7 @@ def main():
         run_a_deep_program(screen, editor, scripts, program)
         run_a_long_chain(screen, editor, scripts)
         run_scripts_at_the_edges(screen, editor, scripts)
+        run_tools_given_data_from_elsewhere(screen, editor, scripts)
         stop_a_run(screen, editor, scripts)
         stop_by_escape(screen, main_window, scripts)
         quit_with_unsaved_change(screen, editor, main_window, program, os.path.join(scripts, "usable.ryn"))
@@ -764,7 +804,8 @@ def main():
           "further, from the editor and from the menu; a program nested too deep and an expression too long were "
           "told; a product beyond an integer and calls nested too deep were told, a power of ten beyond a byte "
           "rounded as written, a named pipe was refused as a script and as a copy, and functions nested deep round "
-          "a line of 24 MB were read to their end; a stopped script left the project usable; a download and a post "
+          "a line of 24 MB were read to their end; an XML document named from data that no reader reads, a text file device on a "
+          "named pipe and a tool given a number beyond an integer were refused and told; a stopped script left the project usable; a download and a post "
           "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB, "
           "downloads past their size and time, and a download onto a full disk were told; the program asked before it ended with a change unsaved")
 
