@@ -24,7 +24,10 @@ editor's key, must give what they claim or be told, and none may hold the progra
 an integer and TOINTEGER of a float beyond it are errors at their lines, a product beyond it given to an
 integer variable is told, calls nested 17 deep are told, a power of ten beyond a byte rounds as written, a call
 and a copy of a named pipe are refused, and functions nested 2000 deep round an operand on a line of 24 MB are
-read in seconds.
+read in seconds. A script's own tools given names, files and numbers from elsewhere must refuse what they cannot
+do and say so: an XML document whose element is named from data that is no XML name is told as not saved, answers
+its failure and leaves no file; a text file device given a named pipe is refused at once; and a whole number beyond
+an integer given to a tool's integer property is told at its line.
 
 A script that waits for an answer that never ends (the test's own server on 127.0.0.1 sends a byte every fifth of
 a second) must stop the same way: a WGet run from the menu by Esc in the map, an HTTP_POST run from the editor by
