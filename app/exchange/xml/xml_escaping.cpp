@@ -97,17 +97,35 @@ bool InRanges(char32_t c, std::initializer_list<std::pair<char32_t, char32_t>> r
     return std::ranges::any_of(ranges, [c](const auto& range) { return c >= range.first && c <= range.second; });
 }
 
+bool IsAsciiLetter(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool StartsXmlName(char32_t c)
 {
-    return InRanges(c, {{':', ':'},       {'A', 'Z'},       {'_', '_'},       {'a', 'z'},       {0xC0, 0xD6},
-                        {0xD8, 0xF6},     {0xF8, 0x2FF},    {0x370, 0x37D},   {0x37F, 0x1FFF},  {0x200C, 0x200D},
-                        {0x2070, 0x218F}, {0x2C00, 0x2FEF}, {0x3001, 0xD7FF}, {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD},
+    // Names are mostly ASCII: the exchange writer asks for every tag it writes.
+    if (c < 0x80)
+        return IsAsciiLetter(c) || c == '_' || c == ':';
+    return InRanges(c, {{0xC0, 0xD6},
+                        {0xD8, 0xF6},
+                        {0xF8, 0x2FF},
+                        {0x370, 0x37D},
+                        {0x37F, 0x1FFF},
+                        {0x200C, 0x200D},
+                        {0x2070, 0x218F},
+                        {0x2C00, 0x2FEF},
+                        {0x3001, 0xD7FF},
+                        {0xF900, 0xFDCF},
+                        {0xFDF0, 0xFFFD},
                         {0x10000, 0xEFFFF}});
 }
 
 bool ContinuesXmlName(char32_t c)
 {
-    return StartsXmlName(c) || InRanges(c, {{'-', '.'}, {'0', '9'}, {0xB7, 0xB7}, {0x300, 0x36F}, {0x203F, 0x2040}});
+    if (c < 0x80)
+        return StartsXmlName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return StartsXmlName(c) || InRanges(c, {{0xB7, 0xB7}, {0x300, 0x36F}, {0x203F, 0x2040}});
 }
 
 } // namespace
