@@ -28,10 +28,10 @@ void TGraphicFileElement::SetPath(const QString& folder)
 bool TGraphicFileElement::FileToDraw(bool printing)
 {
     if (FileExists(GetFileName())) {
-        missingTold_ = false;
+        FileFound();
         return true;
     }
-    if (printing || !std::exchange(missingTold_, true))
+    if (MissingToTell(printing))
         PostProtocolLine("Soubor rastru " + GetFileName() + " neexistuje, mapa se kreslí bez něj.");
     return false;
 }

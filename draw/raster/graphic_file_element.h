@@ -2,6 +2,8 @@
 
 #include "draw/geometry/rect_entity.h"
 
+#include <utility>
+
 namespace kib {
 
 /// A picture on the map whose content lives in a file.
@@ -19,6 +21,13 @@ public:
     /// name: on the screen once until it is back, in every print or picture of the map, which would otherwise
     /// be taken as whole.
     bool FileToDraw(bool printing);
+    /// Whether a missing file is to be told now: in every print, on the screen once until it is found again.
+    bool MissingToTell(bool printing) { return printing || !std::exchange(missingTold_, true); }
+    /// The screen has told the missing file already, as the opening of a project tells every one.
+    void MissingTold() { missingTold_ = true; }
+
+protected:
+    void FileFound() { missingTold_ = false; }
 
 private:
     QString FFileName;

@@ -65,6 +65,12 @@ void TRaster::SetActive(bool active)
         return SetWarmUp(false);
     if (GetActive() || !UseRasters)
         return;
+    // A new attempt, whose failure is told anew.
+    if (FError <= kNoError) {
+        errorTold_ = false;
+        if (FileExists(GetFileName()))
+            FileFound();
+    }
     // A georeferencing that a program ended before the scan and its world file were both in place.
     FinishRasterWriteForOpening(GetFileName());
     if (!FileExists(GetFileName())) {
@@ -80,6 +86,7 @@ void TRaster::Open()
 {
     try {
         file_ = std::make_shared<RasterFile>(GetFileName());
+        fileSize_ = QFileInfo(ResolvePath(GetFileName())).size();
     } catch (const FileError&) {
         FError = kOpenError;
         return SetWarmUp(false);
@@ -105,9 +112,7 @@ void TRaster::SetFileName(const QString& name)
 
 int TRaster::GetFileSize() const
 {
-    return file_ ? std::min<qint64>(QFileInfo(ResolvePath(GetFileName())).size(),
-                                    std::numeric_limits<int>::max())
-                 : 0;
+    return file_ ? int(std::min<qint64>(fileSize_, std::numeric_limits<int>::max())) : 0;
 }
 
 qint16 TRaster::GetRasTyp() const
@@ -153,6 +158,13 @@ QString TRaster::GetErrorText() const
     default:
         return {};
     }
+}
+
+bool TRaster::ErrorToTell(bool printing)
+{
+    if (FError == kFileMissing)
+        return MissingToTell(printing);
+    return printing || !std::exchange(errorTold_, true);
 }
 
 } // namespace kib

@@ -29,7 +29,7 @@ public:
     /// Null unless it is active.
     std::shared_ptr<const RasterFile> File() const { return file_; }
 
-    // These are 0 or false unless it is active.
+    // These are 0 or false unless it is active, and tell the file as it was opened.
     int GetFileSize() const;
     qint16 GetRasTyp() const;
     /// 1 for any compression.
@@ -50,6 +50,10 @@ public:
     void SetVertDPI(int dpi);
 
     QString GetErrorText() const;
+    /// Whether the error is to be told now: in every print; on the screen once for each attempt that failed,
+    /// and a missing file once until it is found again (errors stay until Error is written again, and the
+    /// map is drawn again and again).
+    bool ErrorToTell(bool printing);
 
     int FError = kNoError;
     /// The ink of a binary raster.
@@ -65,6 +69,9 @@ private:
     void Open();
 
     std::shared_ptr<const RasterFile> file_;
+    /// Of the file as it was opened, which may have gone since.
+    qint64 fileSize_ = 0;
+    bool errorTold_ = false;
     bool warm_ = false;
     int FRCS = 0;
     int FHorizDPI = 0;

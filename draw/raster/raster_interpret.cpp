@@ -76,8 +76,11 @@ void TRasterInterpret::InterpretGeoRaster(TRaster& raster)
     // A raster that was never opened does not know yet where it lies.
     const bool mayBeVisible = !raster.GetIsValid() || raster.GetDoubleRect().Overlaps(FRect);
     raster.SetActive(mayBeVisible);
-    if (mayBeVisible && raster.FError > 0)
-        return PostProtocolLine("Raster" + raster.GetName() + " : " + raster.GetErrorText());
+    if (mayBeVisible && raster.FError > 0) {
+        if (raster.ErrorToTell(FPrinting))
+            PostProtocolLine("Raster" + raster.GetName() + " : " + raster.GetErrorText());
+        return;
+    }
     const std::vector<TRect> bands = raster.GetActive() ? Bands(raster) : std::vector<TRect>();
     if (bands.empty())
         return;

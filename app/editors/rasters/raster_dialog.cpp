@@ -4,11 +4,13 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/string_utils.h"
 #include "platform/core/numbers.h"
+#include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/widgets/controls.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +60,16 @@ QString TRasterDialog::TypeText(int type)
                                         "4 bitový šedotónový rastr", "4 bitový barevný rastr",
                                         "24 bitový barevný rastr"};
     return type >= 0 && type < 6 ? texts[type] : "Neznámý";
+}
+
+QString TRasterDialog::SizeText(const TRaster& raster)
+{
+    // An open raster is still read from the file that it opened, which may have been removed since.
+    if (!FileExists(raster.GetFileName()))
+        return raster.GetActive() ? QString("soubor neexistuje (při otevření %1)").arg(raster.GetFileSize())
+                                  : QString("soubor neexistuje");
+    return QString::number(raster.GetActive() ? qint64(raster.GetFileSize())
+                                              : QFileInfo(ResolvePath(raster.GetFileName())).size());
 }
 
 QString TRasterDialog::CompressionText(int compression)
@@ -143,9 +155,11 @@ void TRasterDialog::ShowRaster(TRaster* raster)
     const bool binary = raster->GetRasTyp() == TRaster::kBinary;
     FColor = raster->FColor;
     ShowColor(*b_Color, raster->FColor, binary);
-    const int type = binary ? 0 : raster->GetRasTyp() == TRaster::kOneBand ? 1 : 5;
+    const bool open = raster->GetActive();
+    const int type = !open ? -1 : binary ? 0 : raster->GetRasTyp() == TRaster::kOneBand ? 1 : 5;
     const QString compression = raster->File() ? raster->File()->Info().compression : QString();
-    const int compressionCode = compression.isEmpty()      ? 0
+    const int compressionCode = !open                      ? -1
+                                : compression.isEmpty()      ? 0
                                 : compression == "PACKBITS" ? 1
                                 : compression == "CCITTFAX3" ? 2
                                 : compression == "CCITTFAX4" ? 3
@@ -154,12 +168,15 @@ void TRasterDialog::ShowRaster(TRaster* raster)
                                                              : -1;
     l_File->setText(raster->GetFileName());
     l_File->setToolTip(raster->GetFileName());
-    l_Size->setText(QString::number(raster->GetFileSize()));
+    l_Size->setText(SizeText(*raster));
     l_Type->setText(TypeText(type));
     l_Compression->setText(CompressionText(compressionCode));
-    l_Tiled->setText(raster->GetTiled() ? "Ano" : "Ne");
-    l_Pixels->setText(QString("%1 x %2").arg(raster->GetPixelWidth()).arg(raster->GetPixelHeight()));
-    l_PixelSize->setText(FloatToStr(raster->GetHorizRes()) + " x " + FloatToStr(raster->GetVertRes()));
+    // A raster that is not open has told nothing of its pixels.
+    l_Tiled->setText(!open ? QString() : raster->GetTiled() ? "Ano" : "Ne");
+    l_Pixels->setText(open ? QString("%1 x %2").arg(raster->GetPixelWidth()).arg(raster->GetPixelHeight())
+                           : QString());
+    l_PixelSize->setText(open ? FloatToStr(raster->GetHorizRes()) + " x " + FloatToStr(raster->GetVertRes())
+                              : QString());
 }
 
 void TRasterDialog::DoIt()

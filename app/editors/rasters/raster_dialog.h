@@ -29,6 +29,8 @@ public:
     /// The texts of a scan's kind and compression, as the dialog shows them.
     static QString TypeText(int type);
     static QString CompressionText(int compression);
+    /// The size of the raster's file, or that the file is missing.
+    static QString SizeText(const TRaster& raster);
 
     TColor FAllColor = clBlack;
     bool FAllRasters = false;

@@ -181,19 +181,23 @@ void ObjectModelFiles::TellMissingFiles() const
         if (!name.isEmpty() && !here && !missing.contains(name))
             missing.append(name);
     };
-    const std::function<void(const TElement&)> visit = [&](const TElement& element) {
-        if (const auto* picture = As<TGraphicFileElement>(&element)) {
-            tell(picture->GetFileName(), FileExists(picture->GetFileName()));
+    const std::function<void(TElement&)> visit = [&](TElement& element) {
+        if (auto* picture = As<TGraphicFileElement>(&element)) {
+            const bool here = FileExists(picture->GetFileName());
+            tell(picture->GetFileName(), here);
+            // Told here, the map's drawing does not tell it again; a print does.
+            if (!here)
+                picture->MissingTold();
         } else if (const auto* sketch = As<TDoodleMap>(&element)) {
             // The folder of a sketch from the field application; its layers are no files of their own.
             tell(sketch->GetMapDirectory(), DirectoryExists(sketch->GetMapDirectory()));
         } else if (const auto* entity = As<TEntity>(&element); entity && !walked.contains(entity)) {
             walked.insert(entity);
-            for (const TElement* inner : entity->ElementsView())
+            for (TElement* inner : entity->ElementsView())
                 visit(*inner);
         }
     };
-    if (const TElement* data = Data())
+    if (TElement* data = Data())
         visit(*data);
     if (missing.isEmpty())
         return;

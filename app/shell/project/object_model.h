@@ -41,7 +41,7 @@ public:
     void ResetProjection() const;
     void LoadZnDBF() const;
     /// Tells the pictures and rasters of the data whose files are not on this machine, as those of a project
-    /// made on another: the map is drawn without them.
+    /// made on another: the map is drawn without them, and its drawing on the screen does not tell them again.
     void TellMissingFiles() const;
 
 private:

@@ -16,6 +16,9 @@
 #include "tests/support/window_support.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <QDir>
@@ -350,6 +353,51 @@ TEST_F(ScanTools, AGammaThatIsNoPositiveNumberBecomesOne)
         });
         dialog->DoIt();
         EXPECT_EQ(As<TRaster>(layer->Get(0))->FGamma, QString(typed) == "1,5" ? 1.5 : 1) << typed;
+    }
+}
+
+/// The dialog tells what the file and the open raster say, and that a file is missing, never a size of 0.
+TEST_F(ScanTools, TheDialogTellsAScanWhoseFileIsGoneAsMissing)
+{
+    test::StartOffscreenApplication();
+    auto* layer = world.world->GetObjectModel()->AddNamed<TRectEntity>("RAS");
+    QImage(20, 10, QImage::Format_RGB32).save(folder.Path("open.bmp"));
+    const QString size = QString::number(QFileInfo(folder.Path("open.bmp")).size());
+    auto* open = layer->Add<TRaster>();
+    open->SetFileName(folder.Path("open.bmp"));
+    open->SetActive(true);
+    ASSERT_TRUE(open->GetActive());
+    ASSERT_TRUE(QFile::remove(folder.Path("open.bmp")));
+    auto* closed = layer->Add<TRaster>();
+    closed->SetFileName(folder.Path("closed.bmp"));
+    closed->SetActive(true);
+    QImage(30, 10, QImage::Format_RGB32).save(folder.Path("here.bmp"));
+    auto* here = layer->Add<TRaster>();
+    here->SetFileName(folder.Path("here.bmp"));
+    const struct {
+        TRaster* raster;
+        QStringList shown;
+    } cases[] = {
+        {open, {"soubor neexistuje (při otevření " + size + ")", "24 bitový barevný rastr", "20 x 10"}},
+        {closed, {"soubor neexistuje", "Neznámý", "Neznámá", ""}},
+        {here, {QString::number(QFileInfo(folder.Path("here.bmp")).size()), "Neznámý", ""}},
+    };
+    for (const auto& [raster, shown] : cases) {
+        SCOPED_TRACE(raster->GetFileName().toStdString());
+        const auto dialog = New<TRasterDialog>();
+        dialog->SetOutput(layer);
+        dialog->SetInput(raster);
+        QStringList texts;
+        const ModalOperator user([&](QDialog& form) {
+            for (const QLabel* label : form.findChildren<QLabel*>())
+                texts.append(label->text());
+            test::Press(form, "Storno");
+        });
+        dialog->DoIt();
+        for (const QString& text : shown)
+            EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join('|').toStdString();
+        EXPECT_FALSE(texts.contains("0")) << texts.join('|').toStdString();
+        EXPECT_FALSE(texts.contains("0 x 0")) << texts.join('|').toStdString();
     }
 }
 

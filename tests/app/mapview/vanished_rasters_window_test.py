@@ -7,7 +7,8 @@ GEO and a scan in layer RAS, added by a script of the test's own and drawn, thei
 taking commands. "Tisk pohledu" must show the view in the viewer, and its Tisk > Tiskni, with no printer chosen,
 print into a PDF file; the protocol must name the picture whose file is gone, as drawn without it, both
 for the viewer's drawing and for the print. The GeoTIFF and the scan, open since they were drawn, are still read
-from the files that they opened, and are not named.
+from the files that they opened, and are not named. A second scan, beyond the view and so closed when its file
+goes, comes into view again and again as the map is zoomed out and in: the protocol must name it once.
 
 Usage: vanished_rasters_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -30,8 +31,11 @@ gdal.Active = "True"
 scan:TElement = World.ObjectModel.DATA.Layers.RAS.FindOrCreateElement("TRaster", "%(scan)s")
 scan.FileName = "%(scan)s"
 scan.Active = "True"
+closed:TElement = World.ObjectModel.DATA.Layers.RAS.FindOrCreateElement("TRaster", "%(closed)s")
+closed.FileName = "%(closed)s"
+closed.Active = "True"
 GW.DoIt()
-InformUser(Cat("ADDED ", picture.Error, " ", gdal.Error, " ", scan.Error))
+InformUser(Cat("ADDED ", picture.Error, " ", gdal.Error, " ", scan.Error, " ", closed.Error))
 """
 
 
@@ -81,18 +85,23 @@ def run(screen, kib):
     gdal = geotiff(files, "ortofoto", part_of(forest, 0.65, 0.8), lambda x, y: (0, 200, 0))
     scan_box = part_of(forest, 0.2, 0.35)
     scan = geotiff(files, "sken", scan_box, lambda x, y: (0, 0, 200))
+    # A scan beyond the view, closed by the next drawing, which is out of its sight.
+    west, south, east, north = kib.view
+    width = east - west
+    closed = geotiff(files, "zavreny", (east + 0.1 * width, (south + north) / 2, east + 0.3 * width,
+                                        (south + north) / 2 + 0.2 * width), lambda x, y: (200, 200, 0))
     script = os.path.join(kib.folder, "rasters.ryn")
     with open(script, "w", encoding="utf-8-sig") as file:
-        file.write(ADD_RASTERS % {"picture": picture, "gdal": gdal, "scan": scan})
+        file.write(ADD_RASTERS % {"picture": picture, "gdal": gdal, "scan": scan, "closed": closed})
     run_from_menu(screen, kib.window, script)
-    if kib.told("the rasters added") != ["ADDED 0 0 0"]:
+    if kib.told("the rasters added") != ["ADDED 0 0 0 0"]:
         fail("the script adding the rasters tells otherwise")
     kib.idle("the map drawn with the rasters")
     # The view as the window has settled on it, which puts the picture where it shows.
     kib.show("")
     middle = kib.at((picture_box[0] + picture_box[2]) / 2, (picture_box[1] + picture_box[3]) / 2)
     screen.wait_until(lambda: screen.shot(*middle, 1, 1)(*middle) == RED, "the picture is not shown on the map")
-    for path in (picture, gdal, scan):
+    for path in (picture, gdal, scan, closed):
         os.remove(path)
 
     # The scan's dialog at a click on it.
@@ -103,6 +112,11 @@ def run(screen, kib):
     screen.wait_until(lambda: dialog not in screen.windows("."), "the scan's dialog stays at Escape")
     kib.quiet("the scan's dialog")
     kib.usable("the scan's dialog")
+
+    # The closed scan comes into view, goes and comes again: its file is gone, which the map tells once.
+    for scale in ("150000", "50000", "150000", "150000"):
+        kib.show('view.Scale = "%s"' % scale, early=True)
+        kib.idle("the map's drawing at 1 : " + scale)
 
     # The view in the viewer, printed into a PDF file.
     kib.choose_tool("PRINT", "PRINTVIEW")
@@ -123,6 +137,11 @@ def run(screen, kib):
     lines = protocol.splitlines()
     if lines.count(missing) < 2:
         fail("the protocol does not name the picture whose file is gone for the viewer and the print:\n" + protocol)
+    # Told once on the screen however often the map is drawn; the viewer shows the forest, without it.
+    gone = "Raster%s : File not exists" % closed
+    if lines.count(gone) != 1:
+        fail("the protocol names the closed scan whose file is gone %d times, not once:\n%s"
+             % (lines.count(gone), protocol))
     named = [line for line in lines if os.path.basename(gdal) in line or os.path.basename(scan) in line]
     if named:
         fail("the protocol names the rasters that are still read from the files that they opened: %s" % named)

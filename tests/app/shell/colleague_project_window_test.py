@@ -19,7 +19,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (SampleProgram, Screen, command_line, end_test, fail, run_from_menu)  # noqa: E402
+from program_window import (  # noqa: E402
+    SampleProgram, Screen, command_line, end_test, fail, run_from_menu, save_protocol)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -68,6 +69,18 @@ class Colleague(SampleProgram):
             if scan + " (cesta počítače s Windows)" not in said:
                 fail("the opening %s tells %r, not that %s is not here" % (what, told, scan))
 
+    def told_once(self, what):
+        """The opening told the scans; the map's drawing must not tell them again in the protocol."""
+        self.idle("the map's drawing " + what)
+        if not self.screen.windows("^Protokol$"):
+            return
+        path = save_protocol(self.screen, os.path.join(self.folder, "protokol.txt"))
+        with open(path, encoding="cp1250") as file:
+            again = [line for line in file.read().splitlines() if any(scan in line for scan in SCANS)]
+        os.remove(path)
+        if again:
+            fail("the map's drawing %s tells the scans that the opening told: %s" % (what, again))
+
     def shown(self, what):
         path = os.path.join(self.folder, "show.ryn")
         with open(path, "w", encoding="utf-8-sig") as script:
@@ -97,6 +110,7 @@ def main():
 
         project.opened("of the colleague's project")
         project.shown("from the colleague")
+        project.told_once("of the colleague's project")
 
         screen.choose_script(project.window, 1, "Export dat", BLOCKS)
         dialog = screen.wait_for_window("^Export do bloků$", "asking for the block's folder")

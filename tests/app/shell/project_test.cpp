@@ -257,6 +257,18 @@ TEST_F(Projects, RastersWhoseFilesAreNotHereAreToldAtTheOpening)
     EXPECT_THAT(told, testing::Not(HasSubstr(QFileInfo(here).path().toStdString() + " (")));
     EXPECT_EQ(QString::fromStdString(told).count("ortofoto"), 1) << told;
     EXPECT_EQ(OpenLayers(), "first GEO");
+
+    // Told at the opening, the pictures are not told again by the map's first drawing, but by a print.
+    auto* missing = As<TGraphicFileElement>(
+        As<TEntity>(LayersOf(tool->Projects().ModelFiles().Data())->FindElementName("GEO"))->Get(0));
+    ASSERT_EQ(missing->GetFileName(), drive);
+    const qsizetype lines = prompt.ProtocolLines().size();
+    EXPECT_FALSE(missing->FileToDraw(false));
+    DispatchMessages();
+    EXPECT_EQ(prompt.ProtocolLines().size(), lines) << prompt.ProtocolLines().join('\n').toStdString();
+    EXPECT_FALSE(missing->FileToDraw(true));
+    DispatchMessages();
+    EXPECT_EQ(prompt.ProtocolLines().size(), lines + 1);
 }
 
 /// The name in a project file gives its data file, which a save replaces.

@@ -8,18 +8,24 @@
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace kib {
 namespace {
 
 class Rasters : public testing::Test {
 protected:
-    void Draw(TDevice* device)
+    void Draw(TDevice* device, bool printing = false, TRaster* drawn = nullptr)
     {
         const auto interpret = New<TRasterInterpret>();
+        interpret->FPrinting = printing;
         interpret->Reset(device);
-        interpret->SetInput(raster);
+        interpret->SetInput(drawn ? drawn : raster.Get());
         interpret->DoIt();
         DispatchMessages();
     }
@@ -90,6 +96,62 @@ TEST_F(Rasters, AnErrorIsReportedAndStaysUntilItIsCleared)
     EXPECT_EQ(raster->GetWidth(), 2000);
     raster->SetHorizDPI(200);
     EXPECT_NEAR(raster->GetWidth(), 0.254, 1e-12);
+}
+
+/// The map is drawn again and again, and an error stays until it is cleared: it is told on the screen once for
+/// each attempt, a missing file once until it is found, and in every print, which would otherwise pass as whole.
+TEST_F(Rasters, AnErrorIsToldOnceOnTheScreenAndInEachPrint)
+{
+    raster->SetName("A");
+    raster->SetFileName(folder.Path("a.bmp"));
+    const auto times = [&](const QString& text) {
+        return std::count_if(world.received.begin(), world.received.end(),
+                             [&](const auto& message) { return message.text == "RasterA : " + text; });
+    };
+    const auto print = [&] { Draw(New<test::TestDevice>().Get(), true); };
+    for (int draw = 0; draw < 3; ++draw)
+        Draw(New<test::TestDevice>().Get());
+    EXPECT_EQ(times("File not exists"), 1);
+    print();
+    print();
+    EXPECT_EQ(times("File not exists"), 3);
+
+    // Cleared and tried again: a file that cannot be opened is a new failure, told once.
+    folder.Write("a.bmp", "no picture");
+    raster->FError = 0;
+    for (int draw = 0; draw < 2; ++draw)
+        Draw(New<test::TestDevice>().Get());
+    EXPECT_EQ(times("File open error"), 1);
+    // And gone again, once cleared: told anew.
+    ASSERT_TRUE(QFile::remove(folder.Path("a.bmp")));
+    raster->FError = 0;
+    Draw(New<test::TestDevice>().Get());
+    Draw(New<test::TestDevice>().Get());
+    EXPECT_EQ(times("File not exists"), 4);
+
+    // A missing file that the project's opening told already is not told again on the screen.
+    const Owned<TRaster> told = New<TRaster>();
+    told->SetName("A");
+    told->SetFileName(folder.Path("b.bmp"));
+    told->MissingTold();
+    Draw(New<test::TestDevice>().Get(), false, told);
+    EXPECT_EQ(told->FError, TRaster::kFileMissing);
+    EXPECT_EQ(times("File not exists"), 4);
+}
+
+/// An open raster is read from the file that it opened, and tells that file's size after it has been removed.
+TEST_F(Rasters, AnOpenRasterKeepsTheSizeOfTheFileThatItOpened)
+{
+    QImage(20, 10, QImage::Format_RGB32).save(folder.Path("a.bmp"));
+    const qint64 size = QFileInfo(folder.Path("a.bmp")).size();
+    raster->SetFileName(folder.Path("a.bmp"));
+    raster->SetActive(true);
+    ASSERT_TRUE(raster->GetActive());
+    EXPECT_EQ(raster->GetFileSize(), size);
+    ASSERT_TRUE(QFile::remove(folder.Path("a.bmp")));
+    EXPECT_EQ(raster->GetFileSize(), size);
+    raster->SetActive(false);
+    EXPECT_EQ(raster->GetFileSize(), 0);
 }
 
 TEST(RasterTones, GammaComesBeforeTheWeights)
