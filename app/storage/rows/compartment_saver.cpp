@@ -342,10 +342,10 @@ void RefuseOverwritingAnotherSave(PlanRows& rows, TOddeleni& compartment, TVcetn
     const QByteArray now = DigestOfStored(rows, compartment.FRId, number, colors, false);
     if (now == compartment.storedDigest)
         return;
-    // Rows that are gone cannot be rewritten: each save says so.
+    // Rows that are gone cannot be rewritten: each save says so. Who removed them is not known: another
+    // program, a deletion in this one, a plan put back from a copy.
     if (now.isEmpty())
-        throw Error("Oddělení " + number +
-                    " mezitím smazal jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.");
+        throw Error("Oddělení " + number + " mezitím z plánu zmizelo. Změny nebyly uloženy, zůstávají v paměti.");
     compartment.storedDigest = now;
     throw Error("Oddělení " + number +
                 " mezitím uložil jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.\n"

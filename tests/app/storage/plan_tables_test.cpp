@@ -328,6 +328,8 @@ TEST_P(StoredPlan, ASaveOverAnotherProgramsSaveIsRefusedOnceAndKeepsTheEdit)
     EXPECT_EQ(Messages().size(), 1);
 }
 
+/// Deleted by another program or by another reading of this one: the save cannot know which, and says what it
+/// found.
 TEST_P(StoredPlan, ASaveOfACompartmentThatAnotherProgramDeletedIsRefusedAndTold)
 {
     PlanTables other{plan.Open(), kAllEditions};
@@ -338,7 +340,7 @@ TEST_P(StoredPlan, ASaveOfACompartmentThatAnotherProgramDeletedIsRefusedAndTold)
         EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors));
         ASSERT_EQ(Messages().size(), attempt + 1);
         EXPECT_TRUE(
-            Messages()[attempt].startsWith("Oddělení 7 mezitím smazal jiný uživatel. Změny nebyly uloženy"))
+            Messages()[attempt].startsWith("Oddělení 7 mezitím z plánu zmizelo. Změny nebyly uloženy"))
             << Messages()[attempt].toStdString();
     }
     EXPECT_TRUE(loaded->Stands()[0]->BylEditovan());

@@ -285,8 +285,8 @@ def during_a_walk(folder, form):
     if (answer := walker.wait_for(r"^(saved|refused)")) != "refused, kept 66":
         fail(f"{form}: the save of a compartment that another program deleted was not refused with the edit kept "
              f"({answer}):\n" + "\n".join(walker.said))
-    if not any(line.startswith("Oddělení 9 mezitím smazal jiný uživatel.") for line in walker.said):
-        fail(f"{form}: the refusal did not tell that another user deleted the compartment:\n" +
+    if not any(line.startswith("Oddělení 9 mezitím z plánu zmizelo.") for line in walker.said):
+        fail(f"{form}: the refusal did not tell that the compartment is gone from the plan:\n" +
              "\n".join(walker.said))
     walker.ended()
 
