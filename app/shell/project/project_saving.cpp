@@ -15,6 +15,7 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
 
+#include <QFileSystemWatcher>
 #include <QScopeGuard>
 
 namespace kib {
@@ -291,6 +292,25 @@ std::optional<QString> ProjectSession::ChooseTarget(const QString& proposedName)
 void ProjectSession::NoteOwnFolder()
 {
     ownFolderStood_ = ownFolderStood_ || DirectoryExists(OwnFolder());
+    if (ownFolderStood_ && ownFolderWatch_ && !ownFolderWatch_->directories().isEmpty())
+        ownFolderWatch_->removePaths(ownFolderWatch_->directories());
+}
+
+void ProjectSession::WatchOwnFolder()
+{
+    ownFolderStood_ = false;
+    if (ownFolderWatch_ && !ownFolderWatch_->directories().isEmpty())
+        ownFolderWatch_->removePaths(ownFolderWatch_->directories());
+    NoteOwnFolder();
+    const QString folder = OwnFolder();
+    if (ownFolderStood_ || folder.isEmpty() || !DirectoryExists(ExtractFileDir(folder)))
+        return;
+    if (!ownFolderWatch_) {
+        ownFolderWatch_ = std::make_unique<QFileSystemWatcher>();
+        QObject::connect(ownFolderWatch_.get(), &QFileSystemWatcher::directoryChanged,
+                         [this](const QString&) { NoteOwnFolder(); });
+    }
+    ownFolderWatch_->addPath(ResolvePath(ExtractFileDir(folder)));
 }
 
 /// The plan's tables lie in the own folder and not in memory: a copy made while it is gone has none, and would
@@ -348,7 +368,7 @@ bool ProjectSession::SaveAs()
     folderCopy.PutInPlace();
     relocation.Keep();
     dataLoaded_ = true;
-    ownFolderStood_ = DirectoryExists(OwnFolder());
+    WatchOwnFolder();
     NoteLock(*lock);
     return true;
 }

@@ -18,6 +18,8 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
 
+#include <QFileSystemWatcher>
+
 namespace kib {
 
 namespace {
@@ -49,6 +51,8 @@ void KeepRemains(const QString& file, TEntity& model)
 } // namespace
 
 ProjectSession::ProjectSession(TMainTool& tool) : tool_(tool), model_(tool), log_(tool) {}
+
+ProjectSession::~ProjectSession() = default;
 
 QString& ProjectSession::ProjectFile() const
 {
@@ -153,7 +157,7 @@ void ProjectSession::LoadProjectFromFile(const QString& path)
         ProjectFile() = file;
         ProjectLock();
         RemoveUnfinishedWrites();
-        ownFolderStood_ = DirectoryExists(OwnFolder());
+        WatchOwnFolder();
         NoteOnDisk(OwnFiles());
         onDisk_[GetAbsolutePath(file)] = read;
         CreateNewModel();
@@ -302,7 +306,7 @@ void ProjectSession::NewProject()
     SetProject(project.Get());
     ProjectFile() = file;
     dataLoaded_ = true;
-    ownFolderStood_ = DirectoryExists(OwnFolder());
+    WatchOwnFolder();
     NoteLock(*lock);
     NoteOnDisk(OwnFiles());
     // The data of an overwritten project stay until the first save moves them to the backup.

@@ -5,7 +5,10 @@
 #include "app/shell/project/object_model.h"
 
 #include <map>
+#include <memory>
 #include <optional>
+
+class QFileSystemWatcher;
 
 namespace kib {
 
@@ -20,6 +23,7 @@ struct LoadLosses;
 class ProjectSession {
 public:
     explicit ProjectSession(TMainTool& tool);
+    ~ProjectSession();
 
     TZARNOLHCProject* Project() const { return project_; }
     void SetProject(TZARNOLHCProject* project);
@@ -125,6 +129,9 @@ private:
     QString OwnFolder() const;
     /// Remembers that the own folder stands, if it does.
     void NoteOwnFolder();
+    /// Looks anew whether the own folder of the project just opened, created or copied stands; until it does,
+    /// watches for it in the project's folder, where a report, a note's photo or another program may make it.
+    void WatchOwnFolder();
     class Relocation;
 
     TMainTool& tool_;
@@ -141,8 +148,10 @@ private:
     /// False while the model in memory is not what the project's data file holds.
     bool dataLoaded_ = true;
     /// Whether the project's own folder stood when this program last looked: at the project's opening,
-    /// creation or copy, at each of its saves and imports. A copy made once it is gone would have no plan.
+    /// creation or copy, at each of its saves and imports, and whenever the project's folder changed since.
+    /// A copy made once it is gone would have no plan.
     bool ownFolderStood_ = false;
+    std::unique_ptr<QFileSystemWatcher> ownFolderWatch_;
     bool busy_ = false;
     /// Each file of a project as this program last read or wrote it (FileStamp), so that a save can tell
     /// that another program has saved the same project meanwhile.

@@ -12,7 +12,8 @@ With the folder back, the project's whole folder goes. "Uložit Projekt" of the 
 project's folder is gone and write nothing: no folder made anew under the old path. So must the save that the
 window manager's close offers, after which the program stays with its work. "Uložit projekt pod názvem" into
 another folder must then say that the copy has no plan, and with Ano save that work whole, and the renamed folder
-keep the project as it was saved before.
+keep the project as it was saved before. An own folder of that copy, made and removed while the program holds it,
+must be asked about too at the next copy, and Ne write nothing.
 
 Usage: project_folder_gone_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -125,6 +126,23 @@ def run(screen, kib):
         fail("the renamed folder changed: %s" % sorted(set(now.items()) ^ set(before.items())))
     if os.path.exists(kib.projects):
         fail("the folder %s was made anew" % kib.projects)
+
+    # An own folder that the copy gets while the program holds it, and loses before any save, is asked about too.
+    own = os.path.join(elsewhere, "Kopie_DATAEX")
+    os.makedirs(os.path.join(own, "Sestavy"))
+    with open(os.path.join(own, "Sestavy", "plochy.xls"), "wb") as report:
+        report.write(b"report")
+    kib.idle("the own folder made")
+    os.remove(os.path.join(own, "Sestavy", "plochy.xls"))
+    os.rmdir(os.path.join(own, "Sestavy"))
+    os.rmdir(own)
+    kib.idle("the own folder removed")
+    before = folder_files(elsewhere)
+    save_as(screen, kib, os.path.join(elsewhere, "Treti.ZPR"), "alt+n")
+    kib.quiet("Ne to the copy without the folder made in the session")
+    if folder_files(elsewhere) != before:
+        fail("Ne to the copy without the folder made in the session wrote %s"
+             % sorted(set(folder_files(elsewhere)) - set(before)))
 
 
 def main():

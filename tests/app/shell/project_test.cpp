@@ -15,7 +15,9 @@
 #include "tests/support/window_support.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -894,6 +896,33 @@ TEST_F(Projects, ACopyWhoseOwnFolderIsGoneIsSavedWithoutItOnlyIfTheUserAgrees)
     Command(tm_SaveAs);
     EXPECT_EQ(ReadBytes(In("Ctvrty_DATAEX/LHP/LHP.s3db")), "plan");
     EXPECT_EQ(asked(), 3);
+}
+
+/// An own folder that the session made (a report, a note's photo) and that went before any save is asked about
+/// as one that stood at the opening.
+TEST_F(Projects, ACopyAsksAboutAnOwnFolderThatWasMadeInTheSessionAndIsGone)
+{
+    // The program hears of changes to folders as it waits for the user.
+    const auto waiting = [] {
+        for (QElapsedTimer waited; !waited.isValid() || waited.elapsed() < 200;) {
+            if (!waited.isValid())
+                waited.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    };
+    ASSERT_FALSE(DirectoryExists(In("Les_DATAEX")));
+    AddLayer("second");
+    folder.Write("Projekty/Les_DATAEX/Sestavy/plochy.xls", "report");
+    waiting();
+    ASSERT_TRUE(QDir(In("Les_DATAEX")).removeRecursively());
+    waiting();
+    Answers({Answer::No});
+    prompt.QueueText(In("Kopie.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_THAT(prompt, Said("Složka projektu " + In("Les_DATAEX") + " (plán, sestavy a fotografie poznámek) "
+                             "neexistuje, kopie projektu by ji neměla."));
+    EXPECT_EQ(Files().filter("Kopie"), QStringList());
+    EXPECT_EQ(tool->GetOptions()->FProjectFile, file);
 }
 
 /// A folder of the target's name without its project file is asked about before the copy takes its place: the
