@@ -17,6 +17,15 @@ const QString kStaged = ".~kib-copy";
 const QString kReplaced = ".~kib-old";
 /// Inside the whole copy until it stands in place: the project file as it stood before the save.
 const QString kProjectFileBefore = ".~kib-project-file";
+/// Beside the copy while a program makes it and moves it into place, held by that program's write (WriteHold),
+/// so that another program, which took the project's lock from a program that it wrongly thought ended, leaves
+/// that copy alone.
+const QString kCopying = ".~kib-copy.hold";
+
+QString CopyingMark(const QString& folder)
+{
+    return WithoutTrailingSeparator(folder) + kCopying;
+}
 
 /// The folder that stood in place goes aside, the copy takes its place, and the folder aside goes.
 void MoveIntoPlace(const QString& staged, const QString& folder)
@@ -112,8 +121,15 @@ OwnFolderCopy::OwnFolderCopy(const QString& source, const QString& target, const
     }
     // What an ended copy of this target left is finished first, so that the target stays a whole project if
     // this copy fails.
-    FinishOwnFolderCopy(target, targetProjectFile);
+    if (!FinishOwnFolderCopy(target, targetProjectFile)) {
+        staged_.clear();
+        throw FileError(QString("Kopii %1 vlastní složky projektu může ještě psát jiný program (drží ji, nebo disk "
+                                "neumí říci, zda ji drží), nic nebylo uloženo. Neběží-li už, smažte ji i soubor %2.")
+                            .arg(WithoutTrailingSeparator(target) + kStaged, CopyingMark(target)));
+    }
     try {
+        WriteFileSafely(CopyingMark(target), {});
+        hold_ = std::make_unique<WriteHold>(CopyingMark(target));
         Mirror(source, staged_);
         WriteFileSafely(JoinPath(staged_, kProjectFileBefore), FileStamp(targetProjectFile));
     } catch (const FileError& error) {
@@ -122,6 +138,7 @@ OwnFolderCopy::OwnFolderCopy(const QString& source, const QString& target, const
         } catch (const FileError&) {
             // The copy's own failure says more.
         }
+        LetGo();
         throw FileError(QString("Složku projektu %1 se nepodařilo zkopírovat do %2, nic nebylo uloženo: %3")
                             .arg(source, target, error.Text()));
     }
@@ -136,6 +153,7 @@ OwnFolderCopy::~OwnFolderCopy()
     } catch (const FileError&) {
         // A copy left over is removed by the next one.
     }
+    LetGo();
 }
 
 void OwnFolderCopy::PutInPlace()
@@ -144,31 +162,52 @@ void OwnFolderCopy::PutInPlace()
         return;
     MoveIntoPlace(staged_, target_);
     staged_.clear();
+    LetGo();
 }
 
-void FinishOwnFolderCopy(const QString& folder, const QString& projectFile)
+void OwnFolderCopy::LetGo()
+{
+    if (!hold_)
+        return;
+    hold_.reset();
+    try {
+        DeleteFileChecked(CopyingMark(target_));
+    } catch (const FileError&) {
+        // A mark that nobody holds is removed by the next copy or opening.
+    }
+}
+
+bool FinishOwnFolderCopy(const QString& folder, const QString& projectFile)
 {
     if (folder.isEmpty())
-        return;
+        return true;
     const QString staged = WithoutTrailingSeparator(folder) + kStaged;
     const QString replaced = WithoutTrailingSeparator(folder) + kReplaced;
+    const QString copying = CopyingMark(folder);
+    if (FileExists(copying) && MayBeWrittenNow(copying))
+        return false;
     if (DirectoryExists(staged)) {
         // The copy is whole once it holds the project file's stamp, and belongs to the project file if that
         // was saved since; a folder aside tells that its moves had begun, which follow the save.
         const QString before = JoinPath(staged, kProjectFileBefore);
         const bool saved =
             DirectoryExists(replaced) || (FileExists(before) && ReadFile(before) != FileStamp(projectFile));
-        if (saved)
-            return MoveIntoPlace(staged, folder);
+        if (saved) {
+            MoveIntoPlace(staged, folder);
+            DeleteFileChecked(copying);
+            return true;
+        }
         DeleteFolder(staged);
     }
     DeleteFileChecked(JoinPath(folder, kProjectFileBefore));
-    if (!DirectoryExists(replaced))
-        return;
-    // Without the copy, the folder that went aside goes back.
-    if (!DirectoryExists(folder))
-        RenameFileChecked(replaced, folder);
-    DeleteFolder(replaced);
+    if (DirectoryExists(replaced)) {
+        // Without the copy, the folder that went aside goes back.
+        if (!DirectoryExists(folder))
+            RenameFileChecked(replaced, folder);
+        DeleteFolder(replaced);
+    }
+    DeleteFileChecked(copying);
+    return true;
 }
 
 } // namespace kib

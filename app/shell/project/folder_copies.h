@@ -2,10 +2,14 @@
 
 #include <QString>
 
+#include <memory>
+
 /// Whole folders of a project copied and removed: the folders that a plan import writes, and the project's
 /// own folder that goes with it to another name. Links to folders are neither followed nor kept. Failures
 /// throw FileError.
 namespace kib {
+
+class WriteHold;
 
 /// A link is removed, not followed.
 void DeleteFolder(const QString& folder);
@@ -28,7 +32,8 @@ bool HoldsSomething(const QString& folder);
 /// of the target's project file as it stood, by which an opening tells whether the project file was saved since.
 class OwnFolderCopy {
 public:
-    /// First finishes what an ended copy to `target` left (FinishOwnFolderCopy).
+    /// First finishes what an ended copy to `target` left (FinishOwnFolderCopy); throws FileError, copying
+    /// nothing, where another program is still copying to it.
     OwnFolderCopy(const QString& source, const QString& target, const QString& targetProjectFile);
     OwnFolderCopy(const OwnFolderCopy&) = delete;
     OwnFolderCopy& operator=(const OwnFolderCopy&) = delete;
@@ -38,14 +43,19 @@ public:
     void PutInPlace();
 
 private:
+    void LetGo();
+
     QString target_;
     QString staged_;
+    /// Tells other programs that this copy is being made, until it stands in place or is gone.
+    std::unique_ptr<WriteHold> hold_;
 };
 
 /// A program that ended during a copy to the own folder `folder` of `projectFile` left the copy beside it, and
 /// the folder that it replaced too if it ended between the moves. A whole copy whose project file was saved
 /// after it takes the folder's place, and the replaced folder goes; a copy that was not finished, or whose
-/// project file was not saved, goes; a replaced folder alone goes back.
-void FinishOwnFolderCopy(const QString& folder, const QString& projectFile);
+/// project file was not saved, goes; a replaced folder alone goes back. A copy that another program is still
+/// making, or whose disk cannot tell whether it is (MayBeWrittenNow), stays as it is: false.
+bool FinishOwnFolderCopy(const QString& folder, const QString& projectFile);
 
 } // namespace kib

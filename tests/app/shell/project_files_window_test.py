@@ -27,10 +27,12 @@ whose own folder is gone opens with its map and without a plan, as a project tha
 Usage: project_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
 import collections
+import fcntl
 import json
 import os
 import shutil
 import sqlite3
+import struct
 import sys
 import tempfile
 
@@ -370,6 +372,30 @@ def check_save_as_ended_before_its_moves(program):
     program.caption_is("Kopie", "the opening of Kopie")
 
 
+def check_copy_still_made(program):
+    """Sesty_DATAEX.~kib-copy as another program still makes it, after this one took the project's lock from it
+    (its user said that a lock from another computer was forgotten): its mark Sesty_DATAEX.~kib-copy.hold held by
+    that program's write, here the test's. The opening of Sesty must leave the copy and the mark as they are; once
+    the mark is let go, as by a program that was killed, the next opening must remove both."""
+    own = program.path("Sesty_DATAEX")
+    shutil.copytree(program.path("Kopie_DATAEX"), own + ".~kib-copy")
+    mark = own + ".~kib-copy.hold"
+    with open(mark, "wb") as held:
+        fcntl.fcntl(held, fcntl.F_OFD_SETLK, struct.pack("hhqqi4x", fcntl.F_WRLCK, os.SEEK_SET, 0, 0, 0))
+        before = folder_files(own + ".~kib-copy")
+        program.open(program.path("Sesty.ZPR"))
+        program.caption_is("Sesty", "the opening of Sesty beside a copy still being made")
+        program.quiet("the opening of Sesty beside a copy still being made")
+        if not os.path.exists(mark) or folder_files(own + ".~kib-copy") != before:
+            fail("the opening of Sesty removed or changed the copy of its own folder that another program still "
+                 "makes")
+        program.open(program.path("Kopie.ZPR"))
+        program.caption_is("Kopie", "the opening of Kopie")
+    require_opened_whole(program, "Sesty", "the opening of Sesty after the copy's program ended")
+    program.open(program.path("Kopie.ZPR"))
+    program.caption_is("Kopie", "the opening of Kopie")
+
+
 def check_folder_without_project(program):
     """A folder Ctvrty_DATAEX of files of its own with no project file beside it, which the file dialog does not
     ask about: the save as Ctvrty asks whether to replace it, Ne keeps it and the open project, Ano replaces it."""
@@ -631,6 +657,7 @@ def main():
         check_taken_name(program)
         check_ended_save_as(program)
         check_save_as_ended_before_its_moves(program)
+        check_copy_still_made(program)
         check_folder_without_project(program)
         check_new_project_over_folder(program)
 

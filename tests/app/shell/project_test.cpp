@@ -728,6 +728,35 @@ TEST_F(Projects, ASaveAsOntoTheTargetOfAnEndedOneFinishesItFirst)
     EXPECT_EQ(ListFolders(In({})), (QStringList{"Jiny_DATAEX", "Les_DATAEX"}));
 }
 
+/// A program that took the project's lock from one that it wrongly thought ended (the user said so of a lock from
+/// another computer) leaves alone the copy of the own folder that the other is still making, at its opening and
+/// at its own copy to the same target; once that copy has ended, what it left goes as before.
+TEST_F(Projects, ACopyOfTheOwnFolderThatAnotherProgramIsStillMakingIsLeftAlone)
+{
+    const QString copy = In("Les_DATAEX.~kib-copy");
+    folder.Write("Projekty/Jiny_DATAEX/LHP/LHP.s3db", "copied");
+    {
+        const OwnFolderCopy making(In("Jiny_DATAEX"), In("Les_DATAEX"), file);
+        ASSERT_TRUE(FileExists(copy + "/LHP/LHP.s3db"));
+        Start({file});
+        EXPECT_TRUE(FileExists(copy + "/LHP/LHP.s3db")) << "the opening removed the copy being made";
+        try {
+            const OwnFolderCopy second(In("Jiny_DATAEX"), In("Les_DATAEX"), file);
+            ADD_FAILURE() << "a second copy was made beside the one being made";
+        } catch (const FileError& error) {
+            EXPECT_THAT(error.Text().toStdString(), testing::HasSubstr("může ještě psát jiný program"));
+        }
+        EXPECT_TRUE(FileExists(copy + "/LHP/LHP.s3db")) << "the second copy removed the copy being made";
+        // Kept aside as the copy ends: as if its program had been killed.
+        Mirror(copy, In("kept"));
+    }
+    RenameFileChecked(In("kept"), copy);
+    WriteFileSafely(In("Les_DATAEX.~kib-copy.hold"), {});
+    Start({file});
+    EXPECT_FALSE(DirectoryExists(copy));
+    EXPECT_EQ(Files().filter("kib"), QStringList());
+}
+
 /// Whether a program on another computer still runs, only its user can say.
 TEST_F(Projects, ALockFromAnotherComputerIsTakenOverOnlyIfTheUserSaysItIsForgotten)
 {
