@@ -329,7 +329,8 @@ QByteArray DigestOfStored(PlanRows& rows, int id, const QString& number, TVcetne
 }
 
 /// Another program may have saved the compartment since it was read here. Its rows are then refused, once:
-/// the user hears of it, keeps the edit, and overwrites the other's work only by saving again.
+/// the user hears of it, keeps the edit, and overwrites the other's work only by saving again. Who wrote the
+/// rows is not known: another program, another reading in this one, a plan put back from a copy.
 void RefuseOverwritingAnotherSave(PlanRows& rows, TOddeleni& compartment, TVcetneBarev colors)
 {
     if (compartment.FRId == -1 || compartment.storedDigest.isEmpty())
@@ -348,8 +349,8 @@ void RefuseOverwritingAnotherSave(PlanRows& rows, TOddeleni& compartment, TVcetn
         throw Error("Oddělení " + number + " mezitím z plánu zmizelo. Změny nebyly uloženy, zůstávají v paměti.");
     compartment.storedDigest = now;
     throw Error("Oddělení " + number +
-                " mezitím uložil jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.\n"
-                "Načtěte oddělení znovu, nebo je uložte ještě jednou a změny toho uživatele přepište.");
+                " je v plánu mezitím uloženo jinak, než bylo načteno. Změny nebyly uloženy, zůstávají v "
+                "paměti.\nNačtěte oddělení znovu, nebo je uložte ještě jednou a to, co je v plánu, přepište.");
 }
 
 } // namespace

@@ -132,8 +132,9 @@ bool PlanTables::UlozLHC(TLHC& header)
             rows_->CloseIfOutdated();
             if (const QByteArray now = HeaderDigest(HeaderRow(*rows_)); now != header.storedDigest) {
                 header.storedDigest = now;
-                throw Error("Údaje LHC mezitím uložil jiný uživatel. Změny nebyly uloženy, zůstávají v paměti.\n"
-                            "Načtěte je znovu, nebo je uložte ještě jednou a změny toho uživatele přepište.");
+                throw Error("Údaje LHC jsou v plánu mezitím uloženy jinak, než byly načteny. Změny nebyly "
+                            "uloženy, zůstávají v paměti.\nNačtěte je znovu, nebo je uložte ještě jednou a to, co "
+                            "je v plánu, přepište.");
             }
         }
         AddLhoColumnIfMissing(*rows_);

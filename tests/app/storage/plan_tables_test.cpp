@@ -312,7 +312,7 @@ TEST_P(StoredPlan, ASaveOverAnotherProgramsSaveIsRefusedOnceAndKeepsTheEdit)
     edit(*loaded, "POR", "x");
     EXPECT_FALSE(tables.UlozZnovuOddeleni(*loaded, kColors)) << "the save overwrote another program's";
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith("Oddělení 7 mezitím uložil jiný uživatel."))
+    EXPECT_TRUE(Messages()[0].startsWith("Oddělení 7 je v plánu mezitím uloženo jinak, než bylo načteno."))
         << Messages()[0].toStdString();
     EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR_TEXT"), "jejich text");
     EXPECT_EQ(Load(7)->Stands()[0]->GetPropertyStringByName("POR"), "a");
@@ -595,7 +595,7 @@ TEST_P(StoredPlan, AHeaderSaveOverAnotherProgramsSaveIsRefusedOnce)
     mine->FLHC_NAZ = "Moje";
     EXPECT_FALSE(tables.UlozLHC(*mine)) << "the save overwrote another program's";
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_TRUE(Messages()[0].startsWith("Údaje LHC mezitím uložil jiný uživatel."))
+    EXPECT_TRUE(Messages()[0].startsWith("Údaje LHC jsou v plánu mezitím uloženy jinak, než byly načteny."))
         << Messages()[0].toStdString();
     EXPECT_EQ(stored(), "Jejich");
     EXPECT_TRUE(tables.UlozLHC(*mine));

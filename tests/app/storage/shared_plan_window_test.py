@@ -44,7 +44,8 @@ from program_window import (PATIENCE, command_line, copy_program, fail, make_sam
                             without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, _ = command_line()
-REFUSED = "mezitím uložil jiný uživatel"
+REFUSED = "je v plánu mezitím uloženo jinak, než bylo načteno"
+REFUSED_HEADER = "Údaje LHC jsou v plánu mezitím uloženy jinak, než byly načteny"
 
 OPEN = r"""planFolder:STRING = "{plan}"
 unit:TElement = Create(TLesniCelek, Plan)
@@ -233,7 +234,7 @@ def two_planners(folder, form, template):
         fail(f"{form}: the refusal was not told:\n" + "\n".join(second.said))
     if (header := second.wait_for(r"^header (saved|refused)")) != "header refused":
         fail(f"{form}: the second program's save of the header over the first one's was not refused ({header})")
-    if not any(line.startswith("Údaje LHC " + REFUSED) for line in second.said):
+    if not any(line.startswith(REFUSED_HEADER) for line in second.said):
         fail(f"{form}: the refusal of the header was not told:\n" + "\n".join(second.said))
     if (now := stored_value(program, environment, plan)) != "77":
         fail(f"{form}: after the refused save the stand holds {now}, not the first one's 77")
