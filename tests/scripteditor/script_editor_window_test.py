@@ -510,25 +510,19 @@ def run_tools_given_data_from_elsewhere(screen, editor, folder):
     if not screen.windows(EDITOR):
         editor.show()
     saved = os.path.join(folder, "z-dat.xml")
-    run_from_editor(editor, script_file(folder, "xml-named-from-data.ryn", XML_NAMED_FROM_DATA % saved))
-    text = told(screen, "the XML document with an element named from data")
-    if "nebyl uložen" not in text or "1 kůň" not in text:
-        fail("the XML document with an element named from data is not told as refused: %s" % text.strip())
-    if "XML 1" not in told(screen, "the answer of the save refused"):
-        fail("the save of a document that no reader reads does not answer its failure")
+    run_telling(screen, editor, folder, "xml-named-from-data.ryn", XML_NAMED_FROM_DATA % saved,
+                ("the XML document with an element named from data", 'Prvek "1 kůň" nelze zapsat'),
+                ("the answer of the save refused", "XML 1"))
     if os.path.exists(saved):
         fail("the XML document with an element named from data was written: %r" % open(saved, "rb").read()[:200])
     pipe = os.path.join(folder, "zarizeni.txt")
     os.mkfifo(pipe)
-    run_from_editor(editor, script_file(folder, "device-on-pipe.ryn", DEVICE_ON_PIPE % pipe))
-    text = told(screen, "the text file device given a named pipe")
-    if "není obyčejný soubor" not in text or "zarizeni.txt" not in text:
-        fail("the text file device given a named pipe is not refused: %s" % text.strip())
+    run_telling(screen, editor, folder, "device-on-pipe.ryn", DEVICE_ON_PIPE % pipe,
+                ("the text file device given a named pipe", 'Soubor "%s" není obyčejný soubor' % pipe))
     nothing_more_told(screen, "the text file device given a named pipe was told")
-    run_from_editor(editor, script_file(folder, "tool-beyond-integer.ryn", TOOL_BEYOND_INTEGER))
-    text = told(screen, "the whole number beyond an integer given to a tool")
-    if "Parametr Maxlevel = 3000000000 je mimo rozsah INTEGER" not in text:
-        fail("the whole number beyond an integer given to a tool is not told: %s" % text.strip())
+    run_telling(screen, editor, folder, "tool-beyond-integer.ryn", TOOL_BEYOND_INTEGER,
+                ("the whole number beyond an integer given to a tool",
+                 "Parametr Maxlevel = 3000000000 je mimo rozsah INTEGER"))
     nothing_more_told(screen, "the tools given data from elsewhere were told")
 
 
