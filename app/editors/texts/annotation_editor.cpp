@@ -242,12 +242,34 @@ void TGeometryTextAnnotationEditor::On_Activate()
 
 void TGeometryTextAnnotationEditor::On_DeActivate()
 {
+    if (FEditorStatus == gesEdit) {
+        XORDraw();
+        EndTurn(true);
+    }
     SetInput(nullptr);
     FLinkGTA = nullptr;
     FEditorStatus = gesSelect;
     FLevelQT = {};
     GetQAdd()->Clear();
     Inherited::On_DeActivate();
+}
+
+/// A label that is being turned is filed at its new angle, as the left button's release files it, so that a save
+/// or another tool on the way neither keeps half a turn nor loses it.
+bool TGeometryTextAnnotationEditor::IsPossibleToDeactivate()
+{
+    if (FEditorStatus == gesEdit) {
+        XORDraw();
+        EndTurn(true);
+    }
+    return FEditorStatus != gesPrepare || !FLevel;
+}
+
+QStringList TGeometryTextAnnotationEditor::UnsavedWork()
+{
+    if (FEditorStatus != gesEdit || !GetText())
+        return Inherited::UnsavedWork();
+    return Inherited::UnsavedWork() << "změny popisu nástroje " + Caption();
 }
 
 Owned<TRectEntityQTree> TGeometryTextAnnotationEditor::TreeOf(TEntity& level, const QString& auxLevelName,
@@ -544,20 +566,8 @@ void TGeometryTextAnnotationEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool&
         FEditorStatus = gesSelect;
         return;
     }
-    if (FEditorStatus == gesEdit) {
-        if (event.Button == TMouseButton::mbRight) {
-            text->FAngle = FOldAngle;
-        } else {
-            CHeckRectangle(*text);
-            CheckFousy(*text);
-            Reinsert(*text);
-            ModelChanged(GetText());
-        }
-        FEditorStatus = gesSelect;
-        UpdateR(text);
-        RedrawR();
-        return;
-    }
+    if (FEditorStatus == gesEdit)
+        return EndTurn(event.Button != TMouseButton::mbRight);
     FEditorStatus = gesSelect;
     XORDraw();
     if (event.Button == TMouseButton::mbRight && FDialog) {
@@ -567,6 +577,23 @@ void TGeometryTextAnnotationEditor::On_tm_MouseUp(TZarnoMouseEvent& event, bool&
             return;
     }
     ModifierClick(event);
+}
+
+/// The right button gives the label back the angle it had before the turn.
+void TGeometryTextAnnotationEditor::EndTurn(bool keep)
+{
+    TGeometryTextAnnotation* text = GetText();
+    if (text && !keep) {
+        text->FAngle = FOldAngle;
+    } else if (text) {
+        CHeckRectangle(*text);
+        CheckFousy(*text);
+        Reinsert(*text);
+        ModelChanged(text);
+    }
+    FEditorStatus = gesSelect;
+    UpdateR(text);
+    RedrawR();
 }
 
 void TGeometryTextAnnotationEditor::ModifierClick(const TZarnoMouseEvent& event)

@@ -59,7 +59,8 @@ public:
     void RegisterCursors() override;
     void On_Activate() override;
     void On_DeActivate() override;
-    bool IsPossibleToDeactivate() override { return FEditorStatus != gesPrepare || !FLevel; }
+    bool IsPossibleToDeactivate() override;
+    QStringList UnsavedWork() override;
     void On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_MouseMove(TZarnoMouseEvent& event, bool& handled) override;
@@ -136,6 +137,8 @@ public:
 
 private:
     enum Cursor { kNoSelect, kEditText, kMovePoint, kSelectArea };
+
+    void EndTurn(bool keep);
 
     void DrawOne(TGeometryTextAnnotation& annotation, bool xorMode);
     void RunDialog(bool& ended);

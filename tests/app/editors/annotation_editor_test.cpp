@@ -164,6 +164,53 @@ TEST_F(LabelEditing, TheDialogRefusesToDetachTheLastGeometryAndDeletesOnlyCopies
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+// A label turned by "Úhel" follows the pointer until the next release; a save or another tool on the way files
+// it as the release of the left button would: at its new angle, with the box of that angle, the project changed.
+TEST_F(LabelEditing, ALabelBeingTurnedIsFiledWholeByASaveAndByAnotherTool)
+{
+    Use("TEXTS", "EDITLABEL", middle);
+    TGeometryTextAnnotation& label = LabelOf(group);
+    auto& editor = Tool<TGeometryTextAnnotationEditor>("EDITLABEL");
+    const auto turn = [&] {
+        const TDoubleRect before = label.GetDoubleRect();
+        ASSERT_GT(before.Width(), before.Height());
+        Answering("Úhel", [&] { Click(Exact(before.Center()), Qt::RightButton); });
+        ASSERT_EQ(editor.FEditorStatus, gesEdit);
+        const TDoubleCoord from = label.GetRefPoint();
+        MouseMove(Exact({from.X, from.Y + 3 * before.Width()}));
+        ASSERT_NEAR(label.FAngle, M_PI / 2, 0.1);
+        EXPECT_EQ(editor.UnsavedWork(), QStringList("změny popisu nástroje " + editor.Caption()));
+    };
+    const auto filedUpright = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_NE(editor.FEditorStatus, gesEdit);
+        EXPECT_NEAR(label.FAngle, M_PI / 2, 0.1);
+        // Upright, the box is taller than it is wide.
+        const TDoubleRect box = label.GetDoubleRect();
+        EXPECT_GT(box.Height(), box.Width());
+        EXPECT_TRUE(editor.UnsavedWork().isEmpty());
+        // The editor picks it at its top, which the box of the unturned label does not reach.
+        if (editor.FLevelQT) {
+            const TDoubleCoord top{box.Center().X, box.MaxY - 1};
+            EXPECT_EQ(std::ranges::count(editor.FLevelQT->Find(TDoubleRect::Spanning(top, top)), &label), 1);
+        }
+    };
+
+    turn();
+    Command(tm_Save);
+    filedUpright("saved");
+    EXPECT_FALSE(tool->GetProject()->GetModified());
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    label.FAngle = 0;
+    editor.CHeckRectangle(label);
+    tool->SetProjectChanged(false);
+    turn();
+    Choose("EDITTEXT");
+    filedUpright("another tool");
+    EXPECT_TRUE(tool->GetProject()->GetModified());
+}
+
 TEST_F(LabelEditing, ScriptsReadTheEditorsWorkingObjects)
 {
     Use("TEXTS", "EDITLABEL", middle);

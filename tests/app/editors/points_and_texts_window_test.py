@@ -13,7 +13,8 @@ saved after it, read from its documented form, and at the end by the program its
   window's Storno writes none; the right button on a text edits its wording, or at Storno leaves it; a drag moves
   it; a click with Shift turns it until the next click, and a save meanwhile keeps it; "Zrušit text" deletes it.
 - "Popis" of the task Texty: a label dragged lies where it is dropped and keeps its stand group and its text; its
-  window, opened by the right button, hides it, or at Storno leaves it; a click with Ctrl shows it again.
+  window, opened by the right button, hides it, or at Storno leaves it; a click with Ctrl shows it again; its
+  "Úhel" turns it towards the pointer, and a save meanwhile keeps it turned, with the box of the turned text.
 - Closed after a further change without saving, Storno keeps the program, and Ne leaves the project's files as
   they were saved; ended by SIGTERM while a point turns, or with a wording typed into the window of a new text,
   the program tells that work as lost; and on a map
@@ -444,7 +445,33 @@ def check_labels(kib, middle):
     found = labels(kib.saved())[key][0]
     if found[1] != 1 or found[0] != moved[0]:
         fail("a click with Ctrl on the hidden label leaves it saved as %s" % (found,))
-    return key, old[key][0][0], moved[0]
+
+    # "Úhel" in its window, the button under "Viditelný", turns it towards the pointer until the next release; a save on
+    # the way files it turned, its box as high as it was wide, and the turn ends there.
+    _, _, (_, _, width, height) = found
+    if abs(width - height) < 2:
+        fail("the label of %s is as wide as it is high: %s" % (key, found))
+    hover(kib, dropped)
+    kib.click(dropped, button=3)
+    dialog = kib.dialog("^KIB$", "of the label at the right button, for its angle")
+    left, top, _, _ = screen.geometry(dialog)
+    screen.click(left + 40, top + 44)
+    kib.closed(dialog, "of the label at Úhel")
+    above = kib.at(found[0][0], found[0][1] + 3 * width)
+    screen.xdotool("mousemove", str(above[0] + 3), str(above[1] + 3))
+    time.sleep(0.2)
+    screen.xdotool("mousemove", *map(str, above))
+    time.sleep(0.3)
+    turned = labels(kib.saved())[key][0]
+    _, _, (_, _, turned_width, turned_height) = turned
+    if turned[1] != 1 or not near(turned[0], found[0], 2 * size) or abs(turned_width - height) > 1 or abs(
+            turned_height - width) > 1:
+        fail("the label of %s turned upright and saved on the way is saved as %s, not upright at %s" % (
+            key, turned, found[0]))
+    kib.click(above)
+    if labels(kib.saved())[key][0] != turned:
+        fail("the release after the save changed the label that the save had filed turned")
+    return key, old[key][0][0], turned[0]
 
 
 def unsaved_point(middle):
