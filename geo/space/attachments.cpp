@@ -81,15 +81,36 @@ void TMultimediaFilesLog::Drop(const TStringListElement* files, const QString& f
     }
 }
 
-void TMultimediaFilesLog::DeleteFilesAndReset(const TStringListElement& files)
+namespace {
+
+QStringList& Dropped()
 {
-    for (const QString& path : files.CreateStringList()) {
+    static QStringList files;
+    return files;
+}
+
+void DeleteFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
         try {
             DeleteFileChecked(path);
         } catch (const Error& error) {
             PostProtocolLine(error.Text());
         }
     }
+}
+
+} // namespace
+
+void TMultimediaFilesLog::CHangesToGLobal()
+{
+    DroppedAttachments::Add(GetFiles_Delete()->CreateStringList());
+    Reset();
+}
+
+void TMultimediaFilesLog::DeleteFilesAndReset(const TStringListElement& files)
+{
+    DeleteFiles(files.CreateStringList());
     Reset();
 }
 
@@ -98,5 +119,24 @@ void TMultimediaFilesLog::Reset()
     GetFiles_New()->FreeAll();
     GetFiles_Delete()->FreeAll();
 }
+
+namespace DroppedAttachments {
+
+void Add(const QStringList& paths)
+{
+    Dropped() << paths;
+}
+
+void DeleteAll()
+{
+    DeleteFiles(std::exchange(Dropped(), {}));
+}
+
+void Forget()
+{
+    Dropped().clear();
+}
+
+} // namespace DroppedAttachments
 
 } // namespace kib

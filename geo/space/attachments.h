@@ -35,9 +35,9 @@ public:
     void DelImages(const TStringListElement* images) { Drop(images, FIMGPath); }
     void DelAudios(const TStringListElement* audios) { Drop(audios, FAUDPath); }
 
-    /// The edit is kept: deletes the dropped files, and resets. A file that will not go is told to the
-    /// protocol.
-    void CHangesToGLobal() { DeleteFilesAndReset(*GetFiles_Delete()); }
+    /// The edit is kept: the dropped files go with the next save of the project (`DroppedAttachments`), and
+    /// the log resets.
+    void CHangesToGLobal();
     /// The edit is given up: the same for the added files.
     void StornoChanges() { DeleteFilesAndReset(*GetFiles_New()); }
     /// Forgets both lists.
@@ -50,5 +50,17 @@ private:
     QString FIMGPath;
     QString FAUDPath;
 };
+
+/// The attachment files that kept edits have dropped. The saved project names them until it is saved again, so
+/// they are deleted by that save only: a project closed unsaved finds every attachment that it names.
+namespace DroppedAttachments {
+
+void Add(const QStringList& paths);
+/// After a save of the project whose edits dropped them. A file that will not go is told to the protocol.
+void DeleteAll();
+/// The project is closed or replaced unsaved, or saved as another whose folder has copies of them.
+void Forget();
+
+} // namespace DroppedAttachments
 
 } // namespace kib

@@ -6,6 +6,7 @@
 #include "app/shell/project/data_backups.h"
 #include "app/shell/project/folder_copies.h"
 #include "app/shell/project/project_lock.h"
+#include "geo/space/attachments.h"
 #include "kernel/model_file/saver.h"
 #include "kernel/text/path_utils.h"
 #include "platform/core/date_time.h"
@@ -267,6 +268,7 @@ void ProjectSession::Save()
     if (!project_ || !MayWriteOwnProject())
         return;
     SaveWithHook();
+    DroppedAttachments::DeleteAll();
     NoteOwnFolder();
     tool_.ShowStatusMessage("Projekt " + project_->GetName() + " byl uložen.");
 }
@@ -367,6 +369,8 @@ bool ProjectSession::SaveAs()
     SaveWithHook();
     folderCopy.PutInPlace();
     relocation.Keep();
+    // The project left behind names them still; the new one has copies that it does not name.
+    DroppedAttachments::Forget();
     dataLoaded_ = true;
     WatchOwnFolder();
     NoteLock(*lock);
@@ -420,6 +424,7 @@ void ProjectSession::AutoSave()
     });
     ProcessMessages();
     SaveProjectData();
+    DroppedAttachments::DeleteAll();
     NoteOwnFolder();
 }
 
@@ -479,6 +484,7 @@ bool ProjectSession::OfferToSave()
     if (!MayWriteOwnProject())
         return false;
     SaveWithHook();
+    DroppedAttachments::DeleteAll();
     NoteOwnFolder();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "app/shell/project/data_backups.h"
 #include "app/shell/project/folder_copies.h"
 #include "app/shell/project/project_lock.h"
+#include "geo/space/attachments.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "kernel/text/path_utils.h"
@@ -188,6 +189,8 @@ bool ProjectSession::CloseProject()
 {
     if (!CheckProjectForSave())
         return false;
+    // Saved, or given up with its edits.
+    DroppedAttachments::Forget();
     ProjectUnlock();
     log_.LogProject();
     return true;
@@ -293,6 +296,7 @@ void ProjectSession::NewProject()
     const ProgressScope progress(tool_, "Tvorba nového projektu: " + name, 0);
     if (!CheckProjectForSave())
         return;
+    DroppedAttachments::Forget();
     const auto lock = ClaimForWriting(file);
     if (!lock)
         return;

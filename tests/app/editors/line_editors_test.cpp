@@ -229,7 +229,11 @@ TEST_F(LineEditors, AttachmentsKeepApartAndInsideTheirFolder)
     manager->DelIMG(second);
     EXPECT_EQ(log->GetFiles_Delete()->Count(), 1);
     log->CHangesToGLobal();
+    // It goes with the save of the project, which names it until then.
+    EXPECT_TRUE(FileExists(manager->IMGPath() + second));
+    Command(tm_Save);
     EXPECT_FALSE(FileExists(manager->IMGPath() + second));
+    EXPECT_TRUE(FileExists(manager->IMGPath() + first));
 }
 
 struct RectEditors : testing::Test, EditingWindow {

@@ -142,11 +142,44 @@ TEST_F(Notes, StornoRollsAnAddedPhotoBackAndDeletingTakesOnlyTheNotesOwnFiles)
     prompt.QueueAnswer(Answer::Yes);
     InDialog(middle, [&](TGis_NoteDialog_Form& form) { Press(form, "Smazat Poznámku"); });
     EXPECT_TRUE(AllNotes().empty());
+    Command(tm_Save);
     EXPECT_EQ(Files("img"), QStringList());
     EXPECT_TRUE(QFile::exists(Extra("outside.png")));
     EXPECT_TRUE(QFile::exists(folder.Path("photo.png")));
     EXPECT_TRUE(prompt.Texts().contains("Opravdu chcete poznámku odstranit?"));
     EXPECT_TRUE(IsFreeOfLitter());
+}
+
+// The saved project still names the photo of a note deleted since, so the photo goes with the next save: a
+// project closed unsaved has the note back with its photo.
+TEST_F(Notes, ADeletedNotesPhotoGoesOnlyWithTheSaveThatDropsTheNote)
+{
+    Use("NOTES", "EDITNOTE", middle);
+    InDialog(middle, [&](TGis_NoteDialog_Form& form) {
+        Attach(form.BitBtn3, "photo.png");
+        Press(form, "OK");
+    });
+    Command(tm_Save);
+    const QStringList kept = Files("img");
+    ASSERT_EQ(kept.size(), 1);
+    const auto deleteTheNote = [&] {
+        prompt.QueueAnswer(Answer::Yes);
+        InDialog(middle, [&](TGis_NoteDialog_Form& form) { Press(form, "Smazat Poznámku"); });
+        EXPECT_TRUE(AllNotes().empty());
+    };
+
+    deleteTheNote();
+    EXPECT_EQ(Files("img"), kept);
+    Start({folder.Path("Projekty/Ukazka.ZPR")});
+    WaitForResize();
+    ASSERT_EQ(AllNotes().size(), 1u);
+    EXPECT_EQ(AllNotes().front()->GetImages()->GetNameAtIndex(0), kept.front());
+    EXPECT_EQ(Files("img"), kept);
+
+    Use("NOTES", "EDITNOTE", middle);
+    deleteTheNote();
+    Command(tm_Save);
+    EXPECT_EQ(Files("img"), QStringList());
 }
 
 TEST_F(Notes, AnEmptyNoteIsRefusedARightClickLowersActivityAndADraggedNewNoteGetsItsDialog)

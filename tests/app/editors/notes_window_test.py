@@ -19,10 +19,11 @@ they are.
 "Správa rastrů" clicked beside the scans loads the scans of the folder typed into its dialog, the same two when
 loaded again; Storno in the dialog of a scan keeps it, its "Odstranit rastr z modelu" deletes that scan alone, and
 "Odstranit všechny rastry z modelu" the rest; a folder that is not there is told. Each time the map shows what the
-saved layer RAS holds. A note left unsaved at the end, answered Storno and then Ne, leaves the saved files as they
-were. On a map without stand groups and borders a note is saved, its export without photos writes nothing and says
-that it exported one note, and the labels' commands keep the labels of stands, sub-compartments and
-compartments, which stay in the plan, and drop those of the stand groups, which the map no longer has.
+saved layer RAS holds. A note left unsaved at the end, with the note of the photo deleted, answered Storno and then
+Ne, leaves the saved files as they were, the photo among them. On a map without stand groups and borders a note
+is saved, its export without photos writes nothing and says that it exported one note, and the labels' commands
+keep the labels of stands, sub-compartments and compartments, which stay in the plan, and drop those of the stand
+groups, which the map no longer has.
 
 Usage: notes_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -36,7 +37,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from program_window import (SampleProgram, Screen, bounds, changed_files, command_line, digest,  # noqa: E402
                             end_test, fail, fill_disk, folder_files, geotiff, in_mounts_of_its_own, png,
-                            project_files, run_start_script, runs, unwritable, without_root_rights)
+                            project_files, run_start_script, runs, said, unwritable,
+                            without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -51,6 +53,8 @@ RASTER_DIALOG = "^Rastry$"
 FOLDER_FIELD = (220, 82)
 LOAD_BUTTON = (203, 190)
 DELETE_BUTTON = (None, -23)
+# "Smazat Poznámku" in the dialog of a note, from its right and bottom edges.
+DELETE_NOTE = (154, 22)
 MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
 # Two lines with every Czech letter that has a mark, a second note's text, and a text that is thrown away.
 FIRST_TEXT = ("Poškozený smrk u cesty, ohryz zvěří\n"
@@ -305,9 +309,24 @@ def check_labels(kib, before):
 
 
 def check_unsaved_end(kib):
-    """A note left unsaved: Storno to the question at the end keeps the program, Ne saves nothing."""
+    """A note left unsaved and the note with the photo deleted: Storno to the question at the end keeps the
+    program, Ne saves nothing and leaves the photo, which the saved project names."""
     saved = kib.files()
     kib.choose_tool("NOTES", "EDITNOTE")
+    (with_photo, _), = [(values, photos) for values, photos in notes(ModelFile(kib.data_file)) if photos]
+    place = (with_photo["AbsRefX"], with_photo["AbsRefY"])
+    kib.look_at(*place, 2000)
+    dialog = kib.dialog_at(kib.at(*place), "^Stará Poznámka: ", "a click on the note with the photo")
+    # The buttons stand at the dialog's bottom right, "Smazat Poznámku" between OK and Storno. A click in the moment
+    # the dialog takes the focus can be lost.
+    left, top, width, height = kib.screen.geometry(dialog)
+    kib.screen.click_until(left + width - DELETE_NOTE[0], top + height - DELETE_NOTE[1],
+                           lambda: kib.screen.windows("^Potvrzení$"), "\"Smazat Poznámku\" asks nothing")
+    box = kib.question()
+    if said(kib.screen.box_text(box)).strip() != "Opravdu chcete poznámku odstranit?":
+        fail("\"Smazat Poznámku\" asks %r" % kib.screen.box_text(box))
+    kib.answer(box, "alt+a")
+    kib.screen.wait_until(lambda: dialog not in kib.screen.windows("."), "the note's dialog stays after its deletion")
     dialog = kib.new_note(kib.map_point(0, 120))
     kib.screen.fill(dialog, DROPPED_TEXT)
     kib.close_dialog(dialog, "alt+o")
@@ -321,7 +340,7 @@ def check_unsaved_end(kib):
     kib.require_ended()
     changed = changed_files(kib.files(), saved)
     if changed:
-        fail("Ne to saving the note at the end changes the saved files %s" % changed)
+        fail("Ne to saving the notes at the end changes the saved files %s" % changed)
 
 
 def raster_files(model):

@@ -496,7 +496,8 @@ TEST(Walks, VisitWhatIsLeftOfTheElementsAheadThatTheyFree)
     EXPECT_EQ(GeometryOf<TAreaElement>(layer->Get(6)), nullptr);
 }
 
-TEST(Attachments, AreDeletedOnlyWhenTheEditEnds)
+/// What a kept edit drops goes with the project's next save; a project given up keeps it.
+TEST(Attachments, AreDeletedOnlyWhenTheEditEndsAndWhatIsDroppedOnlyWithTheSave)
 {
     const TempFolder folder;
     const QString old = folder.Write("img/old.jpg", "x");
@@ -513,8 +514,16 @@ TEST(Attachments, AreDeletedOnlyWhenTheEditEnds)
         log->DelImages(media->MakeSelfCopy()->GetImages());
         keep ? log->CHangesToGLobal() : log->StornoChanges();
         EXPECT_EQ(FileExists(added), keep);
-        EXPECT_EQ(FileExists(old), !keep);
+        EXPECT_TRUE(FileExists(old));
     }
+    DroppedAttachments::Forget();
+    EXPECT_TRUE(FileExists(old));
+
+    log->DelImages(media->GetImages());
+    log->CHangesToGLobal();
+    EXPECT_TRUE(FileExists(old));
+    DroppedAttachments::DeleteAll();
+    EXPECT_FALSE(FileExists(old));
     EXPECT_TRUE(FileExists(outside));
 }
 
