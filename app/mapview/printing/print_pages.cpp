@@ -3,15 +3,28 @@
 #include "app/mapview/layout/desktop.h"
 #include "draw/device/device.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/numbers.h"
 
 namespace kib {
 
-int SheetsFor(double length, double step)
+double SheetsFor(double length, double step)
 {
     constexpr double kRemainderThatCounts = 0.001;
     const double ratio = length / step;
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return 0;
     const double whole = std::floor(ratio);
-    return static_cast<int>(whole) + (ratio - whole > kRemainderThatCounts ? 1 : 0);
+    return whole + (ratio - whole > kRemainderThatCounts ? 1 : 0);
+}
+
+std::optional<QString> TPrintPages::Unprintable() const
+{
+    if (FSheetsNeeded == 0)
+        return QString("Plocha k tisku nemá kladnou šířku a výšku");
+    if (FSheetsNeeded > kMostSheets)
+        return "Plocha by se tiskla na " + FormatFloat(u"#,##0", FSheetsNeeded) + " listů, lze nejvýše " +
+               FormatFloat(u"#,##0", kMostSheets);
+    return std::nullopt;
 }
 
 KIB_PUBLISH(TPrintPages, "E_prnpg")
@@ -119,6 +132,7 @@ void TPrintPages::Paginate()
     SetPages(New<TRectEntity>().Release());
     GetRect()->Reset();
     FRowNo = FColNo = 0;
+    FSheetsNeeded = 0;
     TDesktop* desktop = GetDesktop();
     const auto sheet = Sheet();
     if (!desktop || !sheet)
@@ -128,8 +142,13 @@ void TPrintPages::Paginate()
     if (a <= 0 || b <= 0)
         return;
     const TDoubleRect paper = desktop->GetDoubleRect();
-    FColNo = FMultiPage ? 1 : SheetsFor(paper.Width(), a);
-    FRowNo = FMultiPage ? 1 : SheetsFor(paper.Height(), b);
+    const double columns = FMultiPage ? 1 : SheetsFor(paper.Width(), a);
+    const double rows = FMultiPage ? 1 : SheetsFor(paper.Height(), b);
+    FSheetsNeeded = columns * rows;
+    if (Unprintable())
+        return;
+    FColNo = static_cast<int>(columns);
+    FRowNo = static_cast<int>(rows);
     for (int row = 0; row < FRowNo; ++row) {
         for (int column = 0; column < FColNo; ++column) {
             const double x = paper.MinX + column * a;

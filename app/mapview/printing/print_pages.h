@@ -36,6 +36,11 @@ public:
     virtual void FreePages();
     virtual void CenterPages();
     void AddPage(const TDoubleRect& rect);
+    /// Why the desktop gives no sheets: it has no size, or it would take more than kMostSheets at this scale,
+    /// which no planner means and which would only fill the memory. Nothing when it gives sheets.
+    std::optional<QString> Unprintable() const;
+
+    static constexpr double kMostSheets = 10000;
 
     int FRowNo = 0;
     int FColNo = 0;
@@ -53,9 +58,12 @@ private:
     double FScale = 1;
     double FOverlap = 0;
     bool FCentering = false;
+    /// Of the last pagination, columns by rows; 0 for a desktop without a size.
+    double FSheetsNeeded = 0;
 };
 
-/// Columns that cover the length: the whole steps, and one more for a remainder above a thousandth.
-int SheetsFor(double length, double step);
+/// Columns that cover the length: the whole steps, and one more for a remainder above a thousandth; none for a
+/// length that is not above 0 or not a number.
+double SheetsFor(double length, double step);
 
 } // namespace kib

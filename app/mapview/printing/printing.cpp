@@ -198,6 +198,12 @@ void TPrint::PrintDesktop()
         Printer().Abort();
         return;
     }
+    // A sheet of a template from elsewhere may have no size, or one that no paper takes: nothing is printed.
+    if (const std::optional<QString> unprintable = pages->Unprintable()) {
+        FDrawnWhole = false;
+        ShowMessage("Problémy s přípravou tisku: " + *unprintable);
+        return;
+    }
     // The dialog stays as the window of the print's progress, and ends with it.
     TPrintDialogTool* progress = dialog.Release();
     FProgress = progress;

@@ -33,6 +33,7 @@
 #include <QThread>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
@@ -317,6 +318,45 @@ TEST_F(PrintingTest, ADesktopPrintsSilentlyOnAsManySheetsAsItNeeds)
     EXPECT_FALSE(interpret->FPrinting);
 }
 
+TEST_F(PrintingTest, ADesktopWithoutASizeOrOfSheetsWithoutEndIsNotPrinted)
+{
+    // Sizes that a template from elsewhere may give its sheet.
+    const struct {
+        double width, height;
+        const char* told;
+    } cases[] = {
+        {0, 0.2, "Problémy s přípravou tisku: Plocha k tisku nemá kladnou šířku a výšku"},
+        {-0.3, 0.2, "Problémy s přípravou tisku: Plocha k tisku nemá kladnou šířku a výšku"},
+        {1e9, 0.2, "Problémy s přípravou tisku: Plocha by se tiskla na 4 9\\d\\d \\d{3} \\d{3} listů, lze nejvýše 10 000"},
+        {30, 30, "Problémy s přípravou tisku: Plocha by se tiskla na 15 \\d{3} listů, lze nejvýše 10 000"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.width);
+        envelope->FreeAll();
+        LayDesktop(one.width, one.height);
+        const qsizetype before = prompt.Texts().size();
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FFileName = folder.Path("nothing.pdf");
+        print->FSilentMode = true;
+        print->DoIt();
+        EXPECT_FALSE(QFile::exists(folder.Path("nothing.pdf")));
+        EXPECT_FALSE(QFile::exists(folder.Path("nothing.pdf.part")));
+        const QString told = prompt.Texts().mid(before).join(" | ");
+        EXPECT_TRUE(QRegularExpression(QString("^") + one.told + "$").match(told).hasMatch()) << told.toStdString();
+        EXPECT_FALSE(Printer().Printing());
+    }
+    // The sheets that such a desktop would take are never made, and a sound one is printed after it.
+    envelope->FreeAll();
+    LayDesktop(0.5, 0.4);
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->FFileName = folder.Path("after.pdf");
+    print->FSilentMode = true;
+    print->DoIt();
+    EXPECT_EQ(PdfPages(folder.Path("after.pdf")), 6);
+}
+
 /// Why the print server of ./test.sh cannot be used, or nothing. It is at CUPS_SERVER, and its queue
 /// KIB_PDF writes into KIB_TEST_CUPS_OUT.
 QString PrintServerMissing()
@@ -348,7 +388,7 @@ TEST_F(PrintingTest, ThePrinterQueueGetsAsManySheets)
     QPrinter measure(QPrinter::HighResolution);
     measure.setPrinterName("KIB_PDF");
     const QRectF sheet = measure.pageLayout().paintRect(QPageLayout::Millimeter);
-    const int expected = SheetsFor(0.5, sheet.width() / 1000) * SheetsFor(0.4, sheet.height() / 1000);
+    const int expected = static_cast<int>(SheetsFor(0.5, sheet.width() / 1000) * SheetsFor(0.4, sheet.height() / 1000));
     QString arrived;
     for (int wait = 0; wait < 300 && arrived.isEmpty(); ++wait) {
         QThread::msleep(100);
