@@ -113,11 +113,13 @@ Owned<TElement> TMSTemplateGenerator::ReadTemplateFrame()
 void TMSTemplateGenerator::DoIt()
 {
     SetOutput(nullptr);
+    FRead = false;
     if (FTemplateName.isEmpty())
         return;
     const QString path = ResolvePath(FTemplateName);
     TCteniParametru reader(path);
-    if (!reader.SouborOK())
+    FRead = reader.SouborOK();
+    if (!FRead)
         return;
     reader_ = &reader;
     Owned<TDesktop> sheet;
@@ -211,8 +213,14 @@ void TMSTemplateGenerator::AddNestedTemplate(TDesktop& sheet, TElement& file)
     generator->FDeltaY = nested.FDeltaY;
     generator->FIncludedFrom = chain;
     generator->DoIt();
-    if (Owned<TElement> part = generator->TakeOutput())
-        sheet.Adopt(std::move(part));
+    // A part left out of the sheet is said, or the sheet would be printed without it unnoticed.
+    Owned<TElement> part = generator->TakeOutput();
+    if (!part) {
+        ShowError(generator->FRead ? "Ze šablony " + nested.GetFileName() + " nevznikl žádný list; vynechána."
+                                   : "Šablonu " + nested.GetFileName() + " nelze přečíst; vynechána.");
+        return;
+    }
+    sheet.Adopt(std::move(part));
 }
 
 void TMSTemplateGenerator::ApplyCompanion(TDesktop& sheet) const

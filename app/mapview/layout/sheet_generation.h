@@ -28,6 +28,8 @@ public:
     double FDeltaY = 0;
     /// The templates that include this one, to refuse one that includes itself.
     QStringList FIncludedFrom;
+    /// Whether the last run could read its template: a file of lines, not a folder, pipe or device.
+    bool FRead = false;
 
 protected:
     virtual Owned<TElement> ReadTemplateText();

@@ -20,6 +20,8 @@
 #include "tests/support/test_world.h"
 
 #include <QTableWidget>
+#include <QDir>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,33 @@ TEST_F(SheetGenerationTest, ATemplateThatIncludesItselfIsSkipped)
     EXPECT_EQ(sheet->ElementsOf<TDesktop>().size(), 1u);
     ASSERT_EQ(Told(), 1);
     EXPECT_TRUE(prompt.Texts()[0].contains("vkládá sama sebe"));
+}
+
+TEST_F(SheetGenerationTest, ANestedTemplateThatGivesNoSheetIsSaidAndLeftOut)
+{
+    QDir().mkpath(folder.Path("folder.mst"));
+    ASSERT_EQ(mkfifo(folder.Path("pipe.mst").toUtf8().constData(), 0600), 0);
+    folder.Write("plain.txt", "root:x:0:0:root:/root:/bin/bash\n");
+    const struct {
+        QString file;
+        const char* told;
+    } cases[] = {
+        {folder.Path("missing.mst"), "Šablonu %1 nelze přečíst; vynechána."},
+        {folder.Path("folder.mst"), "Šablonu %1 nelze přečíst; vynechána."},
+        {folder.Path("pipe.mst"), "Šablonu %1 nelze přečíst; vynechána."},
+        {"/dev/zero", "Šablonu %1 nelze přečíst; vynechána."},
+        {folder.Path("plain.txt"), "Ze šablony %1 nevznikl žádný list; vynechána."},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.file.toStdString());
+        folder.Write("outer.mst", "[TMAPA]\r\nMINX=0\r\nMINY=0\r\nWIDTH=0.2\r\nHEIGHT=0.2\r\nEND\r\n[TDeskTopFile]\r\n"
+                                  "FILENAME=" + one.file.toUtf8() + "\r\nEND\r\n[TText]\r\nNAME=T\r\nEND\r\n");
+        const qsizetype before = Told();
+        const Owned<TDesktop> sheet = Generate("outer.mst");
+        ASSERT_TRUE(sheet);
+        EXPECT_NE(sheet->FindElementName("T"), nullptr) << "the rest of the template is read";
+        EXPECT_EQ(prompt.Texts().mid(before), QStringList{QString(one.told).arg(one.file)});
+    }
 }
 
 TEST_F(SheetGenerationTest, TheCompanionAddsAnInformationViewAndRemovesElements)
