@@ -738,6 +738,52 @@ def print_onto_a_full_disk(program, viewer, folder, earlier):
         fail("a print that found no room left %s" % left)
 
 
+def colleagues_template(program, screen, program_folder, folder):
+    """List pod kurzorem from a template of a colleague's machine put in place of the program's own: the template
+    that it places in the sheet is not on this machine, and its sheet has no width. The part left out is told, and
+    Tisk listu prints nothing and says why."""
+    template = os.path.join(program_folder, "Sablony", "SMO5.mst")
+    with open(template, "rb") as file:
+        own = file.read()
+    missing = os.path.join(folder, "kolega", "Hlavicka.mst")
+    colleagues = own.replace(b"WIDTH=0.42\r\n", b"WIDTH=0\r\n", 1)
+    colleagues += b"[TDeskTopFile]\r\nFILENAME=" + missing.encode() + b"\r\nEND\r\n"
+    # The viewer of the sheet printed before would take the click.
+    for viewer in program.viewers():
+        program.close_viewer(viewer)
+    try:
+        with open(template, "wb") as file:
+            file.write(colleagues)
+        program.command("SHEETATCLICK")
+        before = program.viewers()
+        screen.click(*map_middle(screen, program.main))
+        window, title, text = program.box("telling that the template placed in the sheet is missing")
+        if text != "Šablonu %s nelze přečíst; vynechána." % missing:
+            fail("a template placed in the sheet that is missing is told as %s %r" % (title, text))
+        program.answer(window)
+        texts = screen.wait_for_window("^Nastavení proměnných textů$", "asking for the texts of the colleague's sheet")
+        screen.press(texts, "Return")
+        viewer = screen.wait_for_window("^Zobrazovač$", "of the viewer of the colleague's sheet", other_than=before)
+        path = os.path.join(folder, "kolega.pdf")
+        program.command("PRINTSHEET")
+        program.file_to_print_into(path)
+        dialog = screen.wait_for_window("^Příprava tisku: ", "of the print dialog of the colleague's sheet")
+        screen.click(*button_at(screen, dialog, "Tisk", 3))
+        window, title, text = program.box("telling that the colleague's sheet has no width")
+        if text != "Problémy s přípravou tisku: Plocha k tisku nemá kladnou šířku a výšku":
+            fail("a sheet without a width is told as %s %r" % (title, text))
+        program.answer(window)
+        program.no_box("after the sheet without a width was told")
+        left = [name for name in os.listdir(folder) if name.startswith("kolega.pdf")]
+        if left:
+            fail("the sheet that was not printed left %s" % left)
+        program.require_running("after the colleague's sheet")
+        program.close_viewer(viewer)
+    finally:
+        with open(template, "wb") as file:
+            file.write(own)
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-printing-")
@@ -802,6 +848,7 @@ def main():
             fail("printing the sheet ends with %r" % told)
         keep(sheet_pdf)
         check_sheet_print(sheet_pdf, sheet)
+        colleagues_template(program, screen, program_folder, folder)
         program.command("SHEETLIST")
         screen.wait_for_window("^Prohlížeč modelu$", "of the model browser on the sheets made")
         program.require_running("after the sheets were printed")
