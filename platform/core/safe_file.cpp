@@ -187,6 +187,12 @@ void TakeAccessRightsOf(const QString& target, const QString& path)
 void RequireReplaceable(const QString& path)
 {
     const QString target = ResolvePath(path);
+    // A pipe or a device is nobody's file of work: a file put in its place would take it from the system, as
+    // the administrator whom /dev lets write would take /dev/null.
+    struct stat status = {};
+    if (lstat(Native(target).constData(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) &&
+        !S_ISLNK(status.st_mode))
+        FailWriting(target, "není to obyčejný soubor (je to roura nebo zařízení)");
     const QFileInfo existing(target);
     if (!existing.isSymLink() && existing.exists()) {
         errno = existing.isDir() ? EISDIR : EACCES;

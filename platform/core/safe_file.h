@@ -22,8 +22,8 @@ enum class FileBuffering { Buffered, Unbuffered };
 /// regular file (RequireRegularFile). Throws nothing.
 bool OpenForReading(QFile& file, const QString& path, FileBuffering buffering = FileBuffering::Buffered);
 
-/// Throws where a safe write could not replace the file: a folder, or a file that may not be written. A link may
-/// be replaced, and so may a file that is not there.
+/// Throws where a safe write could not replace the file: a folder, a pipe or a device, or a file that may not be
+/// written. A link may be replaced, and so may a file that is not there.
 void RequireReplaceable(const QString& path);
 
 /// Gives a file written beside the target, to be moved over it, the access rights of the file that it replaces, as

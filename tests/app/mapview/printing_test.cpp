@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
@@ -46,6 +47,7 @@
 #include <functional>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace kib {
 namespace {
@@ -355,6 +357,22 @@ TEST_F(PrintingTest, ADesktopWithoutASizeOrOfSheetsWithoutEndIsNotPrinted)
     print->FSilentMode = true;
     print->DoIt();
     EXPECT_EQ(PdfPages(folder.Path("after.pdf")), 6);
+}
+
+TEST_F(PrintingTest, APrintIntoAPipeLeavesThePipe)
+{
+    const QString pipe = folder.Path("pipe.pdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    LayDesktop(0.1, 0.1);
+    const auto print = New<TPrint>();
+    print->SetInput(interpret);
+    print->FFileName = pipe;
+    print->FSilentMode = true;
+    print->DoIt();
+    EXPECT_EQ(prompt.Texts(), QStringList{"Problémy s přípravou tisku: Nelze zapsat soubor \"" + pipe +
+                                          "\": není to obyčejný soubor (je to roura nebo zařízení)"});
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    EXPECT_FALSE(QFile::exists(pipe + ".part"));
 }
 
 /// Why the print server of ./test.sh cannot be used, or nothing. It is at CUPS_SERVER, and its queue

@@ -33,6 +33,7 @@ import os
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -713,6 +714,33 @@ def print_again_over(program, viewer, earlier):
              % oct(os.stat(earlier).st_mode & 0o777))
 
 
+def print_into_a_pipe(program, viewer, folder):
+    """The view printed into a named pipe that has a PDF file's name: told as a file that cannot be written, and the
+    pipe stays a pipe."""
+    pipe = os.path.join(folder, "roura.pdf")
+    os.mkfifo(pipe)
+    program.print_from(viewer)
+    program.file_to_print_into(pipe)
+    # The file dialog may ask whether to replace the file that is there: Ano.
+    deadline = time.monotonic() + SETTLING
+    while time.monotonic() < deadline and not program.screen.windows(BOXES):
+        for question in program.screen.windows("^Tisk do souboru PDF$"):
+            program.screen.press(question, "alt+a")
+        time.sleep(0.2)
+    window, title, text = program.box("telling that the pipe cannot be printed into")
+    told = "Problémy s přípravou tisku: Nelze zapsat soubor \"%s\": není to obyčejný soubor (je to roura nebo " \
+        "zařízení)" % pipe
+    if text != told:
+        fail("a print into a pipe is told as %s %r" % (title, text))
+    program.answer(window)
+    program.no_box("after the pipe was told")
+    if not stat.S_ISFIFO(os.lstat(pipe).st_mode):
+        fail("a print into a pipe put a file in its place")
+    left = [name for name in os.listdir(folder) if name.startswith("roura.pdf") and name != "roura.pdf"]
+    if left:
+        fail("a print into a pipe left %s" % left)
+
+
 def print_onto_a_full_disk(program, viewer, folder, earlier):
     """The view printed over an earlier print on a disk with no room left: the print is told as failed, and the
     earlier print stays as it was, with nothing beside it."""
@@ -834,6 +862,7 @@ def main():
             program.no_box("after the file that cannot be written was told")
         if os.listdir(locked):
             fail("the print into a folder that cannot be written left %s" % os.listdir(locked))
+        print_into_a_pipe(program, viewer, folder)
         if own_mounts:
             print_onto_a_full_disk(program, viewer, folder, view_pdf)
         else:

@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -266,6 +267,31 @@ TEST(SafeFile, NeverWritesThroughALink)
     EXPECT_EQ(ReadBytes(path), "ours");
     EXPECT_EQ(ReadBytes(elsewhere), "theirs");
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
+}
+
+/// A pipe or a device where a file is to go stays what it is: the write is refused, and nothing is left beside it.
+/// A device is made where the user may (an administrator's test run), as /dev/null once was replaced by a print.
+TEST(SafeFile, NeverPutsAFileInThePlaceOfAPipeOrADevice)
+{
+    const test::TempFolder folder;
+    std::vector<QString> paths{folder.Path("pipe.pdf")};
+    ASSERT_EQ(mkfifo(QFile::encodeName(paths[0]).constData(), 0600), 0);
+    if (mknod(QFile::encodeName(folder.Path("null.pdf")).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        paths.push_back(folder.Path("null.pdf"));
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            WriteFileSafely(path, "ours");
+            ADD_FAILURE() << "written in the place of a pipe or device";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Text(), "Nelze zapsat soubor \"" + path +
+                                        "\": není to obyčejný soubor (je to roura nebo zařízení)");
+        }
+        struct stat status = {};
+        ASSERT_EQ(lstat(QFile::encodeName(path).constData(), &status), 0);
+        EXPECT_FALSE(S_ISREG(status.st_mode));
+    }
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), qsizetype(paths.size()));
 }
 
 /// Small writes are gathered, large ones pass at once, and once the device is handed out it is written beside
