@@ -14,8 +14,11 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/safe_file.h"
 
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 
 namespace kib {
 namespace {
@@ -324,10 +327,15 @@ void TBMPFileInterpret::Process(TElement* element)
         PostProtocolLine("Soubor nenalezen: " + picture->GetFileName());
         return;
     }
-    const QImage image(file);
+    // A pipe would hold the drawing for as long as nobody writes into it, and a picture that cannot be read
+    // would be left off the sheet without a word.
+    QFile source;
+    const QImage image = OpenForReading(source, file) ? QImageReader(&source).read() : QImage();
     ProcessMessages();
-    if (image.isNull())
+    if (image.isNull()) {
+        PostProtocolLine("Soubor nelze přečíst jako obrázek: " + picture->GetFileName());
         return;
+    }
     const TDoubleRect place = picture->GetDoubleRect();
     if (place.Width() <= 0 || place.Height() <= 0)
         device->Draw(place.MinX, place.MaxY, image);

@@ -24,6 +24,7 @@
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
+#include "draw/raster/graphic_file_element.h"
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -373,6 +374,46 @@ TEST_F(PrintingTest, APrintIntoAPipeLeavesThePipe)
                                           "\": není to obyčejný soubor (je to roura nebo zařízení)"});
     EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     EXPECT_FALSE(QFile::exists(pipe + ".part"));
+}
+
+// A picture of a template from elsewhere that cannot be drawn is said, and the rest of the sheet prints; a pipe in its
+// place holds nothing up.
+TEST_F(PrintingTest, APictureThatCannotBeReadIsSaidAndHoldsNothingUp)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.Path("pipe.png")).constData(), 0600), 0);
+    folder.Write("torn.png", "\x89PNG\r\n\x1a\nnonsense");
+    QImage good(20, 20, QImage::Format_RGB32);
+    good.fill(Qt::black);
+    ASSERT_TRUE(good.save(folder.Path("good.png")));
+    const struct {
+        QString file;
+        QStringList said;
+    } cases[] = {
+        {folder.Path("good.png"), {}},
+        {folder.Path("torn.png"), {"Soubor nelze přečíst jako obrázek: " + folder.Path("torn.png")}},
+        {folder.Path("pipe.png"), {"Soubor nelze přečíst jako obrázek: " + folder.Path("pipe.png")}},
+        {folder.Path("none.png"), {"Soubor nenalezen: " + folder.Path("none.png")}},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.file.toStdString());
+        envelope->FreeAll();
+        TDesktop& desktop = LayDesktop(0.1, 0.1);
+        auto* picture = desktop.Add<TGraphicFileElement>();
+        picture->SetFileName(one.file);
+        picture->SetByDoubleRect({0.01, 0.01, 0.05, 0.05});
+        envelope->ResetAndUpdate();
+        const qsizetype before = prompt.ProtocolLines().size();
+        const QImage page = PrintSilentlyAsImage("picture", 100);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(prompt.ProtocolLines().mid(before), one.said);
+        // The black picture of 4 by 4 cm is some 24,000 dark pixels at 100 dpi; the title alone a few hundred.
+        qsizetype dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                dark += qGray(page.pixel(x, y)) < 100;
+        EXPECT_EQ(dark > 10000, one.said.isEmpty()) << dark << " dark pixels";
+        EXPECT_GT(dark, 0) << "the title";
+    }
 }
 
 /// Why the print server of ./test.sh cannot be used, or nothing. It is at CUPS_SERVER, and its queue

@@ -43,7 +43,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, Screen, at_failure, box_parts, closed_port, command_line,  # noqa: E402
                             copy_program, digest, fail, fill_disk, in_mounts_of_its_own, make_sample, menu_places,
-                            run_start_script, runs, unwritable, window_environment)
+                            run_start_script, runs, save_protocol, unwritable, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -768,14 +768,19 @@ def print_onto_a_full_disk(program, viewer, folder, earlier):
 
 def colleagues_template(program, screen, program_folder, folder):
     """List pod kurzorem from a template of a colleague's machine put in place of the program's own: the template
-    that it places in the sheet is not on this machine, and its sheet has no width. The part left out is told, and
-    Tisk listu prints nothing and says why."""
+    that it places in the sheet is not on this machine, its picture is a pipe, and its sheet has no width. The part
+    left out and the picture are told, the viewer draws the rest, and Tisk listu prints nothing and says why."""
     template = os.path.join(program_folder, "Sablony", "SMO5.mst")
     with open(template, "rb") as file:
         own = file.read()
     missing = os.path.join(folder, "kolega", "Hlavicka.mst")
+    picture = os.path.join(folder, "kolega", "logo.png")
+    os.makedirs(os.path.dirname(picture))
+    os.mkfifo(picture)
     colleagues = own.replace(b"WIDTH=0.42\r\n", b"WIDTH=0\r\n", 1)
     colleagues += b"[TDeskTopFile]\r\nFILENAME=" + missing.encode() + b"\r\nEND\r\n"
+    colleagues += (b"[TGraphicFileElement]\r\nNAME=LOGO\r\nMINX=0.33\r\nMINY=0.2\r\nWIDTH=0.05\r\nHEIGHT=0.03\r\n"
+                   b"FILENAME=" + picture.encode() + b"\r\nEND\r\n")
     # The viewer of the sheet printed before would take the click.
     for viewer in program.viewers():
         program.close_viewer(viewer)
@@ -792,6 +797,11 @@ def colleagues_template(program, screen, program_folder, folder):
         texts = screen.wait_for_window("^Nastavení proměnných textů$", "asking for the texts of the colleague's sheet")
         screen.press(texts, "Return")
         viewer = screen.wait_for_window("^Zobrazovač$", "of the viewer of the colleague's sheet", other_than=before)
+        protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
+        if "Soubor nelze přečíst jako obrázek: " + picture not in protocol:
+            fail("the picture that is a pipe is not told: %r" % protocol)
+        screen.ask_to_close(screen.windows("^Protokol$")[0])
+        screen.wait_until(lambda: not screen.windows("^Protokol$"), "the protocol window does not close")
         path = os.path.join(folder, "kolega.pdf")
         program.command("PRINTSHEET")
         program.file_to_print_into(path)
