@@ -43,6 +43,27 @@ InformUser(Cat("in the project's map [", World.ObjectModel.MAPS.ActualMap.FINDEL
     EXPECT_THAT(said, Not(HasSubstr("Neznámé jméno")));
 }
 
+// A colleague's template of one view MAIN and a title, without the view SMO5 and the legend of the shipped one: its
+// sheet is made, kept among the sheets and shown, and the script does not stop at the legend.
+TEST_F(Sheets, ASheetOfATemplateWithoutTheViewSmo5OrALegendIsKept)
+{
+    const QString colleagues = folder.Write("kolega/list.mst",
+                                            "[TMAPA]\r\nMINX=0\r\nMINY=0\r\nWIDTH=0.3\r\nHEIGHT=0.2\r\nEND\r\n"
+                                            "[TView]\r\nNAME=MAIN\r\nMINX=0.01\r\nMINY=0.01\r\nWIDTH=0.28\r\n"
+                                            "HEIGHT=0.16\r\nLAYER=*.shp\r\nEND\r\n");
+    const auto outcome = folder.RunInProject(folder.Path("Projekty/Ukazka.ZPR"), QString(R"ryn(
+INCLUDE("KIB\Etc\Tisk\Sheets.ryn")
+SheetTemplate = "%1"
+made:TElement = MakeSheetAt("-638097", "-1129252")
+sheets:TElement = MapSheets()
+InformUser(Cat("sheet [", made.Name, "] view [", made.MAIN.Name, "] kept [", sheets.Count, "]"), "False")
+)ryn").arg(colleagues));
+    const std::string said = outcome.output.toStdString();
+    EXPECT_EQ(outcome.status, 0) << said;
+    EXPECT_THAT(said, HasSubstr("sheet [SMO 25-56  5-4] view [MAIN] kept [1]"));
+    EXPECT_THAT(said, Not(HasSubstr("řádek.č.")));
+}
+
 // "Tisk listu" prints the sheet made last; the element that it starts from before it has found one is none,
 // not a property of the world read by a name that the world lacks.
 TEST_F(Sheets, TheLastSheetMadeIsPrinted)

@@ -822,6 +822,51 @@ def colleagues_template(program, screen, program_folder, folder):
             file.write(own)
 
 
+def colleagues_plain_template(program, screen, program_folder):
+    """List pod kurzorem from a colleague's plain template, of one view MAIN and a title, without the view SMO5, the
+    legend and the companion files of the shipped one: the sheet is made, kept and shown, with no box."""
+    # The viewers of the sheet before, and the protocol of its picture, would take the click.
+    for viewer in program.viewers():
+        program.close_viewer(viewer)
+    # Saved, it closes without asking whether to save it.
+    for protocol in screen.windows("^Protokol$"):
+        save_protocol(screen, os.path.join(os.path.dirname(program_folder), "protokol2.txt"))
+        screen.ask_to_close(protocol)
+    screen.wait_until(lambda: not screen.windows("^Protokol$"), "the protocol window does not close")
+    templates = os.path.join(program_folder, "Sablony")
+    own = {}
+    for name in ("SMO5.mst", "SMO5.M3C", "SMO5.MSI"):
+        with open(os.path.join(templates, name), "rb") as file:
+            own[name] = file.read()
+    try:
+        for name in ("SMO5.M3C", "SMO5.MSI"):
+            os.remove(os.path.join(templates, name))
+        with open(os.path.join(templates, "SMO5.mst"), "wb") as file:
+            file.write(b"[TMAPA]\r\nMINX=0\r\nMINY=0\r\nWIDTH=0.3\r\nHEIGHT=0.2\r\nEND\r\n"
+                       b"[TView]\r\nNAME=MAIN\r\nMINX=0.01\r\nMINY=0.01\r\nWIDTH=0.28\r\nHEIGHT=0.16\r\n"
+                       b"SCALE=0\r\nLAYER=*.shp\r\nEND\r\n"
+                       b"[TText]\r\nNAME=NAZEV\r\nMINX=0.01\r\nMINY=0.18\r\nHEIGHT=0.008\r\nTEXT=Porostn\xed mapa\r\nEND\r\n")
+        program.command("SHEETATCLICK")
+        before = program.viewers()
+        screen.click(*map_middle(screen, program.main))
+        deadline = time.monotonic() + PATIENCE
+        while time.monotonic() < deadline and not [v for v in program.viewers() if v not in before]:
+            if screen.windows(BOXES):
+                _, title, text = program.box("following the click")
+                fail("a sheet of a template without the view SMO5 and a legend is told as %s %r" % (title, text))
+            time.sleep(0.1)
+        viewers = [v for v in program.viewers() if v not in before]
+        if not viewers:
+            fail("no viewer of the sheet of a template without the view SMO5 and a legend")
+        program.no_box("after the sheet of a template without the view SMO5 was shown")
+        program.require_running("after the colleague's plain sheet")
+        program.close_viewer(viewers[0])
+    finally:
+        for name, content in own.items():
+            with open(os.path.join(templates, name), "wb") as file:
+                file.write(content)
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-printing-")
@@ -888,6 +933,7 @@ def main():
         keep(sheet_pdf)
         check_sheet_print(sheet_pdf, sheet)
         colleagues_template(program, screen, program_folder, folder)
+        colleagues_plain_template(program, screen, program_folder)
         program.command("SHEETLIST")
         screen.wait_for_window("^Prohlížeč modelu$", "of the model browser on the sheets made")
         program.require_running("after the sheets were printed")
