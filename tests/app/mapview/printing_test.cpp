@@ -122,15 +122,21 @@ protected:
         return *view;
     }
 
+    /// Prints the interpret's input silently into the file.
+    void PrintSilentlyInto(const QString& path)
+    {
+        const auto print = New<TPrint>();
+        print->SetInput(interpret);
+        print->FFileName = path;
+        print->FSilentMode = true;
+        print->DoIt();
+    }
+
     /// Prints the interpret's input silently into name.pdf and reads its one sheet back; null unless the
     /// file has exactly one.
     QImage PrintSilentlyAsImage(const QString& name, double dpi)
     {
-        const auto print = New<TPrint>();
-        print->SetInput(interpret);
-        print->FFileName = folder.Path(name + ".pdf");
-        print->FSilentMode = true;
-        print->DoIt();
+        PrintSilentlyInto(folder.Path(name + ".pdf"));
         if (PdfPages(folder.Path(name + ".pdf")) != 1 ||
             QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile",
                                            folder.Path(name + ".pdf"), folder.Path(name)}) != 0)
@@ -338,11 +344,7 @@ TEST_F(PrintingTest, ADesktopWithoutASizeOrOfSheetsWithoutEndIsNotPrinted)
         envelope->FreeAll();
         LayDesktop(one.width, one.height);
         const qsizetype before = prompt.Texts().size();
-        const auto print = New<TPrint>();
-        print->SetInput(interpret);
-        print->FFileName = folder.Path("nothing.pdf");
-        print->FSilentMode = true;
-        print->DoIt();
+        PrintSilentlyInto(folder.Path("nothing.pdf"));
         EXPECT_FALSE(QFile::exists(folder.Path("nothing.pdf")));
         EXPECT_FALSE(QFile::exists(folder.Path("nothing.pdf.part")));
         const QString told = prompt.Texts().mid(before).join(" | ");
@@ -352,11 +354,7 @@ TEST_F(PrintingTest, ADesktopWithoutASizeOrOfSheetsWithoutEndIsNotPrinted)
     // The sheets that such a desktop would take are never made, and a sound one is printed after it.
     envelope->FreeAll();
     LayDesktop(0.5, 0.4);
-    const auto print = New<TPrint>();
-    print->SetInput(interpret);
-    print->FFileName = folder.Path("after.pdf");
-    print->FSilentMode = true;
-    print->DoIt();
+    PrintSilentlyInto(folder.Path("after.pdf"));
     EXPECT_EQ(PdfPages(folder.Path("after.pdf")), 6);
 }
 
@@ -365,11 +363,7 @@ TEST_F(PrintingTest, APrintIntoAPipeLeavesThePipe)
     const QString pipe = folder.Path("pipe.pdf");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     LayDesktop(0.1, 0.1);
-    const auto print = New<TPrint>();
-    print->SetInput(interpret);
-    print->FFileName = pipe;
-    print->FSilentMode = true;
-    print->DoIt();
+    PrintSilentlyInto(pipe);
     EXPECT_EQ(prompt.Texts(), QStringList{"Problémy s přípravou tisku: Nelze zapsat soubor \"" + pipe +
                                           "\": není to obyčejný soubor (je to roura nebo zařízení)"});
     EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());

@@ -714,20 +714,26 @@ def print_again_over(program, viewer, earlier):
              % oct(os.stat(earlier).st_mode & 0o777))
 
 
-def print_into_a_pipe(program, viewer, folder):
-    """The view printed into a named pipe that has a PDF file's name: told as a file that cannot be written, and the
-    pipe stays a pipe."""
-    pipe = os.path.join(folder, "roura.pdf")
-    os.mkfifo(pipe)
+def print_into_refused(program, viewer, path, what):
+    """Tisk > Tiskni of the viewer into the file at the path, over what is there, which is refused: the box that
+    tells `what`."""
     program.print_from(viewer)
-    program.file_to_print_into(pipe)
+    program.file_to_print_into(path)
     # The file dialog may ask whether to replace the file that is there: Ano.
     deadline = time.monotonic() + SETTLING
     while time.monotonic() < deadline and not program.screen.windows(BOXES):
         for question in program.screen.windows("^Tisk do souboru PDF$"):
             program.screen.press(question, "alt+a")
         time.sleep(0.2)
-    window, title, text = program.box("telling that the pipe cannot be printed into")
+    return program.box("telling that " + what)
+
+
+def print_into_a_pipe(program, viewer, folder):
+    """The view printed into a named pipe that has a PDF file's name: told as a file that cannot be written, and the
+    pipe stays a pipe."""
+    pipe = os.path.join(folder, "roura.pdf")
+    os.mkfifo(pipe)
+    window, title, text = print_into_refused(program, viewer, pipe, "the pipe cannot be printed into")
     told = "Problémy s přípravou tisku: Nelze zapsat soubor \"%s\": není to obyčejný soubor (je to roura nebo " \
         "zařízení)" % pipe
     if text != told:
@@ -746,15 +752,7 @@ def print_onto_a_full_disk(program, viewer, folder, earlier):
     earlier print stays as it was, with nothing beside it."""
     full = fill_disk(folder, [earlier], room=0)
     target = os.path.join(full, os.path.basename(earlier))
-    program.print_from(viewer)
-    program.file_to_print_into(target)
-    # The file dialog may ask whether to replace the file that is there: Ano.
-    deadline = time.monotonic() + SETTLING
-    while time.monotonic() < deadline and not program.screen.windows(BOXES):
-        for question in program.screen.windows("^Tisk do souboru PDF$"):
-            program.screen.press(question, "alt+a")
-        time.sleep(0.2)
-    window, title, text = program.box("telling that the print found no room")
+    window, title, text = print_into_refused(program, viewer, target, "the print found no room")
     if not text.startswith("Problémy s tiskem: Nelze zapsat soubor "):
         fail("a print that finds no room is told as %s %r" % (title, text))
     program.answer(window)
