@@ -194,7 +194,13 @@ void TCheck_ARE_Overlay::DoIt()
     FNotChecked.clear();
     if (Lacks(FAreas, "Areas") || FAreas->NoElements())
         return;
-    if (!Is<TGeometryElement>(FAreas->Get(0)) || !GeometryOf<TAreaElement>(FAreas->Get(0)))
+    // The layer is told by its first element with a shape: a group that lost its own when the areas were built
+    // again, first in a layer from elsewhere, makes no layer of stand groups one of another kind.
+    const std::span<TElement* const> elements = FAreas->ElementsView();
+    const auto shaped = std::ranges::find_if(elements, [](TElement* element) {
+        return Is<TGeometryElement>(element) && GeometryOf(element);
+    });
+    if (shaped == elements.end() || !GeometryOf<TAreaElement>(*shaped))
         return CannotCheck("vrstva neobsahuje plochy");
 
     const int last = FAreas->GetLastIndex();

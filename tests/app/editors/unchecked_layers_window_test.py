@@ -8,6 +8,9 @@ project from elsewhere names them, and then gives the compartments' lines the na
   "chyb 0" of a map that was never looked at is a failure.
 - With lines where the groups should be, "Překryvy ploch" and "Body popisu" tell that the layer holds no areas.
 - The protocol, saved from its window, tells the same of each check once, and no count.
+- Before the layers are renamed, "Překryvy ploch" tells the same count of the groups once a group without a shape
+  stands first in their layer, as in a map from elsewhere whose areas were built again: that group makes the layer
+  no layer of another kind.
 - Before that, a planner's own copy of the checks of approaches and short segments, run by Ctrl+X, with a
   tolerance of nought and a range whose least value is above its largest, tells the same of each: they could find
   nothing.
@@ -65,6 +68,18 @@ def run_checks(kib, checks):
         kib.require_running("after " + entry)
 
 
+def overlay_outcome(kib, what):
+    """The one box of "Překryvy ploch", chosen from the task's menu, which must tell a count."""
+    _, place = menu_places(SOURCE_FOLDER, "CHECKS", "CHKOVERLAY")
+    kib.screen.choose_from_menu(kib.window, 3, place)
+    texts = [text for text in kib.screen.boxes("the outcome of CHKOVERLAY " + what) if "Překryvy ploch" in text]
+    kib.require_running("after CHKOVERLAY " + what)
+    counts = [re.search(r"Překryvy ploch: chyb \d+, přijatých \d+", text) for text in texts]
+    if len(texts) != 1 or not counts[0]:
+        fail("Překryvy ploch %s tells %r, not one count of errors" % (what, texts))
+    return counts[0].group(0)
+
+
 def main():
     with programs_on_screen("kib-unchecked-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP) as (screen, program):
         kib = program("program")
@@ -78,12 +93,20 @@ def main():
                        "Krátké úseky hranic: nezkontrolováno, MinValue 0,5 není nejvýše MaxValue 0,1"):
             if wanted not in texts:
                 fail("a planner's checks that can find nothing tell %r, not %r" % (texts, wanted))
+        sample = overlay_outcome(kib, "on the sample")
+        run_script(kib, "shapeless_group_first.ryn", "SHAPELESS first of")
+        shapeless = overlay_outcome(kib, "with a group without a shape first")
+        if shapeless != sample:
+            fail("with a group without a shape first Překryvy ploch tells %r, on the sample %r" % (shapeless, sample))
+        # The checks that looked at the map are counted in the protocol; those after the renaming must not be.
+        before = open(save_protocol(screen, os.path.join(kib.folder, "protokol-checked.txt")),
+                      encoding="cp1250").read().splitlines()
         run_script(kib, "rename_check_layers.ryn", "RENAMED borders and groups")
         run_checks(kib, WITHOUT_LAYERS)
         run_script(kib, "lines_as_check_areas.ryn", "RENAMED lines as groups")
         run_checks(kib, LINES_AS_AREAS)
         path = save_protocol(screen, os.path.join(kib.folder, "protokol.txt"))
-        lines = open(path, encoding="cp1250").read().splitlines()
+        lines = open(path, encoding="cp1250").read().splitlines()[len(before):]
         for checks in (WITHOUT_LAYERS, LINES_AS_AREAS):
             for _, titles in checks:
                 for title in titles:

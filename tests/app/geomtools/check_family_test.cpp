@@ -783,6 +783,24 @@ TEST(AreaOverlay, OverlapsAreThoseThatGeosFinds)
         << "the other area of a pair, unless one lies wholly in the other";
 }
 
+TEST(AreaOverlay, ALayerWhoseFirstGroupHasNoShapeIsCheckedAllTheSame)
+{
+    // A map from elsewhere whose first group lost its area when the areas were built again.
+    const Owned<TAreaCollection> layer = New<TAreaCollection>();
+    layer->Add<TPropertyGeometryElement>()->SetName("Ghost");
+    for (const auto& [name, ring] : {std::pair{"A0", Square(0, 0, 10)}, std::pair{"A1", Square(2, 2, 3)}}) {
+        Owned<TAreaElement> area = New<TAreaElement>();
+        area->SetCoords(ring);
+        area->CalculateLabelProps();
+        AddShape(*layer, *area.Release())->SetName(name);
+    }
+    const auto check = Recording<TCheck_ARE_Overlay>();
+    check->FAreas = layer.Get();
+    check->DoIt();
+    EXPECT_EQ(check->FNotChecked.toStdString(), "");
+    EXPECT_EQ(ErrorNames(*check), QStringList{"A1  úplný externí překryv!"});
+}
+
 TEST(AreaOverlay, PartsOfMultiAreasAreReportedEachOnItsOwn)
 {
     const Owned<TAreaCollection> layer = New<TAreaCollection>();
