@@ -53,6 +53,17 @@ void TErrorGeometryElement::Drop()
     Free();
 }
 
+bool TErrorGeometryElement::StandsFor(const TElement& element, const QString& text) const
+{
+    return FMetElement ? FElement.Get() == &element : GetName() == text;
+}
+
+void TErrorGeometryElement::StandFor(TElement& element)
+{
+    FElement = &element;
+    FMetElement = true;
+}
+
 KIB_PUBLISH(TErrorElementCollection, "T_Chk")
 {
     p.Field("Gone", &Self::FGone).NotStored();
@@ -170,21 +181,24 @@ void TCheckTool::AddErrorElement()
 
 void TCheckTool::AddShapelessError()
 {
+    TElement& faulty = *GetInput();
     Owned<TErrorGeometryElement> error = CreateErrorElement();
-    // With no shape to own it, an error is known by its code and its text, which names the element: so it is
-    // found again among the accepted errors and the check's own.
+    // With no shape to own it, an error is known by its code and the element, or, read from a file, by its text,
+    // which names the element: so it is found again among the accepted errors and the check's own.
     for (TEntity* list : {FKnownErrors.Get(), static_cast<TEntity*>(FErrors.Get())}) {
         for (TErrorGeometryElement* existing : list ? list->ElementsOf<TErrorGeometryElement>()
                                                     : std::vector<TErrorGeometryElement*>{}) {
             bool skip = false;
-            if (!existing->GetNoGeometry() || existing->GetName() != error->GetName() ||
+            if (!existing->GetNoGeometry() || !existing->StandsFor(faulty, error->GetName()) ||
                 !CHeckErrorElement(*existing, skip))
                 continue;
+            existing->StandFor(faulty);
             if (skip && !GetSkippedErrors()->Contains(existing))
                 GetSkippedErrors()->AddAndUpdateRect(existing);
             return;
         }
     }
+    error->StandFor(faulty);
     GetErrors()->AddAndUpdateRect(error);
 }
 

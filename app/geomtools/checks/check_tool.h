@@ -33,9 +33,20 @@ public:
     /// Frees it, counted as gone by itself in the collections of errors that list it.
     void Drop();
 
+    /// Whether an error without a shape stands for the element, which a check fails with the text. While the program
+    /// runs it is known by the element itself, as groups are named within their stands and the text of one may be
+    /// that of another; one read from a file is known by its text until it has met its element.
+    bool StandsFor(const TElement& element, const QString& text) const;
+    void StandFor(TElement& element);
+
 protected:
     void ElementLetGo(TElement& element, TEntity& by) override;
     void ElementFreed(TElement& element) override;
+
+private:
+    /// The element without a shape that it stands for; null once that is gone, or before it has met it.
+    Ref<TElement> FElement;
+    bool FMetElement = false;
 };
 
 class TErrorElementCollection : public TGeometryElementCollection {

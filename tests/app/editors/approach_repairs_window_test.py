@@ -28,8 +28,8 @@ Into a fifth `data/plant_damaged_rings.ryn` has drawn the rings of four groups a
 each a border of its own: one ends a hair from its start, two have a vertex twice, one a vertex 0.2 m off the
 stretch that the three others run along. "Opravit vše" must tell the two repeated vertices and the approaches that
 "Přiblížení hranic" found repaired, and the checks run again find none. Into a sixth the line checks' `data/plant_zero_area.ryn` has put a
-group of no area and one without a shape: "Vlastnosti" must tell the two errors, "Přijmout chyby" accept them, and
-saved, ended and started again, "Vlastnosti" tell them accepted and none as errors.
+group of no area and two of one name without a shape: "Vlastnosti" must tell the three errors, "Přijmout chyby"
+accept them, and saved, ended and started again, "Vlastnosti" tell them accepted and none as errors.
 
 Usage: approach_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -190,13 +190,13 @@ def accepted_after_reopening(program):
     if planted.returncode != 0:
         fail("the groups were not planted: " + planted.stderr)
     copy.start()
-    choose_in_turn(copy, (("CHKPROPS", "the groups found", told_groups(2, 0)),
-                          ("ACCEPTERRORS", "the groups' errors accepted", ["Přijato chyb: 2"]),
-                          ("CHKPROPS", "the groups checked once accepted", told_groups(0, 2))))
+    choose_in_turn(copy, (("CHKPROPS", "the groups found", told_groups(3, 0)),
+                          ("ACCEPTERRORS", "the groups' errors accepted", ["Přijato chyb: 3"]),
+                          ("CHKPROPS", "the groups checked once accepted", told_groups(0, 3))))
     save_and_end(copy)
     copy.start()
     copy.choose_tool("CHECKS", "CHKPROPS")
-    tells(copy, "the groups checked in the project opened again", told_groups(0, 2))
+    tells(copy, "the groups checked in the project opened again", told_groups(0, 3))
     save_and_end(copy)
 
 

@@ -121,6 +121,22 @@ TEST_F(Checks, AKnownErrorIsSkippedNotRecordedAgain)
     EXPECT_EQ(check->FError, 5001);
 }
 
+/// The task's check that the groups have an area, run over the layer twice, as a rerun does.
+Owned<TCheckAndCreateErrorElements> CheckedGroups(TEntity& groups, TEntity& known)
+{
+    Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+    run->FKnownErrors = &known;
+    auto* areas = static_cast<TCheckPropsTool*>(run->AddTool(New<TCheckPropsTool>().Release()));
+    areas->SetName("GROUPS");
+    areas->FErrorCode = 1000;
+    areas->FTestCondition = "Area > 0";
+    areas->FMsgProp = "Name, Area";
+    run->SetInput(&groups);
+    run->DoIt();
+    run->DoIt();
+    return run;
+}
+
 TEST(ShapelessErrors, AGroupThatLostItsShapeIsListedCountedAcceptedAndLeftByTheRepair)
 {
     // Two groups of a map from elsewhere with one and the same polygon: when the areas are built again from the
@@ -153,18 +169,8 @@ TEST(ShapelessErrors, AGroupThatLostItsShapeIsListedCountedAcceptedAndLeftByTheR
     board->FShortCode = 5010;
     board->FApproachCode = 7000;
     board->FKindCode = 3300;
-    // The check of the task, run over the layer twice, as a rerun does.
     const auto check = [&] {
-        const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
-        run->FKnownErrors = known.Get();
-        auto* areas = static_cast<TCheckPropsTool*>(run->AddTool(New<TCheckPropsTool>().Release()));
-        areas->SetName("GROUPS");
-        areas->FErrorCode = 1000;
-        areas->FTestCondition = "Area > 0";
-        areas->FMsgProp = "Name, Area";
-        run->SetInput(groups);
-        run->DoIt();
-        run->DoIt();
+        const Owned<TCheckAndCreateErrorElements> run = CheckedGroups(*groups, *known);
         world.received.clear();
         board->PublishErrors(run.Get());
         world.Codes();
@@ -183,6 +189,36 @@ TEST(ShapelessErrors, AGroupThatLostItsShapeIsListedCountedAcceptedAndLeftByTheR
     EXPECT_EQ(shown->Count(), 2) << "nothing repairs a group without a shape";
     EXPECT_EQ(board->Accept(), 2);
     EXPECT_EQ(check(), "GROUPS: chyb 0, přijatých 2");
+}
+
+TEST(ShapelessErrors, GroupsWithoutAShapeOfOneTextAreEachAnErrorOfTheirOwn)
+{
+    // Groups are named within their stands: the group 14 of two stands has one text in the error list.
+    RegisterGeomTools();
+    TestWorld world;
+    const Owned<TAreaCollection> groups = New<TAreaCollection>();
+    const auto ghost = [&] { groups->Add<TPropertyGeometryElement>()->SetName("14"); };
+    ghost();
+    ghost();
+    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    const Owned<TErrorElementCollection> known = New<TErrorElementCollection>();
+    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+    board->FLayer = shown.Get();
+    board->FKnownErrors = known.Get();
+    const auto check = [&] {
+        const Owned<TCheckAndCreateErrorElements> run = CheckedGroups(*groups, *known);
+        board->PublishErrors(run.Get());
+        return std::pair{board->FFound, board->FSkipped};
+    };
+
+    EXPECT_EQ(check(), std::pair(2, 0)) << "two groups, each once, also in a rerun";
+    EXPECT_EQ(shown->Count(), 2);
+    EXPECT_EQ(board->Accept(), 2);
+    EXPECT_EQ(check(), std::pair(0, 2));
+    ghost();
+    EXPECT_EQ(check(), std::pair(1, 2)) << "a new group of the same text is no accepted error";
+    groups->FreeElement(groups->Get(0));
+    EXPECT_EQ(check(), std::pair(1, 1)) << "the error accepted of a group deleted is not that of another";
 }
 
 /// Borders of a map, each a line element of kind 1, checked for approaches as the task checks them.
