@@ -55,7 +55,7 @@ void TErrorGeometryElement::Drop()
 
 bool TErrorGeometryElement::StandsFor(const TElement& element, const QString& text) const
 {
-    return FMetElement ? FElement.Get() == &element : GetName() == text;
+    return GetName() == text && (!FMetElement || FElement.Get() == &element);
 }
 
 void TErrorGeometryElement::StandFor(TElement& element)

@@ -33,9 +33,9 @@ public:
     /// Frees it, counted as gone by itself in the collections of errors that list it.
     void Drop();
 
-    /// Whether an error without a shape stands for the element, which a check fails with the text. While the program
-    /// runs it is known by the element itself, as groups are named within their stands and the text of one may be
-    /// that of another; one read from a file is known by its text until it has met its element.
+    /// Whether an error without a shape stands for the element, which a check fails with the text. It is known by
+    /// its text, which names the element, and once it has met its element by that too: groups are named within
+    /// their stands, and the text of one may be that of another. One read from a file has met none.
     bool StandsFor(const TElement& element, const QString& text) const;
     void StandFor(TElement& element);
 
