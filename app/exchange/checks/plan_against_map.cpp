@@ -276,9 +276,22 @@ void TCHeck_VOQ_KIB::DoIt()
             const int number = TextNaInt(compartments->GetString(index).isEmpty()
                                              ? compartments->GetNameAtIndex(index)
                                              : compartments->GetString(index));
-            const Owned<TOddeleni> compartment = FLesniCelek->OddeleniDleCislaBezTransformace(number);
             SetProgressText("ODD: " + QString::number(number));
             LetMessagesRun();
+            Owned<TOddeleni> compartment;
+            try {
+                compartment = FLesniCelek->OddeleniDleCislaBezTransformace(number);
+            } catch (const Error& error) {
+                // A plan read in part has no consistency with the map: the run ends as when the plan cannot be
+                // opened, naming the compartment.
+                ShowMessage("Data LHP v adresáři \"" + FVOQDirectory.trimmed() + "\" nelze načíst: oddělení " +
+                            QString::number(number) + ": " + error.Text());
+                FreeElement(GetOutput());
+                SetOutput(nullptr);
+                FConsistency = 0;
+                FMatched.clear();
+                return;
+            }
             if (compartment)
                 CompareCompartment(*compartment);
         }

@@ -9,7 +9,8 @@ The clean copy of the project is checked first: what it gives is the sample's ow
 groups leave their common nodes together; the sample has no symbols nor parcels). A copy that has imported a plan
 from elsewhere, whose designations the map spells otherwise than its tables (a stand group's ending in a blank, a
 stand without one) and which has a sub-compartment and a compartment without stands, must find its map and its plan
-alike; with the forest units taken out of its map, nothing of the plan is there. Into the faulty copy
+alike; once an area of its second compartment is no number in the tables, it must tell that the compartment cannot
+be read and no consistency; with the forest units taken out of its map, nothing of the plan is there. Into the faulty copy
 `data/plant_line_faults.ryn`, run by the program itself, has put borders with a short segment, a sharp bend, two
 that leave a node at a sharp angle, one along another, two drawn in the colour and symbol of other kinds and one of
 another kind, a group whose name is UTF-8 read as Windows-1250, a text in Cyrillic, which Windows-1250 lacks, two
@@ -31,6 +32,7 @@ Usage: line_checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 import os
 import re
 import shutil
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -125,10 +127,15 @@ def import_plan_from_elsewhere(program):
 class Checking:
     """The program on one copy of the sample project, with the task Kontroly chosen."""
 
-    def __init__(self, screen, program):
+    def __init__(self, screen, program, opening=None):
+        """`opening` names what the boxes that opening the project shows must tell, each, when it shows any."""
         self.screen, self.program = screen, program
         program.start()
         self.window = program.window
+        if opening:
+            texts = screen.boxes("opening the project")
+            if not all(opening in text for text in texts):
+                fail("opening the project tells %r, not %r" % (texts, opening))
         screen.choose_from_menu(self.window, 2, menu_places(SOURCE_FOLDER, "CHECKS", "CHKSHORT")[0])
         self.told = []
         self.compared = 0
@@ -405,6 +412,30 @@ def main():
                 consistency != 100):
             fail("the map of a plan from elsewhere differs from its plan: %r, %d %%" % (lists, consistency))
         checking.end(save=None)
+        # A plan whose second compartment cannot be read has no consistency with the map: the check says which.
+        tables = [os.path.join(where, name) for where, _, names in os.walk(foreign.projects) for name in names
+                  if name.lower() == "lhp.s3db" and "ukazka_dataex" in where.lower()]
+        if len(tables) != 1:
+            fail("the copy with the plan from elsewhere has the plan tables %r" % tables)
+        tables = tables[0]
+        with sqlite3.connect(tables) as plan:
+            row, area = plan.execute("SELECT rowid, PSK_P0 FROM ps WHERE ODD = 2 ORDER BY rowid DESC").fetchone()
+            plan.execute("UPDATE ps SET PSK_P0 = 'abc' WHERE rowid = ?", (row,))
+        # Opening the project, which colours the map by the plan, tells the same of the value, by the script's line.
+        wanted = "'abc' není platná hodnota pole PSK_P0."
+        checking = Checking(screen, foreign, opening=wanted)
+        texts = checking.run("CHKPLAN")
+        wanted = "nelze načíst: oddělení 2: " + wanted
+        if len(texts) != 1 or not texts[0].startswith("Data LHP v adresáři ") or not texts[0].endswith(wanted):
+            fail("Mapa proti popisu of a plan whose second compartment cannot be read tells %r" % texts)
+        # Its protocol window, if anything was written there, tells no consistency either.
+        if screen.windows("^Protokol$"):
+            path = save_protocol(screen, os.path.join(foreign.folder, "CHKPLAN-unreadable.txt"))
+            if "Soulad mapy s popisem" in open(path, encoding="cp1250").read():
+                fail("Mapa proti popisu tells a consistency of a plan that it could not read whole")
+        checking.end(save=None)
+        with sqlite3.connect(tables) as plan:
+            plan.execute("UPDATE ps SET PSK_P0 = ? WHERE rowid = ?", (area, row))
         plant(foreign, "without_forest_units.ryn")
         checking = Checking(screen, foreign)
         lists, consistency = checking.map_against_plan()
@@ -493,8 +524,9 @@ def main():
         if saved != {code: count for code, count in counts.items() if count}:
             fail("the saved layer of errors holds %s errors by code, and the last runs told %s" % (saved, counts))
 
-        # A second faulty copy, with a group of no area and one without a shape besides: "Vlastnosti" finds the
-        # first at its label point and lists the second, which has no place, besides what it found before.
+        # A second faulty copy, with a group of no area and two of one name without a shape besides: "Vlastnosti"
+        # finds the first at its label point and lists each of the two, which have no place, besides what it found
+        # before.
         # Repaired, which cannot mend the group without a shape, its errors cleared, and closed without saving:
         # its files stay.
         unsaved = program("unsaved")
@@ -502,7 +534,7 @@ def main():
         flat, _ = plant(unsaved, "plant_zero_area.ryn")
         before = project_files(unsaved.program, "Ukazka")
         checking = Checking(screen, unsaved)
-        groups_wanted = {GROUPS: expected[GROUPS] + [(x, y) for _, _, x, y in flat] + [(": Ghost * 0", None)],
+        groups_wanted = {GROUPS: expected[GROUPS] + [(x, y) for _, _, x, y in flat] + [(": Ghost * 0", None)] * 2,
                          OTHER_KINDS: expected[OTHER_KINDS]}
         texts = checking.run("CHKPROPS")
         judge_run("CHKPROPS", texts, checking.protocol("zero-area"), groups_wanted,

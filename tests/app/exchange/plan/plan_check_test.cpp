@@ -11,6 +11,7 @@
 #include "plan_fixture.h"
 #include "platform/core/code_page.h"
 #include "script/command_line.h"
+#include "platform/dataset/sqlite.h"
 #include "tests/support/running_shell.h"
 
 namespace kib::test {
@@ -157,6 +158,21 @@ TEST_P(MapAgainstPlan, AMapWithoutAForestUnitHasNothingOfThePlan)
         << shell.prompt.ProtocolLines().join("\n").toStdString();
 }
 
+TEST_F(PlanCheck, ACompartmentThatCannotBeReadEndsTheCheckNamingIt)
+{
+    // A plan from elsewhere whose second compartment holds an area that is no number.
+    Import(false);
+    SqliteConnection(planFolder + "/LHP.s3db")
+        .Execute("UPDATE ps SET PSK_P0 = 'abc' WHERE rowid = (SELECT max(rowid) FROM ps WHERE ODD = 2)");
+    const auto check = Check(planFolder, true);
+    EXPECT_EQ(shell.prompt.Texts().last().toStdString(),
+              "Data LHP v adresáři \"" + planFolder.toStdString() +
+                  "\" nelze načíst: oddělení 2: 'abc' není platná hodnota pole PSK_P0.");
+    EXPECT_FALSE(check->GetOutput()) << "no consistency of a plan read in part";
+    EXPECT_FALSE(shell.prompt.ProtocolLines().contains("Kontrola VOQ KIB"));
+    EXPECT_FALSE(check->FLesniCelek) << "the plan is let go";
+}
+
 /// A plan from elsewhere, whose map and tables name the same units alike.
 struct ForeignPlan {
     const char* name;
@@ -200,3 +216,4 @@ INSTANTIATE_TEST_SUITE_P(SQLiteAndParadox, MapAgainstPlan, testing::Bool(),
 
 } // namespace
 } // namespace kib::test
+
