@@ -254,6 +254,46 @@ void CentralConnection::Rollback()
         EndTransaction(false);
 }
 
+bool CentralConnection::ReadAlike(bool alike)
+{
+    if (!session_)
+        return false;
+    const Handle& connection = session_->connection;
+    SQLUINTEGER level = 0;
+    const bool known =
+        SQL_SUCCEEDED(SQLGetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION, &level, 0, nullptr));
+    const bool was = known && (level == SQL_TXN_REPEATABLE_READ || level == SQL_TXN_SERIALIZABLE);
+    if (was == alike)
+        return was;
+    // The level of a transaction is set before it begins.
+    Commit();
+    if (!alike) {
+        SQLSetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_TXN_READ_COMMITTED)), 0);
+        return was;
+    }
+    // A server without repeatable read (an Oracle's) keeps a serializable transaction's reads alike.
+    for (const SQLULEN wanted : {SQLULEN(SQL_TXN_REPEATABLE_READ), SQLULEN(SQL_TXN_SERIALIZABLE)})
+        if (SQL_SUCCEEDED(
+                SQLSetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(wanted), 0)))
+            break;
+    return was;
+}
+
+CentralSnapshot::CentralSnapshot(CentralConnection& database)
+    : database_(database), before_(database.ReadAlike(true))
+{
+}
+
+CentralSnapshot::~CentralSnapshot()
+{
+    // A connection lost meanwhile has nothing left to end.
+    try {
+        if (database_.IsConnected())
+            database_.ReadAlike(before_);
+    } catch (const Error&) {
+    }
+}
+
 CentralRows CentralConnection::Query(const QString& sql, const QStringList& parameters)
 {
     CentralRows result;

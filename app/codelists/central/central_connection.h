@@ -81,6 +81,12 @@ public:
     void Commit();
     void Rollback();
 
+    /// Ends the open transaction, committing it, and makes the transactions that follow read the database as
+    /// it stood at their first statement (repeatable read), or as each statement finds it again. A driver
+    /// that cannot keep a transaction's reads alike is left as it was. Returns whether they were kept alike
+    /// before.
+    bool ReadAlike(bool alike);
+
 private:
     void EndTransaction(bool commit);
     /// Ends the connection after a failed call when it is gone, and throws CentralConnectionLost for it
@@ -96,6 +102,21 @@ private:
     struct Session;
     std::unique_ptr<Session> session_;
     Login login_;
+};
+
+/// The reads of a whole piece of work, such as a load or a copy of a unit, on one picture of the database:
+/// what another planner deletes, replaces or renumbers meanwhile reaches none of them, so the work never takes
+/// part of the old unit and part of the new. The open transaction is committed at the start and the end.
+class CentralSnapshot {
+public:
+    explicit CentralSnapshot(CentralConnection& database);
+    ~CentralSnapshot();
+    CentralSnapshot(const CentralSnapshot&) = delete;
+    CentralSnapshot& operator=(const CentralSnapshot&) = delete;
+
+private:
+    CentralConnection& database_;
+    bool before_;
 };
 
 /// Offers the login until the connection connects, the user gives up or five attempts have failed; each

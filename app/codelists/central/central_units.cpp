@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace kib {
 namespace {
 
@@ -252,6 +254,10 @@ CopyCount CopyUnit(CentralConnection& source, const QString& code, const QString
     if (CountUnits(target, to.code, to.variant) > 0)
         throw Error("Nelze zkopírovat. LHC_KOD " + Quoted(to.code) + ", LHC_KOD_ID " + Quoted(to.variant) +
                     " již existuje. Zadej znovu.");
+    // The copy takes the unit as it stood when it began, whatever another planner does to it meanwhile.
+    std::optional<CentralSnapshot> snapshot;
+    if (&source != &target)
+        snapshot.emplace(source);
     progress.status("Kopíruju řádek LHC");
     const CentralRows header = source.Query("SELECT * FROM LHC" + kUnitCondition, {code, variant});
     const CopyCount headerCount = CopyRows("LHC", header, target, to, CopyMode::CommitEvery100,

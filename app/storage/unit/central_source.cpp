@@ -265,6 +265,8 @@ private:
             throw Abandoned("Žádný LHC nebyl vybrán.");
         key_ = *chosen;
         chosen_ = true;
+        // Another planner may delete, replace or renumber the unit while it loads.
+        Told([&] { snapshot_.emplace(database_); });
     }
 
     CentralRows Query(const QString& sql, const QStringList& parameters)
@@ -386,6 +388,7 @@ private:
 
     TLesniCelek& unit_;
     CentralConnection database_;
+    std::optional<CentralSnapshot> snapshot_;
     CentralUnitKey key_;
     bool chosen_ = false;
     std::vector<std::pair<int, int>> ahead_;

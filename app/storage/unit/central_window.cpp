@@ -212,7 +212,10 @@ void TFU_DTB_LES::PrecislujLHC()
         RenumberUnit(LHP_DATABASE, source->code, source->variant, target->code, target->variant,
                      {[this](const QString& text) { Status(text); }, [](const QString&) {}});
     } catch (const Error& error) {
+        // The unit keeps its codes, and the list stays on it.
         ShowMessage(error.Text());
+        Status("LHC nebylo přečíslováno.");
+        return;
     }
     Status("Nastavuju přečíslované LHC ");
     nastavQuLHC(target->code, target->variant);
@@ -235,7 +238,10 @@ void TFU_DTB_LES::ZrusLHC()
         DeleteUnit(LHP_DATABASE, unit->code, unit->variant, CurrentName(),
                    {[this](const QString& text) { Status(text); }, [](const QString&) {}});
     } catch (const Error& error) {
+        // The unit is whole, and the list stays on it.
         ShowMessage(error.Text());
+        Status("LHC nebylo smazáno.");
+        return;
     }
     Status("obnovuji seznam lhc");
     nastavQuLHC(unit->code, unit->variant);

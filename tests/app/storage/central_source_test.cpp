@@ -189,6 +189,35 @@ TEST_F(CentralReader, LoadsTheChosenUnitDownToDamage)
     EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
 }
 
+TEST_F(CentralReader, ALoadTakesTheUnitAsItStoodWhileAnotherPlannerReplacesIt)
+{
+    FillUnits();
+    const Owned<TLesniCelek> unit = UnitOn("ALIAS", true);
+    // Once the first stand is read, another planner deletes the unit's species and its compartment 9 and
+    // changes its groups, and commits.
+    bool replaced = false;
+    unit->infoEdit = [&](const QString& text) {
+        if (text.startsWith("načten porost ") && !std::exchange(replaced, true))
+            central->Sql("DELETE FROM DREVINA WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0;"
+                         "DELETE FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9;"
+                         "UPDATE POROST_SKUP SET PSK_P = 9 WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0");
+    };
+    unit->nactiPrvniOddeleni();
+    std::vector<std::pair<int, int>> walked;
+    for (;;) {
+        TOddeleni& compartment = *unit->LHC()->Oddeleni();
+        walked.emplace_back(compartment.FODD, StockOf(compartment));
+        for (TPorost* stand : compartment.Stands())
+            for (TPorostniSkupina* group : stand->Groups())
+                EXPECT_DOUBLE_EQ(group->GetPropertyFloatByName("PSK_P"), 2.5);
+        if (unit->KonecOddeleni())
+            break;
+        unit->nactiOddeleni(false);
+    }
+    EXPECT_TRUE(replaced);
+    EXPECT_THAT(walked, ElementsAre(std::pair(7, 500), std::pair(7, 50), std::pair(9, 100)));
+}
+
 TEST_F(CentralReader, ABadValueIsToldByTableAndColumnAndTheRestRead)
 {
     FillUnits();
@@ -686,6 +715,42 @@ TEST_F(CentralUnits, ACopyFillsTheSecondDatabaseAndRefusesCodesThatItHas)
     EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 700"), "0");
 }
 
+TEST_F(CentralUnits, ACopyTakesTheUnitAsItStoodAndASecondCopyToTheSameCodesMixesNothingIn)
+{
+    const CentralDatabase second(true);
+    CentralConnection target, otherPlan, otherTarget;
+    target.Connect(second.TestLogin());
+    otherPlan.Connect(central->TestLogin());
+    otherTarget.Connect(second.TestLogin());
+    const QString before = Counts(*central, "417", "0");
+    // Half way through, another planner copies the sibling unit to the same codes, then deletes the unit that
+    // is being copied.
+    std::optional<QString> refusal;
+    bool deleted = false;
+    const CentralProgress meanwhile{[&](const QString& line) {
+                                        status << line;
+                                        if (line != "Kopíruju tabulku ETAZ" || std::exchange(deleted, true))
+                                            return;
+                                        try {
+                                            CopyUnit(otherPlan, "417", "1", otherTarget, {"500", "3", ""}, {});
+                                        } catch (const Error& error) {
+                                            refusal = error.Text();
+                                        }
+                                        DeleteUnit(otherPlan, "417", "0", "Březina", {});
+                                    },
+                                    [this](const QString& line) { log << line; }};
+    EXPECT_EQ(CopyUnit(plan, "417", "0", target, {"500", "3", ""}, meanwhile).skipped, 0);
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE(refusal.has_value());
+    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0"), "0");
+    QStringList expected = before.split(' ');
+    expected.last() = "0";
+    EXPECT_EQ(Counts(second, "500", "3"), expected.join(' '));
+    // None of the sibling's rows: its one species holds a stock of 1000.
+    EXPECT_EQ(second.Sql("SELECT SUM(DR_ZAS_CEL) FROM DREVINA"), "650");
+    EXPECT_EQ(status.last(), "Hotovo - zkopírováno LHC");
+}
+
 TEST_F(CentralUnits, ACopyIntoATableThatALockHoldsEndsWithinItsTimeAndLeavesNoHalfOfIt)
 {
     const CentralDatabase second(true);
@@ -819,6 +884,34 @@ TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
     EXPECT_EQ(central->Sql("SELECT LHC_KOD, LHC_KOD_ID FROM LHC"), "417|1");
     EXPECT_EQ(window.GU_LHC->rowCount(), 1);
     InstallLoginPrompt(former);
+}
+
+TEST_F(CentralUnits, TheUnitListTellsARenumberingOrDeletionThatTheServerRefusesAsNotDone)
+{
+    std::vector<std::pair<QString, QString>> codes = {{"600", "0"}};
+    const ModalOperator user([&](QDialog& dialog) {
+        if (auto* entry = dynamic_cast<TFVybLHCID*>(&dialog)) {
+            entry->ELHC_KOD->setText(codes.front().first);
+            entry->ELHC_KOD_ID->setText(codes.front().second);
+            entry->ButOK->click();
+        } else if (auto* question = dynamic_cast<TdotazF1*>(&dialog)) {
+            question->OKBtn->click();
+        }
+    });
+    central->Sql("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                 "LANGUAGE plpgsql; CREATE TRIGGER refuse BEFORE DELETE OR UPDATE ON ETAZ FOR EACH ROW EXECUTE "
+                 "FUNCTION refuse()");
+    const QString unit = Counts(*central, "417", "0");
+    TFU_DTB_LES window;
+    ASSERT_TRUE(window.OtevriLHC());
+    window.PrecislujLHC();
+    EXPECT_EQ(window.Edit1->text(), "LHC nebylo přečíslováno.");
+    ASSERT_EQ(window.Current()->code, "417");
+    window.ZrusLHC();
+    EXPECT_EQ(window.Edit1->text(), "LHC nebylo smazáno.");
+    EXPECT_EQ(window.Current()->code, "417");
+    EXPECT_EQ(Counts(*central, "417", "0"), unit);
+    EXPECT_EQ(prompt.Texts().filter("refused").size(), 2) << prompt.Texts().join('|').toStdString();
 }
 
 /// A selection window on 417/0, whose dialogs the test answers: the destination's codes, the ODD_ID
