@@ -144,6 +144,14 @@ private:
         for (const QString& column : columns)
             kinds_.push_back(ColumnKind(table_, column));
         placeholders_ = "(" + QStringList(columns.size(), "?").join(", ") + ")";
+        // Each value goes into the column of its name: a database of an older schema or a colleague's, whose
+        // table lacks a column or holds it elsewhere, would otherwise take the values that follow it into the
+        // wrong columns. A plain name is left to the server's own case; any other is quoted as it came.
+        static const QRegularExpression plain("^[A-Za-z_][A-Za-z0-9_]*$");
+        QStringList names;
+        for (const QString& column : columns)
+            names << (plain.match(column).hasMatch() ? column : "\"" + QString(column).replace("\"", "\"\"") + "\"");
+        named_ = table_ + " (" + names.join(", ") + ")";
         identity_ = columns.indexOf(QRegularExpression("^odd_id$", QRegularExpression::CaseInsensitiveOption));
     }
 
@@ -163,7 +171,7 @@ private:
 
     QString Insert(size_t rows) const
     {
-        QString sql = "INSERT INTO " + table_ + " VALUES ";
+        QString sql = "INSERT INTO " + named_ + " VALUES ";
         for (size_t row = 0; row < rows; ++row)
             sql += (row == 0 ? "" : ", ") + placeholders_;
         return sql;
@@ -214,6 +222,8 @@ private:
     const CentralProgress& progress_;
     QStringList columns_;
     QString placeholders_;
+    /// The table with the names of its columns, as an insert gives them.
+    QString named_;
     std::vector<CentralKind> kinds_;
     qsizetype identity_ = -1;
     int done_ = 0;

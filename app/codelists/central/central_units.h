@@ -39,9 +39,8 @@ struct CopyCount {
 /// The statement with its values in place of its "?", as a log shows it; an empty value reads as NULL.
 QString Spelled(QString sql, const QStringList& values);
 
-/// Inserts every row of `rows`, a result of all columns of `table`, into that table of `target`, in the
-/// order of the result's columns and without naming them; unit codes and, when given, ODD_ID are those of
-/// `to`. Rows go a hundred to a statement; a row that cannot be inserted is logged with its statement and
+/// Inserts every row of `rows`, a result of all columns of `table`, into that table of `target`, each value
+/// into the column of its name; unit codes and, when given, ODD_ID are those of `to`. Rows go a hundred to a statement; a row that cannot be inserted is logged with its statement and
 /// skipped, or in mode 1 tried once more under ODD_ID -1 (the driver rolls back a refused statement alone, so
 /// the transaction goes on).
 CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target,

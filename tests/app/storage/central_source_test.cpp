@@ -707,7 +707,7 @@ TEST_F(CentralUnits, ACopyFillsTheSecondDatabaseAndRefusesCodesThatItHas)
     EXPECT_EQ(CopyUnit(plan, "417", "0", target, {"500", "3", ""}, progress).skipped, 1);
     EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM DREVINA"), "3");
     EXPECT_FALSE(log.contains("V tabulce DREVINA jsem všechno zkopíroval."));
-    EXPECT_EQ(log.filter("Nelze provést 'INSERT INTO DREVINA VALUES (").size(), 1);
+    EXPECT_EQ(log.filter("Nelze provést 'INSERT INTO DREVINA (lhc_kod, lhc_kod_id, odd, ").size(), 1);
     EXPECT_NE(status.last(), "Hotovo - zkopírováno LHC");
     // Without its LHC row nothing of the unit is copied.
     second.Sql("ALTER TABLE LHC ADD CHECK (LHC_KOD < 600)");
@@ -749,6 +749,23 @@ TEST_F(CentralUnits, ACopyTakesTheUnitAsItStoodAndASecondCopyToTheSameCodesMixes
     // None of the sibling's rows: its one species holds a stock of 1000.
     EXPECT_EQ(second.Sql("SELECT SUM(DR_ZAS_CEL) FROM DREVINA"), "650");
     EXPECT_EQ(status.last(), "Hotovo - zkopírováno LHC");
+}
+
+TEST_F(CentralUnits, ACopyFromAnOlderSchemaPutsEachValueIntoItsOwnColumn)
+{
+    // The plan database lacks a column of the species before their total stock, and has a column of the
+    // site's own at the end of the stand groups, which the second database holds in another place.
+    const CentralDatabase second(true);
+    central->Sql("ALTER TABLE DREVINA DROP COLUMN DR_ZAS_HA; ALTER TABLE POROST_SKUP ADD COLUMN PSK_VLASTNI TEXT;"
+                 "UPDATE POROST_SKUP SET PSK_VLASTNI = 'vlastní'");
+    second.Sql("ALTER TABLE POROST_SKUP DROP COLUMN PSK_TEXT; ALTER TABLE POROST_SKUP ADD COLUMN PSK_VLASTNI "
+               "TEXT; ALTER TABLE POROST_SKUP ADD COLUMN PSK_TEXT VARCHAR(200)");
+    CentralConnection target;
+    target.Connect(second.TestLogin());
+    EXPECT_EQ(CopyUnit(plan, "417", "0", target, {"500", "3", ""}, progress).skipped, 0)
+        << log.join('|').toStdString();
+    EXPECT_EQ(second.Sql("SELECT DR_ZAS_HA, DR_ZAS_CEL, OBJ_SOUSI FROM DREVINA WHERE ODD = 9"), "|100|5");
+    EXPECT_EQ(second.Sql("SELECT PSK_TEXT, PSK_VLASTNI FROM POROST_SKUP WHERE ODD = 9"), "břeh|vlastní");
 }
 
 TEST_F(CentralUnits, ACopyIntoATableThatALockHoldsEndsWithinItsTimeAndLeavesNoHalfOfIt)
