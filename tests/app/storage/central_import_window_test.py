@@ -15,7 +15,9 @@ range of whole numbers, are told. While another session holds its stands locked,
 server did not answer within its time ("Server databáze … neodpověděl do 3 s.") and leave the plan as it was, and
 so must it while the server's process of its session is stopped (SIGSTOP), which answers not even a cancel. That unit, copied under other codes by "Kopíruj LHC" of the list "Seznam LHC"
 (Projekt > Centrální databáze LHP), must keep in the copy the decimals of a column that the site added to its
-stand groups; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
+stand groups, and must take the unit as it stood when it began, though another planner deletes its species while
+another session holds the copy at its storeys; "Zrus LHC" of a unit whose storeys the server refuses to delete must
+tell the server's error, leave the unit whole and not say "LHC smazáno" in the list's status line; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
 serverem databáze … je ztraceno.") and log in again at its next look at the units. A database that keeps a text as a compartment number (SQLite's, through its driver) must tell
 that value and import the other compartment alone. At the end, ended from the menu Soubor, the passwords
 that were typed must be found nowhere in the program's files, logs or output in the clear.
@@ -34,6 +36,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (PATIENCE, Screen, at_failure, command_line, copy_program, fail, make_sample,  # noqa: E402
@@ -202,6 +205,54 @@ def copied_groups(database):
     return run.stdout.split()
 
 
+def count_rows(database, rows):
+    """How many rows psql counts: a table and its condition."""
+    run = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", database,
+                          "-c", "SELECT COUNT(*) FROM " + rows], capture_output=True, text=True, timeout=PATIENCE)
+    return run.stdout.strip()
+
+
+def waiting_for_lock(database):
+    """Whether a session of the user waits for a lock that another holds."""
+    run = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", "postgres",
+                          "-c", "SELECT COUNT(*) FROM pg_stat_activity WHERE usename = '%s' AND wait_event_type = "
+                          "'Lock'" % database], capture_output=True, text=True, timeout=PATIENCE)
+    return run.stdout.strip() not in ("", "0")
+
+
+def status_line(screen, units):
+    """The status line of the list "Seznam LHC", below its list of units."""
+    left, top, width, height = screen.geometry(units)
+    # The line between the list and the log, some 155 pixels above the window's bottom.
+    screen.click(left + width // 2, top + height - 155)
+    return screen.field_text(units).strip()
+
+
+def refused_deletion(program, units, database):
+    """"Zrus LHC" on the unit 418-0, whose storeys the server refuses to delete: the error is told, the unit stays
+    whole and the status line must not call it deleted."""
+    screen = program.screen
+    psql(database, "SET ROLE %s;\n"
+                   "CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'Smazání odmítnuto'; END $$ "
+                   "LANGUAGE plpgsql;\n"
+                   "CREATE TRIGGER refuse BEFORE DELETE ON ETAZ FOR EACH ROW EXECUTE FUNCTION refuse();" % database)
+    left, top, _, _ = screen.geometry(units)
+    screen.click(left + 40, top + 82)
+    # Zrus LHC, the fifth button; its question, a window without a title, stands in the middle of the list, with
+    # Ano the first of its buttons.
+    screen.click(left + 427, top + 21)
+    time.sleep(1)
+    screen.click(left + 310, top + 299)
+    program.told_text("Informace", "Smazání odmítnuto", "the deletion that the server refused")
+    status = status_line(screen, units)
+    if status != "LHC nebylo smazáno.":
+        fail("the refused deletion of a unit leaves the status line %r" % status)
+    stands = count_rows(database, "POROST WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0")
+    if stands != "3":
+        fail("the refused deletion left %s stands of the unit 418-0, not 3" % stands)
+    psql(database, "SET ROLE %s;\nDROP TRIGGER refuse ON ETAZ;\nDROP FUNCTION refuse();" % database)
+
+
 def copy_unit(program, database, password):
     """Projekt > Centrální databáze LHP, the unit 418-0 chosen in the list "Seznam LHC" and copied by "Kopíruj
     LHC" as 500-3 into the same database. A column of the site's own, which the program does not know, goes over
@@ -210,7 +261,14 @@ def copy_unit(program, database, password):
     psql(database, "SET ROLE %s;\n"
                    "ALTER TABLE POROST_SKUP ADD COLUMN PSK_VLASTNI DOUBLE PRECISION;\n"
                    "INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_P, PSK_VLASTNI) "
-                   "VALUES (418, 0, 4, 1, 'a', '1', '1', 2.5, 1.75);" % database)
+                   "VALUES (418, 0, 4, 1, 'a', '1', '1', 2.5, 1.75);\n"
+                   "INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) "
+                   "VALUES (418, 0, 4, 1, 'a', '1', '1', '1');\n"
+                   "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) "
+                   "VALUES (418, 0, 4, 1, 'a', '1', '1', '1', 'SM');" % database)
+    # Another session holds the storeys while the copy comes to them, and meanwhile another planner deletes the
+    # unit's species; the copy must take the unit as it stood when it began.
+    holder = locked(database, "ETAZ")
     screen = program.screen
     # Centrální databáze LHP is the ninth entry of Projekt.
     screen.choose_from_menu(program.window, 1, 8)
@@ -228,9 +286,21 @@ def copy_unit(program, database, password):
     screen.keys("Tab", "ctrl+a")
     screen.xdotool("type", "3")
     screen.keys("Return")
+    try:
+        screen.wait_until(lambda: waiting_for_lock(database), "the copy does not come to the locked storeys")
+        psql(database, "SET ROLE %s;\nDELETE FROM DREVINA WHERE LHC_KOD = 418;" % database)
+    finally:
+        holder.kill()
+        holder.wait()
     screen.wait_until(lambda: copied_groups(database), "the copy brought no stand group of the unit 418-0 to 500-3")
     if copied_groups(database) != ["2.5|1.75"]:
         fail("the copied stand group holds %s, not its area 2.5 and the site's 1.75" % copied_groups(database))
+    screen.wait_until(lambda: status_line(screen, units) == "Hotovo - zkopírováno LHC", "the copy is not told done")
+    species = count_rows(database, "DREVINA WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3")
+    if species != "1":
+        fail("the copy took %s species of the unit, which another planner deleted while it ran, not the one it had"
+             % species)
+    refused_deletion(program, units, database)
     # The server ends the list's sessions, as its restart or an administrator does. The next look at the units
     # ("Zobraz jen LHC", the second button) is told as a lost connection, and the one after logs in again rather
     # than fail for good until the list is closed.
