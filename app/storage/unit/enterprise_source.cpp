@@ -98,6 +98,16 @@ struct Equal {
 class EnterpriseSource : public PlanSource {
 public:
     explicit EnterpriseSource(TLesniCelek& unit) : unit_(unit) {}
+    ~EnterpriseSource() override
+    {
+        // The enterprise's connection outlives the load; its next work reads as each statement finds the
+        // database again. A connection that is gone, or freed with its window, has nothing left to end.
+        try {
+            if (TFOraKZL* enterprise = readingAlike_.Get(); enterprise && enterprise->KZL_Database.IsConnected())
+                enterprise->KZL_Database.ReadAlike(false);
+        } catch (const Error&) {
+        }
+    }
 
     void LoadHeader() override
     {
@@ -171,6 +181,9 @@ private:
         identifier_ = codes.ELHC_KOD_ID->text();
         enterprise.FLHC_ID = identifier_;
         open_ = true;
+        // The enterprise's own work may change the unit while it loads; the load takes it as it stood.
+        if (!enterprise.KZL_Database.ReadAlike(true))
+            readingAlike_ = &enterprise;
     }
 
     [[noreturn]] static void GiveUp()
@@ -323,6 +336,8 @@ private:
     }
 
     TLesniCelek& unit_;
+    /// The enterprise's window whose connection this load made read alike.
+    Ref<TFOraKZL> readingAlike_;
     QString code_;
     QString identifier_;
     bool open_ = false;

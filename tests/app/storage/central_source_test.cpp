@@ -552,12 +552,12 @@ TEST_F(CentralReader, AStoppedServerShutsItsOwnConnectionAndNoSocketOpenedMeanwh
 }
 
 /// The state enterprise's database: its tables, as far as the reader reads them, on the test server.
-TEST_F(CentralReader, TheEnterpriseDatabaseReadsAUnitAndARepeatedDesignationUpdatesOneElement)
+/// The tables of the enterprise's database, empty.
+QString EnterpriseTables()
 {
     const QString stand = "LHC_ID INTEGER, ODD INTEGER, DIL VARCHAR(1), POR VARCHAR(1), MAJ_KOD INTEGER";
     const QString storey = stand + ", PSK VARCHAR(10), ETAZ VARCHAR(3)";
-    central->Sql(
-        "CREATE TABLE T_LHC (LHC_KOD INTEGER, LHC_ID INTEGER, LHC_NAZ VARCHAR(40));"
+    return "CREATE TABLE T_LHC (LHC_KOD INTEGER, LHC_ID INTEGER, LHC_NAZ VARCHAR(40));"
         "CREATE TABLE T_ODD (LHC_ID INTEGER, ODD INTEGER);"
         "CREATE TABLE T_DIL (LHC_ID INTEGER, ODD INTEGER, DIL VARCHAR(1));"
         "CREATE TABLE T_POR (" + stand + ", ORG_UR1 VARCHAR(5), ORG_UR2 VARCHAR(5), ORG_UR3 VARCHAR(5), "
@@ -574,7 +574,47 @@ TEST_F(CentralReader, TheEnterpriseDatabaseReadsAUnitAndARepeatedDesignationUpda
         "BON_R VARCHAR(5));"
         "CREATE TABLE T_ZAL_DR (" + storey + ", ZAL_DR VARCHAR(3), ZAL_DR_P INTEGER);"
         "CREATE TABLE T_POSKOZ (" + storey + ", DR_ZKR VARCHAR(3), PROC_SOUS INTEGER, POSKOZ_D VARCHAR(3), "
-        "POSKOZ_R INTEGER);"
+        "POSKOZ_R INTEGER);";
+}
+
+/// The enterprise's database, whose dialogs the test answers with the unit 5/88.
+class EnterpriseReader : public CentralReader {
+protected:
+    const ModalOperator user{[](QDialog& dialog) {
+        if (auto* codes = dynamic_cast<TFVybLHCID*>(&dialog)) {
+            codes->ELHC_KOD->setText("5");
+            codes->ELHC_KOD_ID->setText("88");
+            codes->ButOK->click();
+        }
+    }};
+};
+
+TEST_F(EnterpriseReader, ALoadTakesTheUnitAsItStoodWhileTheEnterpriseChangesIt)
+{
+    central->Sql(EnterpriseTables() +
+                 "INSERT INTO T_LHC VALUES (5, 88, 'Podnik');"
+                 "INSERT INTO T_ODD VALUES (88, 3), (88, 4);"
+                 "INSERT INTO T_DIL VALUES (88, 3, 'a'), (88, 4, 'b');"
+                 "INSERT INTO T_POR (LHC_ID, ODD, DIL, POR, MAJ_KOD, POR_TEXT) VALUES (88, 3, 'a', '1', 2, 'první'), "
+                 "(88, 4, 'b', '2', 2, 'druhý')");
+    const Owned<TLesniCelek> unit = UnitOn("KZL-Oracle", true);
+    unit->nactiPrvniOddeleni();
+    EXPECT_EQ(unit->LHC()->Oddeleni()->FODD, 3);
+    // Between two compartments the enterprise's own work removes the second one and commits.
+    central->Sql("DELETE FROM T_POR WHERE ODD = 4; DELETE FROM T_DIL WHERE ODD = 4; DELETE FROM T_ODD WHERE ODD = 4");
+    ASSERT_FALSE(unit->KonecOddeleni());
+    unit->nactiOddeleni(false);
+    ASSERT_TRUE(unit->LHC()->Oddeleni());
+    TOddeleni& compartment = *unit->LHC()->Oddeleni();
+    EXPECT_EQ(compartment.FODD, 4);
+    ASSERT_EQ(compartment.Stands().size(), 1u);
+    EXPECT_EQ(compartment.Stands().front()->FPOR_TEXT, "druhý");
+}
+
+TEST_F(CentralReader, TheEnterpriseDatabaseReadsAUnitAndARepeatedDesignationUpdatesOneElement)
+{
+    central->Sql(
+        EnterpriseTables() +
         "INSERT INTO T_LHC VALUES (5, 88, 'Podnik'), (5, 89, 'Jiný');"
         "INSERT INTO T_ODD VALUES (88, 0), (88, 3), (89, 3);"
         "INSERT INTO T_DIL VALUES (88, 3, 'a'), (89, 3, 'a');"
