@@ -294,9 +294,11 @@ void TFU_DTB_LES::VybCarka()
     apostropheKeys_.clear();
     for (size_t row = 0; row < groups.rows.size(); ++row) {
         const auto value = [&](const char* column) { return groups.Text(row, column); };
-        RichEdit1->appendPlainText("or( LHC_KOD=" + value("LHC_KOD") + " and ODD=" + value("ODD") + " and DIL='" +
-                                   value("DIL") + "' and POR='" + value("POR") + "' and PSK='" + value("PSK") +
-                                   "' )");
+        // The lines go into statements as they stand, so an apostrophe of a designation is doubled.
+        const auto literal = [&](const char* column) { return "'" + value(column).replace("'", "''") + "'"; };
+        RichEdit1->appendPlainText("or( LHC_KOD=" + value("LHC_KOD") + " and ODD=" + value("ODD") +
+                                   " and DIL=" + literal("DIL") + " and POR=" + literal("POR") +
+                                   " and PSK=" + literal("PSK") + " )");
         apostropheKeys_.push_back({value("LHC_KOD"), value("ODD"), value("DIL"), value("POR"), value("PSK")});
     }
     Query1.SetRows(groups);

@@ -17,7 +17,8 @@ so must it while the server's process of its session is stopped (SIGSTOP), which
 (Projekt > Centrální databáze LHP), must keep in the copy the decimals of a column that the site added to its
 stand groups, and must take the unit as it stood when it began, though another planner deletes its species while
 another session holds the copy at its storeys; "Zrus LHC" of a unit whose storeys the server refuses to delete must
-tell the server's error, leave the unit whole and not say "LHC smazáno" in the list's status line; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
+tell the server's error, leave the unit whole and not say "LHC smazáno" in the list's status line; "VybČárka" must
+double the apostrophe of a designation in the condition line that it logs; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
 serverem databáze … je ztraceno.") and log in again at its next look at the units. A database that keeps a text as a compartment number (SQLite's, through its driver) must tell
 that value and import the other compartment alone. At the end, ended from the menu Soubor, the passwords
 that were typed must be found nowhere in the program's files, logs or output in the clear.
@@ -253,6 +254,27 @@ def refused_deletion(program, units, database):
     psql(database, "SET ROLE %s;\nDROP TRIGGER refuse ON ETAZ;\nDROP FUNCTION refuse();" % database)
 
 
+def apostrophes(program, units, database):
+    """"VybČárka" lists a stand group whose text holds an apostrophe, and whose designation holds one too: the
+    line that it writes into the log goes into a statement as it stands, so the designation's apostrophe must be
+    doubled. Pressed again, it shows the units."""
+    screen = program.screen
+    psql(database, "SET ROLE %s;\n"
+                   "INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_TEXT) "
+                   "VALUES (123456, 0, 4, 1, 'b', '2', '4''', 'u Novákovy ''cesty');" % database)
+    left, top, width, height = screen.geometry(units)
+    # VybČárka, the sixth button.
+    screen.click(left + 508, top + 21)
+    wanted = "or( LHC_KOD=123456 and ODD=4 and DIL='b' and POR='2' and PSK='4''' )"
+
+    def logged():
+        # The log, at the bottom of the window.
+        screen.click(left + width // 2, top + height - 60)
+        return screen.field_text(units).strip()
+    screen.wait_until(lambda: logged() == wanted, "the log of VybČárka does not hold %r" % wanted)
+    screen.click(left + 508, top + 21)
+
+
 def copy_unit(program, database, password):
     """Projekt > Centrální databáze LHP, the unit 418-0 chosen in the list "Seznam LHC" and copied by "Kopíruj
     LHC" as 500-3 into the same database. A column of the site's own, which the program does not know, goes over
@@ -301,6 +323,7 @@ def copy_unit(program, database, password):
         fail("the copy took %s species of the unit, which another planner deleted while it ran, not the one it had"
              % species)
     refused_deletion(program, units, database)
+    apostrophes(program, units, database)
     # The server ends the list's sessions, as its restart or an administrator does. The next look at the units
     # ("Zobraz jen LHC", the second button) is told as a lost connection, and the one after logs in again rather
     # than fail for good until the list is closed.

@@ -1190,11 +1190,14 @@ TEST_F(CentralUnits, TheUnitListOpensOneSelectionWindowAUnitAndListsGroupsWithAn
 
     central->Sql("INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, PSK_TEXT) VALUES "
                  "(123456, 0, 4, 1, 'b', '2', '1', 'u Novákovy ''cesty'), (123456, 1, 4, 1, 'b', '2', '1', 'a''b'),"
-                 "(417, 0, 4, 1, 'b', '2', '2', 'a''b'), (123456, 0, 4, 1, 'b', '2', '3', 'bez')");
+                 "(417, 0, 4, 1, 'b', '2', '2', 'a''b'), (123456, 0, 4, 1, 'b', '2', '3', 'bez'),"
+                 "(123456, 0, 4, 1, 'b', '2', '4''', 'x''')");
     window.VybCarka();
-    EXPECT_EQ(window.RichEdit1->toPlainText(), "or( LHC_KOD=123456 and ODD=4 and DIL='b' and POR='2' and PSK='1' )");
+    // A designation's own apostrophe is doubled, so that each line goes into a statement as it stands.
+    EXPECT_EQ(window.RichEdit1->toPlainText(), "or( LHC_KOD=123456 and ODD=4 and DIL='b' and POR='2' and PSK='1' )\n"
+                                               "or( LHC_KOD=123456 and ODD=4 and DIL='b' and POR='2' and PSK='4''' )");
     EXPECT_TRUE(window.GU_LHC->isHidden());
-    EXPECT_EQ(window.DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(window.DBGrid1->model()->rowCount(), 2);
     window.VybCarka();
     EXPECT_FALSE(window.GU_LHC->isHidden());
     EXPECT_TRUE(window.DBGrid1->isHidden());
