@@ -289,10 +289,16 @@ private:
                                            KeyCondition(stands, 2) + " ORDER BY ODD, ODD_ID",
                                        UnitParameters());
         std::vector<std::pair<int, int>> compartments;
+        // A key that is null (a table without its primary key keeps one) is no compartment 0 either.
+        const auto key = [&](size_t row, const char* column) {
+            const QString text = rows.Text(row, column);
+            if (text.trimmed().isEmpty())
+                throw Error("V tabulce " + stands.name + " je sloupec " + column + " prázdný.");
+            return Whole(text, stands.name, column);
+        };
         for (size_t row = 0; row < rows.rows.size(); ++row) {
             try {
-                compartments.emplace_back(Whole(rows.Text(row, "ODD"), stands.name, "ODD"),
-                                          Whole(rows.Text(row, "ODD_ID"), stands.name, "ODD_ID"));
+                compartments.emplace_back(key(row, "ODD"), key(row, "ODD_ID"));
             } catch (const Error& error) {
                 // Its rows are asked for by whole numbers, so such a compartment has none: it is left out,
                 // and told once however often the list is read.

@@ -19,8 +19,8 @@ stand groups, and must take the unit as it stood when it began, though another p
 another session holds the copy at its storeys; "Zrus LHC" of a unit whose storeys the server refuses to delete must
 tell the server's error, leave the unit whole and not say "LHC smazáno" in the list's status line; "VybČárka" must
 double the apostrophe of a designation in the condition line that it logs; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
-serverem databáze … je ztraceno.") and log in again at its next look at the units. A database that keeps a text as a compartment number (SQLite's, through its driver) must tell
-that value and import the other compartment alone. At the end, ended from the menu Soubor, the passwords
+serverem databáze … je ztraceno.") and log in again at its next look at the units. A database that keeps a text as a compartment number (SQLite's, through its driver) and one that is null must
+tell both and import the other compartment alone. At the end, ended from the menu Soubor, the passwords
 that were typed must be found nowhere in the program's files, logs or output in the clear.
 
 Usage: central_import_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -368,13 +368,14 @@ def main():
         silent.bind(("127.0.0.1", 0))
         silent.listen(16)
         set_options(program_folder, DatabaseLoginSeconds=LOGIN_SECONDS, DatabaseQuerySeconds=QUERY_SECONDS)
-        # A central database of the shipped tables on a server that keeps a text in a number column as given.
+        # A central database of the shipped tables, without the keys' NOT NULL as a colleague's may be, on a server
+        # that keeps a text in a number column as given.
         lax = os.path.join(folder, "lax.s3db")
         with sqlite3.connect(lax) as database:
-            database.executescript(schema)
+            database.executescript(schema.replace(" NOT NULL", ""))
             database.executescript("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (419, 0, 'Lipina');\n"
                                    "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES "
-                                   "(419, 0, 7, 1, 'a', '1'), (419, 0, '9x', 1, 'a', '1');")
+                                   "(419, 0, 7, 1, 'a', '1'), (419, 0, '9x', 1, 'a', '1'), (419, 0, NULL, 1, 'b', '1');")
         with open(odbc, "w") as file:
             for source, port in (("KibCentral", PORT), ("KibDown", free_port()),
                                  ("KibSilent", silent.getsockname()[1])):
@@ -487,6 +488,7 @@ def main():
         program.start_import(entries["12_CentralDatabase.ryn"])
         program.log_in(password, "to a database that keeps a text as a compartment number")
         program.screen.confirm(program.screen.wait_for_window("^Seznam LHC$", "of the units of that database"))
+        program.told_text("Informace", "V tabulce POROST je sloupec ODD prázdný.", "the compartment number that is null")
         program.told_text("Informace", "V tabulce POROST má sloupec ODD hodnotu \"9x\", která není celé číslo.",
                           "the compartment number that is a text")
         program.told_text("Informace", "Počet oddělení načtených do plánu projektu: 1",
