@@ -18,7 +18,8 @@ so must it while the server's process of its session is stopped (SIGSTOP), which
 stand groups, and must take the unit as it stood when it began, though another planner deletes its species while
 another session holds the copy at its storeys; "Zrus LHC" of a unit whose storeys the server refuses to delete must
 tell the server's error, leave the unit whole and not say "LHC smazáno" in the list's status line; "VybČárka" must
-double the apostrophe of a designation in the condition line that it logs; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
+double the apostrophe of a designation in the condition line that it logs; a copy into a colleague's database
+whose stand groups hold the site's column before their text must put each value into the column of its name; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
 serverem databáze … je ztraceno.") and log in again at its next look at the units. A database that keeps a text as a compartment number (SQLite's, through its driver) and one that is null must
 tell both and import the other compartment alone. At the end, ended from the menu Soubor, the passwords
 that were typed must be found nowhere in the program's files, logs or output in the clear.
@@ -124,11 +125,15 @@ class Program:
         self.screen.press(choice, *["Down"] * entry, "alt+o")
         self.screen.confirm(self.screen.wait_for_window("^Potvrzení$", "asking whether to replace the plan"))
 
-    def log_in(self, password, what):
+    def log_in(self, password, what, alias=None):
         login = self.screen.wait_for_window(LOGIN, "to log in " + what)
-        # The user name and the alias come from the data settings; the password goes below the name.
+        # The user name and the alias come from the data settings; the password goes below the name, and the alias
+        # below the password.
         self.screen.press(login, "Tab", "ctrl+a")
         self.screen.xdotool("type", "--delay", "5", password)
+        if alias:
+            self.screen.keys("Tab", "ctrl+a")
+            self.screen.xdotool("type", alias)
         self.screen.press(login, "Return")
         self.screen.wait_until(lambda: login not in self.screen.windows(LOGIN), "the login window stays " + what)
 
@@ -275,6 +280,36 @@ def apostrophes(program, units, database):
     screen.click(left + 508, top + 21)
 
 
+def older_copy(program, database, password):
+    """"Kopíruj LHC" of the unit 418-0 into a colleague's database of the data source KibOlder, whose stand groups
+    hold the site's column before their text: each value must go into the column of its name, not by its
+    place."""
+    screen = program.screen
+    units = screen.wait_for_window("^Seznam LHC$", "of the central database's units")
+    left, top, _, _ = screen.geometry(units)
+    screen.click(left + 40, top + 82)
+    screen.click(left + 242, top + 21)
+    program.log_in(password, "to the colleague's database to copy into", alias="KibOlder")
+    codes = screen.wait_for_window("^Zadej LHC$", "asking for the codes of the copy into the colleague's database")
+    screen.press(codes, "ctrl+a")
+    screen.xdotool("type", "418")
+    screen.keys("Tab", "ctrl+a")
+    screen.xdotool("type", "0")
+    screen.keys("Return")
+    older = database + "_starsi"
+
+    def groups():
+        run = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", older,
+                              "-c", "SELECT PSK_P, PSK_VLASTNI, PSK_TEXT FROM POROST_SKUP WHERE LHC_KOD = 418"],
+                             capture_output=True, text=True, timeout=PATIENCE)
+        return run.stdout.split()
+    screen.wait_until(lambda: status_line(screen, units) == "Hotovo - zkopírováno LHC",
+                      "the copy into the colleague's database is not told done")
+    if groups() != ["2.5|1.75|"]:
+        fail("the stand group copied into the colleague's database holds %s, not its area 2.5 and the site's 1.75 "
+             "without a text" % groups())
+
+
 def copy_unit(program, database, password):
     """Projekt > Centrální databáze LHP, the unit 418-0 chosen in the list "Seznam LHC" and copied by "Kopíruj
     LHC" as 500-3 into the same database. A column of the site's own, which the program does not know, goes over
@@ -324,6 +359,7 @@ def copy_unit(program, database, password):
              % species)
     refused_deletion(program, units, database)
     apostrophes(program, units, database)
+    older_copy(program, database, password)
     # The server ends the list's sessions, as its restart or an administrator does. The next look at the units
     # ("Zobraz jen LHC", the second button) is told as a lost connection, and the one after logs in again rather
     # than fail for good until the list is closed.
@@ -356,6 +392,11 @@ def main():
                      "CREATE DATABASE %s OWNER %s;" % (name, password, name, name))
     schema = open(os.path.join(SOURCE_FOLDER, "runtime/files/Schema/lhp_central.sql"), encoding="utf-8").read()
     psql(name, "SET ROLE %s;\n%s" % (name, schema))
+    # A colleague's database whose stand groups hold a column of the site's own before their text.
+    psql("postgres", "CREATE DATABASE %s_starsi OWNER %s;" % (name, name))
+    psql(name + "_starsi", "SET ROLE %s;\n%s\nALTER TABLE POROST_SKUP DROP COLUMN PSK_TEXT;\n"
+                           "ALTER TABLE POROST_SKUP ADD COLUMN PSK_VLASTNI DOUBLE PRECISION;\n"
+                           "ALTER TABLE POROST_SKUP ADD COLUMN PSK_TEXT VARCHAR(200);" % (name, schema))
     screen = Screen(folder, *SCREEN, keep=KEEP)
     program = None
     try:
@@ -377,10 +418,11 @@ def main():
                                    "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES "
                                    "(419, 0, 7, 1, 'a', '1'), (419, 0, '9x', 1, 'a', '1'), (419, 0, NULL, 1, 'b', '1');")
         with open(odbc, "w") as file:
-            for source, port in (("KibCentral", PORT), ("KibDown", free_port()),
-                                 ("KibSilent", silent.getsockname()[1])):
+            for source, port, target in (("KibCentral", PORT, name), ("KibDown", free_port(), name),
+                                         ("KibSilent", silent.getsockname()[1], name),
+                                         ("KibOlder", PORT, name + "_starsi")):
                 file.write("[%s]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%s\nDatabase=%s\n\n"
-                           % (source, port, name))
+                           % (source, port, target))
             file.write("[KibLax]\nDriver=SQLite3\nDatabase=%s\n\n" % lax)
         environment = window_environment(screen, PROGRAM_FOLDER, folder, HOME=folder, ODBCINI=odbc)
         make_sample(SOURCE_FOLDER, program_folder, environment)
@@ -505,7 +547,8 @@ def main():
             program.close()
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
-        psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP ROLE IF EXISTS %s;" % (name, name))
+        psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP DATABASE IF EXISTS %s_starsi;\nDROP ROLE IF EXISTS %s;"
+             % (name, name, name))
     print("a wrong password, a server that is down and one that says nothing are told and leave the plan as it was, the right password "
           "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, a copied "
           "unit keeps the decimals of a column of the site's own, a statement that a lock holds and one that a stopped server holds are told within their time, a compartment number that is a text is told and "
