@@ -280,22 +280,31 @@ def apostrophes(program, units, database):
     screen.click(left + 508, top + 21)
 
 
+def start_copy(program, units, password, code, variant, what, alias=None):
+    """"Kopíruj LHC" of the first unit of the list "Seznam LHC": the login to the database to copy into, and the
+    copy's codes."""
+    screen = program.screen
+    left, top, _, _ = screen.geometry(units)
+    # The first row of the list, below the row of buttons and the list's header.
+    screen.click(left + 40, top + 82)
+    # Kopíruj LHC, the third button of the row above the list.
+    screen.click(left + 242, top + 21)
+    program.log_in(password, "to the database to copy " + what, alias=alias)
+    codes = screen.wait_for_window("^Zadej LHC$", "asking for the codes of the copy " + what)
+    screen.press(codes, "ctrl+a")
+    screen.xdotool("type", code)
+    screen.keys("Tab", "ctrl+a")
+    screen.xdotool("type", variant)
+    screen.keys("Return")
+
+
 def older_copy(program, database, password):
     """"Kopíruj LHC" of the unit 418-0 into a colleague's database of the data source KibOlder, whose stand groups
     hold the site's column before their text: each value must go into the column of its name, not by its
     place."""
     screen = program.screen
     units = screen.wait_for_window("^Seznam LHC$", "of the central database's units")
-    left, top, _, _ = screen.geometry(units)
-    screen.click(left + 40, top + 82)
-    screen.click(left + 242, top + 21)
-    program.log_in(password, "to the colleague's database to copy into", alias="KibOlder")
-    codes = screen.wait_for_window("^Zadej LHC$", "asking for the codes of the copy into the colleague's database")
-    screen.press(codes, "ctrl+a")
-    screen.xdotool("type", "418")
-    screen.keys("Tab", "ctrl+a")
-    screen.xdotool("type", "0")
-    screen.keys("Return")
+    start_copy(program, units, password, "418", "0", "into the colleague's database", alias="KibOlder")
     older = database + "_starsi"
 
     def groups():
@@ -332,17 +341,7 @@ def copy_unit(program, database, password):
     program.log_in(password, "to the list of units")
     units = screen.wait_for_window("^Seznam LHC$", "of the central database's units")
     left, top, _, _ = screen.geometry(units)
-    # The first row of the list, below the row of buttons and the list's header.
-    screen.click(left + 40, top + 82)
-    # Kopíruj LHC, the third button of the row above the list.
-    screen.click(left + 242, top + 21)
-    program.log_in(password, "to the database to copy into")
-    codes = screen.wait_for_window("^Zadej LHC$", "asking for the copy's codes")
-    screen.press(codes, "ctrl+a")
-    screen.xdotool("type", "500")
-    screen.keys("Tab", "ctrl+a")
-    screen.xdotool("type", "3")
-    screen.keys("Return")
+    start_copy(program, units, password, "500", "3", "into the same database")
     try:
         screen.wait_until(lambda: waiting_for_lock(database), "the copy does not come to the locked storeys")
         psql(database, "SET ROLE %s;\nDELETE FROM DREVINA WHERE LHC_KOD = 418;" % database)
@@ -551,7 +550,9 @@ def main():
              % (name, name, name))
     print("a wrong password, a server that is down and one that says nothing are told and leave the plan as it was, the right password "
           "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, a copied "
-          "unit keeps the decimals of a column of the site's own, a statement that a lock holds and one that a stopped server holds are told within their time, a compartment number that is a text is told and "
+          "unit keeps the decimals of a column of the site's own and is taken as it stood, also into a colleague's "
+          "columns of another order, a refused deletion is not called done, an apostrophe of a designation is doubled, "
+          "a statement that a lock holds and one that a stopped server holds are told within their time, a compartment number that is a text or null is told and "
           "left out, and no typed password is kept in the clear")
 
 
