@@ -268,13 +268,14 @@ bool CentralConnection::ReadAlike(bool alike)
     // The level of a transaction is set before it begins.
     Commit();
     if (!alike) {
-        SQLSetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_TXN_READ_COMMITTED)), 0);
+        SQLSetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION,
+                           reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_TXN_READ_COMMITTED)), 0);
         return was;
     }
     // A server without repeatable read (an Oracle's) keeps a serializable transaction's reads alike.
     for (const SQLULEN wanted : {SQLULEN(SQL_TXN_REPEATABLE_READ), SQLULEN(SQL_TXN_SERIALIZABLE)})
-        if (SQL_SUCCEEDED(
-                SQLSetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(wanted), 0)))
+        if (SQL_SUCCEEDED(SQLSetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION,
+                                             reinterpret_cast<SQLPOINTER>(wanted), 0)))
             break;
     return was;
 }

@@ -105,8 +105,9 @@ private:
 };
 
 /// The reads of a whole piece of work, such as a load or a copy of a unit, on one picture of the database:
-/// what another planner deletes, replaces or renumbers meanwhile reaches none of them, so the work never takes
-/// part of the old unit and part of the new. The open transaction is committed at the start and the end.
+/// what another planner deletes, replaces or renumbers meanwhile reaches none of them, so the work never
+/// takes part of the old unit and part of the new. The open transaction is committed at the start and the
+/// end.
 class CentralSnapshot {
 public:
     explicit CentralSnapshot(CentralConnection& database);

@@ -150,7 +150,8 @@ private:
         static const QRegularExpression plain("^[A-Za-z_][A-Za-z0-9_]*$");
         QStringList names;
         for (const QString& column : columns)
-            names << (plain.match(column).hasMatch() ? column : "\"" + QString(column).replace("\"", "\"\"") + "\"");
+            names << (plain.match(column).hasMatch() ? column
+                                                     : "\"" + QString(column).replace("\"", "\"\"") + "\"");
         named_ = table_ + " (" + names.join(", ") + ")";
         identity_ = columns.indexOf(QRegularExpression("^odd_id$", QRegularExpression::CaseInsensitiveOption));
     }

@@ -40,9 +40,9 @@ struct CopyCount {
 QString Spelled(QString sql, const QStringList& values);
 
 /// Inserts every row of `rows`, a result of all columns of `table`, into that table of `target`, each value
-/// into the column of its name; unit codes and, when given, ODD_ID are those of `to`. Rows go a hundred to a statement; a row that cannot be inserted is logged with its statement and
-/// skipped, or in mode 1 tried once more under ODD_ID -1 (the driver rolls back a refused statement alone, so
-/// the transaction goes on).
+/// into the column of its name; unit codes and, when given, ODD_ID are those of `to`. Rows go a hundred to a
+/// statement; a row that cannot be inserted is logged with its statement and skipped, or in mode 1 tried once
+/// more under ODD_ID -1 (the driver rolls back a refused statement alone, so the transaction goes on).
 CopyCount CopyRows(const QString& table, const CentralRows& rows, CentralConnection& target,
                    const CopyTarget& to, CopyMode mode, const CentralProgress& progress);
 

@@ -103,7 +103,8 @@ public:
         // The enterprise's connection outlives the load; its next work reads as each statement finds the
         // database again. A connection that is gone, or freed with its window, has nothing left to end.
         try {
-            if (TFOraKZL* enterprise = readingAlike_.Get(); enterprise && enterprise->KZL_Database.IsConnected())
+            if (TFOraKZL* enterprise = readingAlike_.Get();
+                enterprise && enterprise->KZL_Database.IsConnected())
                 enterprise->KZL_Database.ReadAlike(false);
         } catch (const Error&) {
         }
