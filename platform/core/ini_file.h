@@ -16,7 +16,8 @@ namespace kib {
 /// counts; blanks around names and values, and quotes around a value, are dropped; a line that begins
 /// with ';' is a comment. A key that could not stand bare (one that holds '=', begins with ';', '[' or a
 /// quote, or begins or ends with a blank) is written in double quotes, a quote inside it doubled, and read
-/// back as it was. Writing keeps the order, comments and encoding of the file.
+/// back as it was. Writing keeps the order, comments and encoding of the file, but a file in Windows-1250 that is
+/// to hold a letter which the code page lacks is written in UTF-16 with its byte order mark.
 ///
 /// The file is read on construction; a missing one is empty. Failures throw FileError. Of two programs that
 /// change one file at once, each keeps its changes: a change is made on the file as it is on disk at the moment

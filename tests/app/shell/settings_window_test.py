@@ -10,8 +10,9 @@ ends, a third program of the test's own holds its turn at the file and writes a 
 must be in the file afterwards.
 
 A planner's script run by "RYN v tichém módu" on the sample project keeps a setting for each of the layers
-"Hranice=2027", ";Poznámky", "[Staré]", " Jedle" and "Jedle" in an ini file of its own: each reads back as
-written, and the file has no section but the two that the script wrote.
+"Hranice=2027", ";Poznámky", "[Staré]", " Jedle", "Jedle" and "Åland", whose setting is "ø", in an ini file of its
+own: each reads back as written, a letter that Windows-1250 lacks too, and the file has no section but the two
+that the script wrote.
 
 Usage: settings_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -57,7 +58,15 @@ def start_without_project(kib):
 
 # Layers whose names hold what an ini file reads as its own marks, each with the setting that a planner's script
 # keeps for it in an ini file of the project.
-LAYER_SETTINGS = [("Hranice=2027", "1"), (";Poznámky", "2"), ("[Staré]", "3"), (" Jedle", "4"), ("Jedle", "5")]
+LAYER_SETTINGS = [("Hranice=2027", "1"), (";Poznámky", "2"), ("[Staré]", "3"), (" Jedle", "4"), ("Jedle", "5"),
+                  ("Åland", "ø")]
+WRITTEN = "".join(value for _, value in LAYER_SETTINGS) + "6"
+
+
+def ini_text(path):
+    """An ini file's text: in UTF-16 where it begins with that byte order mark, else in Windows-1250."""
+    content = open(path, "rb").read()
+    return content.decode("utf-16") if content.startswith(b"\xff\xfe") else content.decode("cp1250")
 
 
 def settings_of_layers(kib):
@@ -78,10 +87,10 @@ def settings_of_layers(kib):
         text.write("\n".join(lines) + "\n")
     run_from_menu(kib.screen, kib.window, script)
     told = kib.told("the settings of the layers read back")
-    if told != ["123456"]:
-        fail("the settings of the layers %s read back as %r, not as 123456:\n%s" % (
-            [name for name, _ in LAYER_SETTINGS], told, open(path, "rb").read().decode("cp1250")))
-    sections = [line for line in open(path, "rb").read().decode("cp1250").splitlines() if line.startswith("[")]
+    if told != [WRITTEN]:
+        fail("the settings of the layers %s read back as %r, not as %s:\n%s" % (
+            [name for name, _ in LAYER_SETTINGS], told, WRITTEN, ini_text(path)))
+    sections = [line for line in ini_text(path).splitlines() if line.startswith("[")]
     if sections != ["[Vrstvy]", "[Ostatní]"]:
         fail("the ini file of the layers' settings has the sections %s" % sections)
 

@@ -533,6 +533,36 @@ TEST(IniFile, ValuesReadBackAsWritten)
     EXPECT_TRUE(ReadBytes(path).contains("Plain=Lesy Brdy"));
 }
 
+/// A folder or a name with a letter that Windows-1250 lacks reads back as written: the file goes into UTF-16,
+/// with what it held before, and stays there; one with Czech letters only stays in Windows-1250.
+TEST(IniFile, LettersThatTheCodePageLacksReadBackAsWritten)
+{
+    const test::TempFolder folder;
+    const QString path =
+        folder.Write("KIB.INI", "; nastaven\xED\r\n[Options]\r\nLOG=ANO\r\nMisto=P\xF8\xED" "bram\r\n");
+    IniFile(path).WriteString("Options", "Misto", "Třeboň");
+    EXPECT_EQ(ReadBytes(path), "; nastaven\xED\r\n[Options]\r\nLOG=ANO\r\nMisto=T\xF8\x65\x62o\xF2\r\n");
+
+    const QString far = "d:\\Øresund ŋ\\Плán 😀.ZPR";
+    IniFile(path).WriteString("Options", "ProjectFile", far);
+    const IniFile after(path);
+    EXPECT_EQ(after.ReadString("Options", "ProjectFile"), far);
+    EXPECT_EQ(after.ReadString("Options", "Misto"), "Třeboň");
+    EXPECT_TRUE(ReadBytes(path).startsWith(QByteArrayView("\xFF\xFE;\0 \0n\0", 8)))
+        << ReadBytes(path).toHex().toStdString();
+
+    // Saved on request, and written again in the file's new encoding.
+    IniFile later(path, IniFile::Saving::OnRequest);
+    later.WriteString("Vrstvy", "Åland", "ø");
+    later.Save();
+    IniFile(path).WriteString("Options", "LOG", "NE");
+    const IniFile last(path);
+    EXPECT_EQ(last.ReadString("Vrstvy", "Åland"), "ø");
+    EXPECT_EQ(last.ReadString("Options", "ProjectFile"), far);
+    EXPECT_EQ(last.ReadString("Options", "LOG"), "NE");
+    EXPECT_TRUE(ReadBytes(path).startsWith("\xFF\xFE"));
+}
+
 /// A layer's, table's or project's name used as a key reads back as itself, and as no other key, comment or
 /// section, whatever it holds; a file written before keys were quoted reads as it did.
 TEST(IniFile, KeysReadBackAsWritten)
