@@ -5,6 +5,7 @@
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
 
 #include <QFile>
 #include <QThread>
@@ -358,6 +359,11 @@ std::vector<std::pair<QString, QString>> IniFile::Values(const QString& section)
 
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
+    // An ini file has no way of holding a line end in a value; the value goes on one line, and the user is told.
+    if (value.contains(u'\r') || value.contains(u'\n'))
+        WriteProtocolLine(QString("Hodnota %1 v oddílu [%2] souboru %3 má konce řádků, které soubor ini nepojme, a "
+                                  "byla zapsána na jednom řádku s mezerami místo nich.")
+                              .arg(OnOneLine(key), OnOneLine(section), path_));
     Change([sectionName = OnOneLine(section).trimmed(), keyName = OnOneLine(key),
             assignment = u'=' + StoredValue(value)](IniFile& ini) {
         QStringList& lines = ini.lines_;

@@ -50,7 +50,7 @@ public:
     /// Keys with their values, in the order of the file.
     std::vector<std::pair<QString, QString>> Values(const QString& section) const;
 
-    /// Line ends in names and values become blanks.
+    /// Line ends in names and values become blanks; for a value, a protocol line says so.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteFloat(const QString& section, const QString& key, double value);

@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/rename_log.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/scripted_prompt.h"
 #include "tests/support/test_support.h"
 
 #include <QCryptographicHash>
@@ -442,7 +443,12 @@ TEST(IniFile, WritingKeepsCommentsAndOtherWritersChanges)
     const QString path =
         folder.Write("a.ini", "[A]\r\nKey=1\r\nGone=1\r\n\r\n; about B\r\n[B]\r\nx=1\r\n[C]\r\ny=1");
     IniFile first(path);
+    const ScriptedPrompt prompt;
     IniFile(path).WriteString("a", "New", "2\n[Evil]");
+    EXPECT_THAT(prompt.ProtocolLines(),
+                ElementsAre("Hodnota New v oddílu [a] souboru " + path +
+                            " má konce řádků, které soubor ini nepojme, a byla zapsána na jednom řádku s mezerami "
+                            "místo nich."));
     first.WriteInteger("a", "KEY", 3);
     first.DeleteKey("a", "gone");
     first.EraseSection("b");
