@@ -189,7 +189,7 @@ def folder_files(folder):
 
 def project_files(program, name):
     """The project file, the data file and the plan tables of a project, with their digests. Its view and its
-    thematic maps (.ZPP, .ZMP) are left out: they are written whenever the project is left, saved or not."""
+    thematic maps (.ZPP, .ZMP) are left out: they are written whenever the project is saved or left, saved or not."""
     projects = os.path.join(program, "Projekty")
     files = {}
     for root, _, names in os.walk(projects):

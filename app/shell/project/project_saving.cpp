@@ -268,6 +268,8 @@ void ProjectSession::Save()
     if (!project_ || !MayWriteOwnProject())
         return;
     SaveWithHook();
+    // The views and thematic maps too, lest a machine that goes down before the program ends lose them.
+    SaveCompanionFiles(ProjectFile());
     DroppedAttachments::DeleteAll();
     NoteOwnFolder();
     tool_.ShowStatusMessage("Projekt " + project_->GetName() + " byl uložen.");
@@ -371,6 +373,8 @@ bool ProjectSession::SaveAs()
     relocation.Keep();
     // The project left behind names them still; the new one has copies that it does not name.
     DroppedAttachments::Forget();
+    // The copy gets its own views and thematic maps now, not only at the end of the program.
+    SaveCompanionFiles(ProjectFile());
     dataLoaded_ = true;
     WatchOwnFolder();
     NoteLock(*lock);
@@ -475,12 +479,8 @@ bool ProjectSession::OfferToSave()
                           : "Projekt " + name + " změněn - přejete si ho uložit ?");
     if (answer != mrOk)
         return answer == TZarnoConfirmDialog::kNo;
-    if (locked_) {
-        if (!SaveAs())
-            return false;
-        SaveCompanionFiles(ProjectFile());
-        return true;
-    }
+    if (locked_)
+        return SaveAs();
     if (!MayWriteOwnProject())
         return false;
     SaveWithHook();

@@ -11,7 +11,8 @@ a pixel of the screen and back; what the status line shows is read from the scre
 - The views of the bar over the map: "Předchozí výřez" and "Následující výřez" go back and on through the views
   that the keys showed; a new view after going back drops the newer ones. "Uložené pohledy" saves the view shown
   under a name, refuses an empty name and one that it has, shows a saved view when it is clicked, keeps it when
-  the program is closed without a question about saving and the project opened again, and deletes it; closed by
+  the project is saved by "Uložit Projekt" and the program then killed, as a machine that goes down, and the
+  project opened again, and deletes it; closed by
   its close box it opens again at its button.
 - A project whose history holds a year's views, 5,000 of them, with the oldest current, as one kept them before
   the history had a bound: it opens at the oldest of the newest hundred views, "Předchozí výřez" goes no further
@@ -41,7 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from measure_window_test import Program, pressed  # noqa: E402
 from sheets_and_view_window_test import SHEETS_CONTROLS, SHEETS_PAGES  # noqa: E402
 from model_file import ModelFile  # noqa: E402
-from program_window import command_line, fail, programs_on_screen, said, told  # noqa: E402
+from program_window import SampleProgram, command_line, fail, programs_on_screen, said, told  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -488,9 +489,16 @@ def main():
         check_coordinates(kib)
         check_history(kib)
         saved = check_saved_views(kib)
-        # The saved views are the project's own, kept at the close that asks nothing about saving.
-        kib.close_unasked("the monitors")
-        kib.start()
+        # The saved views are the project's own: "Uložit Projekt" writes them, and a machine that goes down after
+        # it loses none of them.
+        kib.save()
+        kib.stop()
+        # The lock that the killed program left is taken back, and said.
+        at_start = []
+        SampleProgram.start(kib, told=at_start)
+        kib.wait_for_view()
+        if not any("Obnova zamčení zapomenutého projektu" in text for text in at_start):
+            fail("the project that a killed program held opens telling %r" % at_start)
         check_saved_view_kept(kib, saved)
         kib.close_unasked("the saved view deleted")
         kib.start()

@@ -2,6 +2,7 @@
 #include "app/shell/project/folder_copies.h"
 #include "app/shell/tool_groups/actions.h"
 #include "app/shell/tool_groups/extended_form_tool.h"
+#include "draw/device/view_history.h"
 #include "draw/raster/graphic_file_element.h"
 #include "geo/space/area_element.h"
 #include "geo/space/geometry_element.h"
@@ -327,6 +328,7 @@ TEST_F(Projects, DataThatDidNotLoadAreOverwrittenOnlyWithConsent)
 {
     Damage("Les.zrn");
     const QByteArray damaged = ReadBytes(In("Les.zrn"));
+    const QByteArray views = ReadBytes(In("Les.ZPP"));
     Answers({Answer::No, Answer::Yes});
     Start({file});
     EXPECT_EQ(Script("ObjectModel.Container.first.Name"), "first");
@@ -337,7 +339,7 @@ TEST_F(Projects, DataThatDidNotLoadAreOverwrittenOnlyWithConsent)
     Answers({Answer::Yes, Answer::No});
     Command(tm_QuitTask);
     EXPECT_EQ(ReadBytes(In("Les.zrn")), damaged);
-    EXPECT_FALSE(FileExists(In("Les.ZPP")));
+    EXPECT_EQ(ReadBytes(In("Les.ZPP")), views);
 
     Answers({Answer::Yes});
     Command(tm_Save);
@@ -394,6 +396,25 @@ TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
     AddLayer("second");
     Command(tm_Save);
     EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
+}
+
+/// A view that the planner named is on disk once the project is saved, not only once the program ends, so that a
+/// machine that goes down after the save loses none of it.
+TEST_F(Projects, ASaveWritesTheViewsAsTheyStand)
+{
+    TEntity& model = tool->Projects().ModelFiles().Model();
+    auto* views = model.FindElementClass<TProjectionInfoModel>();
+    if (!views)
+        views = model.Add<TProjectionInfoModel>();
+    views->GetNamedProjections()->AddNamed<TProjectionInfo>("Obnova 2027")->SetView(-745000.5, -1045000.25, 5000, 0);
+    Command(tm_Save);
+    ASSERT_TRUE(FileExists(In("Les.ZPP")));
+    const auto stored = OwnedAs<TProjectionInfoModel>(LoadModel(In("Les.ZPP")));
+    const auto* named = As<TProjectionInfo>(stored->GetNamedProjections()->FindElementName("Obnova 2027"));
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->FX, -745000.5);
+    EXPECT_EQ(named->FScale, 5000);
+    EXPECT_FALSE(tool->Projects().Changed());
 }
 
 /// Another program that holds the same project (its lock taken over as forgotten on another computer, or
@@ -505,9 +526,9 @@ TEST_F(ProjectSavedElsewhere, AnUnchangedProjectLeavesTheOtherProgramsFilesAtThe
 TEST_F(Projects, LinksUnderTheNamesOfTheProjectsFilesAreNeverWrittenThrough)
 {
     const TempFolder outside;
-    QFile::remove(In("Les.lck"));
     const QStringList names = {"Les.lck", "Les.ZRW", "Les.ZR", "Les.ZPP"};
     for (const QString& name : names) {
+        QFile::remove(In(name));
         outside.Write(name, "cizi " + name.toUtf8());
         ASSERT_TRUE(QFile::link(outside.Path(name), In(name)));
     }
@@ -826,6 +847,7 @@ TEST_F(Projects, SaveAsMovesOnAndArchiveStays)
     EXPECT_EQ(StoredLayers("Les.zrn"), "first");
     EXPECT_EQ(Files().filter(".lck"), QStringList("Bor.lck"));
     EXPECT_EQ(tool->GetOptions()->FProjectFile, In("Bor.ZPR"));
+    EXPECT_EQ(Files().filter("Bor.ZPP"), QStringList("Bor.ZPP")) << "the copy has its views before the program ends";
 }
 
 /// The project's folder taken away while it is open (a disk pulled out, the folder renamed): nothing is written
