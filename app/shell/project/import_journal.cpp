@@ -145,6 +145,22 @@ bool IsAnotherLiveProgram(const LockHolder& writer)
            (writer.IsRunningHere() || !writer.IsThisComputer());
 }
 
+bool IsSavedWith(const QString& token, const QString& savedToken)
+{
+    return !savedToken.isEmpty() && token == savedToken;
+}
+
+/// An import whose program has ended is whole if the saved map carries its token; otherwise the tables go back.
+ImportOutcome SettleEnded(const QString& dataFile, const QString& token, const QString& savedToken)
+{
+    if (IsSavedWith(token, savedToken)) {
+        ForgetImport(dataFile);
+        return ImportOutcome::Kept;
+    }
+    UndoImport(dataFile);
+    return ImportOutcome::Undone;
+}
+
 } // namespace
 
 QString ImportJournalFile(const QString& dataFile)
@@ -159,18 +175,27 @@ std::optional<QString> PendingImport(const QString& dataFile)
     return IniFile(ImportJournalFile(dataFile)).ReadString(kSection, "Token");
 }
 
-void BeginImport(const QString& dataFile, const QStringList& folders, const QString& token)
+ImportOutcome BeginImport(const QString& dataFile, const QStringList& folders, const QString& token,
+                          const QString& savedToken, const std::function<bool(const LockHolder&)>& abandoned)
 {
+    ImportOutcome settled = ImportOutcome::None;
     std::vector<KeptFolder> kept;
-    if (PendingImport(dataFile)) {
+    if (const auto pending = PendingImport(dataFile)) {
         // Its copies hold the tables as they were before that program's import, which its save may yet keep.
-        if (const LockHolder writer = ReadWriter(ImportJournalFile(dataFile)); IsAnotherLiveProgram(writer))
-            throw FileError(QString("Do plánu projektu právě importuje jiný program (počítač %1, proces %2), "
-                                    "který projekt s mapou importu dosud neuložil. Import lze spustit, až "
-                                    "projekt uloží nebo skončí.")
-                                .arg(writer.computer, writer.process));
-        kept = ReadFolders(dataFile);
-    } else {
+        if (const LockHolder writer = ReadWriter(ImportJournalFile(dataFile)); IsAnotherLiveProgram(writer)) {
+            if (writer.IsRunningHere() || !abandoned || !abandoned(writer))
+                throw FileError(QString("Do plánu projektu právě importuje jiný program (počítač %1, proces %2), "
+                                        "který projekt s mapou importu dosud neuložil. Import lze spustit, až "
+                                        "projekt uloží nebo skončí.")
+                                    .arg(writer.computer, writer.process));
+            // Ended there: its import is settled as an opening settles one that was left, and this one begins
+            // afresh on the tables that result.
+            settled = SettleEnded(dataFile, *pending, savedToken);
+        } else {
+            kept = ReadFolders(dataFile);
+        }
+    }
+    if (!PendingImport(dataFile)) {
         DeleteFolder(CopiesFolder(dataFile));
         ForceDirectories(CopiesFolder(dataFile));
         IniFile writer(CopiesWriterFile(dataFile), IniFile::Saving::OnRequest);
@@ -195,6 +220,7 @@ void BeginImport(const QString& dataFile, const QStringList& folders, const QStr
             Mirror(folder, copy);
     }
     WriteJournal(dataFile, kept, token);
+    return settled;
 }
 
 void ForgetImport(const QString& dataFile)
@@ -238,10 +264,8 @@ ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
             DeleteFolder(CopiesFolder(dataFile));
         return ImportOutcome::None;
     }
-    if (!savedToken.isEmpty() && *token == savedToken) {
-        ForgetImport(dataFile);
-        return ImportOutcome::Kept;
-    }
+    if (IsSavedWith(*token, savedToken))
+        return SettleEnded(dataFile, *token, savedToken);
     // The import of a program that still runs is not over: its map may yet be saved.
     if (const LockHolder writer = ReadWriter(ImportJournalFile(dataFile)); IsAnotherLiveProgram(writer)) {
         if (writer.IsRunningHere())
@@ -249,8 +273,7 @@ ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
         if (!abandoned || !abandoned(writer))
             return ImportOutcome::Left;
     }
-    UndoImport(dataFile);
-    return ImportOutcome::Undone;
+    return SettleEnded(dataFile, *token, savedToken);
 }
 
 void RequirePlanInsideProject(const QString& dataFile, const QString& planFolder)

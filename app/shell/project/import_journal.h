@@ -23,18 +23,6 @@ QString ImportJournalFile(const QString& dataFile);
 /// The token of a journal that is left, if any.
 std::optional<QString> PendingImport(const QString& dataFile);
 
-/// Keeps the folders as they are now, except those that the journal holds already: those are kept as
-/// they were when it began. Then the journal takes the token. Throws FileError, with nothing changed, while
-/// the journal is another program's that still runs here or runs on another computer: its save may yet keep
-/// its import, and a put-back could only give the tables from before it.
-void BeginImport(const QString& dataFile, const QStringList& folders, const QString& token);
-
-/// The import stays: the journal and its copies go.
-void ForgetImport(const QString& dataFile);
-
-/// The folders become what they were when the journal began, and the journal goes.
-void UndoImport(const QString& dataFile);
-
 enum class ImportOutcome {
     None,
     Kept,
@@ -44,6 +32,23 @@ enum class ImportOutcome {
     /// The journal's program ran on another computer and was not taken for ended: it stays.
     Left,
 };
+
+/// Keeps the folders as they are now, except those that the journal holds already: those are kept as
+/// they were when it began. Then the journal takes the token. Throws FileError, with nothing changed, while
+/// the journal is another program's that still runs here: its save may yet keep its import, and a put-back
+/// could only give the tables from before it. `abandoned` is asked about one from another computer, whose
+/// program cannot be seen from here: without a yes the import is refused alike; with it, that import is
+/// first settled as an opening settles it, by `savedToken`, the token that the data carry (Kept or Undone,
+/// as returned), and this one begins on the tables that result. None where there was no such journal.
+ImportOutcome BeginImport(const QString& dataFile, const QStringList& folders, const QString& token,
+                          const QString& savedToken = {},
+                          const std::function<bool(const LockHolder&)>& abandoned = {});
+
+/// The import stays: the journal and its copies go.
+void ForgetImport(const QString& dataFile);
+
+/// The folders become what they were when the journal began, and the journal goes.
+void UndoImport(const QString& dataFile);
 
 /// A plan folder inside the project's folder may have come with it from elsewhere as a link, or hold
 /// tables that are links: written, they would change files outside the project, which the journal could

@@ -78,7 +78,9 @@ bool ProjectSession::BeginPlanImport(const QStringList& folders)
         import_ = PlanImport{.dataFile = dataFile,
                              .token = QUuid::createUuid().toString(QUuid::WithoutBraces),
                              .fresh = !PendingImport(dataFile)};
-    } else if (ImportTokenOf(data) == import_->token) {
+    }
+    const QString savedToken = ImportTokenOf(data);
+    if (savedToken == import_->token) {
         // The map of an earlier import is not saved, so the journal still holds the state before it. Until
         // this import has its map, a save must not take the tables for that map's.
         MarkImport(*data, {});
@@ -86,7 +88,10 @@ bool ProjectSession::BeginPlanImport(const QStringList& folders)
         import_->unmarked = true;
     }
     try {
-        BeginImport(dataFile, folders, import_->token);
+        // A journal of a program on another computer that ended there is settled first, as an opening would.
+        if (BeginImport(dataFile, folders, import_->token, savedToken, AskWhetherImportEnded) !=
+            ImportOutcome::None)
+            import_->fresh = true;
     } catch (const FileError&) {
         AbandonPlanImport();
         throw;
@@ -143,22 +148,25 @@ void ProjectSession::ForgetSavedImport()
     }
 }
 
+/// A program on another computer cannot be seen from here: only the user knows whether it still runs.
+bool ProjectSession::AskWhetherImportEnded(const LockHolder& writer)
+{
+    return Ask({.text = "Do tabulek plánu importoval program na počítači " + writer.computer +
+                        ", odkud ho tento program nemůže ověřit, a projekt s mapou importu dosud neuložil.\n"
+                        "Skončil tam ten program? (Ano: tabulky plánu se vrátí do stavu před importem; Ne: "
+                        "zůstanou, jak je import zapsal)",
+                .safeAnswer = Answer::No,
+                .kind = MessageKind::Warning}) == Answer::Yes;
+}
+
 /// At opening: a journal that is left comes from a program that ended during an import.
 void ProjectSession::SettlePlanImport()
 {
     import_.reset();
     if (!project_ || locked_ || !dataLoaded_)
         return;
-    const auto abandoned = [](const LockHolder& writer) {
-        return Ask({.text = "Do tabulek plánu importoval program na počítači " + writer.computer +
-                            ", odkud ho tento program nemůže ověřit, a projekt s mapou importu dosud neuložil.\n"
-                            "Skončil tam ten program? (Ano: tabulky plánu se vrátí do stavu před importem; Ne: "
-                            "zůstanou, jak je import zapsal)",
-                    .safeAnswer = Answer::No,
-                    .kind = MessageKind::Warning}) == Answer::Yes;
-    };
     try {
-        switch (SettleImport(project_->GetDataFileName(), ImportTokenOf(model_.Data()), abandoned)) {
+        switch (SettleImport(project_->GetDataFileName(), ImportTokenOf(model_.Data()), AskWhetherImportEnded)) {
         case ImportOutcome::Undone:
             ShowMessage("Import plánu nebyl dokončen uložením projektu. Tabulky plánu jsou vráceny do stavu "
                         "před importem.");

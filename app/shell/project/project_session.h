@@ -103,6 +103,7 @@ private:
     bool RecoverData();
 
     void SettlePlanImport();
+    static bool AskWhetherImportEnded(const LockHolder& writer);
     void ForgetSavedImport();
 
     bool MayWriteOwnProject();

@@ -12,7 +12,9 @@ map and saves the project: its tables and its map belong together, and no journa
 first, into a project whose lock was removed by hand, with its journal as another computer's would be, is asked
 about: Ne leaves the tables. Last, the first is killed after the
 tables of a third import, and the copies of its journal go as a copy of the project would leave them behind: the
-second's opening must leave the tables as they are and set the journal aside, not empty the plan folder.
+second's opening must leave the tables as they are and set the journal aside, not empty the plan folder. Then a
+program dies after the tables of an import, its journal as another computer's: Ne at the next opening leaves the
+journal, the next import asks again, and Ano puts the tables back before that import writes and saves its own.
 
 Usage: import_elsewhere_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -23,7 +25,7 @@ import sqlite3
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import BOXES, command_line, fail, programs_on_screen, run_from_menu  # noqa: E402
+from program_window import BOXES, command_line, fail, programs_on_screen, run_from_menu, said  # noqa: E402
 from same_project_window_test import Planner  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -129,6 +131,10 @@ def run(screen, program):
     first, second = program("first"), program("second")
     try:
         shared = first.projects
+        folder = first.folder
+
+        def exchange(name):
+            return os.path.join(folder, name)
         first.start_on(shared)
         for text in ("Porost importu", "Porost druheho importu"):
             set_stand_text(first.plan(), text)
@@ -166,6 +172,40 @@ def run(screen, program):
         if not os.path.exists(os.path.join(shared, "Ukazka.ZRI.odmitnuty")):
             fail("the journal whose copies are gone is not set aside")
         second.close_unasked("the opening after the import whose copies are gone")
+
+        # A program that died after the tables of its import, its journal as another computer's and its lock
+        # removed by hand: Ne at the opening leaves the journal, and the import of the next program asks again.
+        # Ano puts back the tables from before the dead one's import, and the new import writes and saves its own.
+        first = program("dying elsewhere")
+        first.start_on(shared)
+        set_stand_text(first.plan(), "Porost pred importem")
+        first.script(TABLES % exchange("Porost_importu.xml"), "tables", "TABLES")
+        first.stop()
+        journal = os.path.join(shared, "Ukazka.ZRI")
+        named = open(journal, "rb").read()
+        open(journal, "wb").write(re.sub(rb"(?m)^Computer=.*?\r?$", b"Computer=kancelar\r", named))
+        os.remove(os.path.join(shared, "Ukazka.lck"))
+        second = program("second after the death elsewhere")
+        told = second.start_on(shared, answer="alt+n")
+        if not any(ASKED in each for each in told) or stand_text(first.plan()) != "Porost importu":
+            fail("the opening after the death elsewhere tells %r, the stand text %r" % (told, stand_text(first.plan())))
+        path = os.path.join(second.folder, "tables.ryn")
+        open(path, "w", encoding="utf-8-sig").write(TABLES % exchange("Porost_druheho_importu.xml"))
+        run_from_menu(second.screen, second.window, path)
+        question = screen.wait_for_window(BOXES, "asking whether the importing program ended")
+        if ASKED not in said(screen.box_text(question)):
+            fail("the import after the death elsewhere asks %r" % said(screen.box_text(question)))
+        second.answer(question, "alt+a")
+        told = second.told("the import after the death elsewhere")
+        if told[-1:] != ["TABLES"] or stand_text(first.plan()) != "Porost druheho importu":
+            fail("the import after the death elsewhere tells %r, the stand text %r" % (
+                told, stand_text(first.plan())))
+        if b"kancelar" in open(journal, "rb").read():
+            fail("the import after the death elsewhere keeps the dead one's journal")
+        second.script(MAP.replace("%s", exchange("Porost_druheho_importu.xml"), 1), "map", "MAPPED")
+        if os.path.exists(journal) or stand_text(first.plan()) != "Porost druheho importu":
+            fail("the save of the import after the death elsewhere leaves %s, the stand text %r" % (
+                "its journal" if os.path.exists(journal) else "no journal", stand_text(first.plan())))
     except BaseException:
         for each in (first, second):
             each.show_log()

@@ -134,22 +134,32 @@ TEST_F(ImportJournal, AJournalOfAProgramThatStillRunsIsLeftAtOpening)
     other.waitForFinished();
 }
 
-/// Nor does a second import join that journal, whose copies hold the tables from before the other's import.
+/// Nor does a second import join that journal, whose copies hold the tables from before the other's import. A
+/// program on another computer cannot be seen from here: the user is asked, and one that ended there has its
+/// import settled first, as an opening settles it.
 TEST_F(ImportJournal, AnImportIsRefusedWhileAnotherProgramsImportIsUnsaved)
 {
     QProcess other;
     other.start("sleep", {"30"});
     ASSERT_TRUE(other.waitForStarted());
+    const QString live = ProcessStart(other.processId());
+    const QStringList before = old + QStringList{"PHS/PHS.s3db: decrees"};
+    enum Begun { Refused, Joined, Afresh };
     const struct {
         const char* writer;
         QString computer, processStart;
-        bool refused;
+        bool answer;
+        QString savedToken;
+        Begun begun;
+        ImportOutcome outcome;
     } cases[] = {
-        {"another program here", ComputerName(), ProcessStart(other.processId()), true},
-        {"a program on another computer", "kancelar", ProcessStart(other.processId()), true},
-        {"an ended program here", ComputerName(), "0", false},
+        {"another program here", ComputerName(), live, true, "", Refused, ImportOutcome::None},
+        {"a program on another computer, still running", "kancelar", live, false, "", Refused, ImportOutcome::None},
+        {"a program on another computer that ended", "kancelar", live, true, "", Afresh, ImportOutcome::Undone},
+        {"one that ended after its save", "kancelar", live, true, "theirs", Afresh, ImportOutcome::Kept},
+        {"an ended program here", ComputerName(), "0", true, "", Joined, ImportOutcome::None},
     };
-    for (const auto& [writer, computer, processStart, refused] : cases) {
+    for (const auto& [writer, computer, processStart, answer, savedToken, begun, outcome] : cases) {
         SCOPED_TRACE(writer);
         BeginImport(dataFile, {planFolder}, "theirs");
         Import();
@@ -158,19 +168,35 @@ TEST_F(ImportJournal, AnImportIsRefusedWhileAnotherProgramsImportIsUnsaved)
         journal.WriteString("Import", "Computer", computer);
         journal.WriteString("Import", "Process", QString::number(other.processId()));
         journal.WriteString("Import", "ProcessStart", processStart);
-        const QByteArray before = ReadBytes(ImportJournalFile(dataFile));
+        const QByteArray journalBefore = ReadBytes(ImportJournalFile(dataFile));
 
-        if (refused) {
-            EXPECT_THROW(BeginImport(dataFile, {planFolder, decreeFolder}, "mine"), FileError);
-            EXPECT_EQ(ReadBytes(ImportJournalFile(dataFile)), before);
+        int asked = 0;
+        const auto abandoned = [&](const LockHolder& holder) {
+            ++asked;
+            EXPECT_EQ(holder.computer, computer);
+            return answer;
+        };
+        if (begun == Refused) {
+            EXPECT_THROW(BeginImport(dataFile, {planFolder, decreeFolder}, "mine", savedToken, abandoned),
+                         FileError);
+            EXPECT_EQ(ReadBytes(ImportJournalFile(dataFile)), journalBefore);
+            EXPECT_EQ(Contents(), imported);
         } else {
-            BeginImport(dataFile, {planFolder, decreeFolder}, "mine");
+            EXPECT_EQ(BeginImport(dataFile, {planFolder, decreeFolder}, "mine", savedToken, abandoned), outcome);
             EXPECT_EQ(PendingImport(dataFile), "mine");
+            // The other's import is whole or undone before this one keeps the tables.
+            EXPECT_EQ(Contents(), outcome == ImportOutcome::Undone ? before : imported);
         }
-        EXPECT_EQ(Contents(), imported);
+        EXPECT_EQ(asked, computer == "kancelar" ? 1 : 0);
         UndoImport(dataFile);
-        EXPECT_EQ(Contents(), old + QStringList{"PHS/PHS.s3db: decrees"}) << "the tables from before the first";
+        EXPECT_EQ(Contents(), begun == Afresh && outcome == ImportOutcome::Kept ? imported : before)
+            << "the tables from before the first, unless its save kept it";
+        EXPECT_EQ(Leftovers(), QStringList());
         QDir(decreeFolder).removeRecursively();
+        folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "old compartments");
+        QFile::remove(planFolder + "/ETAZ.DB.commit");
+        QFile::remove(planFolder + "/commit.journal");
+        folder.Write("Les_DATAEX/LHP/ETAZ.DB", "old storeys");
     }
     other.kill();
     other.waitForFinished();
