@@ -1,7 +1,10 @@
 #include "platform/dataset/files/lock_file.h"
 
+#include "platform/core/prompt.h"
+
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QThread>
 
 namespace kib {
@@ -19,6 +22,25 @@ bool IsOwnerless(QLockFile& lock)
     QString host;
     QString application;
     return !lock.getLockInfo(&pid, &host, &application);
+}
+
+/// A program on another computer cannot be seen from here, so its lock is never stale by itself: one whose
+/// program died there (the computer switched off, the program killed) would hold the file for good. Only the
+/// user knows whether it still runs.
+bool HeldByOneThatEndedElsewhere(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() || host == QSysInfo::machineHostName())
+        return false;
+    return Ask({.text = QString("Zámek %1 drží program na počítači %2 (proces %3), odkud ho tento program nemůže "
+                                "ověřit.\nSkončil tam ten program? (Ano: zámek převezmete; Ne: zůstane jeho a "
+                                "zapisovat nelze)")
+                            .arg(lock.fileName(), host)
+                            .arg(pid),
+                .safeAnswer = Answer::No,
+                .kind = MessageKind::Warning}) == Answer::Yes;
 }
 
 } // namespace
@@ -46,7 +68,7 @@ bool TakeLock(QLockFile& lock, int waitMs)
         if (ownerless.isValid() && ownerless.elapsed() >= kOwnerlessMs)
             return lock.removeStaleLockFile() && lock.tryLock();
         if (!ownerless.isValid() && waited.elapsed() >= waitMs)
-            return false;
+            return HeldByOneThatEndedElsewhere(lock) && lock.removeStaleLockFile() && lock.tryLock();
         QThread::msleep(kLookAgainMs);
     }
 }

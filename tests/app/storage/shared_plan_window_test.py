@@ -23,6 +23,8 @@ In the Paradox form, the index POROST.PX of the stands' table is then shared rea
 written: a save of compartment 1 must be refused whole, name the index, keep its edit in memory and change no file
 of the plan. Last, a program whose clock is an hour ahead (under faketime) saves while the tables have locks that a
 live program has just made and not yet filled: it must not take them over, but be refused as the tables are in use.
+Then the tables have locks that a program on another computer left when it died: a save unattended is refused and
+asks whether that program ended, and a save answered Ano takes the locks over and is done.
 
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
 import fcntl
@@ -501,6 +503,46 @@ def lock_from_a_clock_ahead(folder, form):
         fail(f"{form}: after the refused save the stand holds {now}, not {stood}")
 
 
+def locks_of_a_dead_computer(folder, form):
+    """The tables' locks as a program on another computer leaves them when it dies during a save: no process of
+    theirs can be looked for from here. A save unattended is refused as the tables are in use, and asks whether
+    that program ended; one whose answer is Ano takes the locks over and is done."""
+    program = os.path.join(folder, form)
+    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
+    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
+                       XDG_RUNTIME_DIR=folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    stood = stored_value(program, environment, plan)
+    value = "44" if stood != "44" else "45"
+    for name in os.listdir(plan):
+        if name.upper().endswith(".DB"):
+            with open(os.path.join(plan, name + ".lock"), "w") as lock:
+                lock.write("4242\nKIB\nkancelar\n")
+    script = OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END
+    refused = Program(program, environment, "dead-elsewhere-refused", script)
+    answer, said = refused.wait_for(r"^(saved|refused)"), refused.ended()
+    if answer != "refused, kept " + value or "právě používá jiný uživatel" not in said:
+        fail(f"{form}: unattended, a save over the locks of a dead program elsewhere says {answer}:\n{said}")
+    if "Skončil tam ten program?" not in said or "kancelar" not in said:
+        fail(f"{form}: a save over the locks of a dead program elsewhere does not ask whether it ended:\n{said}")
+    if (now := stored_value(program, environment, plan)) != stood:
+        fail(f"{form}: after the refused save the stand holds {now}, not {stood}")
+    saver = Program(program, {**environment, "KIB_ANSWERS": ",".join(["yes"] * 40)}, "dead-elsewhere-taken", script)
+    answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
+    if answer != "saved":
+        fail(f"{form}: Ano to the locks of a dead program elsewhere does not save ({answer}):\n{said}")
+    if (now := stored_value(program, environment, plan)) != value:
+        fail(f"{form}: after Ano to the locks of a dead program elsewhere the stand holds {now}, not {value}")
+    # The stands' table, which the save wrote, is free again; the locks of tables that it did not write stay, to be
+    # asked about when one is written.
+    stands = os.path.join(plan, "POROST.DB.lock")
+    if os.path.exists(stands):
+        fail(f"{form}: the save after Ano leaves the lock of the stands' table: {open(stands).read()!r}")
+    for name in os.listdir(plan):
+        if name.endswith(".lock"):
+            os.remove(os.path.join(plan, name))
+
+
 def block_beside_another_save(folder, form):
     """The block of the plan's decisions saved while another program's save of it is on its way: that save's new
     block lies beside the block under a name of its own, held by that program until it puts it in place. The save
@@ -545,13 +587,15 @@ def main():
         reading_during_saves(folder, "paradox")
         read_only_index(folder, "paradox")
         lock_from_a_clock_ahead(folder, "paradox")
+        locks_of_a_dead_computer(folder, "paradox")
         block_beside_another_save(folder, "sqlite")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     print("two programs on one plan: a save of a compartment or of the header over another's is refused once, told, "
           "with the edit kept; a save and a deletion during another's walk are done, and the walk goes on; readings "
           "during another's saves each hold one of its saves; a save over a read-only index is refused whole and told, "
-          "and so is one on a clock an hour ahead over locks that a live program is filling")
+          "and so is one on a clock an hour ahead over locks that a live program is filling; the locks of a program that "
+          "died on another computer are taken over at Ano")
 
 
 main()

@@ -1,4 +1,5 @@
 #include "platform/core/error.h"
+#include "platform/core/scripted_prompt.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/files/folder_commit.h"
 #include "table_fixtures.h"
@@ -186,6 +187,21 @@ TEST(FolderCommit, AJournalLockThatALiveProgramFillsIsWaitedFor)
     holding.join();
     EXPECT_GE(elapsed, 3000) << "the commit took over a lock that a live program held";
     EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
+}
+
+/// A commit of a program on another computer that died there left the folder's journal lock for good.
+TEST(FolderCommit, AJournalLockOfAnotherComputerIsTakenOverOnlyWhenTheUserSaysItsProgramEnded)
+{
+    const TempFolder folder;
+    LeaveLockOfAnotherComputer(folder.Path("commit.journal"));
+    {
+        const ScriptedPrompt prompt{Answer::No};
+        EXPECT_THROW(HoldCommits(folder.Path(), 0), FileError);
+        EXPECT_EQ(prompt.Texts().size(), 1);
+    }
+    const ScriptedPrompt prompt{Answer::Yes};
+    EXPECT_NE(HoldCommits(folder.Path(), 0), nullptr);
+    EXPECT_EQ(prompt.Texts().size(), 1);
 }
 
 } // namespace

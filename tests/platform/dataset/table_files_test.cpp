@@ -312,6 +312,39 @@ TEST_F(TableFilesTest, ALockThatAKilledProgramLeftEmptyDoesNotKeepTheTableLocked
     EXPECT_EQ(RowCount(old), 0);
 }
 
+/// A program on another computer that died while it changed a table left its lock for good: only the user is
+/// asked whether it ended, and only Ano takes the lock over. A live holder on this computer is no question.
+TEST_F(TableFilesTest, ALockOfAnotherComputerIsTakenOverOnlyWhenTheUserSaysItsProgramEnded)
+{
+    const QString path = MakeTable("t.db", 3);
+    LeaveLockOfAnotherComputer(path);
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        const ScriptedPrompt prompt{answer};
+        if (answer == Answer::No)
+            EXPECT_THROW(Database::Paradox(folder_.Path())->EmptyTable("t"), TableInUseError);
+        else
+            Database::Paradox(folder_.Path())->EmptyTable("t");
+        ASSERT_EQ(prompt.Texts().size(), 1);
+        EXPECT_TRUE(prompt.Texts()[0].contains("na počítači kancelar (proces 4242)")) << prompt.Texts()[0].toStdString();
+        EXPECT_EQ(RowCount(path), answer == Answer::No ? 3 : 0);
+    }
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
+
+    QLockFile holder(path + ".lock");
+    ASSERT_TRUE(holder.tryLock());
+    EXPECT_EQ(InChildProcess([&] {
+                  const ScriptedPrompt prompt{Answer::Yes};
+                  try {
+                      Database::Paradox(folder_.Path())->EmptyTable("t");
+                  } catch (const TableInUseError&) {
+                      return prompt.Texts().isEmpty() ? 0 : 2;
+                  }
+                  return 1;
+              }),
+              0)
+        << "1: the live holder's lock was taken over, 2: the user was asked about it";
+}
+
 /// Also where the program that made the lock runs on a computer whose clock is off: the time of the file is that
 /// computer's, or the shared folder's, and tells nothing here.
 TEST_F(TableFilesTest, AnEmptyLockThatALiveProgramFillsKeepsTheTableLocked)

@@ -38,4 +38,13 @@ inline void LeaveEmptyLock(const QString& lockOf, const QDateTime& made = QDateT
     ASSERT_TRUE(empty.setFileTime(made, QFileDevice::FileModificationTime));
 }
 
+/// The lock that a program on another computer holds, or left when it died there: no process of it can be
+/// looked for from here.
+inline void LeaveLockOfAnotherComputer(const QString& lockOf)
+{
+    QFile lock(lockOf + ".lock");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("4242\nKIB\nkancelar\n");
+}
+
 } // namespace kib::test
