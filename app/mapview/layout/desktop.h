@@ -209,6 +209,14 @@ class TKavonView : public TView {
     KIB_CLASS(TKavonView, TView)
 };
 
+/// The steps of a grid that were told as unfit for the view. Such a grid is told once, as a box at every redraw
+/// would come back with each pan, zoom or uncovered window; again once it has fitted or its steps have changed.
+struct UnfitGridTold {
+    bool told = false;
+    double width = 0;
+    double height = 0;
+};
+
 /// A grid of crosses, in model units.
 class TCross : public TOwnerElement {
     KIB_CLASS(TCross, TOwnerElement)
@@ -219,6 +227,7 @@ public:
     double FSize = 0;
     TColor FColor = clBlack;
     double FPenWidth = 0;
+    UnfitGridTold unfitTold;
 };
 
 /// A grid of lines, in model units.
@@ -230,6 +239,7 @@ public:
     double FHeight = 0;
     TColor FColor = clBlack;
     int FPenWidth = 0;
+    UnfitGridTold unfitTold;
 };
 
 } // namespace kib

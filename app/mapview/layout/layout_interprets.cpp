@@ -63,12 +63,18 @@ bool IsExactly(const TElement* element)
     return element && &element->Class() == &T::StaticClass();
 }
 
-/// Whether the grid fits the view with at most 1000 steps each way; otherwise the user hears of it.
-bool GridFits(TElement& grid, double width, double height, const TDoubleRect& view)
+/// Whether the grid fits the view with at most 1000 steps each way; otherwise the user hears of it, once for
+/// these steps until the grid fits again.
+bool GridFits(TElement& grid, double width, double height, const TDoubleRect& view, UnfitGridTold& told)
 {
     constexpr double kMostSteps = 1000;
-    if (width > 0 && height > 0 && view.Width() / width <= kMostSteps && view.Height() / height <= kMostSteps)
+    if (width > 0 && height > 0 && view.Width() / width <= kMostSteps && view.Height() / height <= kMostSteps) {
+        told = {};
         return true;
+    }
+    if (told.told && told.width == width && told.height == height)
+        return false;
+    told = {true, width, height};
     ShowMessage("Objekt " + grid.ClassName() + ":" + grid.GetName() +
                 " má vzhledem k zobrazované ploše nevhodně nastavenou šířku či výšku");
     return false;
@@ -436,7 +442,7 @@ void TInterpretKrizku::Process(TElement* element)
 {
     auto* cross = As<TCross>(element);
     TDevice* device = GetDevice();
-    if (!cross || !device || !GridFits(*cross, cross->FWidth, cross->FHeight, view_))
+    if (!cross || !device || !GridFits(*cross, cross->FWidth, cross->FHeight, view_, cross->unfitTold))
         return;
     const double arm = cross->FSize / 2;
     device->SetPen({FUseColor ? FColor : cross->FColor, 1, TPenStyle::psSolid, TPenMode::pmCopy});
@@ -470,7 +476,7 @@ void TLinesInterpret::Process(TElement* element)
 {
     auto* lines = As<TLines>(element);
     TDevice* device = GetDevice();
-    if (!lines || !device || !GridFits(*lines, lines->FWidth, lines->FHeight, view_))
+    if (!lines || !device || !GridFits(*lines, lines->FWidth, lines->FHeight, view_, lines->unfitTold))
         return;
     device->SetPen({lines->FColor, lines->FPenWidth, TPenStyle::psSolid, TPenMode::pmCopy});
     for (double x = FirstStep(view_.MinX, lines->FWidth); x <= view_.MaxX; x += lines->FWidth) {

@@ -232,6 +232,9 @@ TEST_F(LayoutTest, GridsRefuseStepsTooFineForTheView)
     EXPECT_TRUE(device->segments.empty());
     ASSERT_EQ(prompt.Texts().size(), 1);
     EXPECT_TRUE(prompt.Texts()[0].contains("nevhodně nastavenou šířku či výšku"));
+    // Each redraw of the same view would bring the box back over the window.
+    Draw(*interpret, cross);
+    EXPECT_EQ(prompt.Texts().size(), 1) << "told once for the same steps";
 
     cross->FWidth = cross->FHeight = 100;
     Draw(*interpret, cross);
@@ -239,6 +242,19 @@ TEST_F(LayoutTest, GridsRefuseStepsTooFineForTheView)
     // The view reaches from -11000; the first cross is the first multiple of the step not below that.
     EXPECT_DOUBLE_EQ(device->segments.front().first.X, -11000);
     EXPECT_EQ(prompt.Texts().size(), 1);
+
+    // Told again once it has fitted, and for other steps.
+    cross->FWidth = cross->FHeight = 10;
+    Draw(*interpret, cross);
+    cross->FWidth = 0;
+    Draw(*interpret, cross);
+    Draw(*interpret, cross);
+    EXPECT_EQ(prompt.Texts().size(), 3);
+    const Owned<TLines> lines = New<TLines>();
+    const Owned<TLinesInterpret> linesInterpret = New<TLinesInterpret>();
+    Draw(*linesInterpret, lines);
+    Draw(*linesInterpret, lines);
+    EXPECT_EQ(prompt.Texts().size(), 4) << "a grid of lines is told once too";
 }
 
 TEST_F(LayoutTest, ALegendHasOneRowPerKey)
