@@ -19,6 +19,8 @@
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 
+#include <QDir>
+
 namespace kib {
 namespace {
 
@@ -77,6 +79,17 @@ std::vector<TView*> SheetViews(TEntity& sheet)
     std::vector<TView*> views;
     CollectViews(sheet, views);
     return views;
+}
+
+QString PlacedTemplatePath(const QString& placing, const QString& name)
+{
+    const QString given = ResolvePath(name);
+    const QString folder = ExtractFileDir(placing);
+    if (QDir::isAbsolutePath(given) || IsWindowsPath(name) || folder.isEmpty())
+        return given;
+    const QString beside = ResolvePath(JoinPath(folder, name));
+    // Before placed names were taken beside the template, they were taken in the current folder.
+    return FileExists(beside) || !FileExists(given) ? beside : given;
 }
 
 // Templates.
@@ -199,16 +212,22 @@ void TMSTemplateGenerator::ReadBlock(TElement& element, bool isView)
 void TMSTemplateGenerator::AddNestedTemplate(TDesktop& sheet, TElement& file)
 {
     auto& nested = static_cast<TDeskTopFile&>(file);
+    if (nested.GetFileName().isEmpty())
+        return;
     const QString own = ResolvePath(FTemplateName);
-    const QString included = ResolvePath(nested.GetFileName());
+    const QString included = PlacedTemplatePath(own, nested.GetFileName());
     QStringList chain = FIncludedFrom;
     chain << own;
     if (std::ranges::any_of(chain, [&](const QString& path) { return SamePath(path, included); })) {
         ShowError("Šablona " + nested.GetFileName() + " vkládá sama sebe; vynechána.");
         return;
     }
+    if (!FileExists(included) && !DirectoryExists(included)) {
+        ShowError("Šablona " + included + " vložená do " + FTemplateName + " neexistuje; list je bez ní.");
+        return;
+    }
     Owned<TMSTemplateGenerator> generator = OwnedAs<TMSTemplateGenerator>(Class().New());
-    generator->FTemplateName = nested.GetFileName();
+    generator->FTemplateName = included;
     generator->FDeltaX = nested.FDeltaX;
     generator->FDeltaY = nested.FDeltaY;
     generator->FIncludedFrom = chain;
@@ -365,10 +384,13 @@ void TMapSheetFiller::FillScripts(TDesktop& sheet)
         const QString folder = view->FDataDirectory.isEmpty() ? Value("DATADIR") : view->FDataDirectory;
         TElement* index = FNoMIND || view->FNoMIND ? nullptr : FolderIndex(folder);
         script->FDirectory = folder;
+        QStringList named;
+        for (const TModelScriptLayer* layer : script->Layers())
+            named << script->PathOf(*layer);
         script->FillWildNames(folder, index);
         // The wildcards matched nothing: the folder has no layer files for this view.
         if (script->Layers().empty())
-            withoutFiles_.emplace_back(view);
+            withoutFiles_.push_back({view, named});
     }
 }
 
@@ -398,11 +420,19 @@ void TMapSheetFiller::ReadViews(TDesktop& sheet)
     for (TView* view : SheetViews(sheet)) {
         if (view->FReadAfter)
             continue;
-        const bool withoutFiles =
-            std::ranges::any_of(withoutFiles_, [view](const Ref<TView>& found) { return found == view; });
-        if (withoutFiles && FProjectMap) {
+        const auto without = std::ranges::find_if(withoutFiles_, [view](const ViewWithoutFiles& found) {
+            return found.view == view;
+        });
+        if (without != withoutFiles_.end() && FProjectMap) {
             DrawProjectMap(*view);
             continue;
+        }
+        // Its map would be left out of the sheet without a word, and the sheet taken as whole.
+        if (without != withoutFiles_.end() && !without->named.isEmpty()) {
+            const QStringList& named = without->named;
+            ShowError(view->GetName() + ": " +
+                      (named.size() == 1 ? "Soubor " + named[0] + " neexistuje."
+                                         : "Soubory " + named.join(", ") + " neexistují."));
         }
         try {
             view->ReadGraphics();

@@ -10,7 +10,6 @@ class TDesktop;
 class TMapSpace;
 class TStringListElement;
 class TView;
-class TView;
 
 /// Makes a sheet from a template: a text file of sections, one for each element ("[TMAPA]" is the desktop),
 /// with a line "NAME=value" for each property and "END" after the last. A view takes the lines that are none
@@ -80,8 +79,12 @@ private:
     void RunIndexScript(const QString& folder, const QString& script);
 
     Ref<TMapSpace> FMapSpace;
-    /// The views whose data folder gave them no layer file.
-    std::vector<Ref<TView>> withoutFiles_;
+    /// A view whose data folder gave it no layer file, with the files that its layers named.
+    struct ViewWithoutFiles {
+        Ref<TView> view;
+        QStringList named;
+    };
+    std::vector<ViewWithoutFiles> withoutFiles_;
     Ref<TEntity> FMINDs;
 };
 
@@ -105,6 +108,11 @@ public:
 private:
     Ref<TStringListElement> FTextValues;
 };
+
+/// The file of a template that the template at `placing` places by `name`: an absolute name as it is, a relative
+/// one beside the placing template, so that a set of templates that place each other keeps working wherever it
+/// lies; where that file is not, the name taken in the current folder if a file is there.
+QString PlacedTemplatePath(const QString& placing, const QString& name);
 
 /// The views of the sheet and of the desktops within it.
 std::vector<TView*> SheetViews(TEntity& sheet);

@@ -10,7 +10,10 @@ map must lie as large as the viewer shows it, as far from the sheet's middle, an
 "List pod kurzorem" and a click in the middle of the map, which the test has centred on an SMO 5 sheet, make that
 sheet; "Tisk listu" prints it into a PDF file, whose text must name the sheet and its four neighbours as the test
 computes them from the sheet list MAPLSMO.TXT, with the plan's unit and the sheet's scale as text and every font
-embedded; "Mapové listy" shows the list of sheets made.
+embedded; "Mapové listy" shows the list of sheets made. The SMO 5 template places a part of a colleague's set of
+templates by its name beside it, whose text the printed sheet must hold; made 1e9 m wide, the sheet's grid of
+crosses must be told once, and not again when its viewer draws again. A sheet that a script of the planner's own
+makes, with no project map, for a data folder without layer files must tell its view's layers as missing.
 
 Printed again over a PDF file whose access rights the planner narrowed, the view must keep them.
 
@@ -84,6 +87,27 @@ view.VirtualScale = "%d"
 World.MainTool.SaveProject = "True"
 Close()
 """
+
+
+# A part of a colleague's set of templates that the SMO 5 template places by its name beside it, in the sheet's
+# margin above its frame, and the text that the printed sheet must then hold.
+PLACED_PART = ("[TMAPA]\r\nNAME=HLAVICKA\r\nMINX=0\r\nMINY=0\r\nWIDTH=0.04\r\nHEIGHT=0.008\r\nEND\r\n"
+               "[TText]\r\nNAME=SADA\r\nMINX=0.001\r\nMINY=0.001\r\nHEIGHT=0.003\r\nTEXT=Sada kolegy\r\nEND\r\n")
+PLACING = b"[TDeskTopFile]\r\nFILENAME=Hlavicka.mst\r\nDELTAX=0.015\r\nDELTAY=0.289\r\nEND\r\n"
+PLACED_TEXT = "Sada kolegy"
+
+# A sheet made by a script of a planner's own, which gives no project map, for a data folder without layer files.
+SHEET_WITHOUT_FILES = """creator:TElement = Create(TMapCreator, Tvorba)
+creator.TemplateName = "%s"
+creator.DataDirectory = "%s"
+creator.NoMIND = "True"
+creator.DoIt()
+made:TElement = creator.Output
+InformUser(Cat("SHEET ", made.Name), "False")
+Close()
+"""
+OWN_TEMPLATE = ("[TMAPA]\r\nNAME=VLASTNI\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=MAIN\r\n"
+                "MINX=0.015\r\nMINY=0.015\r\nWIDTH=0.3\r\nHEIGHT=0.24\r\nSCALE=5000\r\nLAYER=*.shp\r\nEND\r\n")
 
 
 def number(text):
@@ -453,6 +477,12 @@ def prepare(screen, folder, environment):
     program_folder = os.path.join(folder, "program")
     copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program_folder)
     make_sample(SOURCE_FOLDER, program_folder, environment)
+    templates = os.path.join(program_folder, "Sablony")
+    with open(os.path.join(templates, "Hlavicka.mst"), "w", encoding="cp1250", newline="") as part:
+        part.write(PLACED_PART)
+    with open(os.path.join(templates, "SMO5.mst"), "ab") as template:
+        template.write(PLACING)
+    sheet_without_files(program_folder, environment, folder)
     said = run_script(program_folder, STANDS_EXTENT, environment, folder)
     extent = re.search(r"^AREA (\S+) (\S+) (\S+) (\S+)$", said, re.M)
     if not extent:
@@ -464,6 +494,21 @@ def prepare(screen, folder, environment):
     run_script(program_folder, OPENING_VIEW % (sheet["middle"][0], sheet["middle"][1], SCALE, SCALE),
                environment, folder)
     return program_folder, sheet
+
+
+def sheet_without_files(program_folder, environment, folder):
+    """A script's sheet whose view names layer files that its data folder lacks is made, and the view told as a
+    missing layer is, not left empty without a word."""
+    own = os.path.join(folder, "vlastni.mst")
+    with open(own, "w", encoding="cp1250", newline="") as template:
+        template.write(OWN_TEMPLATE)
+    data = os.path.join(folder, "bez-vrstev")
+    os.makedirs(data)
+    said = run_script(program_folder, SHEET_WITHOUT_FILES % (own, data), environment, folder)
+    if "SHEET VLASTNI" not in said:
+        fail("the script's sheet is not made: " + said)
+    if "MAIN: Soubor %s/*.shp neexistuje." % data not in said:
+        fail("a view whose layers match no file of the data folder is not told: " + said)
 
 
 def map_middle(screen, window):
@@ -496,6 +541,33 @@ def make_sheet(program, screen, sheet, indexed=False):
     viewer = screen.wait_for_window("^Zobrazovač$", "of the viewer of the sheet " + sheet["name"], other_than=before)
     program.require_running("after the sheet was made")
     return viewer
+
+
+def grid_told_once(program, screen, sheet, templates):
+    """A sheet as wide as 1e9 m, whose viewer shows it whole: its grid of crosses cannot be drawn with so many steps,
+    which is told once, and not again when the viewer draws again."""
+    template = os.path.join(templates, "SMO5.mst")
+    with open(template, "rb") as file:
+        kept = file.read()
+    with open(template, "wb") as file:
+        file.write(kept.replace(b"WIDTH=0.42\r\n", b"WIDTH=1e9\r\n", 1))
+    for shown in program.viewers():
+        program.close_viewer(shown)
+    try:
+        viewer = make_sheet(program, screen, sheet, indexed=True)
+        window, title, text = program.box("telling the grid that cannot be drawn")
+        if "KRIZE má vzhledem k zobrazované ploše nevhodně nastavenou šířku či výšku" not in text:
+            fail("the sheet 1e9 m wide tells %s %r" % (title, text))
+        program.answer(window)
+        program.no_box("after the grid was told")
+        left, top, width, height = screen.geometry(viewer)
+        for size in ((width - 60, height - 40), (width, height)):
+            screen.xdotool("windowsize", viewer, *map(str, size))
+            program.no_box("after the viewer of the sheet drew again at %d × %d" % size)
+        program.close_viewer(viewer)
+    finally:
+        with open(template, "wb") as file:
+            file.write(kept)
 
 
 def print_sheet(program, screen, path):
@@ -535,8 +607,9 @@ def check_sheet_print(path, sheet):
         fail("the sheet fitted to the page is printed on %d sheets of %s points, not on one A4 sheet" % (pages, size))
     text = " ".join(subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True, timeout=60).stdout.split())
     # The unit's name, which the sheet takes from the plan, and its scale, as text with their Czech letters.
-    for what, name in zip(("the sheet", "above", "below", "left", "right", "the unit", "the scale"),
-                          [sheet["name"]] + sheet["neighbours"] + [UNIT, "1 : 5 000"]):
+    for what, name in zip(("the sheet", "above", "below", "left", "right", "the unit", "the scale",
+                           "the part that the template places beside it"),
+                          [sheet["name"]] + sheet["neighbours"] + [UNIT, "1 : 5 000", PLACED_TEXT]):
         if " ".join(name.split()) not in text:
             fail("the printed sheet does not name %s as %r; it reads %r" % (what, name, text[:600]))
     fonts = subprocess.run(["pdffonts", path], capture_output=True, text=True, timeout=60).stdout.splitlines()[2:]
@@ -789,7 +862,8 @@ def colleagues_template(program, screen, program_folder, folder):
         before = program.viewers()
         screen.click(*map_middle(screen, program.main))
         window, title, text = program.box("telling that the template placed in the sheet is missing")
-        if text != "Šablonu %s nelze přečíst; vynechána." % missing:
+        if not (text.startswith("Šablona %s vložená do " % missing) and
+                text.endswith("SMO5.mst neexistuje; list je bez ní.")):
             fail("a template placed in the sheet that is missing is told as %s %r" % (title, text))
         program.answer(window)
         texts = screen.wait_for_window("^Nastavení proměnných textů$", "asking for the texts of the colleague's sheet")
@@ -930,6 +1004,7 @@ def main():
             fail("printing the sheet ends with %r" % told)
         keep(sheet_pdf)
         check_sheet_print(sheet_pdf, sheet)
+        grid_told_once(program, screen, sheet, os.path.join(program_folder, "Sablony"))
         colleagues_template(program, screen, program_folder, folder)
         colleagues_plain_template(program, screen, program_folder)
         program.command("SHEETLIST")

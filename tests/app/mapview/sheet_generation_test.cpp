@@ -23,6 +23,8 @@
 #include <QDir>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace kib {
@@ -103,7 +105,6 @@ TEST_F(SheetGenerationTest, ANestedTemplateThatGivesNoSheetIsSaidAndLeftOut)
         QString file;
         const char* told;
     } cases[] = {
-        {folder.Path("missing.mst"), "Šablonu %1 nelze přečíst; vynechána."},
         {folder.Path("folder.mst"), "Šablonu %1 nelze přečíst; vynechána."},
         {folder.Path("pipe.mst"), "Šablonu %1 nelze přečíst; vynechána."},
         {"/dev/zero", "Šablonu %1 nelze přečíst; vynechána."},
@@ -119,6 +120,69 @@ TEST_F(SheetGenerationTest, ANestedTemplateThatGivesNoSheetIsSaidAndLeftOut)
         EXPECT_NE(sheet->FindElementName("T"), nullptr) << "the rest of the template is read";
         EXPECT_EQ(prompt.Texts().mid(before), QStringList{QString(one.told).arg(one.file)});
     }
+}
+
+// A colleague's set of templates, wherever it lies: each places the next by a name within its own folder.
+TEST_F(SheetGenerationTest, APlacedTemplateIsFoundBesideTheTemplateThatPlacesIt)
+{
+    const QByteArray sheet = "[TMAPA]\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nEND\r\n";
+    const auto placing = [&](const char* name, const QByteArray& placed) {
+        return sheet + "[TDeskTopFile]\r\nFILENAME=" + placed + "\r\nEND\r\n[TText]\r\nNAME=" + name +
+               "\r\nEND\r\n";
+    };
+    folder.Write("sady/a.mst", placing("A", "Dily\\b.mst") + "[TDeskTopFile]\r\nFILENAME=chybi.mst\r\nEND\r\n");
+    folder.Write("sady/dily/b.mst", placing("B", "c.mst"));
+    folder.Write("sady/dily/c.mst", sheet + "[TText]\r\nNAME=C\r\nEND\r\n");
+    // Not beside a.mst: found only by a lookup in the current folder.
+    folder.Write("c.mst", sheet + "[TText]\r\nNAME=WRONG\r\nEND\r\n");
+    const Owned<TDesktop> made = Generate("sady/a.mst");
+    ASSERT_TRUE(made);
+    QStringList texts;
+    const std::function<void(TEntity&)> collect = [&](TEntity& entity) {
+        for (TElement* element : entity.ElementsView()) {
+            if (Is<TText>(element))
+                texts << element->GetName();
+            else if (auto* inner = As<TDesktop>(element))
+                collect(*inner);
+        }
+    };
+    collect(*made);
+    EXPECT_EQ(texts.join(' '), "C B A");
+    ASSERT_EQ(Told(), 1) << prompt.Texts().join('\n').toStdString();
+    EXPECT_EQ(prompt.Texts()[0], "Šablona " + ResolvePath(folder.Path("sady/chybi.mst")) + " vložená do " +
+                                     folder.Path("sady/a.mst") + " neexistuje; list je bez ní.");
+
+    struct Case {
+        QString placing, name, found;
+    };
+    const QString absolute = folder.Path("sady/dily/c.mst");
+    for (const Case& c : {Case{folder.Path("sady/a.mst"), absolute, absolute},
+                          Case{folder.Path("sady/a.mst"), "dily/c.mst", absolute},
+                          Case{folder.Path("sady/dily/b.mst"), "C.MST", absolute},
+                          Case{folder.Path("sady/a.mst"), "nikde.mst", folder.Path("sady/nikde.mst")}})
+        EXPECT_EQ(PlacedTemplatePath(c.placing, c.name), ResolvePath(c.found)) << c.name.toStdString();
+}
+
+// A view whose layer files are none of the data folder's, made by a script that gives no project map: the sheet
+// would be printed without its map as if whole.
+TEST_F(SheetGenerationTest, AViewWhoseLayersMatchNoFileIsTold)
+{
+    folder.Write("v.mst", "[TMAPA]\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=MAIN\r\n"
+                          "WIDTH=0.3\r\nHEIGHT=0.2\r\nLAYER=*.shp\r\nEND\r\n[TView]\r\nNAME=INFO\r\n"
+                          "WIDTH=0.1\r\nHEIGHT=0.1\r\nLAYER=por*.shp\r\nARE=les*.shp\r\nEND\r\n"
+                          "[TView]\r\nNAME=EMPTY\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nSOMETHING=1\r\nEND\r\n");
+    folder.Write("data/popis.txt", "not a layer");
+    const auto creator = New<TMapCreator>();
+    creator->FTemplateName = folder.Path("v.mst");
+    creator->FDataDirectory = folder.Path("data");
+    creator->FNoMIND = true;
+    creator->DoIt();
+    const auto made = OwnedAs<TDesktop>(creator->TakeOutput());
+    ASSERT_TRUE(made);
+    const QString data = ResolvePath(folder.Path("data"));
+    EXPECT_EQ(prompt.Texts().join('\n').toStdString(),
+              ("MAIN: Soubor " + data + "/*.shp neexistuje.\nINFO: Soubory " + data + "/por*.shp, " + data +
+               "/les*.shp neexistují.").toStdString());
 }
 
 TEST_F(SheetGenerationTest, TheCompanionAddsAnInformationViewAndRemovesElements)
