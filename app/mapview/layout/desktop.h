@@ -209,8 +209,9 @@ class TKavonView : public TView {
     KIB_CLASS(TKavonView, TView)
 };
 
-/// The steps of a grid that were told as unfit for the view. Such a grid is told once, as a box at every redraw
-/// would come back with each pan, zoom or uncovered window; again once it has fitted or its steps have changed.
+/// The steps of a grid that were told as unfit for the view. Such a grid is told once, as a box at every
+/// redraw would come back with each pan, zoom or uncovered window; again once it has fitted or its steps have
+/// changed.
 struct UnfitGridTold {
     bool told = false;
     double width = 0;

@@ -109,9 +109,9 @@ private:
     Ref<TStringListElement> FTextValues;
 };
 
-/// The file of a template that the template at `placing` places by `name`: an absolute name as it is, a relative
-/// one beside the placing template, so that a set of templates that place each other keeps working wherever it
-/// lies; where that file is not, the name taken in the current folder if a file is there.
+/// The file of a template that the template at `placing` places by `name`: an absolute name as it is, a
+/// relative one beside the placing template, so that a set of templates that place each other keeps working
+/// wherever it lies; where that file is not, the name taken in the current folder if a file is there.
 QString PlacedTemplatePath(const QString& placing, const QString& name);
 
 /// The views of the sheet and of the desktops within it.
