@@ -257,12 +257,18 @@ class Screen:
         fail("no window " + what)
 
     def wait_until(self, check, what, patience=PATIENCE):
+        if not self.comes(check, patience):
+            fail(what)
+
+    @staticmethod
+    def comes(check, patience):
+        """Whether the check holds within the patience, polled."""
         deadline = time.monotonic() + patience
         while time.monotonic() < deadline:
             if check():
-                return
+                return True
             time.sleep(0.1)
-        fail(what)
+        return False
 
     def geometry(self, window):
         place = self.place_of(window)
@@ -409,10 +415,19 @@ class Screen:
     def choose_report(self, window, row):
         """Projekt > Výpočty a sestavy of the window, and the entry at that row of its choice."""
         self.wait_until(lambda: not self.windows("^Průběh$"), "the project's progress did not end")
-        self.xdotool("windowfocus", "--sync", window)
-        self.keys("alt+p")
-        # Výpočty a sestavy is the fifth entry; a menu opened by its key has its first entry chosen.
-        self.wait_until(self.chosen_entry, "the menu Projekt does not open with its first entry chosen")
+        # Výpočty a sestavy is the fifth entry; a menu opened by its key has its first entry chosen. The key is
+        # pressed again where the window that a closed box gave the focus back to had not yet taken it.
+        for _ in range(2):
+            self.xdotool("windowfocus", "--sync", window)
+            self.keys("alt+p")
+            if self.comes(self.chosen_entry, 10):
+                break
+            if self.open_menu():
+                self.keys("Escape")
+        else:
+            self.xdotool("windowfocus", "--sync", window)
+            self.keys("alt+p")
+            self.wait_until(self.chosen_entry, "the menu Projekt does not open with its first entry chosen")
         self.menu_keys(*["Down"] * 4)
         self.keys("Return")
         choice = self.wait_for_window("^Výpočty a sestavy$", "of the choice Výpočty a sestavy")
