@@ -175,12 +175,18 @@ def stored_value(program, environment, plan):
     return value
 
 
-def two_planners(folder, form, template):
-    program = os.path.join(folder, form)
-    copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
+def unattended(folder):
+    """The environment of a program run with nobody at it, off the screen, its runtime files in the folder."""
     environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
     environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
                        XDG_RUNTIME_DIR=folder)
+    return environment
+
+
+def two_planners(folder, form, template):
+    program = os.path.join(folder, form)
+    copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, program)
+    environment = unattended(folder)
     tables = os.path.join(program, "Projekty", "Ukazka_DATAEX")
     if template:
         shutil.copytree(os.path.join(PROGRAM_FOLDER, template, "ZDROJ"), os.path.join(tables, "LHP"))
@@ -257,9 +263,7 @@ def during_a_walk(folder, form):
     compartment 9 while the walk is on its way: the save must not be refused, and the walk must go on through the
     compartments that are left. The first one's save of the compartment 9 that it holds is then refused and told."""
     program = os.path.join(folder, form)
-    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
-    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
-                       XDG_RUNTIME_DIR=folder)
+    environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     go = [os.path.join(folder, f"{form}-walk-go{step}") for step in range(2)]
     ninth = READ_AGAIN.replace('"1"', '"9"')
@@ -367,9 +371,7 @@ def reading_during_saves(folder, form):
     """One program saves compartment 1 again and again while the other reads it anew and walks through the plan:
     each reading holds one save's texts; the reader's own save after them is done and keeps the last of them."""
     program = os.path.join(folder, form)
-    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
-    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
-                       XDG_RUNTIME_DIR=folder)
+    environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     go, done, then = (os.path.join(folder, f"{form}-saves-{step}") for step in ("go", "done", "then"))
     reader = Program(program, environment, "reader", OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go) +
@@ -417,9 +419,7 @@ def read_only_index(folder, form):
     """The index of the stands' table shared read-only beside the table that may be written: a save of compartment 1
     is refused, names the index, keeps the edit, and changes no file of the plan."""
     program = os.path.join(folder, form)
-    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
-    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
-                       XDG_RUNTIME_DIR=folder)
+    environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     index = os.path.join(plan, "POROST.PX")
     stood = stored_value(program, environment, plan)
@@ -453,9 +453,7 @@ def lock_from_a_clock_ahead(folder, form):
     if not shutil.which("faketime"):
         fail("faketime, which runs a program on a clock of its own, is not installed")
     program = os.path.join(folder, form)
-    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
-    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
-                       XDG_RUNTIME_DIR=folder)
+    environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     stood = stored_value(program, environment, plan)
     before = plan_files(plan)
@@ -508,9 +506,7 @@ def locks_of_a_dead_computer(folder, form):
     theirs can be looked for from here. A save unattended is refused as the tables are in use, and asks whether
     that program ended; one whose answer is Ano takes the locks over and is done."""
     program = os.path.join(folder, form)
-    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
-    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
-                       XDG_RUNTIME_DIR=folder)
+    environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     stood = stored_value(program, environment, plan)
     value = "44" if stood != "44" else "45"
@@ -549,9 +545,7 @@ def block_beside_another_save(folder, form):
     must be done and leave that new block as it is, whose loss would fail the other save. The test's own process
     is that other program."""
     program = os.path.join(folder, form)
-    environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
-    environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
-                       XDG_RUNTIME_DIR=folder)
+    environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     # The catalogue's entry keeps the plan's shared auxiliary files, the decisions among them, beside its tables.
     opened = OPEN_FROM_CATALOGUE.replace("unit:TElement =",
