@@ -135,28 +135,41 @@ inline QByteArray DbaseTable(const std::vector<DbaseColumn>& columns, const std:
     return file;
 }
 
+/// Text of the standard's files, which are written in code page 852.
+inline QByteArray ToFst(QStringView text)
+{
+    return Encode(text, CodePage::Dos852);
+}
+
+/// What the standard's readers give for a text of the files: its code page 852 bytes, each read as the
+/// Windows-1250 character of that byte. The import puts the letters right again.
+inline QString AsFstReads(QStringView text)
+{
+    return FromWindows1250(ToFst(text));
+}
+
 /// A data file of the standard: separators, field count, names, record count, then the records, each
 /// ended by CR LF. `count` overrides the record count of the header.
 inline QByteArray FstData(const QStringList& fields, const std::vector<QStringList>& rows, int count = -1)
 {
     QByteArray file = ";\r\n,\r\n" + QByteArray::number(fields.size()) + "\r\n";
     for (const QString& field : fields)
-        file += ToWindows1250(field) + "\r\n";
+        file += ToFst(field) + "\r\n";
     file += QByteArray::number(count < 0 ? int(rows.size()) : count) + "\r\n";
     for (const QStringList& row : rows)
-        file += ToWindows1250(row.join(u';')) + "\r\n";
+        file += ToFst(row.join(u';')) + "\r\n";
     return file;
 }
 
 /// A code-list file: name, field count, names, separator, record count, records.
 inline QByteArray FstCodeList(const QString& name, const QStringList& fields, const std::vector<QStringList>& rows)
 {
-    QByteArray file = ToWindows1250(name) + "\r\n" + QByteArray::number(fields.size()) + "\r\n";
+    QByteArray file = ToFst(name) + "\r\n" + QByteArray::number(fields.size()) + "\r\n";
     for (const QString& field : fields)
-        file += ToWindows1250(field) + "\r\n";
+        file += ToFst(field) + "\r\n";
     file += ";\r\n" + QByteArray::number(rows.size()) + "\r\n";
     for (const QStringList& row : rows)
-        file += ToWindows1250(row.join(u';')) + "\r\n";
+        file += ToFst(row.join(u';')) + "\r\n";
     return file;
 }
 

@@ -36,6 +36,15 @@ protected:
         return New<TPrenasecZeStandarduData>(folder.Write("X.FST", content));
     }
 
+    /// What the reader gives for a record of the files.
+    static QStringList AsRead(const QStringList& record)
+    {
+        QStringList values;
+        for (const QString& value : record)
+            values.append(AsFstReads(value));
+        return values;
+    }
+
     static QStringList Values(TPrenasecZeStandarduData& reader)
     {
         QStringList values;
@@ -158,7 +167,7 @@ TEST_F(StandardFiles, RecordsAcrossTheBufferAreReadWhole)
     const auto reader = Reader(FstData({"ODD", "POR_TEXT", "DIL"}, records));
     for (const QStringList& record : records) {
         reader->NactiRadek();
-        ASSERT_EQ(Values(*reader), record);
+        ASSERT_EQ(Values(*reader), AsRead(record));
     }
     reader->NactiRadek();
     EXPECT_TRUE(reader->Konec());
@@ -174,7 +183,7 @@ TEST_F(StandardFiles, EachValueIsReadWhateverItsFieldHeldBefore)
     const auto reader = Reader(FstData({"ODD", "DIL", "POR_TEXT"}, records));
     for (const QStringList& record : records) {
         reader->NactiRadek();
-        ASSERT_EQ(Values(*reader), record);
+        ASSERT_EQ(Values(*reader), AsRead(record));
     }
 
     // A text that matches the record's bytes only up to a separator inside it: the record has a value too many,
@@ -188,10 +197,10 @@ TEST_F(StandardFiles, EachValueIsReadWhateverItsFieldHeldBefore)
     const auto accented = Reader(FstData({"ODD", "DIL", "POR_TEXT"}, {{"12", "b", "Smrková tyčovina"}}));
     const std::vector<TStringElement*>& fields = accented->Fields();
     fields[1]->FValue = "bx";
-    fields[2]->FValue = QString::fromLatin1("Smrkov\xe1 ty\xe8ovina");
+    fields[2]->FValue = QString::fromLatin1("Smrkov\xa0 ty\x9fovina");
     const QString held = fields[1]->FValue;
     accented->NactiRadek();
-    EXPECT_THAT(Values(*accented), ElementsAre("12", "b", "Smrková tyčovina"));
+    EXPECT_THAT(Values(*accented), ElementsAre("12", "b", AsFstReads(u"Smrková tyčovina")));
     EXPECT_EQ(held, "bx");
 }
 
@@ -335,14 +344,14 @@ TEST_F(StandardFiles, TheEndComesByCountOrByTheFile)
 TEST_F(StandardFiles, ACodeListRecordWithAValueTooManyIsTold)
 {
     QByteArray file = FstCodeList("Hospodářské soubory", {"CISLO_HS", "NAZEV_HS"}, {{"251", "první"}});
-    file += ToWindows1250(u"252;druhý;navíc\r\n");
+    file += ToFst(u"252;druhý;navíc\r\n");
     file.replace("\r\n1\r\n251", "\r\n2\r\n251");
     const auto list = New<TPrenasecZeStandarduCiselnik>(folder.Write("Cis_051.FST", file));
-    EXPECT_EQ(list->JmenoCiselniku, "Hospodářské soubory");
+    EXPECT_EQ(list->JmenoCiselniku, AsFstReads(u"Hospodářské soubory"));
     list->NactiRadek();
-    EXPECT_EQ(list->NosicHlavicka()->GetString(1), "první");
+    EXPECT_EQ(list->NosicHlavicka()->GetString(1), AsFstReads(u"první"));
     list->NactiRadek();
-    EXPECT_TRUE(Told(prompt, "Chybná délka řádku \"druhý\"")) << prompt.Texts().join('|').toStdString();
+    EXPECT_TRUE(Told(prompt, "Chybná délka řádku \"" + AsFstReads(u"druhý") + "\"")) << prompt.Texts().join('|').toStdString();
     list->NactiRadek();
     EXPECT_TRUE(list->Konec());
 }
@@ -413,10 +422,10 @@ TEST_F(StandardFiles, RepeatedDesignationsGiveWhatLookingThemUpGives)
     const QStringList fields = {"ODD", "DIL", "JP", "POR", "PSK", "ETAZ", "DR_ZKR", "KATEGORIE", "POR_TEXT",
                                 "VEK", "ZAST", "ZAL_DR"};
     const auto reader = Reader(
-        FstData(fields, {{"1", "a", "", "1", "1a", "1a", "SM", "10,32a", "Smrkov\u00A0", "40", "60", ""},
-                         {"1", "a", "", "1", "1a", "1a", "BK", "10,32a", "Smrkov\u00A0", "40", "40", ""},
-                         {"1", "a", "", "1", "1a", "1a", "JD", "10,32a", "Smrkov\u00A0", "40", "40", ""},
-                         {"1", "a", "", "1", "1a", "1a", "", "20", "jin\u00A0", "x", "", "SM,BK"},
+        FstData(fields, {{"1", "a", "", "1", "1a", "1a", "SM", "10,32a", "Smrková", "40", "60", ""},
+                         {"1", "a", "", "1", "1a", "1a", "BK", "10,32a", "Smrková", "40", "40", ""},
+                         {"1", "a", "", "1", "1a", "1a", "JD", "10,32a", "Smrková", "40", "40", ""},
+                         {"1", "a", "", "1", "1a", "1a", "", "20", "jiná", "x", "", "SM,BK"},
                          {"1", "a", "", "1", "1a", "2", "DB", "20", "", "30", "100", ""},
                          {"1", "a", "", "1", "1a", "1A", "SM", "20", "", "40", "10", ""},
                          {"1", "a", "", "1", "1a", "1A", "BK", "20", "", "40", "20", ""},
@@ -725,7 +734,7 @@ TEST_F(StandardFiles, PlainValuesReadBackByTheirPropertiesAndMarkOnlyChanges)
         {"SKUP", "PRIB_VZD", "PRIB_VZD", "3", "3"},
         {"SKUP", "HOSP_ZP", "HOSP_ZP", "4", "4"},
         {"SKUP", "TER_TYP", "TER_TYP", "T", "T"},
-        {"SKUP", "PSK_TEXT", "PSK_TEXT", "ty\u017Aovina", "ty\u010Dovina"},
+        {"SKUP", "PSK_TEXT", "PSK_TEXT", "tyčovina", "tyčovina"},
         {"SKUP", "PSK_P", "PSK_P", "1,254", "1,25"},
         {"SKUP", "PSK_P0", "PSK_P0", "1.3", "1,3"},
         {"SKUP", "PSK_V", "PSK_V", "1 4", "14"},
@@ -792,9 +801,9 @@ protected:
         const QStringList pp = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "MAJ_KOD", "KATEGORIE", "PSK_P",
                                 "VEK", "ZAST", "DR_ZAS_CEL", "POR_TEXT"};
         folder.Write("PP.FST", FstData(pp, {{"1", "a", "1", "1a", "1a", "SM", "12 5", "10,32a", "2.5", "45", "60",
-                                             "300", "Smrkov\u00A0 ty\u017Aovina"},
+                                             "300", "Smrková tyčovina"},
                                             {"1", "a", "1", "1a", "1a", "BK", "12 5", "10,32a", "2.5", "45", "40",
-                                             "200", "Smrkov\u00A0 ty\u017Aovina"},
+                                             "200", "Smrková tyčovina"},
                                             {"1", "b", "1", "2b", "2b", "", "12 5", "10", "1,5", "0", "", "", ""},
                                             {"3", "a", "1", "1", "1", "DB", "7", "10", "1", "x", "100", "50", ""},
                                             {"8", "a", "1", "1a", "1a", "SM", "7", "10", "3", "80", "100", "900",
@@ -804,7 +813,7 @@ protected:
         folder.Write("JP.FST", FstData({"ODD", "DIL", "POR", "JP", "JP_P"},
                                        {{"3", "a", "", "1", "0,2"}, {"6", "a", "1", "5", "1,1"}}));
         folder.Write("LHC.FST",
-                     FstData({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO"}, {{"417", "B\u00FDezina", "1.1.2010", "31.12.2019"}}));
+                     FstData({"LHC_KOD", "LHC_NAZ", "LHP_OD", "LHP_DO"}, {{"417", "Březina", "1.1.2010", "31.12.2019"}}));
         folder.Write("Cis_051.FST", FstCodeList("HS", {"CISLO_HS", "NAZEV_HS"}, {{"251", "smrkové"}, {"252", "jiné"}}));
         folder.Write("Maj.FST", FstData({"MAJ_KOD", "MAJ_NAZ"}, {{"12", "Obec"}, {"7", "Stát"}}));
     }
@@ -842,6 +851,7 @@ TEST_F(StandardFolder, AWalkReadsTheHeaderAndEachCompartmentOnce)
     EXPECT_TRUE(Told(prompt, "PP.FST, záznam 4, pole VEK"));
     unit->LoadCodeBooks(false);
     EXPECT_EQ(unit->CiselZarno()->cisHsMN()->PocetPrvku(), 2);
+    EXPECT_EQ(As<TCisHs>(unit->CiselZarno()->cisHsMN()->Get(0))->FNAZEV_HS, "smrkové");
     EXPECT_EQ(unit->CiselZarno()->majetkyMN()->PocetPrvku(), 2);
 }
 
