@@ -830,6 +830,8 @@ struct TImportStandardPP_FST::Plan {
         }
         if (count >= kMostSpeciesTexts)
             speciesCodes.clear();
+        // Room for all at once: a memo that grew would move the texts of each code it holds.
+        speciesCodes.reserve(kMostSpeciesTexts);
         speciesCodes.push_back({value, UpravZkrDreviny(value), {}});
         speciesFound = speciesCodes.size() - 1;
         return speciesCodes.back();
