@@ -27,8 +27,8 @@ constexpr int kLongestValue = 2000;
 constexpr int kEnd = -1;
 constexpr char32_t kNoCharacter = 0x10000;
 
-/// Windows-1250 byte by byte. The files are written in code page 852: the reader hands each byte on as the system's
-/// own code page reads it, and the import puts the accented letters of the texts right.
+/// Windows-1250 byte by byte. The files are written in code page 852: the reader hands each byte on as the
+/// system's own code page reads it, and the import puts the accented letters of the texts right.
 const std::array<char16_t, 256>& Windows1250()
 {
     static const std::array<char16_t, 256> characters = [] {

@@ -351,7 +351,8 @@ TEST_F(StandardFiles, ACodeListRecordWithAValueTooManyIsTold)
     list->NactiRadek();
     EXPECT_EQ(list->NosicHlavicka()->GetString(1), AsFstReads(u"první"));
     list->NactiRadek();
-    EXPECT_TRUE(Told(prompt, "Chybná délka řádku \"" + AsFstReads(u"druhý") + "\"")) << prompt.Texts().join('|').toStdString();
+    EXPECT_TRUE(Told(prompt, "Chybná délka řádku \"" + AsFstReads(u"druhý") + "\""))
+        << prompt.Texts().join('|').toStdString();
     list->NactiRadek();
     EXPECT_TRUE(list->Konec());
 }
