@@ -391,7 +391,7 @@ void IniFile::WriteInteger(const QString& section, const QString& key, int value
 
 void IniFile::WriteFloat(const QString& section, const QString& key, double value)
 {
-    WriteString(section, key, FloatToStr(value));
+    WriteString(section, key, FloatToExactStr(value));
 }
 
 void IniFile::WriteBool(const QString& section, const QString& key, bool value)

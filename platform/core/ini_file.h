@@ -53,6 +53,7 @@ public:
     /// Line ends in names and values become blanks; for a value, a protocol line says so.
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
+    /// The shortest text in the decimal comma that reads back as the same value.
     void WriteFloat(const QString& section, const QString& key, double value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void DeleteKey(const QString& section, const QString& key);

@@ -226,6 +226,18 @@ QString FloatToGeneralStr(double value, int precision, char16_t separator)
     return number.MantissaText(number.DigitCount(), separator) + u'E' + QString::number(number.Exponent());
 }
 
+QString FloatToExactStr(double value, char16_t separator)
+{
+    if (value == 0)
+        return std::signbit(value) ? QStringLiteral("-0") : QStringLiteral("0");
+    for (int precision = kSignificantDigits; std::isfinite(value) && precision < kMaxDigits; ++precision) {
+        const QString text = FloatToGeneralStr(value, precision, separator);
+        if (TryStrToFloat(text, separator) == value)
+            return text;
+    }
+    return FloatToGeneralStr(value, kMaxDigits, separator);
+}
+
 QString FloatToFixedStr(double value, int decimals, char16_t separator)
 {
     constexpr int kMaxDecimals = 340;
