@@ -530,12 +530,27 @@ TEST(IniFile, ValuesReadBackAsWritten)
 {
     const test::TempFolder folder;
     const QString path = folder.Write("a.ini", "");
-    const QStringList values = {"plan ", " plan", "\"Lesy\"", "'Lesy'", "\"", "\"Lesy", "a = b ; c", "", "  "};
+    const QStringList values = {"plan ",     " plan",        "\"Lesy\"", "'Lesy'",    "\"",      "\"Lesy",
+                                "a = b ; c", "",             "  ",       "\tplan\t", ";plan",  "=plan",
+                                "'Lesy\"",   "\"a\" b \"c\"", "\"\"",     "a \"b\" c", "plan\" ", "[A]"};
+    // What a program that reads as Windows does takes from the line: the value without the blanks around it,
+    // and without one pair of like quotes around what is left.
+    const auto readAsWindowsDoes = [&path] {
+        QString text = QString::fromLatin1(ReadBytes(path)).section("\r\nFolder=", 1).section("\r\n", 0, 0);
+        while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
+            text.remove(0, 1);
+        while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t'))
+            text.chop(1);
+        const bool quoted = text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') &&
+                            text.back() == text.front();
+        return quoted ? text.sliced(1).chopped(1) : text;
+    };
     for (const QString& value : values)
         IniFile(path).WriteString("A", "Folder", value);
     for (const QString& value : values) {
         IniFile(path).WriteString("A", "Folder", value);
         EXPECT_EQ(IniFile(path).ReadString("A", "Folder", "none"), value) << ReadBytes(path).toStdString();
+        EXPECT_EQ(readAsWindowsDoes(), value) << ReadBytes(path).toStdString();
     }
     IniFile(path).WriteString("A", "Plain", "Lesy Brdy");
     EXPECT_TRUE(ReadBytes(path).contains("Plain=Lesy Brdy"));
