@@ -6,8 +6,8 @@ closed by Escape), the other on the sample project, which makes it the last proj
 The one with the project ends first: the file must name the sample project as the last one. The one without a
 project, which has changed no option, ends after it: the file must still name the sample project, so that the
 next start offers it, and not the empty name that that program read when it started. As the one with the project
-ends, a third program of the test's own holds its turn at the file and writes a section of its own into it: both
-must be in the file afterwards.
+ends, a third program of the test's own holds its turn at the file and writes a section of its own into it, with a
+letter that Windows-1250 lacks, which puts the file into UTF-16: both must be in the file afterwards.
 
 A planner's script run by "RYN v tichém módu" on the sample project keeps a setting for each of the layers
 "Hranice=2027", ";Poznámky", "[Staré]", " Jedle", "Jedle" and "Åland", whose setting is "ø", in an ini file of its
@@ -31,15 +31,24 @@ from program_window import SampleProgram, Screen, command_line, end_test, fail, 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 
 
+def ini_text(path):
+    """An ini file's text as the program reads it: by its byte order mark, UTF-8 or UTF-16, else Windows-1250."""
+    with open(path, "rb") as file:
+        return decoded_ini(file.read())
+
+
+def decoded_ini(content):
+    """The text of an ini file's bytes, as ini_text reads them."""
+    if content.startswith(b"\xef\xbb\xbf"):
+        return content.decode("utf-8-sig")
+    if content.startswith((b"\xff\xfe", b"\xfe\xff")):
+        return content.decode("utf-16")
+    return content.decode("cp1250")
+
+
 def last_project(kib):
     """The option ProjectFile of the program folder's KIB.INI, None where it has none."""
-    with open(os.path.join(kib.program, "KIB.INI"), "rb") as file:
-        content = file.read()
-    try:
-        text = content.decode("utf-8-sig")
-    except UnicodeDecodeError:
-        text = content.decode("cp1250")
-    found = re.search(r"^ProjectFile=(.*?)\r?$", text, flags=re.M)
+    found = re.search(r"^ProjectFile=(.*?)\r?$", ini_text(os.path.join(kib.program, "KIB.INI")), flags=re.M)
     return found.group(1) if found else None
 
 
@@ -61,12 +70,6 @@ def start_without_project(kib):
 LAYER_SETTINGS = [("Hranice=2027", "1"), (";Poznámky", "2"), ("[Staré]", "3"), (" Jedle", "4"), ("Jedle", "5"),
                   ("Åland", "ø")]
 WRITTEN = "".join(value for _, value in LAYER_SETTINGS) + "6"
-
-
-def ini_text(path):
-    """An ini file's text: in UTF-16 where it begins with that byte order mark, else in Windows-1250."""
-    content = open(path, "rb").read()
-    return content.decode("utf-16") if content.startswith(b"\xff\xfe") else content.decode("cp1250")
 
 
 def settings_of_layers(kib):
@@ -107,16 +110,19 @@ def main():
         settings_of_layers(kib)
         sample = os.path.join(kib.projects, "Ukazka.ZPR")
         # A third program has read the file and holds its turn at it as the program ends; it writes a section of
-        # its own and lets go a moment later. Each must keep what it wrote.
+        # its own with a letter that Windows-1250 lacks, which puts the file into UTF-16, and lets go a moment
+        # later. Each must keep what it wrote.
         settings = os.path.join(kib.program, "KIB.INI")
         held = open(settings, "r+b")
         fcntl.lockf(held, fcntl.LOCK_EX)
-        read = held.read()
+        # Its bytes are read through the locked handle: closing another handle of the file would let go of the
+        # lock.
+        read = decoded_ini(held.read())
 
         def third_program_writes():
             time.sleep(3)
             with open(settings + ".third", "wb") as written:
-                written.write(read.rstrip(b"\r\n") + b"\r\n[TretiProgram]\r\nKlic=1\r\n")
+                written.write((read.rstrip("\r\n") + "\r\n[TretiProgram]\r\nKlic=Åland\r\n").encode("utf-16"))
             os.rename(settings + ".third", settings)
             held.close()
         third = threading.Thread(target=third_program_writes)
@@ -127,9 +133,10 @@ def main():
             third.join()
         named = last_project(kib)
         if named is None or os.path.basename(named.replace("\\", "/")).lower() != "ukazka.zpr":
-            fail("the program that opened %s ended, and KIB.INI names %r as the last project" % (sample, named))
-        if b"[TretiProgram]" not in open(settings, "rb").read():
-            fail("the program that ended while another wrote KIB.INI wrote over the other's section")
+            fail("the program that opened %s ended, and KIB.INI names %r as the last project: %r" % (sample, named, ini_text(settings)))
+        if "[TretiProgram]\r\nKlic=Åland\r\n" not in ini_text(settings):
+            fail("the program that ended while another wrote KIB.INI wrote over the other's section: %r"
+                 % ini_text(settings))
 
         kib.process, kib.window = other, other_window
         other = None
