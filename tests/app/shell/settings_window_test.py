@@ -3,7 +3,8 @@
 
 Each program writes its options into the file when it ends. One is started without a project (the intro dialog
 closed by Escape), the other on the sample project, which makes it the last project of the options ("ProjectFile").
-The one with the project ends first: the file must name the sample project as the last one. The one without a
+The one with the project ends first: the file must name the sample project as the last one, by its path in the
+test's folder "Øresund ŋ", whose letters Windows-1250 lacks. The one without a
 project, which has changed no option, ends after it: the file must still name the sample project, so that the
 next start offers it, and not the empty name that that program read when it started. As the one with the project
 ends, a third program of the test's own holds its turn at the file and writes a section of its own into it, with a
@@ -104,7 +105,9 @@ def main():
     kib = None
     other = None
     try:
-        kib = SampleProgram(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
+        # The folder of the program and its projects has a name with letters that Windows-1250 lacks, which the
+        # last project named in KIB.INI must keep.
+        kib = SampleProgram.of_folder(screen, folder, "Øresund ŋ", PROGRAM_FOLDER, SOURCE_FOLDER)
         other, other_window = start_without_project(kib)
         kib.start()
         settings_of_layers(kib)
@@ -132,7 +135,7 @@ def main():
         finally:
             third.join()
         named = last_project(kib)
-        if named is None or os.path.basename(named.replace("\\", "/")).lower() != "ukazka.zpr":
+        if named is None or os.path.normcase(named.replace("\\", "/")).lower() != sample.lower():
             fail("the program that opened %s ended, and KIB.INI names %r as the last project: %r" % (sample, named, ini_text(settings)))
         if "[TretiProgram]\r\nKlic=Åland\r\n" not in ini_text(settings):
             fail("the program that ended while another wrote KIB.INI wrote over the other's section: %r"
