@@ -35,9 +35,9 @@ constexpr unsigned DigitValue(QChar c)
 /// The shortest text of at most 15 significant digits: "12,75", "1E20", "1,5E-7", "NAN", "INF".
 QString FloatToStr(double value);
 
-/// The shortest text of 15 to 17 significant digits that reads back as the value itself, its sign that of zero
-/// too: "0,30000000000000004", "1,7976931348623157E308", "-0". For a value that is kept in a text file and read
-/// again, where FloatToStr would change its last digits.
+/// The shortest text of 15 to 17 significant digits that reads back as the value itself, the sign of zero
+/// too: "0,30000000000000004", "1,7976931348623157E308", "-0". For a value that is kept in a text file and
+/// read again, where FloatToStr would change its last digits.
 QString FloatToExactStr(double value, char16_t separator = kDecimalSeparator);
 
 /// Like FloatToStr, with another number of significant digits (1 to 17).

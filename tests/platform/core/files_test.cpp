@@ -530,9 +530,10 @@ TEST(IniFile, ValuesReadBackAsWritten)
 {
     const test::TempFolder folder;
     const QString path = folder.Write("a.ini", "");
-    const QStringList values = {"plan ",     " plan",        "\"Lesy\"", "'Lesy'",    "\"",      "\"Lesy",
-                                "a = b ; c", "",             "  ",       "\tplan\t", ";plan",  "=plan",
-                                "'Lesy\"",   "\"a\" b \"c\"", "\"\"",     "a \"b\" c", "plan\" ", "[A]"};
+    const QStringList values = {
+        "plan ", " plan",     "\"Lesy\"", "'Lesy'", "\"",    "\"Lesy",  "a = b ; c",
+        "",      "  ",        "\tplan\t", ";plan",  "=plan", "'Lesy\"", "\"a\" b \"c\"",
+        "\"\"",  "a \"b\" c", "plan\" ",  "[A]"};
     // What a program that reads as Windows does takes from the line: the value without the blanks around it,
     // and without one pair of like quotes around what is left.
     const auto readAsWindowsDoes = [&path] {
@@ -556,16 +557,22 @@ TEST(IniFile, ValuesReadBackAsWritten)
     EXPECT_TRUE(ReadBytes(path).contains("Plain=Lesy Brdy"));
 }
 
-/// A coordinate, a scale or a measure kept in an ini file reads back as the same value, in the decimal comma and
-/// no longer than it needs; another program takes the same text.
+/// A coordinate, a scale or a measure kept in an ini file reads back as the same value, in the decimal comma
+/// and no longer than it needs; another program takes the same text.
 TEST(IniFile, FloatsReadBackAsTheSameValue)
 {
     const test::TempFolder folder;
     const QString path = folder.Write("a.ini", "");
-    const double third = 1.0 / 3.0;
-    const double values[] = {0.1 + 0.2,  third * 3e5,  -745123.45678912345, 1e20, 2.5, 5e-324,
-                             2.2250738585072014e-308, std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::lowest(), -0.0};
+    const double values[] = {0.1 + 0.2,
+                             1e6 / 3,
+                             -745123.45678912345,
+                             1e20,
+                             2.5,
+                             5e-324,
+                             2.2250738585072014e-308,
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::lowest(),
+                             -0.0};
     for (const double value : values) {
         IniFile(path).WriteFloat("View", "X", value);
         const double read = IniFile(path).ReadFloat("View", "X", 12345);
@@ -575,7 +582,8 @@ TEST(IniFile, FloatsReadBackAsTheSameValue)
     IniFile(path).WriteFloat("View", "Scale", 2.5);
     IniFile(path).WriteFloat("View", "Y", 1.1e-7);
     IniFile(path).WriteFloat("View", "Z", -0.0);
-    EXPECT_TRUE(ReadBytes(path).contains("\r\nScale=2,5\r\nY=1,1E-7\r\nZ=-0\r\n")) << ReadBytes(path).toStdString();
+    EXPECT_TRUE(ReadBytes(path).contains("\r\nScale=2,5\r\nY=1,1E-7\r\nZ=-0\r\n"))
+        << ReadBytes(path).toStdString();
 }
 
 /// A folder or a name with a letter that Windows-1250 lacks reads back as written: the file goes into UTF-16,
