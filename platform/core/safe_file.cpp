@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/rename_log.h"
+#include "platform/core/written_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,8 +161,9 @@ QByteArray FileStamp(const QString& path)
 
 void AppendToFile(const QString& path, QByteArrayView content)
 {
-    QFile file(ResolvePath(path));
-    if (!file.open(QIODevice::Append) || file.write(content.data(), content.size()) != content.size() ||
+    QFile file;
+    OpenForAppending(file, path);
+    if (file.write(content.data(), content.size()) != content.size() ||
         !file.flush())
         FailWriting(file);
 }

@@ -42,7 +42,8 @@ void WriteFileSafely(const QString& path, QByteArrayView content);
 /// several programs that try at once, one succeeds.
 bool CreateFileWhole(const QString& path, QByteArrayView content);
 
-/// For logs: adds to the end of the file, which is created if need be.
+/// For logs: adds to the end of the file, which is created if need be. Refuses a folder, a pipe, a device and a
+/// link as OpenForAppending does.
 void AppendToFile(const QString& path, QByteArrayView content);
 
 /// The file as it stands on disk, by its inode, size and time of writing; "none" where it does not exist.

@@ -14,7 +14,11 @@
 
 namespace kib {
 
-void OpenForWriting(QFile& file, const QString& path)
+namespace {
+
+enum class Opening { Emptied, Appended };
+
+void OpenRegularFile(QFile& file, const QString& path, Opening opening)
 {
     const QString resolved = ResolvePath(path);
     file.setFileName(resolved);
@@ -23,8 +27,9 @@ void OpenForWriting(QFile& file, const QString& path)
     };
     const auto noRegularFile = [&] { return refuse("není obyčejný soubor (je to složka, roura nebo zařízení)"); };
     // Without O_NONBLOCK a pipe that nobody reads holds the program at the open.
-    const int handle =
-        open(QFile::encodeName(resolved).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    const int appending = opening == Opening::Appended ? O_APPEND : 0;
+    const int handle = open(QFile::encodeName(resolved).constData(),
+                            O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | appending, 0666);
     if (handle < 0) {
         if (errno == ELOOP)
             throw refuse("je odkaz na jiný soubor");
@@ -39,12 +44,25 @@ void OpenForWriting(QFile& file, const QString& path)
         throw noRegularFile();
     }
     // Emptied only once it is known to be a file of its own.
-    if (ftruncate(handle, 0) != 0 || fcntl(handle, F_SETFL, 0) != 0 ||
-        !file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    const QIODevice::OpenMode mode = opening == Opening::Appended ? QIODevice::Append : QIODevice::WriteOnly;
+    if ((opening == Opening::Emptied && ftruncate(handle, 0) != 0) || fcntl(handle, F_SETFL, appending) != 0 ||
+        !file.open(handle, mode, QFileDevice::AutoCloseHandle)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         close(handle);
         throw FileError(QString("Soubor %1 nelze vytvořit: %2").arg(path, reason));
     }
+}
+
+} // namespace
+
+void OpenForWriting(QFile& file, const QString& path)
+{
+    OpenRegularFile(file, path, Opening::Emptied);
+}
+
+void OpenForAppending(QFile& file, const QString& path)
+{
+    OpenRegularFile(file, path, Opening::Appended);
 }
 
 } // namespace kib

@@ -11,5 +11,7 @@ namespace kib {
 /// program or take what is no file's, and where it is a link, which is never written through: what the link leads
 /// to may lie anywhere.
 void OpenForWriting(QFile& file, const QString& path);
+/// The same for adding to the end of the file, which is created if need be and otherwise kept as it is: for logs.
+void OpenForAppending(QFile& file, const QString& path);
 
 } // namespace kib

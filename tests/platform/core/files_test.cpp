@@ -297,6 +297,34 @@ TEST(SafeFile, NeverPutsAFileInThePlaceOfAPipeOrADevice)
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), qsizetype(paths.size()));
 }
 
+/// A log is added to where it is a file of its own; a pipe that nobody reads would hold the program at the open,
+/// and a link would be written through to wherever it leads.
+TEST(SafeFile, AppendsToNoPipeFolderDeviceOrLink)
+{
+    const test::TempFolder folder;
+    const QString log = folder.Write("day.log", "first\n");
+    AppendToFile(log, "second\n");
+    EXPECT_EQ(ReadBytes(log), "first\nsecond\n");
+    AppendToFile(folder.Path("new.log"), "only\n");
+    EXPECT_EQ(ReadBytes(folder.Path("new.log")), "only\n");
+
+    const QString pipe = folder.Path("pipe.log");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(log, folder.Path("link.log")));
+    // A reader of the pipe for a while, so that an open that is not refused ends.
+    std::thread reader([&] {
+        const int end = open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        close(end);
+    });
+    for (const QString& path : {pipe, folder.Path(), QString("/dev/null"), folder.Path("link.log")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_THROW(AppendToFile(path, "lost\n"), FileError);
+    }
+    reader.join();
+    EXPECT_EQ(ReadBytes(log), "first\nsecond\n");
+}
+
 /// Small writes are gathered, large ones pass at once, and once the device is handed out it is written beside
 /// them: the file holds every piece in its order, also past the size at which the disk is asked to start.
 TEST(SafeFile, KeepsTheOrderOfSmallLargeAndDeviceWrites)
