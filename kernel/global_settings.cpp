@@ -1,5 +1,7 @@
 #include "kernel/global_settings.h"
 
+#include <algorithm>
+
 namespace kib {
 
 QString RootDirectory;
@@ -15,6 +17,7 @@ bool SHPasKavon = false;
 bool SolveWMSError = false;
 WebMapLimits WebMapLimit;
 int ScriptDownloadMB = 2048;
+int ScriptReadMB = 1024;
 int ScriptRequestSeconds = 3600;
 int DatabaseLoginSeconds = 30;
 int DatabaseQuerySeconds = 300;
@@ -23,5 +26,10 @@ int BruzasConstant = 0;
 int XmlMaxDepth = 256;
 int DxfMaxInsertedLines = 1'000'000;
 qint64 DxfMaxInsertedPoints = 10'000'000;
+
+qint64 ScriptReadLimit()
+{
+    return qint64(std::max(ScriptReadMB, 1)) << 20;
+}
 
 } // namespace kib

@@ -48,6 +48,11 @@ struct WebMapLimits {
 extern WebMapLimits WebMapLimit;
 /// What a script's download (WGet) may bring, in MB: a server that sends without end would fill the disk.
 extern int ScriptDownloadMB;
+/// What a script's tools read whole into memory (a list's, a memo's or an XML document's file), in MB: a file
+/// from elsewhere of many GB would take all the memory there is.
+extern int ScriptReadMB;
+/// ScriptReadMB in bytes, for ReadFile and ReadLines.
+qint64 ScriptReadLimit();
 /// In seconds: the whole of a script's download or post, however steadily the server sends. A server that
 /// sends a byte now and then is never silent for long, and would hold the script for good.
 extern int ScriptRequestSeconds;

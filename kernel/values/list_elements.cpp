@@ -1,6 +1,7 @@
 #include "kernel/values/list_elements.h"
 
 #include "kernel/class_registry.h"
+#include "kernel/global_settings.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/line_tokenizer.h"
 #include "kernel/text/string_utils.h"
@@ -252,7 +253,7 @@ void TStringListElement::SetNameIsValueString(const QString& text)
 void TStringListElement::LoadFromFile(const QString& fileName)
 {
     if (FileExists(fileName))
-        AddStringList(ReadLines(fileName));
+        AddStringList(ReadLines(fileName, nullptr, ScriptReadLimit()));
 }
 
 void TStringListElement::SaveToFile(const QString& fileName) const

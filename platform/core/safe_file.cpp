@@ -79,7 +79,7 @@ void HoldWhileWritten(int handle)
 
 } // namespace
 
-QByteArray ReadFile(const QString& path)
+QByteArray ReadFile(const QString& path, qint64 longest)
 {
     if (path.isEmpty())
         throw FileError("Není zadáno jméno souboru");
@@ -87,9 +87,32 @@ QByteArray ReadFile(const QString& path)
     QFile file(ResolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         FailReading(file);
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        FailReading(file);
+    const auto tooLong = [&] {
+        return FileError(QString("Soubor \"%1\" je větší než %2 MB, program ho celý nenačte.")
+                             .arg(path, QString::number(std::max<qint64>(longest >> 20, 1))));
+    };
+    if (file.size() > longest)
+        throw tooLong();
+    if (longest == kAnySize) {
+        QByteArray content = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            FailReading(file);
+        return content;
+    }
+    // A file that grows while it is read, as one being written does, is held to the limit too.
+    constexpr qint64 kPieceToRead = 1 << 20;
+    QByteArray content;
+    content.reserve(file.size());
+    while (!file.atEnd()) {
+        const QByteArray piece = file.read(std::min(kPieceToRead, longest - content.size() + 1));
+        if (file.error() != QFileDevice::NoError)
+            FailReading(file);
+        if (piece.isEmpty())
+            break;
+        content.append(piece);
+        if (content.size() > longest)
+            throw tooLong();
+    }
     return content;
 }
 

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <limits>
 #include <memory>
 
 class QFile;
@@ -12,7 +13,12 @@ class QIODevice;
 /// Whole files. Paths are resolved, and every failure throws a FileError that names the file.
 namespace kib {
 
-QByteArray ReadFile(const QString& path);
+/// A whole read without a limit of its own: for files that the program wrote, or that it reads in any case.
+inline constexpr qint64 kAnySize = std::numeric_limits<qint64>::max();
+
+/// Refuses a folder, a pipe or a device (RequireRegularFile), and a file of more than `longest` bytes, which a
+/// file from elsewhere may be: read whole into memory, it would take all there is.
+QByteArray ReadFile(const QString& path, qint64 longest = kAnySize);
 
 /// Whether a file opened for reading keeps a buffer of its own. A reader that reads through a buffer of its
 /// own needs none: the file's would only copy each piece once more and take new memory after each seek.

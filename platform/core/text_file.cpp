@@ -73,17 +73,17 @@ QString JoinLines(const QStringList& lines)
     return lines.isEmpty() ? QString() : lines.join("\r\n") + "\r\n";
 }
 
-QString ReadText(const QString& path, TextEncoding* encoding)
+QString ReadText(const QString& path, TextEncoding* encoding, qint64 longest)
 {
-    const QByteArray bytes = ReadFile(path);
+    const QByteArray bytes = ReadFile(path, longest);
     if (encoding)
         *encoding = DetectEncoding(bytes);
     return DecodeText(bytes);
 }
 
-QStringList ReadLines(const QString& path, TextEncoding* encoding)
+QStringList ReadLines(const QString& path, TextEncoding* encoding, qint64 longest)
 {
-    return SplitLines(ReadText(path, encoding));
+    return SplitLines(ReadText(path, encoding, longest));
 }
 
 void WriteText(const QString& path, QStringView text, TextEncoding encoding)

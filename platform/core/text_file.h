@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/safe_file.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,9 +23,10 @@ QStringList SplitLines(QStringView text);
 /// Ends every line, the last one too, with CR LF.
 QString JoinLines(const QStringList& lines);
 
-/// These throw FileError. `*encoding` receives what the file was written in.
-QString ReadText(const QString& path, TextEncoding* encoding = nullptr);
-QStringList ReadLines(const QString& path, TextEncoding* encoding = nullptr);
+/// These throw FileError. `*encoding` receives what the file was written in. A file of more than `longest` bytes
+/// is refused, as ReadFile refuses it.
+QString ReadText(const QString& path, TextEncoding* encoding = nullptr, qint64 longest = kAnySize);
+QStringList ReadLines(const QString& path, TextEncoding* encoding = nullptr, qint64 longest = kAnySize);
 
 /// These replace the file safely and throw FileError.
 void WriteText(const QString& path, QStringView text, TextEncoding encoding = TextEncoding::Windows1250);

@@ -123,6 +123,13 @@ DEVICE_ON_PIPE = "device:TElement = Create(TTextFileDevice, Soubor)\ndevice.File
 # A whole number beyond an integer given to a tool's INTEGER property: the tool ran with another number.
 TOOL_BEYOND_INTEGER = ("found:TElement = LevelSelector(Condition: \"TRUE\", Maxlevel: \"3000000000\")\n"
                        "InformUser(\"NEPOKRAČOVAL\")\n")
+# A list and an XML document read whole from files of a colleague beyond what a script may read at once (here
+# 1 MB): each read took the whole file into memory, however large.
+LIST_BEYOND_LIMIT = ("World.MainTool.Options.ScriptReadMB = \"1\"\n"
+                     "list:TElement = Create(TStringListElement, Seznam)\nlist.LoadFromFile = \"%s\"\n"
+                     "InformUser(Cat(\"SEZNAM \", list.Count))\n")
+DOCUMENT_BEYOND_LIMIT = ("load:TElement = Create(TXMLLoad, Nacteni)\nload.FileName = \"%s\"\nload.DoIt()\n")
+READ_LIMIT_BACK = "World.MainTool.Options.ScriptReadMB = \"1024\"\nInformUser(\"MEZ 1024\")\n"
 # Whether the project is still there after a stopped run: the count of its stand groups.
 USABLE = "groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR\nInformUser(Cat(\"SKUPIN \", groups.Count))\n"
 
@@ -506,7 +513,8 @@ def run_scripts_at_the_edges(screen, editor, folder):
 def run_tools_given_data_from_elsewhere(screen, editor, folder):
     """A script's own tools run by F9 with names, files and numbers from elsewhere: an XML document whose element is
     named from data that is no XML name is refused and leaves no file, a text file device given a named pipe is
-    refused at once, and a whole number beyond an integer given to a tool is told at its line."""
+    refused at once, a whole number beyond an integer given to a tool is told at its line, and a list and an XML
+    document read from files beyond what a script may read whole are told, the script going on."""
     if not screen.windows(EDITOR):
         editor.show()
     saved = os.path.join(folder, "z-dat.xml")
@@ -523,6 +531,18 @@ def run_tools_given_data_from_elsewhere(screen, editor, folder):
     run_telling(screen, editor, folder, "tool-beyond-integer.ryn", TOOL_BEYOND_INTEGER,
                 ("the whole number beyond an integer given to a tool",
                  "Parametr Maxlevel = 3000000000 je mimo rozsah INTEGER"))
+    nothing_more_told(screen, "the whole number beyond an integer was told")
+    big_list, big_document = os.path.join(folder, "seznam.txt"), os.path.join(folder, "dokument.xml")
+    with open(big_list, "w", encoding="cp1250", newline="\r\n") as file:
+        file.write("Smrk ztepilý\n" * 100000)
+    with open(big_document, "w", encoding="cp1250") as file:
+        file.write("<A>" + "<B>Smrk ztepilý</B>" * 60000 + "</A>")
+    run_telling(screen, editor, folder, "list-beyond-limit.ryn", LIST_BEYOND_LIMIT % big_list,
+                ("the list read from a file beyond the limit", "je větší než 1 MB, program ho celý nenačte"),
+                ("the list after its file was refused", "SEZNAM 0"))
+    run_telling(screen, editor, folder, "document-beyond-limit.ryn", DOCUMENT_BEYOND_LIMIT % big_document,
+                ("the XML document read from a file beyond the limit", "je větší než 1 MB, program ho celý nenačte"))
+    run_telling(screen, editor, folder, "read-limit-back.ryn", READ_LIMIT_BACK, ("the limit set back", "MEZ 1024"))
     nothing_more_told(screen, "the tools given data from elsewhere were told")
 
 

@@ -13,6 +13,9 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kib {
 
 KIB_PUBLISH(TZarnoXMLSaver, "t_Zarno_XML")
@@ -350,8 +353,9 @@ struct TZarnoXMLLoader::Parser {
 void TZarnoXMLLoader::DoIt()
 {
     SetOutput(nullptr);
-    const QByteArray bytes = ReadFile(FFileName);
-    FXMLSize = int(bytes.size());
+    const QByteArray bytes = ReadFile(FFileName, ScriptReadLimit());
+    // XMLSize is an integer: ScriptReadMB may allow more than it holds.
+    FXMLSize = int(std::min<qsizetype>(bytes.size(), std::numeric_limits<int>::max()));
     const BusyCursor busy;
     const ProgressScope progress(*this, "Načítání modelu ze souboru " + FFileName, FXMLSize);
     const RestoringScope restoring;

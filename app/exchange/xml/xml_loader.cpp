@@ -2,6 +2,7 @@
 
 #include "app/exchange/xml/xml_document.h"
 #include "app/exchange/xml/xml_scanner.h"
+#include "kernel/global_settings.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/collation.h"
@@ -32,7 +33,7 @@ KIB_PUBLISH(TXMLLoad, "t_XML") {}
 void TXMLLoader::DoIt()
 {
     const auto* text = As<TStringElement>(GetInput());
-    XmlScanner scanner = text ? XmlScanner::FromText(text->FValue) : XmlScanner(ReadFile(FFileName));
+    XmlScanner scanner = text ? XmlScanner::FromText(text->FValue) : XmlScanner(ReadFile(FFileName, ScriptReadLimit()));
     FXMLSize = Saturated(scanner.Size());
     FError = 0;
     CreateOutput();

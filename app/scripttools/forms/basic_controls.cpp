@@ -1,6 +1,7 @@
 // The buttons, texts and gauges of script-built windows.
 
 #include "app/scripttools/forms/control_kind.h"
+#include "kernel/global_settings.h"
 #include "platform/canvas/canvas.h"
 #include "platform/core/text_file.h"
 
@@ -254,7 +255,7 @@ public:
     void SetLastText(const QString& text) { LastLine().insertText(text); }
     bool WordWrap() const { return lineWrapMode() != NoWrap; }
     void SetWordWrap(bool wrap) { setLineWrapMode(wrap ? WidgetWidth : NoWrap); }
-    void Load(const QString& file) { setPlainText(ReadLines(file).join('\n')); }
+    void Load(const QString& file) { setPlainText(ReadLines(file, nullptr, ScriptReadLimit()).join('\n')); }
     void Save(const QString& file) const { WriteLines(file, SplitLines(toPlainText())); }
 
     TScrollStyle Scrollbars() const { return scrollbars_; }

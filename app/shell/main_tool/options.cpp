@@ -104,6 +104,7 @@ KIB_PUBLISH(TOptions, "T_Main")
     PublishSetting(p, "WebMapTileCacheMB", WebMapLimit.tileCacheMB);
     PublishSetting(p, "ScriptDownloadMB", ScriptDownloadMB);
     PublishSetting(p, "ScriptRequestSeconds", ScriptRequestSeconds);
+    PublishSetting(p, "ScriptReadMB", ScriptReadMB);
     PublishSetting(p, "DatabaseLoginSeconds", DatabaseLoginSeconds);
     PublishSetting(p, "DatabaseQuerySeconds", DatabaseQuerySeconds);
     PublishSetting(p, "XmlMaxDepth", XmlMaxDepth);

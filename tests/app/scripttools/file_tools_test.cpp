@@ -1,6 +1,7 @@
 #include "tool_fixture.h"
 
 #include "app/scripttools/files/argument_text.h"
+#include "kernel/global_settings.h"
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
@@ -55,6 +56,22 @@ TEST(FileTools, ReportWhatTheyCouldNotDo)
     });
     EXPECT_EQ(ReadBytes(tools.folder.Path("c.txt")), QByteArray(3000, 'a'));
     EXPECT_THAT(tools.Codes(), testing::Contains(tm_StartProgress));
+}
+
+/// A list's file from elsewhere is read whole into memory: one beyond ScriptReadMB is told, and the list stays as
+/// it was.
+TEST(FileTools, AListReadsAFileOnlyWithinTheLimit)
+{
+    const ScopedValue megabyte(ScriptReadMB, 1);
+    ToolFixture tools;
+    tools.folder.Write("within.txt", QByteArray((1 << 20) - 5, 'a') + "\r\nb\r\n");
+    tools.folder.Write("beyond.txt", QByteArray(1 << 20, 'a') + "\r\nb\r\n");
+    const QString list = "l:TElement = Create(TStringListElement, L)\nl.LoadFromFile = \"@/%1.txt\"\nl.Count";
+    tools.Expect({{list.arg("within"), "2"}});
+    EXPECT_EQ(tools.Run(QString(list.arg("beyond")).replace(u'@', tools.folder.Path())), "0");
+    ASSERT_EQ(tools.prompt.Texts().size(), 1);
+    EXPECT_THAT(tools.prompt.Texts()[0].toStdString(),
+                testing::HasSubstr("beyond.txt\" je větší než 1 MB, program ho celý nenačte."));
 }
 
 /// A named pipe whose writer gives every reader one line and then its end, so that a reading that should have

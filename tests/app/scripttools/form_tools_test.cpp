@@ -1,6 +1,7 @@
 #include "app/scripttools/windows/test_form.h"
 #include "app/shell/forms/control_tool.h"
 #include "app/shell/forms/form_tool.h"
+#include "kernel/global_settings.h"
 #include "kernel/message.h"
 #include "kernel/reflection/properties.h"
 #include "platform/widgets/modal.h"
@@ -74,6 +75,18 @@ TEST_F(FormTools, SimpleControlsKeepTheirValues)
         Expect({check});
     }
     EXPECT_EQ(ReadBytes(folder.Path("m.txt")), "a\r\nc\r\n");
+}
+
+/// A memo's file from elsewhere beyond ScriptReadMB is told, and the memo keeps its text.
+TEST_F(FormTools, AMemoReadsAFileOnlyWithinTheLimit)
+{
+    const ScopedValue megabyte(ScriptReadMB, 1);
+    const QString big = folder.Write("big.txt", QByteArray((1 << 20) + 1, 'a'));
+    Control("TZarno_Memo");
+    Run("c.LastText = \"kept\"\nc.LoadFromFile = \"" + big + "\"");
+    ASSERT_EQ(prompt.Texts().size(), 1);
+    EXPECT_THAT(prompt.Texts()[0].toStdString(), testing::HasSubstr("je větší než 1 MB, program ho celý nenačte."));
+    EXPECT_EQ(Run("c.LastText"), "kept");
 }
 
 TEST_F(FormTools, ACheckListChecksByPropertyAndByName)

@@ -430,6 +430,27 @@ TEST(Paths, DataAreReadOnlyFromRegularFiles)
     EXPECT_NO_THROW(RequireRegularFile(folder.Path("none.zrn")));
 }
 
+/// A whole read within a limit takes a file up to it, and refuses a longer one before it takes its memory, also one
+/// of many GB that holds nothing.
+TEST(Paths, AWholeReadIsHeldToItsLimit)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("list.txt", QByteArray(1000, 'a'));
+    EXPECT_EQ(ReadFile(path, 1000).size(), 1000);
+    EXPECT_EQ(ReadFile(path).size(), 1000);
+    try {
+        ReadFile(path, 999);
+        ADD_FAILURE() << "a file beyond the limit was read";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Text(), "Soubor \"" + path + "\" je větší než 1 MB, program ho celý nenačte.");
+    }
+    const QString huge = folder.Path("huge.txt");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 30));
+    file.close();
+    EXPECT_THROW(ReadFile(huge, 1 << 20), FileError);
+}
+
 /// A file opened with a buffer of its own reads ahead of what was asked for; one opened without reads only
 /// that, so bytes written behind it since are read as they are now.
 TEST(Paths, AFileReadWithoutABufferReadsOnlyWhatIsAskedFor)

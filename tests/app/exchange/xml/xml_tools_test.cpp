@@ -3,9 +3,11 @@
 #include "app/exchange/xml/xml_saver.h"
 #include "app/exchange/xml/xml_scanner.h"
 #include "app/exchange/xml/xsd_loader.h"
+#include "kernel/global_settings.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/scoped_value.h"
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/test_support.h"
 
@@ -130,6 +132,22 @@ TEST_F(XmlTools, NamesAndTextsThatXmlHoldsAreWrittenAndWhatItCannotIsLeftOut)
     saver->FRootElement = "a b";
     EXPECT_THROW(saver->DoIt(), XmlError);
     EXPECT_EQ(ReadBytes(saver->FFileName), "old");
+}
+
+/// A document from elsewhere is read whole into memory: one beyond ScriptReadMB is refused before it is read.
+TEST_F(XmlTools, ADocumentBeyondTheLimitIsRefused)
+{
+    const ScopedValue megabyte(ScriptReadMB, 1);
+    const QByteArray text = "<A>" + QByteArray(1 << 20, 'a') + "</A>";
+    try {
+        (void)Load<TXMLLoad, TXML_FileElement>(text);
+        ADD_FAILURE() << "a document beyond the limit was read";
+    } catch (const FileError& error) {
+        EXPECT_THAT(error.Text().toStdString(), testing::HasSubstr("je větší než 1 MB"));
+    }
+    const auto within = Load<TXMLLoad, TXML_FileElement>("<A>" + QByteArray((1 << 20) - 7, 'a') + "</A>");
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(within->FindElementClass<TXML_NodeElement>()->FText.size(), (1 << 20) - 7);
 }
 
 TEST_F(XmlTools, TruncatedFileIsReportedAndSetsError)
