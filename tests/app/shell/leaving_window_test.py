@@ -28,7 +28,8 @@ changes of the project are lost. That holds with unsaved changes, with none, and
 save the changed project is on the screen; a script typed into the script editor and not saved is told as lost
 too. The X server that ends under the program ends it too, with status 1,
 and the program must leave the same. A layer whose name holds a line end, from a colleague's comment of two lines,
-keeps the name on its one line of the day's log at the program's end.
+keeps the name on its one line of the day's log at the program's end. A day's log that is a named pipe nobody reads
+holds neither the start nor the end.
 
 The desktop's logout through its session manager comes before any signal: the program asks as a close does while
 the session waits, Storno keeps the session, and after Ne the session manager's end leaves the same as a signal,
@@ -43,6 +44,7 @@ import os
 import shutil
 import signal
 import socket
+import stat
 import struct
 import sys
 import threading
@@ -229,6 +231,19 @@ def check_name_with_line_end(kib):
     block = kib.day_log()[-5:]
     if block[:3] != [" Project: Ukazka", "  Les   Ulozeno: ANO  NEW  count:0", "  Ulozeno: NE (teda ne vsechno)"]:
         fail("the day's log does not keep the layer's name of two lines on the layer's line: %s" % block)
+
+
+def check_day_log_on_a_pipe(kib):
+    """The day's log a named pipe that nobody reads, in its place under the program's folder: neither its write at
+    the start nor the one at the end holds the program, and the pipe stays."""
+    pipe = os.path.join(kib.program, "KIB%s.log" % time.strftime("%y%m%d"))
+    if os.path.exists(pipe):
+        os.remove(pipe)
+    os.mkfifo(pipe)
+    kib.start()
+    kib.close_unasked("a start with the day's log on a named pipe")
+    if not stat.S_ISFIFO(os.lstat(pipe).st_mode):
+        fail("the named pipe of the day's log was replaced")
 
 
 def check_server_gone(screen, kib):
@@ -561,6 +576,7 @@ def main():
             manager.close()
 
         check_name_with_line_end(program("line-end"))
+        check_day_log_on_a_pipe(program("log-pipe"))
 
         kib = program("unseen")
         kib.start()
