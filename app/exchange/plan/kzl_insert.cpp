@@ -200,7 +200,7 @@ bool TInsertKZLToXML::ReadLine(QString& line)
 void TInsertKZLToXML::SaveHeader()
 {
     Inherited::SaveHeader();
-    WriteLnToXML("<?ISLH " + InstructionText(FISLH_version) + " LHP $ ?>");
+    WriteLnToXML("<?ISLH " + InstructionText(MarkupText(FISLH_version)) + " LHP $ ?>");
     WriteLnToXML("<!DOCTYPE KZL SYSTEM " +
                  SystemLiteral(ExtractFileName(ChangeFileExt(FFileName, ".dtd")), codePage_) + u'>');
 }

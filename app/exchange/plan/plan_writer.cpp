@@ -171,7 +171,7 @@ void TExportLHCtoXML::SaveHeader()
     if (FxmlVersion.isEmpty())
         FxmlVersion = "x";
     // Scripts set both versions; each reaches the file in the form that its markup can hold.
-    WriteLnToXML("<?ISLH " + InstructionText(FISLH_version) + (FLHO && !FKZL ? " LHO" : " LHP") + " $ ?>");
+    WriteLnToXML("<?ISLH " + InstructionText(MarkupText(FISLH_version)) + (FLHO && !FKZL ? " LHO" : " LHP") + " $ ?>");
 
     if (!FXSD) {
         if (FKZL || !FDontInsertDTDInfo)
@@ -182,7 +182,7 @@ void TExportLHCtoXML::SaveHeader()
     } else if (FKZL) {
         WriteLnToXML("<!DOCTYPE KZL>");
     }
-    WriteLnToXML("<!-- KIB xml ver." + CommentText(FxmlVersion) + " -->");
+    WriteLnToXML("<!-- KIB xml ver." + CommentText(MarkupText(FxmlVersion)) + " -->");
 }
 
 bool TExportLHCtoXML::ChooseSources()

@@ -132,6 +132,17 @@ bool TXMLSaver::CanBeWrittenAsName(QStringView name) const
     return !lost;
 }
 
+const QString& TXMLSaver::MarkupText(const QString& text) const
+{
+    bool lost = false;
+    if (codePage_)
+        Encode(text, *codePage_, &lost);
+    if (lost)
+        throw XmlError(QString("Text \"%1\" nelze zapsat do hlavičky souboru: kódování souboru nemá všechny jeho znaky.")
+                           .arg(text.left(200)));
+    return text;
+}
+
 void TXMLSaver::SaveDTDElementSTART(TDTDModelElement* definition)
 {
     if (!definition)

@@ -65,6 +65,10 @@ protected:
     /// that has a character which the file's encoding lacks.
     QString ElementName(const QString& name) const;
     QStringView AttributeName(QStringView name, const QString& element) const;
+    /// A text for a processing instruction or a comment (InstructionText, CommentText), as it stands; throws
+    /// XmlError for one with a character that the file's encoding lacks. Such markup holds no reference, so
+    /// every reader would read the text changed.
+    const QString& MarkupText(const QString& text) const;
 
     /// For a tool that copies a source file line by line into its output, which would pass a cut or damaged
     /// source on as if it were whole: whether the source is one whole document with that root element.

@@ -469,7 +469,8 @@ def check_stand_text(path):
 
 def check_header_versions(kib, program, path):
     """The export by the menu, with the program's own writing script told to set the versions of the header's
-    instruction and comment to texts that would end them; the script is put back after."""
+    instruction and comment to texts that would end them, and then to a letter that the file's code page lacks;
+    the script is put back after."""
     script = os.path.join(program, "kib/Plan/Write.ryn")
     shipped = open(script, "rb").read()
     told = b"writer.FileName = planFile\r\n" if b"\r\n" in shipped else b"writer.FileName = planFile\n"
@@ -499,6 +500,18 @@ def check_header_versions(kib, program, path):
     expected = {"pi": "ISLH 2.0 ? > <LHC/> <?x LHP $ ", "comment": " KIB xml ver.1 - -> <LHC/> <!- - "}
     if found != expected:
         fail("the header of the plan's file reads %r, not %r" % (found, expected))
+    # A version with a letter that the file's Windows-1250 lacks, which neither markup could hold but as a
+    # reference that no reader decodes: the export is refused, and the file of the last one stays.
+    written = open(path, "rb").read()
+    open(script, "wb").write(shipped.replace(told, told + "writer.xmlVersion = '2.0 Ж'".encode() + end, 1))
+    try:
+        said_then = export(kib, PLAN, path, "with a version that Windows-1250 cannot hold", replace="Ano")
+    finally:
+        open(script, "wb").write(shipped)
+    if not any("nelze zapsat do hlavičky souboru" in text for text in said_then):
+        fail("the export with a version that Windows-1250 cannot hold tells %r" % said_then)
+    if open(path, "rb").read() != written:
+        fail("the export with a version that Windows-1250 cannot hold changed the file of the last export")
 
 
 def main():

@@ -1,5 +1,6 @@
 #include "app/exchange/plan/kzl_insert.h"
 #include "app/exchange/plan/plan_writer.h"
+#include "app/exchange/xml/xml_scanner.h"
 #include "app/gis/forest/forest_model.h"
 #include "geo/space/collections.h"
 #include "kernel/message_codes.h"
@@ -277,6 +278,13 @@ TEST_F(InsertKZL, PreparationWritesTheEnterpriseBlockAlone)
     EXPECT_EQ(scripts->ran, QStringList{"ZRO.ryn"});
     EXPECT_EQ(
         QProcess::execute("xmllint", {"--noout", "--dtdvalid", folder.Path("out.dtd"), tool->FFileName}), 0);
+
+    // A letter that Windows-1250 lacks, which the instruction could hold only as a reference, is refused.
+    const QStringList written = Output();
+    tool->FISLH_version = "2.0 Ж";
+    EXPECT_THROW(tool->DoIt(), XmlError);
+    EXPECT_EQ(Output(), written);
+    tool->FISLH_version = "2.0";
 
     tool->SetPropertyByName("ImportZROScript", QString());
     tool->DoIt();

@@ -1,6 +1,7 @@
 #include "app/codelists/mensuration/felling_percentages.h"
 #include "app/exchange/plan/plan_writer.h"
 #include "app/exchange/xml/xml_escaping.h"
+#include "app/exchange/xml/xml_scanner.h"
 #include "app/forest/base/bark_switch.h"
 #include "app/forest/tree/all.h"
 #include "app/gis/inventory/inventory_model.h"
@@ -159,6 +160,23 @@ TEST_F(PlanWriter, VersionsInTheHeaderKeepTheFileWellFormed)
         EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " in " << c.version.toStdString();
         EXPECT_EQ(instruction, c.instruction);
         EXPECT_EQ(comment, c.comment);
+    }
+
+    // A letter that Windows-1250 lacks would become a reference, which neither markup reads back: the file
+    // would hold another version for every reader. It is refused, and the last export stays.
+    const QByteArray last = ReadBytes(writer->FFileName);
+    for (const char* changed : {"ISLH_version", "xmlVersion"}) {
+        writer->SetPropertyStringByName("ISLH_version", "2.0");
+        writer->SetPropertyStringByName("xmlVersion", "2.0");
+        writer->SetPropertyStringByName(changed, "2.0 Ж");
+        try {
+            writer->DoIt();
+            ADD_FAILURE() << changed << " with a letter that the file's code page lacks was written";
+        } catch (const XmlError& error) {
+            EXPECT_EQ(error.Text(),
+                      "Text \"2.0 Ж\" nelze zapsat do hlavičky souboru: kódování souboru nemá všechny jeho znaky.");
+        }
+        EXPECT_EQ(ReadBytes(writer->FFileName), last) << changed;
     }
 }
 
