@@ -145,6 +145,16 @@ bool IsAnotherLiveProgram(const LockHolder& writer)
            (writer.IsRunningHere() || !writer.IsThisComputer());
 }
 
+/// Copies without their journal that another program is making: one that runs here, or one on another computer
+/// that the user does not take for ended there.
+bool AreCopiesInMaking(const QString& dataFile, const AskWhetherImportEnded& abandoned)
+{
+    const LockHolder writer = ReadWriter(CopiesWriterFile(dataFile));
+    if (!IsAnotherLiveProgram(writer))
+        return false;
+    return writer.IsRunningHere() || !abandoned || !abandoned(writer, ImportStage::Copies);
+}
+
 bool IsSavedWith(const QString& token, const QString& savedToken)
 {
     return !savedToken.isEmpty() && token == savedToken;
@@ -176,14 +186,14 @@ std::optional<QString> PendingImport(const QString& dataFile)
 }
 
 ImportOutcome BeginImport(const QString& dataFile, const QStringList& folders, const QString& token,
-                          const QString& savedToken, const std::function<bool(const LockHolder&)>& abandoned)
+                          const QString& savedToken, const AskWhetherImportEnded& abandoned)
 {
     ImportOutcome settled = ImportOutcome::None;
     std::vector<KeptFolder> kept;
     if (const auto pending = PendingImport(dataFile)) {
         // Its copies hold the tables as they were before that program's import, which its save may yet keep.
         if (const LockHolder writer = ReadWriter(ImportJournalFile(dataFile)); IsAnotherLiveProgram(writer)) {
-            if (writer.IsRunningHere() || !abandoned || !abandoned(writer))
+            if (writer.IsRunningHere() || !abandoned || !abandoned(writer, ImportStage::Tables))
                 throw FileError(QString("Do plánu projektu právě importuje jiný program (počítač %1, proces %2), "
                                         "který projekt s mapou importu dosud neuložil. Import lze spustit, až "
                                         "projekt uloží nebo skončí.")
@@ -196,6 +206,13 @@ ImportOutcome BeginImport(const QString& dataFile, const QStringList& folders, c
         }
     }
     if (!PendingImport(dataFile)) {
+        if (AreCopiesInMaking(dataFile, abandoned)) {
+            const LockHolder writer = ReadWriter(CopiesWriterFile(dataFile));
+            throw FileError(QString("Do plánu projektu právě začíná importovat jiný program (počítač %1, proces %2), "
+                                    "který si dělá kopie jeho tabulek. Import lze spustit, až projekt s mapou "
+                                    "importu uloží nebo skončí.")
+                                .arg(writer.computer, writer.process));
+        }
         DeleteFolder(CopiesFolder(dataFile));
         ForceDirectories(CopiesFolder(dataFile));
         IniFile writer(CopiesWriterFile(dataFile), IniFile::Saving::OnRequest);
@@ -253,14 +270,14 @@ void UndoImport(const QString& dataFile)
 }
 
 ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
-                           const std::function<bool(const LockHolder&)>& abandoned)
+                           const AskWhetherImportEnded& abandoned)
 {
     const auto token = PendingImport(dataFile);
     if (!token) {
         // Copies without their journal: an import that ended before it wrote the journal, or one whose journal
-        // was dropped just before its copies. They stand for nothing, unless another program here makes them.
-        if (const LockHolder writer = ReadWriter(CopiesWriterFile(dataFile));
-            !writer.IsRunningHere() || writer.IsThisProcess())
+        // was dropped just before its copies. They stand for nothing, unless another program makes them, here or
+        // on another computer, whose import they are the way back of.
+        if (!AreCopiesInMaking(dataFile, abandoned))
             DeleteFolder(CopiesFolder(dataFile));
         return ImportOutcome::None;
     }
@@ -270,7 +287,7 @@ ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
     if (const LockHolder writer = ReadWriter(ImportJournalFile(dataFile)); IsAnotherLiveProgram(writer)) {
         if (writer.IsRunningHere())
             return ImportOutcome::Running;
-        if (!abandoned || !abandoned(writer))
+        if (!abandoned || !abandoned(writer, ImportStage::Tables))
             return ImportOutcome::Left;
     }
     return SettleEnded(dataFile, *token, savedToken);

@@ -33,16 +33,24 @@ enum class ImportOutcome {
     Left,
 };
 
+/// How far the import of a program on another computer had gone when this one met it: its copies of the tables
+/// were being made, or the tables were written and its map was not yet saved.
+enum class ImportStage { Copies, Tables };
+
+/// Asks the user whether the program on another computer that an import journal or its copies name has ended.
+using AskWhetherImportEnded = std::function<bool(const LockHolder&, ImportStage)>;
+
 /// Keeps the folders as they are now, except those that the journal holds already: those are kept as
 /// they were when it began. Then the journal takes the token. Throws FileError, with nothing changed, while
 /// the journal is another program's that still runs here: its save may yet keep its import, and a put-back
 /// could only give the tables from before it. `abandoned` is asked about one from another computer, whose
 /// program cannot be seen from here: without a yes the import is refused alike; with it, that import is
 /// first settled as an opening settles it, by `savedToken`, the token that the data carry (Kept or Undone,
-/// as returned), and this one begins on the tables that result. None where there was no such journal.
+/// as returned), and this one begins on the tables that result. None where there was no such journal. Copies
+/// that another program is still making, before its journal, are its import's way back: the import is refused
+/// alike while that program runs here, or runs on another computer unless `abandoned` says it ended there.
 ImportOutcome BeginImport(const QString& dataFile, const QStringList& folders, const QString& token,
-                          const QString& savedToken = {},
-                          const std::function<bool(const LockHolder&)>& abandoned = {});
+                          const QString& savedToken = {}, const AskWhetherImportEnded& abandoned = {});
 
 /// The import stays: the journal and its copies go.
 void ForgetImport(const QString& dataFile);
@@ -59,8 +67,10 @@ void RequirePlanInsideProject(const QString& dataFile, const QString& planFolder
 /// At opening, with the token that the loaded data carry (empty if none). The journal of another program
 /// that still runs on this computer is left as it is. `abandoned` is asked about one from another computer,
 /// whose program cannot be seen from here; its import is undone only if the answer is yes. A journal of
-/// this program, or one that names no program, is settled as one that was left.
+/// this program, or one that names no program, is settled as one that was left. Copies without a journal go,
+/// unless another program makes them: one that runs here, or one on another computer that `abandoned` does not
+/// say has ended.
 ImportOutcome SettleImport(const QString& dataFile, const QString& savedToken,
-                           const std::function<bool(const LockHolder&)>& abandoned = {});
+                           const AskWhetherImportEnded& abandoned = {});
 
 } // namespace kib

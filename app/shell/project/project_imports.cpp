@@ -149,12 +149,18 @@ void ProjectSession::ForgetSavedImport()
 }
 
 /// A program on another computer cannot be seen from here: only the user knows whether it still runs.
-bool ProjectSession::AskWhetherImportEnded(const LockHolder& writer)
+bool ProjectSession::AskWhetherImportEnded(const LockHolder& writer, ImportStage stage)
 {
-    return Ask({.text = "Do tabulek plánu importoval program na počítači " + writer.computer +
-                        ", odkud ho tento program nemůže ověřit, a projekt s mapou importu dosud neuložil.\n"
-                        "Skončil tam ten program? (Ano: tabulky plánu se vrátí do stavu před importem; Ne: "
-                        "zůstanou, jak je import zapsal)",
+    const QString text =
+        stage == ImportStage::Copies
+            ? "Import do tabulek plánu začal program na počítači " + writer.computer +
+                  ", odkud ho tento program nemůže ověřit, a dělá si kopie tabulek, z nichž by je vrátil.\n"
+                  "Skončil tam ten program? (Ano: jeho kopie se smažou; Ne: zůstanou a importovat nelze)"
+            : "Do tabulek plánu importoval program na počítači " + writer.computer +
+                  ", odkud ho tento program nemůže ověřit, a projekt s mapou importu dosud neuložil.\n"
+                  "Skončil tam ten program? (Ano: tabulky plánu se vrátí do stavu před importem; Ne: "
+                  "zůstanou, jak je import zapsal)";
+    return Ask({.text = text,
                 .safeAnswer = Answer::No,
                 .kind = MessageKind::Warning}) == Answer::Yes;
 }

@@ -15,6 +15,7 @@ namespace kib {
 class TMainTool;
 struct LockAttempt;
 struct LockHolder;
+enum class ImportStage;
 struct LoadLosses;
 
 /// The project that the user works on, from opening to closing: its files, its lock and its hook scripts.
@@ -103,7 +104,7 @@ private:
     bool RecoverData();
 
     void SettlePlanImport();
-    static bool AskWhetherImportEnded(const LockHolder& writer);
+    static bool AskWhetherImportEnded(const LockHolder& writer, ImportStage stage);
     void ForgetSavedImport();
 
     bool MayWriteOwnProject();

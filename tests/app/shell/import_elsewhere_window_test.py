@@ -15,6 +15,8 @@ tables of a third import, and the copies of its journal go as a copy of the proj
 second's opening must leave the tables as they are and set the journal aside, not empty the plan folder. Then a
 program dies after the tables of an import, its journal as another computer's: Ne at the next opening leaves the
 journal, the next import asks again, and Ano puts the tables back before that import writes and saves its own.
+Last, the copies of an import that a program on another computer is making, before its journal: the opening asks
+whether that program ended, and only Ano takes them away.
 
 Usage: import_elsewhere_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -206,6 +208,24 @@ def run(screen, program):
         if os.path.exists(journal) or stand_text(first.plan()) != "Porost druheho importu":
             fail("the save of the import after the death elsewhere leaves %s, the stand text %r" % (
                 "its journal" if os.path.exists(journal) else "no journal", stand_text(first.plan())))
+
+        # A program on another computer is making the copies of its import, before its journal: they are that
+        # import's way back. An opening asks whether it ended there: Ne leaves them, Ano takes them away.
+        second.stop()
+        os.remove(os.path.join(shared, "Ukazka.lck"))
+        copies = os.path.join(shared, "Ukazka.ZRB")
+        os.makedirs(os.path.join(copies, "1"))
+        shutil.copy(first.plan(), os.path.join(copies, "1"))
+        open(os.path.join(copies, "writer.ini"), "w").write(
+            "[Import]\r\nComputer=kancelar\r\nProcess=4242\r\nProcessStart=x\r\n")
+        for answer, kept in (("alt+n", True), ("alt+a", False)):
+            opener = program("opening during copies elsewhere, " + answer)
+            told = opener.start_on(shared, answer=answer)
+            if not any(ASKED in each and "kopie" in each for each in told):
+                fail("the opening during copies made elsewhere tells %r" % told)
+            if os.path.exists(os.path.join(copies, "1", "LHP.s3db")) != kept:
+                fail("%s to the copies made elsewhere %s them" % (answer, "took away" if kept else "left"))
+            opener.close_unasked("the opening during copies made elsewhere")
     except BaseException:
         for each in (first, second):
             each.show_log()

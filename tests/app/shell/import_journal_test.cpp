@@ -108,9 +108,10 @@ TEST_F(ImportJournal, AJournalOfAProgramThatStillRunsIsLeftAtOpening)
         journal.WriteString("Import", "ProcessStart", processStart);
 
         int asked = 0;
-        const auto abandoned = [&](const LockHolder& holder) {
+        const auto abandoned = [&](const LockHolder& holder, ImportStage stage) {
             ++asked;
             EXPECT_EQ(holder.computer, computer);
+            EXPECT_EQ(stage, ImportStage::Tables);
             return answer;
         };
         EXPECT_EQ(SettleImport(dataFile, "", abandoned), outcome);
@@ -171,9 +172,10 @@ TEST_F(ImportJournal, AnImportIsRefusedWhileAnotherProgramsImportIsUnsaved)
         const QByteArray journalBefore = ReadBytes(ImportJournalFile(dataFile));
 
         int asked = 0;
-        const auto abandoned = [&](const LockHolder& holder) {
+        const auto abandoned = [&](const LockHolder& holder, ImportStage stage) {
             ++asked;
             EXPECT_EQ(holder.computer, computer);
+            EXPECT_EQ(stage, ImportStage::Tables);
             return answer;
         };
         if (begun == Refused) {
@@ -208,7 +210,7 @@ TEST_F(ImportJournal, ThisProgramsOwnJournalIsSettledAtOpening)
 {
     BeginImport(dataFile, {planFolder}, "mine");
     Import();
-    EXPECT_EQ(SettleImport(dataFile, "", [](const LockHolder&) -> bool { throw std::logic_error("asked"); }),
+    EXPECT_EQ(SettleImport(dataFile, "", [](const LockHolder&, ImportStage) -> bool { throw std::logic_error("asked"); }),
               ImportOutcome::Undone);
     EXPECT_EQ(Contents(), old + QStringList{"PHS/PHS.s3db: decrees"});
 }
@@ -226,23 +228,57 @@ TEST_F(ImportJournal, CopiesLeftWithoutTheirJournalAreRemovedAtOpening)
 }
 
 /// Until its journal lists them, the copies name the program that makes them: another program's opening
-/// meanwhile must not take them away under it.
+/// meanwhile, or its import, must not take them away under it. A program on another computer cannot be seen from
+/// here: the user is asked, and only one that ended there has its copies taken.
 TEST_F(ImportJournal, CopiesThatAnotherProgramIsMakingAreLeftAtOpening)
 {
     QProcess other;
     other.start("sleep", {"30"});
     ASSERT_TRUE(other.waitForStarted());
-    for (const bool running : {true, false}) {
-        SCOPED_TRACE(running ? "running" : "ended");
-        BeginImport(dataFile, {planFolder}, "theirs");
-        QFile::remove(ImportJournalFile(dataFile));
-        IniFile writer(folder.Path("Les.ZRB/writer.ini"));
-        writer.WriteString("Import", "Process", QString::number(other.processId()));
-        writer.WriteString("Import", "ProcessStart", running ? ProcessStart(other.processId()) : "0");
+    const QString live = ProcessStart(other.processId());
+    const struct {
+        const char* writer;
+        QString computer, processStart;
+        bool answer, kept;
+    } cases[] = {
+        {"another program here", ComputerName(), live, true, true},
+        {"an ended program here", ComputerName(), "0", true, false},
+        {"a program on another computer, still running", "kancelar", live, false, true},
+        {"a program on another computer that ended", "kancelar", live, true, false},
+    };
+    for (const bool opening : {true, false}) {
+        for (const auto& [writer, computer, processStart, answer, kept] : cases) {
+            SCOPED_TRACE(std::string(opening ? "opening: " : "import: ") + writer);
+            BeginImport(dataFile, {planFolder}, "theirs");
+            QFile::remove(ImportJournalFile(dataFile));
+            IniFile named(folder.Path("Les.ZRB/writer.ini"));
+            named.WriteString("Import", "Computer", computer);
+            named.WriteString("Import", "Process", QString::number(other.processId()));
+            named.WriteString("Import", "ProcessStart", processStart);
 
-        EXPECT_EQ(SettleImport(dataFile, ""), ImportOutcome::None);
-        EXPECT_EQ(DirectoryExists(folder.Path("Les.ZRB/1")), running);
-        EXPECT_EQ(Contents(), old);
+            int asked = 0;
+            const auto abandoned = [&](const LockHolder& holder, ImportStage stage) {
+                ++asked;
+                EXPECT_EQ(holder.computer, "kancelar");
+                EXPECT_EQ(stage, ImportStage::Copies);
+                return answer;
+            };
+            if (opening) {
+                EXPECT_EQ(SettleImport(dataFile, "", abandoned), ImportOutcome::None);
+                EXPECT_EQ(DirectoryExists(folder.Path("Les.ZRB/1")), kept);
+            } else if (kept) {
+                EXPECT_THROW(BeginImport(dataFile, {planFolder}, "mine", "", abandoned), FileError);
+                EXPECT_EQ(ReadBytes(folder.Path("Les.ZRB/1/ODDELENI.DB")), "old compartments");
+                EXPECT_FALSE(PendingImport(dataFile));
+            } else {
+                EXPECT_EQ(BeginImport(dataFile, {planFolder}, "mine", "", abandoned), ImportOutcome::None);
+                EXPECT_EQ(PendingImport(dataFile), "mine");
+                UndoImport(dataFile);
+            }
+            EXPECT_EQ(asked, computer == "kancelar" ? 1 : 0);
+            EXPECT_EQ(Contents(), old);
+            QDir(folder.Path("Les.ZRB")).removeRecursively();
+        }
     }
     other.kill();
     other.waitForFinished();
