@@ -14,6 +14,10 @@ namespace {
 constexpr qint64 kOwnerlessMs = 2000;
 /// How often an ownerless lock file is looked at again while it is waited for.
 constexpr unsigned long kLookAgainMs = 50;
+/// How long one holder on another computer may keep the lock before the user is asked whether its program
+/// ended there, however much longer a holder here would be waited for. A live program lets go of a lock
+/// within moments; one that died there never does, and the planner would wait the whole patience to be asked.
+constexpr qint64 kElsewhereMs = 5000;
 
 /// Whether the lock file exists and names no owner.
 bool IsOwnerless(QLockFile& lock)
@@ -22,6 +26,17 @@ bool IsOwnerless(QLockFile& lock)
     QString host;
     QString application;
     return !lock.getLockInfo(&pid, &host, &application);
+}
+
+/// The computer and process of a holder on another computer, as one text; empty for a holder here or none.
+QString HolderElsewhere(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() || host == QSysInfo::machineHostName())
+        return {};
+    return host + u'/' + QString::number(pid);
 }
 
 /// A program on another computer cannot be seen from here, so its lock is never stale by itself: one whose
@@ -56,6 +71,10 @@ bool TakeLock(QLockFile& lock, int waitMs)
     QElapsedTimer waited;
     waited.start();
     QElapsedTimer ownerless;
+    // How long this program has seen one holder on another computer keep the lock, by its own watch, as for
+    // the ownerless lock.
+    QString elsewhere;
+    QElapsedTimer heldElsewhere;
     for (;;) {
         if (lock.tryLock(0))
             return true;
@@ -67,7 +86,12 @@ bool TakeLock(QLockFile& lock, int waitMs)
             ownerless.start();
         if (ownerless.isValid() && ownerless.elapsed() >= kOwnerlessMs)
             return lock.removeStaleLockFile() && lock.tryLock();
-        if (!ownerless.isValid() && waited.elapsed() >= waitMs)
+        if (const QString holder = HolderElsewhere(lock); holder != elsewhere) {
+            elsewhere = holder;
+            heldElsewhere.start();
+        }
+        const bool longElsewhere = !elsewhere.isEmpty() && heldElsewhere.elapsed() >= kElsewhereMs;
+        if (!ownerless.isValid() && (waited.elapsed() >= waitMs || longElsewhere))
             return HeldByOneThatEndedElsewhere(lock) && lock.removeStaleLockFile() && lock.tryLock();
         QThread::msleep(kLookAgainMs);
     }

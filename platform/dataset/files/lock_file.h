@@ -8,8 +8,8 @@ namespace kib {
 /// is; and a lock file that names no owner, left by a program killed between making the file and writing who
 /// holds it, is taken over once this program has seen it stay so for two seconds, since a live program fills it at
 /// once. The file's time is not asked: it is another computer's clock, or the shared folder's. A lock that
-/// another computer's program holds once the wait is over is taken over only if the user says that program
-/// has ended there.
+/// another computer's program holds once the wait is over, or that one holder there has kept for five seconds
+/// of a longer wait, is taken over only if the user says that program has ended there.
 bool TakeLock(QLockFile& lock, int waitMs = 0);
 
 } // namespace kib

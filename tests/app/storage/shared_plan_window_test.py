@@ -25,6 +25,8 @@ of the plan. Last, a program whose clock is an hour ahead (under faketime) saves
 live program has just made and not yet filled: it must not take them over, but be refused as the tables are in use.
 Then the tables have locks that a program on another computer left when it died: a save unattended is refused and
 asks whether that program ended, and a save answered Ano takes the locks over and is done.
+The lock of the plan folder's commits that such a program left is asked about within seconds, not after the
+half minute that a save waits for a holder on this computer.
 
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
 import fcntl
@@ -539,6 +541,37 @@ def locks_of_a_dead_computer(folder, form):
             os.remove(os.path.join(plan, name))
 
 
+def commit_lock_of_a_dead_computer(folder, form):
+    """The lock of the plan folder's commits as a program on another computer leaves it when it dies during a
+    commit. A save waits a long while for a holder here; about one there the planner is asked within seconds, not
+    after the whole wait. Unattended the save is refused, and Ano takes the lock over and saves."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    stood = stored_value(program, environment, plan)
+    value = "46" if stood != "46" else "47"
+    lock = os.path.join(plan, "commit.journal.lock")
+    script = OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END
+    for name, answers, told in (("dead-commit-refused", environment, "refused, kept " + value),
+                                ("dead-commit-taken", {**environment, "KIB_ANSWERS": "yes"}, "saved")):
+        with open(lock, "w") as held:
+            held.write("4242\nKIB\nkancelar\n")
+        saver = Program(program, answers, name, script)
+        saver.wait_for(r"^read ")
+        began = time.monotonic()
+        answer = saver.wait_for(r"^(saved|refused)")
+        waited = time.monotonic() - began
+        said = saver.ended()
+        if answer != told or "Skončil tam ten program?" not in said or "kancelar" not in said:
+            fail(f"{form}: a save over the commit lock of a dead program elsewhere says {answer}:\n{said}")
+        if waited > 20:
+            fail(f"{form}: a save over the commit lock of a dead program elsewhere asked after {waited:.0f} s")
+    if (now := stored_value(program, environment, plan)) != value:
+        fail(f"{form}: after Ano to the commit lock of a dead program elsewhere the stand holds {now}, not {value}")
+    if os.path.exists(lock):
+        os.remove(lock)
+
+
 def block_beside_another_save(folder, form):
     """The block of the plan's decisions saved while another program's save of it is on its way: that save's new
     block lies beside the block under a name of its own, held by that program until it puts it in place. The save
@@ -582,6 +615,7 @@ def main():
         read_only_index(folder, "paradox")
         lock_from_a_clock_ahead(folder, "paradox")
         locks_of_a_dead_computer(folder, "paradox")
+        commit_lock_of_a_dead_computer(folder, "paradox")
         block_beside_another_save(folder, "sqlite")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -589,7 +623,7 @@ def main():
           "with the edit kept; a save and a deletion during another's walk are done, and the walk goes on; readings "
           "during another's saves each hold one of its saves; a save over a read-only index is refused whole and told, "
           "and so is one on a clock an hour ahead over locks that a live program is filling; the locks of a program that "
-          "died on another computer are taken over at Ano")
+          "died on another computer are taken over at Ano, and its commit lock is asked about within seconds")
 
 
 main()

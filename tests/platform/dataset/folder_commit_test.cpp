@@ -204,5 +204,41 @@ TEST(FolderCommit, AJournalLockOfAnotherComputerIsTakenOverOnlyWhenTheUserSaysIt
     EXPECT_EQ(prompt.Texts().size(), 1);
 }
 
+/// A commit waits a long while for a holder of the journal's lock here, which lets go once its commit is done. A
+/// holder on another computer that died there never does: the planner is asked after a few seconds, not after the
+/// whole wait; one that lets go within them is not asked about.
+TEST(FolderCommit, ACommitAsksSoonAboutAJournalLockOfAnotherComputer)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    LeaveLockOfAnotherComputer(folder.Path("commit.journal"));
+    {
+        const ScriptedPrompt prompt{Answer::No};
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_THROW(ReplaceTogether(folder.Path(), {{"A.DB", "new"}}), FileError);
+        EXPECT_LT(waited.elapsed(), 20'000) << "the planner was asked only once the whole wait was over";
+        EXPECT_EQ(prompt.Texts().size(), 1);
+        EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "old");
+    }
+    {
+        const ScriptedPrompt prompt{Answer::Yes};
+        ReplaceTogether(folder.Path(), {{"A.DB", "new"}});
+        EXPECT_EQ(prompt.Texts().size(), 1);
+        EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
+    }
+
+    LeaveLockOfAnotherComputer(folder.Path("commit.journal"));
+    std::thread letting([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        QFile::remove(folder.Path("commit.journal.lock"));
+    });
+    const ScriptedPrompt prompt{Answer::No};
+    ReplaceTogether(folder.Path(), {{"A.DB", "newer"}});
+    letting.join();
+    EXPECT_EQ(prompt.Texts().size(), 0);
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "newer");
+}
+
 } // namespace
 } // namespace kib::test
