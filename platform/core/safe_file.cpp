@@ -366,15 +366,22 @@ bool IsLeftBySafeWrite(QStringView name)
 
 bool MayBeWrittenNow(const QString& path)
 {
+    return HeldByAWrite(path).value_or(true);
+}
+
+std::optional<bool> HeldByAWrite(const QString& path)
+{
     const int handle = open(Native(ResolvePath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (handle < 0)
-        return errno != ENOENT;
+        return errno == ENOENT ? std::optional(false) : std::nullopt;
     struct flock probe {};
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
-    const bool held = fcntl(handle, F_OFD_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
+    const bool told = fcntl(handle, F_OFD_GETLK, &probe) == 0;
     close(handle);
-    return held;
+    if (!told)
+        return std::nullopt;
+    return probe.l_type != F_UNLCK;
 }
 
 QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask)

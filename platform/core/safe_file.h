@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 
 class QFile;
 class QIODevice;
@@ -100,6 +101,9 @@ bool IsLeftBySafeWrite(QStringView name);
 /// Whether a program may still be writing the file under a safe write's own name: its write holds it, or the
 /// disk cannot tell (it keeps no locks, or the file cannot be opened). False for a file that is not there.
 bool MayBeWrittenNow(const QString& path);
+/// Whether a write holds the file, as MayBeWrittenNow asks it: nothing where the disk cannot tell. False for a
+/// file that is not there.
+std::optional<bool> HeldByAWrite(const QString& path);
 void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
 /// Holds a whole new file that its writer keeps under a name of its own for a while before it moves it into place,
 /// as a safe write holds its file: while it lives, MayBeWrittenNow tells other programs that the file is being

@@ -3,6 +3,7 @@
 #include "platform/core/error.h"
 #include "kernel/text/path_utils.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 
 #include <QDir>
@@ -25,6 +26,25 @@ const QString kCopying = ".~kib-copy.hold";
 QString CopyingMark(const QString& folder)
 {
     return WithoutTrailingSeparator(folder) + kCopying;
+}
+
+/// On a disk that keeps no locks the mark of a copy tells nothing of its program, and a program killed during
+/// its copy there would keep every save under that name out for good. Only the user knows whether it still
+/// runs. One that the mark's lock shows to be at work is not asked about. Yes removes the mark.
+bool AskWhetherCopyingEnded(const QString& folder)
+{
+    const QString mark = CopyingMark(folder);
+    if (HeldByAWrite(mark).has_value())
+        return false;
+    if (Ask({.text = QString("Kopii %1 vlastní složky projektu může ještě psát jiný program: disk neumí říci, zda ji "
+                             "drží.\nSkončil ten program? (Ano: s kopií se naloží jako po skončeném programu a "
+                             "projekt se uloží; Ne: nic se neuloží)")
+                         .arg(WithoutTrailingSeparator(folder) + kStaged),
+             .safeAnswer = Answer::No,
+             .kind = MessageKind::Warning}) != Answer::Yes)
+        return false;
+    DeleteFileChecked(mark);
+    return true;
 }
 
 /// The folder that stood in place goes aside, the copy takes its place, and the folder aside goes.
@@ -121,7 +141,8 @@ OwnFolderCopy::OwnFolderCopy(const QString& source, const QString& target, const
     }
     // What an ended copy of this target left is finished first, so that the target stays a whole project if
     // this copy fails.
-    if (!FinishOwnFolderCopy(target, targetProjectFile)) {
+    if (!FinishOwnFolderCopy(target, targetProjectFile) &&
+        !(AskWhetherCopyingEnded(target) && FinishOwnFolderCopy(target, targetProjectFile))) {
         staged_.clear();
         throw FileError(QString("Kopii %1 vlastní složky projektu může ještě psát jiný program (drží ji, nebo disk "
                                 "neumí říci, zda ji drží), nic nebylo uloženo. Neběží-li už, smažte ji i soubor %2.")

@@ -12,7 +12,9 @@ and the thematic maps with the same, leave the program with the project it had, 
 keeps. A division must put each stand group, label and other area or text into exactly one district, a line into
 one or both of those it borders, and nothing that the whole does not hold.
 
-A name that is taken must be asked about: "Ne" leaves what stood there byte for byte, "Ano" replaces it whole. So
+A copy of the own folder that a program killed on a disk that cannot tell whether its mark is held left behind must
+be asked about at a save under that name: "Ne" saves nothing and names the copy and its mark, "Ano" saves. A name
+that is taken must be asked about: "Ne" leaves what stood there byte for byte, "Ano" replaces it whole. So
 must a new project by "Nový projekt" whose name has a folder of a plan without a project file: "Ne" creates
 nothing, "Ano" takes the folder over as it stands, and the project is not then called empty. A
 folder that refuses writing and, where the test may mount a small file system of its own, a disk without room
@@ -31,6 +33,7 @@ import fcntl
 import json
 import os
 import shutil
+import socket
 import sqlite3
 import struct
 import sys
@@ -39,7 +42,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    SampleProgram, Screen, changed_files, command_line, digest, end_test, fail, fill_disk, folder_files,
+    BOXES, SampleProgram, Screen, changed_files, command_line, digest, end_test, fail, fill_disk, folder_files,
     in_mounts_of_its_own, png, run_from_menu, said, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -396,6 +399,42 @@ def check_copy_still_made(program):
     program.caption_is("Kopie", "the opening of Kopie")
 
 
+def check_copy_whose_mark_cannot_tell(program):
+    """Sesty_DATAEX.~kib-copy as a program killed during its copy leaves it on a disk that cannot tell whether the
+    mark Sesty_DATAEX.~kib-copy.hold is held (here a socket in its place, which cannot be opened). The save as Sesty
+    must ask whether that program ended: Ne saves nothing and names the copy and its mark, Ano saves the project."""
+    own = program.path("Sesty_DATAEX")
+    shutil.copytree(program.path("Kopie_DATAEX"), own + ".~kib-copy")
+    mark = own + ".~kib-copy.hold"
+    unknowable = socket.socket(socket.AF_UNIX)
+    unknowable.bind(mark)
+    unknowable.close()
+    stood = program.files("Sesty")
+    for answer in ("alt+n", "alt+a"):
+        what = "%s to the copy whose mark the disk cannot tell" % answer
+        program.save_as(program.path("Sesty.ZPR"), replace=True)
+        asked = program.screen.wait_for_window(BOXES, "asking whether the copy's program ended")
+        text = said(program.screen.box_text(asked))
+        if "disk neumí říci, zda ji drží" not in text or "Skončil ten program?" not in text:
+            fail("the save as Sesty beside a copy whose mark the disk cannot tell asks %r" % text)
+        program.answer(asked, answer)
+        if answer == "alt+n":
+            told = " ".join(program.told(what))
+            if "smažte ji i soubor" not in told or ".~kib-copy.hold" not in told:
+                fail("%s tells %r" % (what, told))
+            program.caption_is("Kopie", what)
+            if program.files("Sesty") != stood or not os.path.exists(mark):
+                fail("%s changed Sesty or removed the mark" % what)
+        else:
+            program.caption_is("Sesty", what)
+            program.quiet(what)
+            if os.path.exists(mark) or os.path.exists(own + ".~kib-copy"):
+                fail("%s leaves the copy or its mark" % what)
+    require_opened_whole(program, "Sesty", "the opening of Sesty after the copy whose mark the disk cannot tell")
+    program.open(program.path("Kopie.ZPR"))
+    program.caption_is("Kopie", "the opening of Kopie")
+
+
 def check_folder_without_project(program):
     """A folder Ctvrty_DATAEX of files of its own with no project file beside it, which the file dialog does not
     ask about: the save as Ctvrty asks whether to replace it, Ne keeps it and the open project, Ano replaces it."""
@@ -658,6 +697,7 @@ def main():
         check_ended_save_as(program)
         check_save_as_ended_before_its_moves(program)
         check_copy_still_made(program)
+        check_copy_whose_mark_cannot_tell(program)
         check_folder_without_project(program)
         check_new_project_over_folder(program)
 

@@ -25,7 +25,10 @@
 
 #include <filesystem>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 
@@ -775,6 +778,44 @@ TEST_F(Projects, ACopyOfTheOwnFolderThatAnotherProgramIsStillMakingIsLeftAlone)
     WriteFileSafely(In("Les_DATAEX.~kib-copy.hold"), {});
     Start({file});
     EXPECT_FALSE(DirectoryExists(copy));
+    EXPECT_EQ(Files().filter("kib"), QStringList());
+}
+
+/// Where the disk cannot tell whether the mark of a copy is held (it keeps no locks, or the mark cannot be opened,
+/// as a socket in its place cannot), a program killed during its copy would keep saves under that name out for
+/// good: the user is asked, and Ne names the copy and its mark for removal by hand.
+TEST_F(Projects, ACopyOfTheOwnFolderWhoseMarkTheDiskCannotTellIsAskedAbout)
+{
+    const QString copy = In("Les_DATAEX.~kib-copy");
+    const QString mark = In("Les_DATAEX.~kib-copy.hold");
+    folder.Write("Projekty/Jiny_DATAEX/LHP/LHP.s3db", "copied");
+    folder.Write("Projekty/Les_DATAEX.~kib-copy/LHP/LHP.s3db", "left by a killed copy");
+    const int unknowable = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    const QByteArray path = QFile::encodeName(mark);
+    ASSERT_LT(path.size(), qsizetype(sizeof address.sun_path));
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(unknowable, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(unknowable);
+    ASSERT_FALSE(HeldByAWrite(mark).has_value());
+
+    Answers({Answer::No});
+    try {
+        const OwnFolderCopy refused(In("Jiny_DATAEX"), In("Les_DATAEX"), file);
+        ADD_FAILURE() << "a copy was made beside one that its program may still make";
+    } catch (const FileError& error) {
+        EXPECT_THAT(error.Text().toStdString(), testing::HasSubstr(copy.toStdString()));
+        EXPECT_THAT(error.Text().toStdString(), testing::HasSubstr(mark.toStdString()));
+    }
+    EXPECT_THAT(prompt, Said("disk neumí říci, zda ji drží"));
+    EXPECT_EQ(ReadBytes(copy + "/LHP/LHP.s3db"), "left by a killed copy");
+
+    Answers({Answer::Yes});
+    {
+        OwnFolderCopy made(In("Jiny_DATAEX"), In("Les_DATAEX"), file);
+        made.PutInPlace();
+    }
+    EXPECT_EQ(ReadBytes(In("Les_DATAEX/LHP/LHP.s3db")), "copied");
     EXPECT_EQ(Files().filter("kib"), QStringList());
 }
 
