@@ -152,6 +152,14 @@ public:
         MouseUp(to, Qt::LeftButton, keys);
     }
 
+    /// The button goes up over another window, or while a dialog has the mouse: the map sees the next move
+    /// without it, and no release.
+    void ReleaseElsewhere(TDoubleCoord at)
+    {
+        held_ &= ~Qt::LeftButton;
+        MouseMove(at);
+    }
+
     /// Positive notches turn the wheel up.
     void Wheel(TDoubleCoord at, int notches) const
     {

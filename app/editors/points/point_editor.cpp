@@ -198,6 +198,7 @@ void TPointEditor::On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled)
 void TPointEditor::On_tm_StartDrag(TZarnoMouseEvent&, bool& handled)
 {
     handled = true;
+    dragging_ = FPoint != nullptr;
     SetCursorIndex(newPoint_ ? kNewMove : kOldMove);
 }
 
@@ -227,12 +228,28 @@ void TPointEditor::On_tm_DragOver(TZarnoMouseEvent& event, bool& handled)
 void TPointEditor::On_tm_DragDrop(TZarnoMouseEvent& event, bool& handled)
 {
     handled = true;
+    dragging_ = false;
     SetCursorIndex(newPoint_ ? kNew : kOld);
     FIsDraged = false;
     if (!FPoint)
         return SetHighActivity(false);
     MovePointTo(ModelPoint(event));
     StorePoint(event.Shift.testFlag(ssShift));
+    SetHighActivity(false);
+}
+
+void TPointEditor::On_tm_DragEnd(TZarnoMouseEvent&, bool& handled)
+{
+    // After a drop the point has been dealt with, perhaps in a dialog that is still open.
+    if (!std::exchange(dragging_, false) || !FPoint)
+        return;
+    handled = true;
+    SetCursorIndex(newPoint_ ? kNew : kOld);
+    FIsDraged = false;
+    if (drawn_)
+        XORDraw();
+    GiveBackPoint();
+    EndEdit();
     SetHighActivity(false);
 }
 
@@ -296,11 +313,13 @@ int TPointEditor::RunDialog(const QString& caption, bool silent)
     return silent ? mrOk : FDialog->FResult;
 }
 
-void TPointEditor::FilePoint()
+void TPointEditor::FilePoint(Filing filing)
 {
     AddToLevel(*FLevel, FPoint);
     FLevelQT->Add(FPoint);
-    StampElement(*FPoint);
+    // A point given back as it was keeps the date and author of its last kept change.
+    if (filing == Filing::Changed)
+        StampElement(*FPoint);
     PostMsgToOwners(tm_ReView, FPoint);
     PostMsg(tm_ModelChanged);
 }
@@ -316,7 +335,7 @@ void TPointEditor::StorePoint(bool silent)
         XORDraw();
     switch (result) {
     case mrOk:
-        FilePoint();
+        FilePoint(Filing::Changed);
         break;
     case prDelete:
         NoteDeletion(*FPoint, FLevel);
@@ -327,14 +346,24 @@ void TPointEditor::StorePoint(bool silent)
         XORDraw();
         return;
     default:
-        if (!newPoint_) {
-            if (auto* shape = As<TPointElement>(FPoint->GetGeometry()))
-                shape->SetXY(FOldX, FOldY);
-            FPoint->GetGeometry()->SetAngle(FOldAngle);
-            FPoint->Update();
-            FilePoint();
-        }
+        GiveBackPoint();
     }
+    EndEdit();
+}
+
+void TPointEditor::GiveBackPoint()
+{
+    if (newPoint_)
+        return;
+    if (auto* shape = As<TPointElement>(FPoint->GetGeometry()))
+        shape->SetXY(FOldX, FOldY);
+    FPoint->GetGeometry()->SetAngle(FOldAngle);
+    FPoint->Update();
+    FilePoint(Filing::GivenBack);
+}
+
+void TPointEditor::EndEdit()
+{
     if (FDialog)
         FDialog->SetOutput(nullptr);
     SetInput(nullptr);

@@ -27,6 +27,8 @@ public:
     void On_tm_StartDrag(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_DragOver(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_DragDrop(TZarnoMouseEvent& event, bool& handled) override;
+    /// A drag that ends without a drop (the button let go where the map does not see it) gives the point back.
+    void On_tm_DragEnd(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_Resize(TZarnoMessage&, bool& handled) override { TakeMarkOffForResize(handled); }
     void On_tm_Review(TZarnoMessage&, bool&) override { DrawMarkAfterReview(drawn_); }
     void XORDraw() override;
@@ -56,11 +58,15 @@ public:
 
 private:
     enum Cursor { kNew, kOld, kNewMove, kOldMove };
+    enum class Filing { Changed, GivenBack };
 
     void MovePointTo(TDoubleCoord at);
     void DrawMarker();
     void DrawThroughInterpret(TInterpret& interpret);
-    void FilePoint();
+    void FilePoint(Filing filing);
+    /// A picked point goes back to its layer as it was picked; a new one is dropped.
+    void GiveBackPoint();
+    void EndEdit();
     /// Runs the dialog on the point; answers its result, or mrOk without a dialog.
     int RunDialog(const QString& caption, bool silent);
 
@@ -71,6 +77,8 @@ private:
     bool busy_ = false;
     bool newPoint_ = false;
     bool drawn_ = false;
+    /// From the start of a drag to its drop.
+    bool dragging_ = false;
 };
 
 } // namespace kib

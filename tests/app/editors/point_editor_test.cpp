@@ -97,9 +97,12 @@ TEST_F(PointEditor, ThePointUnderEditIsDrawnThroughTheInterpretOfItsClass)
     EXPECT_NE(marker, filedToo);
 }
 
-TEST_F(PointEditor, StornoAfterADragPutsThePointBackWithItsOldKind)
+TEST_F(PointEditor, StornoAfterADragPutsThePointBackWithItsOldKindDateAndAuthor)
 {
     auto* point = Place(At(0, 0));
+    const TDateTime kept = point->GetTimeStamp() - 30;
+    point->SetTimeStamp(kept);
+    point->SetUID("KOLEGA");
     const ModalOperator user([&](QDialog& dialog) {
         // Another kind shows on the point at once, while the dialog is open.
         auto* kinds = dialog.findChild<QComboBox*>();
@@ -112,6 +115,8 @@ TEST_F(PointEditor, StornoAfterADragPutsThePointBackWithItsOldKind)
     EXPECT_EQ(PlaceOf(point), At(0, 0));
     EXPECT_EQ(point->FDruh, 1003);
     EXPECT_EQ(point->FZnacka, 1003);
+    EXPECT_EQ(point->GetTimeStamp(), kept);
+    EXPECT_EQ(point->GetUID(), "KOLEGA");
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
@@ -211,6 +216,31 @@ TEST_F(PointEditor, AClickWhereADragEndedTakesTheDraggedPoint)
         MouseUp(At(40, 30));
     });
     EXPECT_TRUE(Points().empty());
+    EXPECT_TRUE(IsFreeOfLitter());
+}
+
+// A drag that ends without a drop leaves the point where it was, in its layer; the next click takes it or
+// places a new one, and frees nothing.
+TEST_F(PointEditor, ADragEndedWithoutADropPutsThePointBack)
+{
+    auto* point = Place(At(0, 0));
+    const TDateTime kept = point->GetTimeStamp() - 30;
+    point->SetTimeStamp(kept);
+    const Ref<TKavonPointElement> alive = point;
+    MouseMove(At(0, 0));
+    MouseDown(At(0, 0));
+    for (const TDoubleCoord at : {At(0, 0), At(20, 15), At(40, 30)})
+        MouseMove(at);
+    ReleaseElsewhere(At(40, 30));
+    ASSERT_TRUE(alive);
+    ASSERT_TRUE(Layer("PNT_SLU").Contains(point));
+    EXPECT_EQ(PlaceOf(point), At(0, 0));
+    EXPECT_EQ(point->GetTimeStamp(), kept);
+    EXPECT_FALSE(Tool<TPointEditor>("EDITPOINT").Has(st_HighActivity));
+
+    Answering("OK", [&] { Click(At(60, 60)); });
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(Points().size(), 2u);
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
