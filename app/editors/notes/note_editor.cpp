@@ -104,6 +104,7 @@ void TGis_Note_Editor::On_Activate()
 
 void TGis_Note_Editor::On_DeActivate()
 {
+    GiveBackDraggedNote();
     StornoCHanges();
     SetNote(nullptr);
     FLevelQT = {};
@@ -336,6 +337,7 @@ void TGis_Note_Editor::StornoCHanges()
 void TGis_Note_Editor::On_tm_StartDrag(TZarnoMouseEvent&, bool& handled)
 {
     handled = true;
+    dragging_ = GetNote() != nullptr;
     if (FRestrict > 0 || GetNewObject()) {
         SetCursorIndex(kRestricted);
         return;
@@ -382,6 +384,7 @@ void TGis_Note_Editor::On_tm_DragOver(TZarnoMouseEvent& event, bool& handled)
 void TGis_Note_Editor::On_tm_DragDrop(TZarnoMouseEvent& event, bool& handled)
 {
     handled = true;
+    dragging_ = false;
     const bool isNew = GetNewObject();
     SetCursorIndex(isNew ? kNew : kOld);
     FIsDraged = false;
@@ -408,6 +411,38 @@ void TGis_Note_Editor::On_tm_DragDrop(TZarnoMouseEvent& event, bool& handled)
         }
     }
     SetHighActivity(false);
+}
+
+void TGis_Note_Editor::On_tm_DragEnd(TZarnoMouseEvent&, bool& handled)
+{
+    // After a drop the note has been dealt with, perhaps in a dialog that is still open.
+    if (!dragging_)
+        return;
+    handled = true;
+    GiveBackDraggedNote();
+    SetHighActivity(false);
+}
+
+void TGis_Note_Editor::GiveBackDraggedNote()
+{
+    if (!std::exchange(dragging_, false))
+        return;
+    FIsDraged = false;
+    Tgis_Note* note = GetNote();
+    if (!note)
+        return;
+    const bool isNew = GetNewObject();
+    SetCursorIndex(isNew ? kNew : kOld);
+    if (drawn_)
+        XORDraw();
+    if (!isNew) {
+        // The map may have been drawn again with the note where the hand had it.
+        RedrawRegion(PinPlace(*note));
+        note->SetXY(FOldX, FOldY);
+        note->Update();
+        RedrawRegion(oldPlace_);
+    }
+    SetNote(nullptr);
 }
 
 /// A circle round the note under edit.

@@ -23,6 +23,8 @@ public:
     void On_tm_StartDrag(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_DragOver(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_DragDrop(TZarnoMouseEvent& event, bool& handled) override;
+    /// A drag that ends without a drop (the button let go where the map does not see it) moves nothing.
+    void On_tm_DragEnd(TZarnoMouseEvent& event, bool& handled) override;
     void On_tm_Resize(TZarnoMessage&, bool& handled) override { TakeMarkOffForResize(handled); }
     void On_tm_Review(TZarnoMessage&, bool&) override { DrawMarkAfterReview(drawn_); }
     void XORDraw() override;
@@ -60,6 +62,8 @@ private:
     /// Names the note after the stand group at its place.
     void NameNote(TDoubleCoord at);
     void MoveNoteTo(TDoubleCoord at);
+    /// Puts a note being dragged back where it was picked, and drops a new one.
+    void GiveBackDraggedNote();
     /// Where the note's picture may lie, in model units.
     TDoubleRect PinPlace(const Tgis_Note& note) const;
     /// Opens the dialog on a copy of the note, and keeps, deletes or drops what it answers.
@@ -72,6 +76,8 @@ private:
     TDoubleRect oldPlace_;
     bool busy_ = false;
     bool drawn_ = false;
+    /// From the start of a drag to its drop.
+    bool dragging_ = false;
 };
 
 } // namespace kib

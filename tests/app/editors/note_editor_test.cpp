@@ -213,6 +213,43 @@ TEST_F(Notes, AnEmptyNoteIsRefusedARightClickLowersActivityAndADraggedNewNoteGet
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+// A note follows the hand only to the drop: a drag that ends otherwise, by a release that the map does not see
+// or by another tool, leaves the note where it was.
+TEST_F(Notes, ADragEndedWithoutADropLeavesTheNoteWhereItWas)
+{
+    Use("NOTES", "EDITNOTE", middle);
+    InDialog(middle, [&](TGis_NoteDialog_Form& form) {
+        QTest::keyClicks(form.Memo1, "Studanka");
+        Press(form, "OK");
+    });
+    ASSERT_EQ(AllNotes().size(), 1u);
+    Tgis_Note& note = *AllNotes().front();
+    const TDoubleCoord place = note.GetRefPoint();
+    const TDateTime kept = note.GetTimeStamp() - 30;
+    note.SetTimeStamp(kept);
+    const TDoubleCoord to{middle.X + 20, middle.Y + 10};
+    const auto dragTo = [&](TDoubleCoord at) {
+        MouseMove(middle);
+        MouseDown(middle);
+        for (const TDoubleCoord step : {middle, middle, at})
+            MouseMove(step);
+    };
+
+    dragTo(to);
+    ReleaseElsewhere(to);
+    EXPECT_EQ(note.GetRefPoint(), place);
+    EXPECT_EQ(note.GetTimeStamp(), kept);
+    EXPECT_FALSE(Editor().Has(st_HighActivity));
+    EXPECT_TRUE(IsFreeOfLitter());
+
+    dragTo(to);
+    Choose("POINTS");
+    MouseUp(to);
+    EXPECT_EQ(note.GetRefPoint(), place);
+    EXPECT_EQ(note.GetTimeStamp(), kept);
+    ASSERT_EQ(AllNotes().size(), 1u);
+}
+
 TEST_F(Notes, TheEditorWithoutItsLayerCanBeLeft)
 {
     Free(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers.NOT_POZNAMKY"));
