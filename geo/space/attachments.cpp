@@ -114,6 +114,20 @@ void TMultimediaFilesLog::DeleteFilesAndReset(const TStringListElement& files)
     Reset();
 }
 
+void TMultimediaFilesLog::StornoSince(Mark mark)
+{
+    TStringListElement& added = *GetFiles_New();
+    TStringListElement& dropped = *GetFiles_Delete();
+    QStringList since;
+    while (added.Count() > std::max(mark.added, 0)) {
+        since.prepend(added.GetString(added.GetLastIndex()));
+        added.FreeElementIndex(added.GetLastIndex());
+    }
+    while (dropped.Count() > std::max(mark.dropped, 0))
+        dropped.FreeElementIndex(dropped.GetLastIndex());
+    DeleteFiles(since);
+}
+
 void TMultimediaFilesLog::Reset()
 {
     GetFiles_New()->FreeAll();

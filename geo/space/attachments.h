@@ -40,6 +40,14 @@ public:
     void CHangesToGLobal();
     /// The edit is given up: the same for the added files.
     void StornoChanges() { DeleteFilesAndReset(*GetFiles_New()); }
+    /// How far both lists reach, so that a dialog given up within an edit can take back its own part only.
+    struct Mark {
+        int added = 0;
+        int dropped = 0;
+    };
+    Mark GetMark() { return {GetFiles_New()->Count(), GetFiles_Delete()->Count()}; }
+    /// Both lists go back to the mark: the files added since are deleted, those dropped since are kept.
+    void StornoSince(Mark mark);
     /// Forgets both lists.
     void Reset();
 

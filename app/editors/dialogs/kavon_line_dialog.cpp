@@ -171,7 +171,11 @@ void TKavonLineDialog::DoIt()
         values.Barva = line->FBarva;
         values.Znacka = line->FZnacka;
         values.Presnost = line->FPresnost;
+        // The handler attaches and detaches at once; its Storno takes that back as it does the rest.
+        TElementMultiMediaManager::Before attached = GetMMManager()->Remember();
         AskHandler(*shape, values);
+        if (FResult == mrCancel)
+            GetMMManager()->GiveBack(std::move(attached));
     } else {
         values = RunForm(*line);
     }

@@ -121,6 +121,26 @@ void TElementMultiMediaManager::Detach(const Medium& medium, int index)
     FModified = true;
 }
 
+TElementMultiMediaManager::Before TElementMultiMediaManager::Remember()
+{
+    Before before;
+    const auto* element = As<TPropertyGeometryElement>(FMMElement.Get());
+    if (element && !element->NoMMProperties())
+        before.attachments = element->GetMMProperties()->MakeSelfCopy();
+    if (FMMLog)
+        before.mark = FMMLog->GetMark();
+    return before;
+}
+
+void TElementMultiMediaManager::GiveBack(Before before)
+{
+    if (auto* element = As<TPropertyGeometryElement>(FMMElement.Get()))
+        element->SetMMProperties(before.attachments);
+    if (FMMLog)
+        FMMLog->StornoSince(before.mark);
+    FModified = false;
+}
+
 void SetAttachmentFolders(TMultimediaFilesLog& log)
 {
     New<TElementMultiMediaManager>()->SetMMLog(&log);

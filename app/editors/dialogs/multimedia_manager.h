@@ -37,6 +37,16 @@ public:
 
     bool FModified = false;
 
+    /// What the element has attached and the log has noted when a dialog begins.
+    struct Before {
+        Owned<TMultiMediaProperties> attachments;
+        TMultimediaFilesLog::Mark mark;
+    };
+    Before Remember();
+    /// A dialog given up: the element gets its attachments back, the files copied for it since are deleted,
+    /// and those taken off it are kept.
+    void GiveBack(Before before);
+
 private:
     struct Medium {
         const char* folder;

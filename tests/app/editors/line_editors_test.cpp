@@ -1,3 +1,4 @@
+#include "app/editors/dialogs/kavon_line_dialog.h"
 #include "app/editors/dialogs/multimedia_manager.h"
 #include "app/editors/lines/layer_line_editor.h"
 #include "app/editors/measuring/measure_tools.h"
@@ -234,6 +235,46 @@ TEST_F(LineEditors, AttachmentsKeepApartAndInsideTheirFolder)
     Command(tm_Save);
     EXPECT_FALSE(FileExists(manager->IMGPath() + second));
     EXPECT_TRUE(FileExists(manager->IMGPath() + first));
+}
+
+// A handler in place of the line dialog attaches at once: its Storno takes the photo back, file and all, and
+// leaves the photo that the line had.
+TEST_F(LineEditors, AStornoOfTheLineDialogsHandlerTakesItsPhotoBack)
+{
+    folder.WriteScript("photo.jpg", "x");
+    Work("LINES", "EDITBORDER");
+    auto& dialog = *As<TKavonLineDialog>(Tool<TPolyLineEditorNoFrame>("EDITBORDER").GetDialog());
+    QStringList copies;
+    int answer = mrOk;
+    dialog.OnUserLineDialog = [&](UserLineDialog& values) {
+        copies << values.MManager->GetFullIMGPath(values.MManager->AddIMG(folder.Path("photo.jpg")));
+        values.aresult = answer;
+    };
+    const auto photos = [&] {
+        QStringList names;
+        if (const TStringListElement* images =
+                border->NoMMProperties() ? nullptr : border->GetMMProperties()->GetImages())
+            for (int index = 0; index < images->Count(); ++index)
+                names << images->GetNameAtIndex(index);
+        return names;
+    };
+
+    Click(At(50, 2));
+    Click(At(50, 2), Qt::RightButton);
+    ASSERT_EQ(copies.size(), 1);
+    const QStringList kept = photos();
+    ASSERT_EQ(kept.size(), 1);
+
+    answer = mrCancel;
+    Click(At(50, 2));
+    Click(At(50, 2), Qt::RightButton);
+    ASSERT_EQ(copies.size(), 2);
+    ASSERT_TRUE(Layer("LIN_DET").Contains(border));
+    EXPECT_EQ(photos(), kept);
+    EXPECT_FALSE(FileExists(copies.back()));
+    Command(tm_Save);
+    EXPECT_TRUE(FileExists(copies.front()));
+    dialog.OnUserLineDialog = {};
 }
 
 struct RectEditors : testing::Test, EditingWindow {
