@@ -287,6 +287,17 @@ TRectEntity* TGraphicEditor::FindAt(TQTree* tree, TDoubleCoord point, double tol
     return As<TRectEntity>(finder.GetOutput());
 }
 
+TRectEntity* TGraphicEditor::FindInLayerAt(TRectEntityQTree* tree, TDoubleCoord point, double tolerance,
+                                           const std::function<bool(const TElement&)>& inLayer)
+{
+    for (;;) {
+        TRectEntity* found = FindAt(tree, point, tolerance);
+        if (!found || inLayer(*found))
+            return found;
+        tree->Remove(found);
+    }
+}
+
 bool UseXorPen(TDevice* device, TColor color, int width, TPenStyle style)
 {
     if (!device || !device->GetPen())

@@ -95,6 +95,10 @@ protected:
     void NoteDeletion(TGeometryElement& element, TEntity* level);
     /// Runs the finder, which keeps the point and the answer. Null for a miss, or without a tree.
     TRectEntity* FindAt(TQTree* tree, TDoubleCoord point, double tolerance = 0);
+    /// The same in a tree of a layer's elements, for an element that the layer still holds. One that a script or a
+    /// command has taken out of the layer meanwhile leaves the tree, so that it is never picked nor filed back.
+    TRectEntity* FindInLayerAt(TRectEntityQTree* tree, TDoubleCoord point, double tolerance,
+                               const std::function<bool(const TElement&)>& inLayer);
     /// The cursors of the editor, each at the index of its name.
     void RegisterCursorNames(std::initializer_list<const char*> names);
     /// The elements of the layer in a new tree named "LEVEL QT"; nothing without a layer.

@@ -155,7 +155,8 @@ void TPolyLineEditorNoFrame::On_tm_MouseMove(TZarnoMouseEvent& event, bool& hand
 
 void TPolyLineEditorNoFrame::CHangeSelectCursor()
 {
-    SetCursorIndex(FindAt(FLevelQT, FAct, ModelLength(FPixelTolerance)) ? kFree : kNoSelect);
+    const auto inLayer = [this](const TElement& line) { return LevelOf(line) != nullptr; };
+    SetCursorIndex(FindInLayerAt(FLevelQT, FAct, ModelLength(FPixelTolerance), inLayer) ? kFree : kNoSelect);
 }
 
 void TPolyLineEditorNoFrame::On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled)
@@ -187,7 +188,8 @@ void TPolyLineEditorNoFrame::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handle
 
 void TPolyLineEditorNoFrame::NextNearLine()
 {
-    std::erase_if(FNearLines, [](TRectEntity* line) { return !GeometryOf<TPolyElement>(line); });
+    std::erase_if(FNearLines,
+                  [this](TRectEntity* line) { return !GeometryOf<TPolyElement>(line) || !LevelOf(*line); });
     if (FNearLines.empty())
         return;
     Pick(*FNearLines.front());
@@ -223,6 +225,20 @@ void TPolyLineEditorNoFrame::Pick(TRectEntity& element)
     SendInfo();
     StartEditing();
     ShowFeedback();
+}
+
+TEntity* TPolyLineEditorNoFrame::LevelOf(const TElement& line)
+{
+    if (FLevel && FLevel->Contains(&line))
+        return FLevel;
+    if (!FAuxProjects)
+        return nullptr;
+    for (TEntity* project : FAuxProjects->ElementsOf<TEntity>()) {
+        TEntity* level = FindLevelInEntity(project, FAuxLevelName);
+        if (level && level->Contains(&line))
+            return level;
+    }
+    return nullptr;
 }
 
 void TPolyLineEditorNoFrame::FindLevel_ProjectEntity(TElement& element)

@@ -28,6 +28,8 @@ public:
     void CHangeSelectCursor();
     /// Sets the actual layer and project to those that hold the element.
     void FindLevel_ProjectEntity(TElement& element);
+    /// The layer, of the main project or an auxiliary one, that holds the line; null for none.
+    TEntity* LevelOf(const TElement& line);
     TEntity* GetActualProject() const { return FActualProject; }
     void SendProjectChange();
     void SetLevelName(const QString& path);

@@ -143,7 +143,8 @@ void TGis_Note_Editor::CHangeSelectCursor()
 {
     if (busy_)
         return;
-    auto* hit = As<Tgis_Note>(FindAt(FLevelQT.Get(), {FX, FY}, ModelLength(FPixelTolerance)));
+    const auto inLayer = [this](const TElement& note) { return FLevel && FLevel->Contains(&note); };
+    auto* hit = As<Tgis_Note>(FindInLayerAt(FLevelQT.Get(), {FX, FY}, ModelLength(FPixelTolerance), inLayer));
     // A note whose life has ended is no longer on the map.
     if (hit && hit->GetLife_Cycle_End() > 0)
         GetQTFinder()->SetOutput(hit = nullptr);

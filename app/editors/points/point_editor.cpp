@@ -111,11 +111,17 @@ QStringList TPointEditor::UnsavedWork()
     return Inherited::UnsavedWork() << "změny bodu nástroje " + Caption();
 }
 
+TRectEntity* TPointEditor::FindPoint()
+{
+    const auto inLayer = [this](const TElement& point) { return FLevel && FLevel->Contains(&point); };
+    return FindInLayerAt(FLevelQT.Get(), {FX, FY}, ModelLength(FPixelTolerance), inLayer);
+}
+
 void TPointEditor::CHangeSelectCursor()
 {
     if (busy_)
         return;
-    SetCursorIndex(FindAt(FLevelQT.Get(), {FX, FY}, ModelLength(FPixelTolerance)) ? kOld : kNew);
+    SetCursorIndex(FindPoint() ? kOld : kNew);
 }
 
 void TPointEditor::On_tm_MouseMove(TZarnoMouseEvent& event, bool&)
@@ -159,7 +165,7 @@ void TPointEditor::On_tm_MouseDown(TZarnoMouseEvent& event, bool& handled)
     }
     SetHighActivity(true);
     busy_ = true;
-    auto* picked = As<TKavoNElement>(FindAt(FLevelQT.Get(), {FX, FY}, ModelLength(FPixelTolerance)));
+    auto* picked = As<TKavoNElement>(FindPoint());
     if (picked && !As<TPointElement>(picked->GetGeometry()))
         picked = nullptr;
     SetInput(picked);

@@ -64,6 +64,8 @@ private:
     void DrawMarker();
     void DrawThroughInterpret(TInterpret& interpret);
     void FilePoint(Filing filing);
+    /// The point of the layer at (`FX`, `FY`), or null.
+    TRectEntity* FindPoint();
     /// A picked point goes back to its layer as it was picked; a new one is dropped.
     void GiveBackPoint();
     void EndEdit();

@@ -277,6 +277,28 @@ TEST_F(LineEditors, AStornoOfTheLineDialogsHandlerTakesItsPhotoBack)
     dialog.OnUserLineDialog = {};
 }
 
+// A command of the task runs with the editor active. A border that it takes out of the layer is no longer
+// picked, and so not filed back, and one that it frees is not touched.
+TEST_F(LineEditors, ALineThatACommandTookOutOfTheLayerIsNotPicked)
+{
+    border->SetName("HRANICE");
+    AddLine("LIN_DET", {At(-100, 40), At(100, 40)}).SetName("JINA");
+    Work("LINES", "EDITBORDER");
+    auto& editor = Tool<TPolyLineEditorNoFrame>("EDITBORDER");
+    Choose("CHECKKINDS");
+    ASSERT_TRUE(editor.GetActive());
+    Script(R"(World.ObjectModel.DATA.Layers.LIN_DET.ElementToRemove = World.ObjectModel.DATA.Layers.LIN_DET.HRANICE)");
+    Click(At(50, 2));
+    EXPECT_EQ(editor.GetGElement(), nullptr);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Layer("LIN_DET").Count(), 1);
+
+    Script(R"(World.ObjectModel.DATA.Layers.LIN_DET.ElementToFree = World.ObjectModel.DATA.Layers.LIN_DET.JINA)");
+    Click(At(50, 40));
+    EXPECT_EQ(editor.GetGElement(), nullptr);
+    EXPECT_EQ(Layer("LIN_DET").Count(), 0);
+}
+
 struct RectEditors : testing::Test, EditingWindow {
     RectEditors()
     {

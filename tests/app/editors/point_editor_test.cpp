@@ -244,6 +244,18 @@ TEST_F(PointEditor, ADragEndedWithoutADropPutsThePointBack)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+// A point that a script takes out of the layer while the editor is active is no longer taken by a click, which
+// places a new one there instead.
+TEST_F(PointEditor, APointTakenOutOfTheLayerIsNotPicked)
+{
+    Place(At(0, 0))->SetName("BOD");
+    Script(R"(World.ObjectModel.DATA.Layers.PNT_SLU.ElementToRemove = World.ObjectModel.DATA.Layers.PNT_SLU.BOD)");
+    ASSERT_TRUE(Points().empty());
+    Answering("OK", [&] { Click(At(0, 0)); });
+    EXPECT_EQ(Points().size(), 1u);
+    EXPECT_NE(Points().front()->GetName(), "BOD");
+}
+
 // A point picked for turning is out of its layer until the next click: a save meanwhile files it as it
 // stands, and so does a save while a new point of a kind with a turn is being turned.
 TEST_F(PointEditor, SavingFilesAPointThatIsBeingTurned)
