@@ -24,6 +24,8 @@ rings, one round each stand group, so that every border between two groups is th
   marks, deleted by Ctrl+Delete in "Upravit hranici": the mark goes, and "Opravit vše" repairs nothing and tells
   the error gone.
 - On the sample without other lines, a click of "Upravit linii" picks nothing and the project is not changed.
+- With "Upravit hranici" chosen, a script run by Ctrl+X takes every border out of LIN_DET: a click on a border
+  then picks nothing, and the project saved after Escape has no border in LIN_DET.
 
 Usage: border_editors_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -83,6 +85,33 @@ FOR corner IN border.Geometry
   END
   k = {k + 1}
 END
+"""
+# Takes every border out of LIN_DET, which the stand groups keep as their outlines, and tells a place on one.
+TAKE_OUT = """lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+border:TElement
+FOR element IN lines
+  IF border = NIL THEN
+    border = element
+  END
+END
+x0:FLOAT = "0"
+y0:FLOAT = "0"
+k:INTEGER = "0"
+FOR corner IN border.Geometry
+  IF k = 0 THEN
+    x0 = corner.X
+    y0 = corner.Y
+  END
+  IF k = 1 THEN
+    InformUser(Cat("BORDER ", {(x0 + corner.X) / 2}, " ", {(y0 + corner.Y) / 2}))
+  END
+  k = {k + 1}
+END
+taken:TElement = Create(TQuickEntity, Taken)
+taken.AddAllFrom = lines
+lines.RemoveAllFrom = taken
+taken.ClearIt = "True"
+taken.Free()
 """
 # What "Opravit vše" tells once the border whose error "Krátké úseky" listed is deleted.
 NONE_REPAIRED_AND_GONE = "Opraveno chyb: 0, zrušeno chyb smazaných nebo změněných prvků: 1"
@@ -514,6 +543,32 @@ def check_deleted_border(kib):
     kib.decline_saving("a border was deleted", files)
 
 
+def check_taken_out(kib):
+    """A script run while "Upravit hranici" is chosen takes the borders out of their layer: the editor no longer
+    picks one, and so files none back."""
+    path = os.path.join(kib.folder, "take_out.ryn")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write(TAKE_OUT)
+    kib.choose_tool("LINES", "EDITBORDER")
+    run_from_menu(kib.screen, kib.window, path)
+    texts = kib.told("the place on a border taken out")
+    told = texts[-1].split() if texts else []
+    if len(told) != 3 or told[0] != "BORDER":
+        fail("the script that takes the borders out tells %r" % texts)
+    place = (number(told[1]), number(told[2]))
+    kib.look_at(*place, scale=NEAR_SCALE)
+    kib.click(kib.at(*place))
+    kib.click(kib.at(*place), button=3)
+    kib.no_window("Upravit hranici", "a click on a border taken out of its layer")
+    kib.screen.press(kib.window, "Escape")
+    kib.idle("Escape in Upravit hranici")
+    after = kib.saved()
+    if after.borders:
+        fail("the project saved after a click on a border taken out of LIN_DET has the borders %s there" % (
+            [line[2] for line in after.borders]))
+    kib.close_unasked("a save after the borders were taken out of LIN_DET")
+
+
 def check_nothing_to_edit(kib):
     """On the sample without other lines, "Upravit linii" picks nothing, and the project is not changed."""
     files = project_files(kib.program, "Ukazka")
@@ -545,6 +600,10 @@ def main():
         deleted = program("deleted")
         deleted.start()
         check_deleted_border(deleted)
+
+        taken = program("taken")
+        taken.start()
+        check_taken_out(taken)
 
         empty = program("empty")
         empty.start()
