@@ -7,7 +7,8 @@ task Rastry, each from the menus, the project saved by "Uložit Projekt".
 A click on the map with "Poznámka" opens the dialog of a new note named after the stand group under it; its text,
 typed with Czech letters, and a photo added by "Přidat foto" are kept by OK, and the saved data file holds every
 note so made with its text and its place, and the photo in the project's folder of photos. Storno keeps no note,
-and neither does OK on a note with nothing in it, which is told. "Export poznámek" copies the photos of every note
+and neither does OK on a note with nothing in it, which is told. A note dragged until a dialog takes the release of
+the button is saved where it was. "Export poznámek" copies the photos of every note
 into "img" of the folder chosen, and says how many notes it exported, again when run straight after; the folder
 dialog declined writes nothing. An export into a folder that refuses writing or, where the test may mount a file
 system of its own, onto a full disk must be told as failed, not as done.
@@ -233,6 +234,31 @@ def check_notes(kib, photo):
     return photos[0]
 
 
+def check_drag_without_drop(kib):
+    """A note dragged until a dialog comes up, which takes the release of the button: the drag ends without a drop,
+    and the note stays where it was, also in the save."""
+    screen = kib.screen
+    before = [(values["AbsRefX"], values["AbsRefY"]) for values, _ in notes(ModelFile(kib.data_file))]
+    x, y = kib.map_point(-120, 0)
+    screen.point(x, y)
+    screen.xdotool("mousedown", "1")
+    for step in range(1, 5):
+        screen.xdotool("mousemove", str(x + 15 * step), str(y + 10 * step))
+        time.sleep(0.1)
+    screen.keys("ctrl+x")
+    chooser = screen.wait_for_window("^Vyberte skript pro Spuštění$", "to choose a script in the middle of a drag")
+    screen.xdotool("mouseup", "1")
+    screen.press(chooser, "Escape")
+    screen.wait_until(lambda: not screen.windows("^Vyberte skript pro Spuštění$"),
+                      "the window to choose a script stays at Escape")
+    screen.point(x + 90, y + 50)
+    screen.point(x + 100, y + 60)
+    kib.quiet("a drag of a note ended without a drop")
+    after = [(values["AbsRefX"], values["AbsRefY"]) for values, _ in notes(kib.saved())]
+    if after != before:
+        fail("a note dragged and not dropped is saved at %s, not where it was, %s" % (after, before))
+
+
 def check_export(kib, folder, photo, name):
     """"Export poznámek" declined, into a folder, again straight after, and where it cannot write."""
     kept = kib.files()
@@ -449,6 +475,7 @@ def main():
         kib.start()
         kib.choose_tool("NOTES", "EDITNOTE")
         name = check_notes(kib, photo)
+        check_drag_without_drop(kib)
         check_export(kib, folder, photo, name)
         check_labels(kib, ModelFile(kib.data_file))
         check_raster_manager(kib, folder)
