@@ -6,8 +6,9 @@ saved after it, read from its documented form, and at the end by the program its
 
 - "Bod" of the task Body: the right button opens "Vlastnost bodu", whose kind, once confirmed, is that of the
   next new points, and whose Storno places nothing; a click places a point where clicked after its window
-  "Nový", whose Storno places none; a drag moves a point after its window "Starý", whose Storno puts it back, and
-  with Shift moves it without asking; "Zrušit bod" deletes it. A point of a kind that is turned follows the
+  "Nový", whose Storno places none; a drag moves a point after its window "Starý", whose Storno puts it back with
+  the time stamp that it had, as does a dialog that comes up in the middle of a drag, and with Shift moves it
+  without asking; "Zrušit bod" deletes it. A point of a kind that is turned follows the
   pointer until the next click, and a save meanwhile keeps it; Escape on the way changes nothing.
 - "Text" of the task Texty: a click on an empty place writes a text with Czech letters in the style chosen, its
   window's Storno writes none; the right button on a text edits its wording, or at Storno leaves it; a drag moves
@@ -190,6 +191,31 @@ def kind_for_new_points(kib, at, downs, key):
     kib.answer_dialog(dialog, key, "Vlastnost bodu")
 
 
+def stamps(saved):
+    """The time stamps of the points of PNT_SLU, in their order."""
+    return [saved.model.elements[element][1].get("TimeStamp") for element in saved.layer("PNT_SLU")]
+
+
+def drag_until_a_dialog(kib, start, towards):
+    """A drag from the point towards the other that a dialog cuts short: the window to choose a script, opened by
+    Ctrl+X on the way, takes the release of the button and is left by Escape; the pointer then moves on."""
+    screen = kib.screen
+    screen.point(*start)
+    screen.xdotool("mousedown", "1")
+    for step in range(1, 5):
+        screen.xdotool("mousemove", str(start[0] + (towards[0] - start[0]) * step // 4),
+                       str(start[1] + (towards[1] - start[1]) * step // 4))
+        time.sleep(0.1)
+    screen.keys("ctrl+x")
+    chooser = screen.wait_for_window("^Vyberte skript pro Spuštění$", "to choose a script in the middle of a drag")
+    screen.xdotool("mouseup", "1")
+    screen.press(chooser, "Escape")
+    screen.wait_until(lambda: not screen.windows("^Vyberte skript pro Spuštění$"),
+                      "the window to choose a script stays at Escape")
+    screen.point(towards[0] + 7, towards[1] + 7)
+    screen.point(towards[0] + 9, towards[1] + 9)
+
+
 def check_points(kib, middle):
     """Points placed, moved, declined and deleted as the pointer, the keys and the windows say."""
     screen = kib.screen
@@ -216,10 +242,21 @@ def check_points(kib, middle):
         fail("two points of Pramen clicked at %s and %s, after one declined, are saved as %s" % (
             kib.place(a), kib.place(b), found))
 
-    # Dragged: at Storno of "Starý" back where it was, so that it is dragged from there again, at OK where dropped,
-    # and with Shift without a question.
+    # Dragged: at Storno of "Starý" back where it was, with the date of its last change, so that it is dragged from
+    # there again; cut short by a dialog that takes the release of the button, also back where it was; at OK where
+    # dropped, and with Shift without a question.
+    # A point filed again goes to the end of its layer.
+    def stamped(saved):
+        return sorted(zip([place for _, place, _ in points(saved)], stamps(saved)))
+    placed = stamped(Saved(kib.data_file))
     kib.drag(a, c)
     kib.answer_dialog(kib.dialog("^Starý$", "to confirm the moved point"), "Escape", "Starý at Storno")
+    drag_until_a_dialog(kib, a, c)
+    kib.quiet("a drag of a point cut short by a dialog")
+    given_back = stamped(kib.saved())
+    if given_back != placed:
+        fail("the point dragged from %s, at Storno and cut short by a dialog, is saved with the places and time "
+             "stamps %s, not as they were, %s" % (kib.place(a), given_back, placed))
     kib.drag(a, c)
     kib.answer_dialog(kib.dialog("^Starý$", "to confirm the moved point"), "Return", "Starý at OK")
     kib.drag(b, d, shift=True)
