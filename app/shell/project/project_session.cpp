@@ -207,6 +207,8 @@ bool ProjectSession::ReadData(const QString& file, LoadLosses* losses)
     ProcessMessages();
     try {
         model_.ReplaceData(*LoadModel(file, losses));
+        // The data name again the attachments that the kept edits of the data replaced had dropped.
+        DroppedAttachments::Forget();
         return true;
     } catch (const std::exception& failure) {
         PostProtocolLine(ErrorText(failure));

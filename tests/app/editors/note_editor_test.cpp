@@ -176,6 +176,17 @@ TEST_F(Notes, ADeletedNotesPhotoGoesOnlyWithTheSaveThatDropsTheNote)
     EXPECT_EQ(AllNotes().front()->GetImages()->GetNameAtIndex(0), kept.front());
     EXPECT_EQ(Files("img"), kept);
 
+    // Data loaded again from the file give up the deletion: the note is back with its photo, which the next save
+    // keeps.
+    Use("NOTES", "EDITNOTE", middle);
+    deleteTheNote();
+    Script(R"(World.MainTool.ReloadProjectDATA = "True")");
+    ASSERT_EQ(AllNotes().size(), 1u);
+    Command(tm_Save);
+    EXPECT_EQ(Files("img"), kept);
+
+    // The editor takes the data loaded again once it is chosen anew.
+    Choose("POINTS");
     Use("NOTES", "EDITNOTE", middle);
     deleteTheNote();
     Command(tm_Save);
