@@ -849,6 +849,26 @@ def told(screen, what):
     return text
 
 
+def drag_until_a_dialog(screen, start, towards):
+    """A drag from the point towards the other that a dialog cuts short: the window to choose a script, opened by
+    Ctrl+X on the way, takes the release of the button and is left by Escape; the pointer then moves on, without
+    the button, over the map."""
+    screen.point(*start)
+    screen.xdotool("mousedown", "1")
+    for step in range(1, 5):
+        screen.xdotool("mousemove", str(start[0] + (towards[0] - start[0]) * step // 4),
+                       str(start[1] + (towards[1] - start[1]) * step // 4))
+        time.sleep(0.1)
+    screen.keys("ctrl+x")
+    chooser = screen.wait_for_window("^Vyberte skript pro Spuštění$", "to choose a script in the middle of a drag")
+    screen.xdotool("mouseup", "1")
+    screen.press(chooser, "Escape")
+    screen.wait_until(lambda: not screen.windows("^Vyberte skript pro Spuštění$"),
+                      "the window to choose a script stays at Escape")
+    screen.point(towards[0] + 7, towards[1] + 7)
+    screen.point(towards[0] + 9, towards[1] + 9)
+
+
 def run_from_menu(screen, main_window, path):
     """Zobrazení, RYN v tichém módu, by its key: the script chosen runs without the editor."""
     screen.press_until(main_window, "ctrl+x", lambda: screen.windows("^Vyberte skript pro Spuštění$"),

@@ -37,8 +37,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (SampleProgram, Screen, bounds, changed_files, command_line, digest,  # noqa: E402
-                            end_test, fail, fill_disk, folder_files, geotiff, in_mounts_of_its_own, png,
-                            project_files, run_start_script, runs, said, unwritable,
+                            drag_until_a_dialog, end_test, fail, fill_disk, folder_files, geotiff,
+                            in_mounts_of_its_own, png, project_files, run_start_script, runs, said, unwritable,
                             without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -240,19 +240,7 @@ def check_drag_without_drop(kib):
     screen = kib.screen
     before = [(values["AbsRefX"], values["AbsRefY"]) for values, _ in notes(ModelFile(kib.data_file))]
     x, y = kib.map_point(-120, 0)
-    screen.point(x, y)
-    screen.xdotool("mousedown", "1")
-    for step in range(1, 5):
-        screen.xdotool("mousemove", str(x + 15 * step), str(y + 10 * step))
-        time.sleep(0.1)
-    screen.keys("ctrl+x")
-    chooser = screen.wait_for_window("^Vyberte skript pro Spuštění$", "to choose a script in the middle of a drag")
-    screen.xdotool("mouseup", "1")
-    screen.press(chooser, "Escape")
-    screen.wait_until(lambda: not screen.windows("^Vyberte skript pro Spuštění$"),
-                      "the window to choose a script stays at Escape")
-    screen.point(x + 90, y + 50)
-    screen.point(x + 100, y + 60)
+    drag_until_a_dialog(screen, (x, y), (x + 60, y + 40))
     kib.quiet("a drag of a note ended without a drop")
     after = [(values["AbsRefX"], values["AbsRefY"]) for values, _ in notes(kib.saved())]
     if after != before:

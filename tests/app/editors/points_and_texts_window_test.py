@@ -34,8 +34,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import Program, Saved, centre, check_unsaved  # noqa: E402
-from program_window import (Screen, command_line, end_test, fail, press_button, program_maker,  # noqa: E402
-                            project_files, run_start_script)
+from program_window import (Screen, command_line, drag_until_a_dialog, end_test, fail,  # noqa: E402
+                            press_button, program_maker, project_files, run_start_script)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
@@ -196,26 +196,6 @@ def stamps(saved):
     return [saved.model.elements[element][1].get("TimeStamp") for element in saved.layer("PNT_SLU")]
 
 
-def drag_until_a_dialog(kib, start, towards):
-    """A drag from the point towards the other that a dialog cuts short: the window to choose a script, opened by
-    Ctrl+X on the way, takes the release of the button and is left by Escape; the pointer then moves on."""
-    screen = kib.screen
-    screen.point(*start)
-    screen.xdotool("mousedown", "1")
-    for step in range(1, 5):
-        screen.xdotool("mousemove", str(start[0] + (towards[0] - start[0]) * step // 4),
-                       str(start[1] + (towards[1] - start[1]) * step // 4))
-        time.sleep(0.1)
-    screen.keys("ctrl+x")
-    chooser = screen.wait_for_window("^Vyberte skript pro Spuštění$", "to choose a script in the middle of a drag")
-    screen.xdotool("mouseup", "1")
-    screen.press(chooser, "Escape")
-    screen.wait_until(lambda: not screen.windows("^Vyberte skript pro Spuštění$"),
-                      "the window to choose a script stays at Escape")
-    screen.point(towards[0] + 7, towards[1] + 7)
-    screen.point(towards[0] + 9, towards[1] + 9)
-
-
 def check_points(kib, middle):
     """Points placed, moved, declined and deleted as the pointer, the keys and the windows say."""
     screen = kib.screen
@@ -251,7 +231,7 @@ def check_points(kib, middle):
     placed = stamped(Saved(kib.data_file))
     kib.drag(a, c)
     kib.answer_dialog(kib.dialog("^Starý$", "to confirm the moved point"), "Escape", "Starý at Storno")
-    drag_until_a_dialog(kib, a, c)
+    drag_until_a_dialog(kib.screen, a, c)
     kib.quiet("a drag of a point cut short by a dialog")
     given_back = stamped(kib.saved())
     if given_back != placed:
