@@ -343,6 +343,10 @@ void TFU_DTB_LES::OtevriTabulky()
         return;
     }
     Status("Otvírání tabulek ");
+    // The tables are read in one transaction on one picture of the database: a unit that another planner
+    // changes meanwhile would otherwise come with the storeys from before and the species from after, and
+    // the species table made from them would lose the species of every storey after the first that differs.
+    const CentralSnapshot snapshot(LHP_DATABASE);
     Status("Otvírám tabulku QuLHC");
     const std::optional<CentralUnitKey> current = Current();
     nastavQuLHC(current ? current->code : QString(), current ? current->variant : QString());

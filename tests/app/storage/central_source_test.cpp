@@ -1251,6 +1251,30 @@ TEST_F(CentralUnits, TheTablesLinkAsMasterAndDetailEmptyAndMakeTheSpeciesTable)
             << table.name.toStdString();
 }
 
+TEST_F(CentralUnits, TheSpeciesTableTakesTheTablesAsTheyStoodWhileAnotherPlannerAddsAStorey)
+{
+    TFU_DTB_LES window;
+    ASSERT_TRUE(window.OtevriLHC());
+    // Between the storeys and the species another planner adds a storey, with its species, ahead of the others.
+    bool added = false;
+    QObject::connect(window.Edit1, &QLineEdit::textChanged, [&](const QString& text) {
+        if (text == "Otvírám tabulku TU_DREVINA" && !std::exchange(added, true))
+            central->Sql("BEGIN; INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) VALUES "
+                         "(417, 0, 7, 1, 'a', '1', '1', '0'); INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, "
+                         "ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) VALUES (417, 0, 7, 1, 'a', '1', '1', '0', 'MD'); "
+                         "COMMIT;");
+    });
+    Dataset species;
+    window.TabulkaDrevinychRad1(species);
+    ASSERT_TRUE(added);
+    QStringList rows;
+    for (species.First(); !species.Eof(); species.Next())
+        rows << species["ODD"].AsString() + species["DIL"].AsString() + species["PSK"].AsString() + "/" +
+                    species["ETAZ"].AsString() + "/" + species["DR_ZKR"].AsString();
+    // Every storey of the unit as it stood keeps its species.
+    EXPECT_EQ(rows, QStringList({"7a1/1/SM", "7a2/2/JD", "7b1/1/BK", "9a3/3/DB"}));
+}
+
 TEST(CentralSchema, TheShippedScriptMakesTheTablesThatTheProgramReads)
 {
     EXPECT_EQ(QString::fromUtf8(ReadBytes(SourcePath("runtime/files/Schema/lhp_central.sql"))),
