@@ -105,6 +105,18 @@ QString ColumnText(const Handle& statement, SQLUSMALLINT column)
     return text;
 }
 
+/// PostgreSQL keeps no NUL in a text, and a driver that takes a text as terminated would store what comes
+/// before it as if that were the whole value.
+void RefuseNul(const QStringList& parameters)
+{
+    for (const QString& value : parameters) {
+        const qsizetype at = value.indexOf(QChar(0));
+        if (at >= 0)
+            throw CentralValueRefused("Hodnotu \"" + value.left(std::min<qsizetype>(at, 40)) + "…\" nelze uložit: obsahuje znak NUL, "
+                                      "který databáze neukládá.");
+    }
+}
+
 } // namespace
 
 QString CentralRows::Text(size_t row, const QString& column) const
@@ -355,6 +367,7 @@ void CentralConnection::Execute(const QString& sql, const QStringList& parameter
                                 const std::vector<CentralKind>* kinds, size_t piece,
                                 const std::function<void(const CentralRows&)>& each)
 {
+    RefuseNul(parameters);
     const Handle statement(SQL_HANDLE_STMT, session_->connection);
     // Untyped parameters are texts, an empty one too; typed ones are null when empty.
     std::vector<SQLLEN> lengths(size_t(parameters.size()), SQL_NTS);

@@ -38,6 +38,13 @@ public:
     using CentralWorkLost::CentralWorkLost;
 };
 
+/// A value that the statement was not sent with, because the database would not keep it as given: a text
+/// with a NUL character, which PostgreSQL cannot store and a driver would cut there. Nothing was sent.
+class CentralValueRefused : public CentralDatabaseError {
+public:
+    using CentralDatabaseError::CentralDatabaseError;
+};
+
 /// The result of a query, as texts. Null is the empty text.
 struct CentralRows {
     QStringList columns;
@@ -64,7 +71,8 @@ public:
     /// What the connection was last logged in with, so that another connection can log in alike.
     const Login& LastLogin() const { return login_; }
 
-    /// Each "?" of the statement takes one parameter. A statement waits `DatabaseQuerySeconds` for each
+    /// Each "?" of the statement takes one parameter; one that holds a NUL character is refused with
+    /// CentralValueRefused before the statement is sent. A statement waits `DatabaseQuerySeconds` for each
     /// answer of the server at most; then it throws CentralDatabaseTimeout, the uncommitted work rolled back. A
     /// server that answers nothing at all, not even the driver's cancel (its process stopped), is given a few
     /// seconds more, and then the connection is shut down and lost, with the same error.

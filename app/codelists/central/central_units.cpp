@@ -41,6 +41,11 @@ bool InsertRow(CentralConnection& target, const QString& sql, const QStringList&
         target.Query(sql, values, kinds);
     } catch (const CentralWorkLost&) {
         throw;
+    } catch (const CentralValueRefused& refused) {
+        // Which value the database would not keep, and why; the statement would not show it.
+        progress.log("Nelze provést '" + Spelled(sql, values) + "'");
+        progress.log(refused.Text());
+        return false;
     } catch (const CentralDatabaseError&) {
         progress.log("Nelze provést '" + Spelled(sql, values) + "'");
         return false;

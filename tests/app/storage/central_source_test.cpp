@@ -855,6 +855,27 @@ TEST_F(CentralUnits, ACopyWhoseConnectionTheServerEndsStopsThereAndIsNoSuccess)
     EXPECT_FALSE(target.IsConnected());
 }
 
+TEST_F(CentralUnits, AValueWithANulCharacterIsRefusedWithItsReasonAndNotStoredCut)
+{
+    // Rows of another database, whose server keeps a NUL inside a text, which PostgreSQL cannot.
+    const CentralRows owners{{"LHC_KOD", "LHC_KOD_ID", "MAJ_KOD", "MAJ_NAZ"},
+                             {{"417", "0", "12", QString("Obec") + QChar(0) + "Lhota"}, {"417", "0", "13", "Les"}}};
+    const CentralDatabase second(true);
+    CentralConnection target;
+    target.Connect(second.TestLogin());
+    const CopyCount count = CopyRows("MAJETEK", owners, target, {"500", "3", ""}, CopyMode::CommitEvery100, progress);
+    EXPECT_EQ(count.copied, 1);
+    EXPECT_EQ(count.skipped, 1);
+    EXPECT_EQ(second.Sql("SELECT MAJ_KOD || '=' || MAJ_NAZ FROM MAJETEK ORDER BY MAJ_KOD"), "13=Les");
+    EXPECT_EQ(log.filter("Hodnotu \"Obec…\" nelze uložit: obsahuje znak NUL, který databáze neukládá.").size(), 1)
+        << log.join('|').toStdString();
+    EXPECT_TRUE(log.contains("V tabulce MAJETEK jsem zkopíroval 1 řádků, 1 se nepodařilo zkopírovat."))
+        << log.join('|').toStdString();
+    // Nothing is sent of such a value, nor of a statement of the program's own; the connection goes on.
+    EXPECT_THROW(target.Query("SELECT ? AS T", {QString("a") + QChar(0)}), CentralValueRefused);
+    EXPECT_EQ(target.Query("SELECT 1 AS N").Text(0, "N"), "1");
+}
+
 TEST_F(CentralUnits, OnACzechMachineACopyKeepsTheDecimalsOfAColumnThatTheProgramDoesNotKnow)
 {
     // A column of the site's own goes over as text, which the server reads with its decimal point.
