@@ -61,6 +61,14 @@ public:
         return {.userName = "kib", .password = "", .alias = "CentralSilent"};
     }
 
+    /// The data source CentralUnresolved: a server named by a host name, which only a resolver can tell.
+    static Login UnresolvedLogin()
+    {
+        Sources();
+        return {.userName = "kib", .password = "", .alias = "CentralUnresolved"};
+    }
+    static QString UnresolvedHost() { return "central.kib-test.example"; }
+
     /// Data sources whose servers answer wrong: one speaks another protocol (an HTTP server's refusal), one
     /// closes each connection as soon as it takes it.
     static Login OtherProtocolLogin()
@@ -120,6 +128,8 @@ private:
             ini += "[CentralLax]\nDriver=SQLite3\nDatabase=" + made.laxFile + '\n';
             ini += "[CentralSilent]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
                    QString::number(SilentPort()) + "\nDatabase=kib\nUsername=kib\n";
+            ini += "[CentralUnresolved]\nDriver=PostgreSQL Unicode\nServername=" + UnresolvedHost() +
+                   "\nPort=5432\nDatabase=kib\nUsername=kib\n";
             ini += "[CentralOtherProtocol]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
                    QString::number(AnsweringPort("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n")) +
                    "\nDatabase=kib\nUsername=kib\n";

@@ -185,12 +185,18 @@ void CentralConnection::Connect(const Login& login)
     auto session = std::make_unique<Session>();
     const Handle& connection = session->connection;
     connection.Check(SQLSetConnectAttrW(connection, SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF, 0));
-    // A server that takes the connection and never answers would hold the login for good. A driver that
-    // cannot bound its login refuses the attribute, and logs in as before.
     const int seconds = std::max(DatabaseLoginSeconds, 1);
-    SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(seconds)), 0);
     QElapsedTimer clock;
     clock.start();
+    // The drivers bound their wait for the server, not the resolver's for its address.
+    if (const std::optional<QString> host =
+            HostNotResolvedWithin(DataSourceServer(login.alias), std::chrono::seconds(seconds)))
+        throw CentralDatabaseError(QString("Adresu serveru databáze %1 (%2) se nepodařilo zjistit do %3 s.")
+                                       .arg(login.alias, *host, QString::number(seconds)));
+    // A server that takes the connection and never answers would hold the login for good. A driver that
+    // cannot bound its login refuses the attribute, and logs in as before. The look-up took its part of the time.
+    const qint64 left = std::max<qint64>(seconds - clock.elapsed() / 1000, 1);
+    SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(left)), 0);
     const std::vector<OpenSocket> before = OpenSockets();
     if (!SQL_SUCCEEDED(SQLConnectW(connection, Wide(login.alias), ShortLength(login.alias),
                                    Wide(login.userName), ShortLength(login.userName), Wide(login.password),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include <netdb.h>
 #include <odbcinst.h>
@@ -97,6 +98,48 @@ ServerAddress DataSourceServer(const QString& alias)
     if (number && port > 0)
         server.port = port;
     return server;
+}
+
+namespace {
+
+/// The look-up runs on a thread of its own, which the resolver ends in its own time when nobody waits any longer.
+bool ResolvesBy(const QString& host, std::chrono::steady_clock::time_point deadline)
+{
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool answered = false;
+    };
+    const auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, name = host.toUtf8()] {
+        addrinfo hints{};
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(name.constData(), nullptr, &hints, &found) == 0)
+            freeaddrinfo(found);
+        {
+            const std::lock_guard lock(lookup->mutex);
+            lookup->answered = true;
+        }
+        lookup->done.notify_all();
+    }).detach();
+    std::unique_lock lock(lookup->mutex);
+    return lookup->done.wait_until(lock, deadline, [&] { return lookup->answered; });
+}
+
+} // namespace
+
+std::optional<QString> HostNotResolvedWithin(const ServerAddress& server, std::chrono::milliseconds within)
+{
+    if (server.host.isEmpty() || server.host.startsWith('/'))
+        return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    for (const QString& each : server.host.split(',', Qt::SkipEmptyParts)) {
+        const QString host = each.trimmed();
+        if (!ResolvesBy(host, deadline))
+            return host;
+    }
+    return std::nullopt;
 }
 
 std::vector<OpenSocket> SocketsTo(std::vector<OpenSocket> sockets, const ServerAddress& server)

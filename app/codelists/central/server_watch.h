@@ -33,6 +33,12 @@ struct ServerAddress {
 /// The server of the data source `alias`: its "Servername" (or "Server", "Host") and "Port".
 ServerAddress DataSourceServer(const QString& alias);
 
+/// The first of the server's host names that the resolver has not answered for within the time, or nothing. A
+/// resolver that does not answer (its server down or unreachable) would hold a login for longer than its time,
+/// because the drivers bound their wait for the server, not the look-up of its address. A name that the resolver
+/// answers as unknown is left to the driver to tell.
+std::optional<QString> HostNotResolvedWithin(const ServerAddress& server, std::chrono::milliseconds within);
+
 /// Those of the sockets that are connected to the server: over TCP to one of the host's addresses, at its port
 /// where it names one, or over a local socket where it names no host. Other threads of the process (a web map's
 /// requests) open sockets of their own meanwhile, and those are no connection's.

@@ -32,6 +32,9 @@
 #include <thread>
 #include <utility>
 
+#include <arpa/inet.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace kib::test {
@@ -364,6 +367,65 @@ TEST_F(CentralReader, AServerThatTakesTheLoginAndSaysNothingIsToldWithinItsTime)
     EXPECT_TRUE(prompt.Texts().contains("Databázi nelze připojit. Zkuste to znovu."));
     EXPECT_TRUE(prompt.Texts().join('\n').contains("Server databáze CentralSilent neodpověděl do 2 s."))
         << prompt.Texts().join('\n').toStdString();
+}
+
+/// Runs the work on a thread that looks names up with a resolver which takes each question and never answers, as
+/// one whose server is down does: the thread's own mount namespace shows a resolv.conf of the test's in place of
+/// the system's, which stays as it is. Why it cannot, or nothing.
+std::optional<std::string> WithSilentResolver(const std::function<void()>& work)
+{
+    // The resolver listens on port 53 of an address of the loopback that no other test run takes.
+    const int resolver = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(53);
+    bool bound = false;
+    for (int attempt = 0; attempt < 20 && !bound; ++attempt) {
+        address.sin_addr.s_addr = htonl(0x7f000000u | (1u + std::rand() % 0xfffffdu));
+        bound = bind(resolver, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    if (!bound) {
+        close(resolver);
+        return "no port 53 on the loopback (a resolver needs it, and root)";
+    }
+    const TempFolder folder;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
+    const QString conf = folder.Write("resolv.conf", QByteArray("nameserver ") + text + "\n");
+    std::optional<std::string> missing;
+    std::thread([&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(conf.toUtf8().constData(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0) {
+            missing = "no mount namespace of the test's own";
+            return;
+        }
+        work();
+    }).join();
+    close(resolver);
+    return missing;
+}
+
+TEST_F(CentralReader, AServerNameThatTheResolverDoesNotAnswerIsToldWithinTheLoginTime)
+{
+    const ScopedValue seconds(DatabaseLoginSeconds, 2);
+    std::optional<std::string> failure;
+    qint64 took = 0;
+    const std::optional<std::string> missing = WithSilentResolver([&] {
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            CentralConnection().Connect(CentralDatabase::UnresolvedLogin());
+        } catch (const CentralDatabaseError& error) {
+            failure = error.Text().toStdString();
+        }
+        took = clock.elapsed();
+    });
+    if (missing)
+        GTEST_SKIP() << *missing;
+    // The resolver's own patience is ten seconds at least.
+    EXPECT_LT(took, 4'000);
+    EXPECT_EQ(failure, "Adresu serveru databáze CentralUnresolved (central.kib-test.example) se nepodařilo zjistit "
+                       "do 2 s.");
 }
 
 TEST_F(CentralReader, AServerThatAnswersWrongIsToldAndLeavesNothingConnected)
