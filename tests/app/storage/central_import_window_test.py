@@ -7,8 +7,9 @@ their password.
 
 A wrong password, a server that is not there (a port where nothing listens) and one that takes the connection
 and says nothing must each be told (the driver's error, for the last "Server databáze … neodpověděl do 3 s.",
-and "Databázi nelze připojit. Zkuste to znovu."), and once the planner gives up, the open plan must be as
-it was and the program still running. The right password must get in: the empty database then says that it
+and "Databázi nelze připojit. Zkuste to znovu."), and so must a server named by a host name that the resolver
+does not answer for, within the login time ("Adresu serveru databáze … se nepodařilo zjistit do 3 s."); once the
+planner gives up, the open plan must be as it was and the program still running. The right password must get in: the empty database then says that it
 has no unit. A unit whose compartment number comes twice (under two ODD_IDs) must then stop the import with
 that number named, and leave the project's files as they were; its felling limits, whose difference leaves the
 range of whole numbers, are told. While another session holds its stands locked, the import must tell that the
@@ -52,6 +53,8 @@ LOGIN = "^Vyběr database LHP :$"
 # How long the program waits for a database server's answer to a login, and to each statement.
 LOGIN_SECONDS = 3
 QUERY_SECONDS = 3
+# A server name that only a resolver can tell.
+UNRESOLVED = "central.kib-test.example"
 
 
 def psql(database, statements):
@@ -101,12 +104,39 @@ def places_holding(folder, texts):
     return holding
 
 
+def silent_resolver(folder):
+    """The command that starts a program whose look-ups go to a resolver that takes each question and never
+    answers, as one whose server is down does: a mount namespace of the program's own shows a resolv.conf of the
+    test's in place of the system's, which stays as it is. The resolver's socket, and the prefix of the command;
+    nothing where this machine cannot (it needs root)."""
+    resolver = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    for _ in range(20):
+        address = "127.%d.%d.%d" % (secrets.randbelow(256), secrets.randbelow(256), 1 + secrets.randbelow(254))
+        try:
+            resolver.bind((address, 53))
+            break
+        except OSError:
+            continue
+    else:
+        resolver.close()
+        return None, []
+    conf = os.path.join(folder, "resolv.conf")
+    with open(conf, "w") as file:
+        file.write("nameserver %s\n" % address)
+    prefix = ["unshare", "-m", "--propagation", "private", "sh", "-c", 'mount --bind "$0" /etc/resolv.conf && exec "$@"',
+              conf]
+    if subprocess.run(prefix + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+        resolver.close()
+        return None, []
+    return resolver, prefix
+
+
 class Program:
-    def __init__(self, screen, folder, program_folder, environment):
+    def __init__(self, screen, folder, program_folder, environment, prefix=()):
         self.screen = screen
         self.log = os.path.join(folder, "program.log")
         self.output = open(self.log, "w")
-        self.process = subprocess.Popen([os.path.join(program_folder, "KIB"),
+        self.process = subprocess.Popen([*prefix, os.path.join(program_folder, "KIB"),
                                          os.path.join(program_folder, "Projekty/Ukazka.ZPR")],
                                         env=environment, cwd=folder, stdout=self.output, stderr=self.output)
         at_failure(lambda: print("The program said:\n" + open(self.log, errors="replace").read()[-3000:]))
@@ -423,6 +453,12 @@ def main():
                 file.write("[%s]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=%s\nDatabase=%s\n\n"
                            % (source, port, target))
             file.write("[KibLax]\nDriver=SQLite3\nDatabase=%s\n\n" % lax)
+            file.write("[KibUnresolved]\nDriver=PostgreSQL Unicode\nServername=%s\nPort=%s\nDatabase=%s\n\n"
+                       % (UNRESOLVED, PORT, name))
+        # The program asks a resolver that never answers; every other server is named by its address.
+        resolver, prefix = silent_resolver(folder)
+        if not resolver:
+            print("the step with a resolver that does not answer is left out: it needs root")
         environment = window_environment(screen, PROGRAM_FOLDER, folder, HOME=folder, ODBCINI=odbc)
         make_sample(SOURCE_FOLDER, program_folder, environment)
         settings = os.path.join(program_folder, "qvk.ini")
@@ -436,7 +472,7 @@ def main():
 
         projects = os.path.join(program_folder, "Projekty")
         use_source("KibCentral")
-        program = Program(screen, folder, program_folder, environment)
+        program = Program(screen, folder, program_folder, environment, prefix)
         before = project_files(projects)
         attempts = [("12_CentralDatabase.ryn", "KibCentral", wrong, "a wrong password to the central database"),
                     ("12_CentralDatabase.ryn", "KibDown", password, "the central database whose server is down"),
@@ -446,10 +482,19 @@ def main():
                       silence),
                      ("13_EnterpriseDatabase.ryn", "KibSilent", password,
                       "the enterprise's database whose server says nothing", silence)]
+        if resolver:
+            attempts.append(("12_CentralDatabase.ryn", "KibUnresolved", password,
+                             "the central database whose server name the resolver does not answer for",
+                             "Adresu serveru databáze KibUnresolved (%s) se nepodařilo zjistit do %d s."
+                             % (UNRESOLVED, LOGIN_SECONDS)))
         for script, source, typed, what, *error in attempts:
             use_source(source)
             program.start_import(entries[script])
+            started = time.monotonic()
             program.refused(typed, what, *error)
+            # The resolver's own patience is ten seconds at least.
+            if source == "KibUnresolved" and time.monotonic() - started > LOGIN_SECONDS + 5:
+                fail("the login to %s took %.0f s" % (what, time.monotonic() - started))
             program.told("Informace", "that the database is not opened after " + what)
             program.alive(what)
             changed = sorted(path for path in set(before) | set(project_files(projects))
@@ -548,7 +593,7 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
         psql("postgres", "DROP DATABASE IF EXISTS %s;\nDROP DATABASE IF EXISTS %s_starsi;\nDROP ROLE IF EXISTS %s;"
              % (name, name, name))
-    print("a wrong password, a server that is down and one that says nothing are told and leave the plan as it was, the right password "
+    print("a wrong password, a server that is down, one that says nothing and a resolver that does not answer are told and leave the plan as it was, the right password "
           "gets in, a compartment number that the unit holds twice stops the import and leaves the plan, a copied "
           "unit keeps the decimals of a column of the site's own and is taken as it stood, also into a colleague's "
           "columns of another order, a refused deletion is not called done, an apostrophe of a designation is doubled, "
