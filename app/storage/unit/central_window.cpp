@@ -228,6 +228,7 @@ void TFU_DTB_LES::ZrusLHC()
     if (!unit)
         return;
     TdotazF1 question(this);
+    question.setWindowTitle("Dotaz na smazání LHC.");
     question.Label1->setText("LHC_KOD:" + unit->code + " ID:" + unit->variant + "  " + CurrentName());
     question.Label2->setText("bude nenávratně smazán (bez možnosti rollbacku). Mám to opravdu učinit ?");
     RunModal(question);

@@ -274,10 +274,10 @@ def refused_deletion(program, units, database):
                    "CREATE TRIGGER refuse BEFORE DELETE ON ETAZ FOR EACH ROW EXECUTE FUNCTION refuse();" % database)
     left, top, _, _ = screen.geometry(units)
     screen.click(left + 40, top + 82)
-    # Zrus LHC, the fifth button; its question, a window without a title, stands in the middle of the list, with
-    # Ano the first of its buttons.
+    # Zrus LHC, the fifth button; its question, which says what it asks in its title, stands in the middle of the
+    # list, with Ano the first of its buttons.
     screen.click(left + 427, top + 21)
-    time.sleep(1)
+    screen.wait_for_window(r"^Dotaz na smazání LHC\.$", "asking whether to delete the unit")
     screen.click(left + 310, top + 299)
     program.told_text("Informace", "Smazání odmítnuto", "the deletion that the server refused")
     status = status_line(screen, units)

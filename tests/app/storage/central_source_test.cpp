@@ -988,6 +988,7 @@ TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
     InstallLoginPrompt([&](const Login&) -> std::optional<Login> {
         return std::exchange(secondLogin, false) ? second.TestLogin() : central->TestLogin();
     });
+    QStringList questions;
     const ModalOperator user([&](QDialog& dialog) {
         if (auto* entry = dynamic_cast<TFVybLHCID*>(&dialog)) {
             // A refused entry keeps the dialog open for the next.
@@ -998,6 +999,7 @@ TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
                 entry->ButOK->click();
             }
         } else if (auto* question = dynamic_cast<TdotazF1*>(&dialog)) {
+            questions << question->windowTitle() + ": " + question->Label1->text();
             question->OKBtn->click();
         }
     });
@@ -1024,6 +1026,7 @@ TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
     EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 600"), "4");
     ASSERT_EQ(window.Current()->code, "600");
     window.ZrusLHC();
+    EXPECT_EQ(questions, QStringList{"Dotaz na smazání LHC.: LHC_KOD:600 ID:0  Březina"});
     EXPECT_EQ(central->Sql("SELECT LHC_KOD, LHC_KOD_ID FROM LHC"), "417|1");
     EXPECT_EQ(window.GU_LHC->rowCount(), 1);
     InstallLoginPrompt(former);
