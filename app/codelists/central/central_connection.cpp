@@ -88,7 +88,8 @@ QStringList ColumnNames(const Handle& statement)
     return names;
 }
 
-/// A long text comes in pieces.
+/// A long text comes in pieces. Each is taken by the length that the driver gives, not up to its first NUL, so
+/// that a value that holds one reaches the program whole rather than cut there.
 QString ColumnText(const Handle& statement, SQLUSMALLINT column)
 {
     QString text;
@@ -100,7 +101,10 @@ QString ColumnText(const Handle& statement, SQLUSMALLINT column)
         statement.Check(result);
         if (result == SQL_NO_DATA || length == SQL_NULL_DATA)
             break;
-        text += FromWide(piece);
+        // A piece that could not take the whole rest is full but for its terminating NUL.
+        const bool full = length == SQL_NO_TOTAL || length >= SQLLEN(sizeof(piece));
+        const auto characters = full ? qsizetype(std::size(piece) - 1) : qsizetype(length / SQLLEN(sizeof(SQLWCHAR)));
+        text += QStringView(reinterpret_cast<const char16_t*>(piece), characters);
     }
     return text;
 }

@@ -933,9 +933,11 @@ TEST_F(CentralUnits, AValueWithANulCharacterIsRefusedWithItsReasonAndNotStoredCu
         << log.join('|').toStdString();
     EXPECT_TRUE(log.contains("V tabulce MAJETEK jsem zkopíroval 1 řádků, 1 se nepodařilo zkopírovat."))
         << log.join('|').toStdString();
-    // Nothing is sent of such a value, nor of a statement of the program's own; the connection goes on.
+    // Nothing is sent of such a value, nor of a statement of the program's own; the connection goes on, and a
+    // long text, which comes in pieces, comes whole.
     EXPECT_THROW(target.Query("SELECT ? AS T", {QString("a") + QChar(0)}), CentralValueRefused);
-    EXPECT_EQ(target.Query("SELECT 1 AS N").Text(0, "N"), "1");
+    const QString longText = QString("Žluťoučký kůň ").repeated(100) + "ú";
+    EXPECT_EQ(target.Query("SELECT ? AS T", {longText}).Text(0, "T"), longText);
 }
 
 TEST_F(CentralUnits, OnACzechMachineACopyKeepsTheDecimalsOfAColumnThatTheProgramDoesNotKnow)
