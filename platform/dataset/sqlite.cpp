@@ -50,7 +50,7 @@ QString CzechReason(int code)
     if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
         throw KeyViolationError("Porušení klíče: " + text);
     if (sqlite3_errcode(handle) == SQLITE_BUSY)
-        throw TableInUseError("Databázi používá jiný uživatel: " + text);
+        throw TableInUseError("Databázi právě používá jiný program: " + text);
     if (reason.startsWith("no such table"))
         throw TableMissingError(text);
     throw TableError(text);

@@ -88,8 +88,8 @@ QStringList ColumnNames(const Handle& statement)
     return names;
 }
 
-/// A long text comes in pieces. Each is taken by the length that the driver gives, not up to its first NUL, so
-/// that a value that holds one reaches the program whole rather than cut there.
+/// A long text comes in pieces. Each is taken by the length that the driver gives, not up to its first NUL,
+/// so that a value that holds one reaches the program whole rather than cut there.
 QString ColumnText(const Handle& statement, SQLUSMALLINT column)
 {
     QString text;
@@ -103,7 +103,8 @@ QString ColumnText(const Handle& statement, SQLUSMALLINT column)
             break;
         // A piece that could not take the whole rest is full but for its terminating NUL.
         const bool full = length == SQL_NO_TOTAL || length >= SQLLEN(sizeof(piece));
-        const auto characters = full ? qsizetype(std::size(piece) - 1) : qsizetype(length / SQLLEN(sizeof(SQLWCHAR)));
+        const auto characters =
+            full ? qsizetype(std::size(piece) - 1) : qsizetype(length / SQLLEN(sizeof(SQLWCHAR)));
         text += QStringView(reinterpret_cast<const char16_t*>(piece), characters);
     }
     return text;
@@ -116,8 +117,8 @@ void RefuseNul(const QStringList& parameters)
     for (const QString& value : parameters) {
         const qsizetype at = value.indexOf(QChar(0));
         if (at >= 0)
-            throw CentralValueRefused("Hodnotu \"" + value.left(std::min<qsizetype>(at, 40)) + "…\" nelze uložit: obsahuje znak NUL, "
-                                      "který databáze neukládá.");
+            throw CentralValueRefused("Hodnotu \"" + value.left(std::min<qsizetype>(at, 40)) +
+                                      "…\" nelze uložit: obsahuje znak NUL, který databáze neukládá.");
     }
 }
 
@@ -198,7 +199,8 @@ void CentralConnection::Connect(const Login& login)
         throw CentralDatabaseError(QString("Adresu serveru databáze %1 (%2) se nepodařilo zjistit do %3 s.")
                                        .arg(login.alias, *host, QString::number(seconds)));
     // A server that takes the connection and never answers would hold the login for good. A driver that
-    // cannot bound its login refuses the attribute, and logs in as before. The look-up took its part of the time.
+    // cannot bound its login refuses the attribute, and logs in as before. The look-up took its part of the
+    // time.
     const qint64 left = std::max<qint64>(seconds - clock.elapsed() / 1000, 1);
     SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(left)), 0);
     const std::vector<OpenSocket> before = OpenSockets();

@@ -73,9 +73,9 @@ public:
 
     /// Each "?" of the statement takes one parameter; one that holds a NUL character is refused with
     /// CentralValueRefused before the statement is sent. A statement waits `DatabaseQuerySeconds` for each
-    /// answer of the server at most; then it throws CentralDatabaseTimeout, the uncommitted work rolled back. A
-    /// server that answers nothing at all, not even the driver's cancel (its process stopped), is given a few
-    /// seconds more, and then the connection is shut down and lost, with the same error.
+    /// answer of the server at most; then it throws CentralDatabaseTimeout, the uncommitted work rolled back.
+    /// A server that answers nothing at all, not even the driver's cancel (its process stopped), is given a
+    /// few seconds more, and then the connection is shut down and lost, with the same error.
     CentralRows Query(const QString& sql, const QStringList& parameters = {});
     /// The same with parameters of these kinds, one for each, which the server takes as values of the kind;
     /// an empty text is null.

@@ -102,7 +102,8 @@ ServerAddress DataSourceServer(const QString& alias)
 
 namespace {
 
-/// The look-up runs on a thread of its own, which the resolver ends in its own time when nobody waits any longer.
+/// The look-up runs on a thread of its own, which the resolver ends in its own time when nobody waits any
+/// longer.
 bool ResolvesBy(const QString& host, std::chrono::steady_clock::time_point deadline)
 {
     struct Lookup {

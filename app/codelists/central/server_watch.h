@@ -34,9 +34,9 @@ struct ServerAddress {
 ServerAddress DataSourceServer(const QString& alias);
 
 /// The first of the server's host names that the resolver has not answered for within the time, or nothing. A
-/// resolver that does not answer (its server down or unreachable) would hold a login for longer than its time,
-/// because the drivers bound their wait for the server, not the look-up of its address. A name that the resolver
-/// answers as unknown is left to the driver to tell.
+/// resolver that does not answer (its server down or unreachable) would hold a login for longer than its
+/// time, because the drivers bound their wait for the server, not the look-up of its address. A name that the
+/// resolver answers as unknown is left to the driver to tell.
 std::optional<QString> HostNotResolvedWithin(const ServerAddress& server, std::chrono::milliseconds within);
 
 /// Those of the sockets that are connected to the server: over TCP to one of the host's addresses, at its port

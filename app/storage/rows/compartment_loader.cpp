@@ -498,9 +498,10 @@ Owned<TOddeleni> LoadWholeParadoxState(PlanRows& rows, int id, const QString& nu
     std::shared_ptr<void> holding;
     try {
         holding = rows.GetDatabase()->HoldCommits(kHoldingPatienceMs);
-    } catch (const TableError&) {
-        throw Error("Oddělení " + number +
-                    " se nepodařilo načíst celé: jiný uživatel plán právě ukládá. Zkuste to znovu.");
+    } catch (const TableError& held) {
+        // Who holds the plan's commits back is what the lock file names.
+        throw Error("Oddělení " + number + " se nepodařilo načíst celé. " + held.Text() +
+                    " Zkuste to znovu.");
     }
     HeldMessages messages;
     Reading reading = ReadOnce(rows, id, number, colors);

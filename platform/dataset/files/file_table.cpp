@@ -88,7 +88,7 @@ void FileTable::PrepareChange()
     Lock();
     if (IsOutdated()) {
         lock_.reset();
-        throw TableInUseError("Tabulku " + path_ + " mezitím změnil jiný uživatel. Otevřete ji znovu.");
+        throw TableInUseError("Tabulku " + path_ + " mezitím změnil jiný program. Otevřete ji znovu.");
     }
 }
 
@@ -222,7 +222,7 @@ void FileTable::Lock()
         return;
     }
     if (lock->error() == QLockFile::LockFailedError)
-        throw TableInUseError("Tabulku " + path_ + " právě používá jiný uživatel.");
+        throw TableInUseError("Tabulku " + path_ + " právě používá " + LockHolder(*lock) + ".");
     throw TableError("Do složky tabulky " + path_ + " nelze zapisovat.");
 }
 

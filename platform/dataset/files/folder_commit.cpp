@@ -154,7 +154,7 @@ std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
     const QString path = JournalOf(folder) + ".lock";
     auto lock = std::make_shared<QLockFile>(path);
     if (!TakeLock(*lock, waitMs))
-        throw FileError("Složku " + folder + " právě zapisuje jiný program.");
+        throw FileError("Složku " + folder + " právě zapisuje " + LockHolder(*lock) + ".");
     return lock;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/prompt.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QSysInfo>
@@ -59,6 +60,20 @@ bool HeldByOneThatEndedElsewhere(QLockFile& lock)
 }
 
 } // namespace
+
+QString LockHolder(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application))
+        return "jiný program";
+    if (pid == QCoreApplication::applicationPid() && (host.isEmpty() || host == QSysInfo::machineHostName()))
+        return "tento program";
+    return QString("program %1na počítači %2 (proces %3)")
+        .arg(application.isEmpty() ? QString() : application + ' ', host)
+        .arg(pid);
+}
 
 bool TakeLock(QLockFile& lock, int waitMs)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QLockFile;
 
 namespace kib {
@@ -11,5 +13,10 @@ namespace kib {
 /// another computer's program holds once the wait is over, or that one holder there has kept for five seconds
 /// of a longer wait, is taken over only if the user says that program has ended there.
 bool TakeLock(QLockFile& lock, int waitMs = 0);
+
+/// Who holds the lock, as its file names it: "program KIB na počítači PC-12 (proces 4711)", "tento program"
+/// where this very program holds it (another reading of the same plan), or "jiný program" where the file
+/// names nobody.
+QString LockHolder(QLockFile& lock);
 
 } // namespace kib

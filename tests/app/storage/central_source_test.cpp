@@ -369,9 +369,9 @@ TEST_F(CentralReader, AServerThatTakesTheLoginAndSaysNothingIsToldWithinItsTime)
         << prompt.Texts().join('\n').toStdString();
 }
 
-/// Runs the work on a thread that looks names up with a resolver which takes each question and never answers, as
-/// one whose server is down does: the thread's own mount namespace shows a resolv.conf of the test's in place of
-/// the system's, which stays as it is. Why it cannot, or nothing.
+/// Runs the work on a thread that looks names up with a resolver which takes each question and never answers,
+/// as one whose server is down does: the thread's own mount namespace shows a resolv.conf of the test's in
+/// place of the system's, which stays as it is. Why it cannot, or nothing.
 std::optional<std::string> WithSilentResolver(const std::function<void()>& work)
 {
     // The resolver listens on port 53 of an address of the loopback that no other test run takes.
@@ -424,8 +424,9 @@ TEST_F(CentralReader, AServerNameThatTheResolverDoesNotAnswerIsToldWithinTheLogi
         GTEST_SKIP() << *missing;
     // The resolver's own patience is ten seconds at least.
     EXPECT_LT(took, 4'000);
-    EXPECT_EQ(failure, "Adresu serveru databáze CentralUnresolved (central.kib-test.example) se nepodařilo zjistit "
-                       "do 2 s.");
+    EXPECT_EQ(failure,
+              "Adresu serveru databáze CentralUnresolved (central.kib-test.example) se nepodařilo zjistit "
+              "do 2 s.");
 }
 
 TEST_F(CentralReader, AServerThatAnswersWrongIsToldAndLeavesNothingConnected)
@@ -920,16 +921,19 @@ TEST_F(CentralUnits, ACopyWhoseConnectionTheServerEndsStopsThereAndIsNoSuccess)
 TEST_F(CentralUnits, AValueWithANulCharacterIsRefusedWithItsReasonAndNotStoredCut)
 {
     // Rows of another database, whose server keeps a NUL inside a text, which PostgreSQL cannot.
-    const CentralRows owners{{"LHC_KOD", "LHC_KOD_ID", "MAJ_KOD", "MAJ_NAZ"},
-                             {{"417", "0", "12", QString("Obec") + QChar(0) + "Lhota"}, {"417", "0", "13", "Les"}}};
+    const CentralRows owners{
+        {"LHC_KOD", "LHC_KOD_ID", "MAJ_KOD", "MAJ_NAZ"},
+        {{"417", "0", "12", QString("Obec") + QChar(0) + "Lhota"}, {"417", "0", "13", "Les"}}};
     const CentralDatabase second(true);
     CentralConnection target;
     target.Connect(second.TestLogin());
-    const CopyCount count = CopyRows("MAJETEK", owners, target, {"500", "3", ""}, CopyMode::CommitEvery100, progress);
+    const CopyCount count =
+        CopyRows("MAJETEK", owners, target, {"500", "3", ""}, CopyMode::CommitEvery100, progress);
     EXPECT_EQ(count.copied, 1);
     EXPECT_EQ(count.skipped, 1);
     EXPECT_EQ(second.Sql("SELECT MAJ_KOD || '=' || MAJ_NAZ FROM MAJETEK ORDER BY MAJ_KOD"), "13=Les");
-    EXPECT_EQ(log.filter("Hodnotu \"Obec…\" nelze uložit: obsahuje znak NUL, který databáze neukládá.").size(), 1)
+    EXPECT_EQ(
+        log.filter("Hodnotu \"Obec…\" nelze uložit: obsahuje znak NUL, který databáze neukládá.").size(), 1)
         << log.join('|').toStdString();
     EXPECT_TRUE(log.contains("V tabulce MAJETEK jsem zkopíroval 1 řádků, 1 se nepodařilo zkopírovat."))
         << log.join('|').toStdString();
@@ -1343,14 +1347,16 @@ TEST_F(CentralUnits, TheSpeciesTableTakesTheTablesAsTheyStoodWhileAnotherPlanner
 {
     TFU_DTB_LES window;
     ASSERT_TRUE(window.OtevriLHC());
-    // Between the storeys and the species another planner adds a storey, with its species, ahead of the others.
+    // Between the storeys and the species another planner adds a storey, with its species, ahead of the
+    // others.
     bool added = false;
     QObject::connect(window.Edit1, &QLineEdit::textChanged, [&](const QString& text) {
         if (text == "Otvírám tabulku TU_DREVINA" && !std::exchange(added, true))
-            central->Sql("BEGIN; INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) VALUES "
-                         "(417, 0, 7, 1, 'a', '1', '1', '0'); INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, "
-                         "ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) VALUES (417, 0, 7, 1, 'a', '1', '1', '0', 'MD'); "
-                         "COMMIT;");
+            central->Sql(
+                "BEGIN; INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) VALUES "
+                "(417, 0, 7, 1, 'a', '1', '1', '0'); INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, "
+                "ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) VALUES (417, 0, 7, 1, 'a', '1', '1', '0', 'MD'); "
+                "COMMIT;");
     });
     Dataset species;
     window.TabulkaDrevinychRad1(species);

@@ -528,8 +528,10 @@ TEST_P(StoredParadoxPlan, ALoadThatCommitsKeepCrossingHoldsThemBackForItsLastRea
         (void)tables.NactiOddeleniDleCisla("7", kColors);
         ADD_FAILURE() << "a load that commits kept crossing was taken as whole";
     } catch (const Error& error) {
-        EXPECT_EQ(error.Text(),
-                  "Oddělení 7 se nepodařilo načíst celé: jiný uživatel plán právě ukládá. Zkuste to znovu.");
+        // The test holds the lock itself.
+        EXPECT_EQ(error.Text(), "Oddělení 7 se nepodařilo načíst celé. Složku " +
+                                    QFileInfo(journalLock).path() +
+                                    " právě zapisuje tento program. Zkuste to znovu.");
     }
 }
 

@@ -494,8 +494,8 @@ def lock_from_a_clock_ahead(folder, form):
     if answer != "refused, kept 33":
         fail(f"{form}: a program whose clock is ahead took over the locks that a live program was filling and "
              f"changed the tables with it ({answer}):\n{said}")
-    if "právě používá jiný uživatel" not in said:
-        fail(f"{form}: the refused save does not tell that another user uses the table:\n{said}")
+    if "právě používá program " not in said:
+        fail(f"{form}: the refused save does not tell which program uses the table:\n{said}")
     changed = [name for name, content in plan_files(plan).items() if before.get(name) != content]
     if changed:
         fail(f"{form}: the refused save of a program whose clock is ahead changed {changed}")
@@ -519,7 +519,8 @@ def locks_of_a_dead_computer(folder, form):
     script = OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END
     refused = Program(program, environment, "dead-elsewhere-refused", script)
     answer, said = refused.wait_for(r"^(saved|refused)"), refused.ended()
-    if answer != "refused, kept " + value or "právě používá jiný uživatel" not in said:
+    holder = "právě používá program KIB na počítači kancelar (proces 4242)."
+    if answer != "refused, kept " + value or holder not in said:
         fail(f"{form}: unattended, a save over the locks of a dead program elsewhere says {answer}:\n{said}")
     if "Skončil tam ten program?" not in said or "kancelar" not in said:
         fail(f"{form}: a save over the locks of a dead program elsewhere does not ask whether it ended:\n{said}")

@@ -5,11 +5,14 @@
 #include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -321,7 +324,9 @@ TEST_F(TableFilesTest, ALockOfAnotherComputerIsTakenOverOnlyWhenTheUserSaysItsPr
     for (const Answer answer : {Answer::No, Answer::Yes}) {
         const ScriptedPrompt prompt{answer};
         if (answer == Answer::No)
-            EXPECT_THROW(Database::Paradox(folder_.Path())->EmptyTable("t"), TableInUseError);
+            EXPECT_THAT([&] { Database::Paradox(folder_.Path())->EmptyTable("t"); },
+                        testing::ThrowsMessage<TableInUseError>(testing::EndsWith(
+                            "právě používá program KIB na počítači kancelar (proces 4242).")));
         else
             Database::Paradox(folder_.Path())->EmptyTable("t");
         ASSERT_EQ(prompt.Texts().size(), 1);
@@ -332,17 +337,27 @@ TEST_F(TableFilesTest, ALockOfAnotherComputerIsTakenOverOnlyWhenTheUserSaysItsPr
 
     QLockFile holder(path + ".lock");
     ASSERT_TRUE(holder.tryLock());
+    // The holder is named as its lock file names it, and a lock of this very program as such.
+    const QString named =
+        QString("právě používá program %1na počítači %2 (proces %3).")
+            .arg(QCoreApplication::applicationName().isEmpty() ? QString()
+                                                               : QCoreApplication::applicationName() + ' ',
+                 QSysInfo::machineHostName())
+            .arg(QCoreApplication::applicationPid());
     EXPECT_EQ(InChildProcess([&] {
                   const ScriptedPrompt prompt{Answer::Yes};
                   try {
                       Database::Paradox(folder_.Path())->EmptyTable("t");
-                  } catch (const TableInUseError&) {
-                      return prompt.Texts().isEmpty() ? 0 : 2;
+                  } catch (const TableInUseError& error) {
+                      return !prompt.Texts().isEmpty() ? 2 : error.Text().endsWith(named) ? 0 : 3;
                   }
                   return 1;
               }),
               0)
-        << "1: the live holder's lock was taken over, 2: the user was asked about it";
+        << "1: the live holder's lock was taken over, 2: the user was asked about it, 3: it does not say " +
+               named.toStdString();
+    EXPECT_THAT([&] { Database::Paradox(folder_.Path())->EmptyTable("t"); },
+                testing::ThrowsMessage<TableInUseError>(testing::EndsWith("právě používá tento program.")));
 }
 
 /// Also where the program that made the lock runs on a computer whose clock is off: the time of the file is that
