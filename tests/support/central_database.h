@@ -68,6 +68,12 @@ public:
         return {.userName = "kib", .password = "", .alias = "CentralUnresolved"};
     }
     static QString UnresolvedHost() { return "central.kib-test.example"; }
+    /// The same name as an Oracle's data source gives it, a TNS name that its driver resolves, not the system.
+    static Login TnsNameLogin()
+    {
+        Sources();
+        return {.userName = "kib", .password = "", .alias = "CentralTnsName"};
+    }
 
     /// Data sources whose servers answer wrong: one speaks another protocol (an HTTP server's refusal), one
     /// closes each connection as soon as it takes it.
@@ -130,6 +136,7 @@ private:
                    QString::number(SilentPort()) + "\nDatabase=kib\nUsername=kib\n";
             ini += "[CentralUnresolved]\nDriver=PostgreSQL Unicode\nServername=" + UnresolvedHost() +
                    "\nPort=5432\nDatabase=kib\nUsername=kib\n";
+            ini += "[CentralTnsName]\nDriver=Oracle in instantclient\nServerName=" + UnresolvedHost() + '\n';
             ini += "[CentralOtherProtocol]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
                    QString::number(AnsweringPort("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n")) +
                    "\nDatabase=kib\nUsername=kib\n";

@@ -93,6 +93,7 @@ ServerAddress DataSourceServer(const QString& alias)
         if (!server.host.isEmpty())
             break;
     }
+    server.ownNames = ProfileValue(alias, "Driver").contains("Oracle", Qt::CaseInsensitive);
     bool number = false;
     const int port = ProfileValue(alias, "Port").toInt(&number);
     if (number && port > 0)
@@ -132,7 +133,7 @@ bool ResolvesBy(const QString& host, std::chrono::steady_clock::time_point deadl
 
 std::optional<QString> HostNotResolvedWithin(const ServerAddress& server, std::chrono::milliseconds within)
 {
-    if (server.host.isEmpty() || server.host.startsWith('/'))
+    if (server.host.isEmpty() || server.host.startsWith('/') || server.ownNames)
         return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + within;
     for (const QString& each : server.host.split(',', Qt::SkipEmptyParts)) {

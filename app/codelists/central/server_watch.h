@@ -28,6 +28,9 @@ struct ServerAddress {
     QString host;
     /// None where the entry names no port.
     std::optional<int> port;
+    /// Whether the driver takes the host as a name of its own, not the system's: an Oracle's TNS name, which
+    /// its tnsnames.ora resolves.
+    bool ownNames = false;
 };
 
 /// The server of the data source `alias`: its "Servername" (or "Server", "Host") and "Port".
@@ -36,7 +39,7 @@ ServerAddress DataSourceServer(const QString& alias);
 /// The first of the server's host names that the resolver has not answered for within the time, or nothing. A
 /// resolver that does not answer (its server down or unreachable) would hold a login for longer than its
 /// time, because the drivers bound their wait for the server, not the look-up of its address. A name that the
-/// resolver answers as unknown is left to the driver to tell.
+/// resolver answers as unknown, and a name of the driver's own, are left to the driver.
 std::optional<QString> HostNotResolvedWithin(const ServerAddress& server, std::chrono::milliseconds within);
 
 /// Those of the sockets that are connected to the server: over TCP to one of the host's addresses, at its port

@@ -408,7 +408,7 @@ std::optional<std::string> WithSilentResolver(const std::function<void()>& work)
 TEST_F(CentralReader, AServerNameThatTheResolverDoesNotAnswerIsToldWithinTheLoginTime)
 {
     const ScopedValue seconds(DatabaseLoginSeconds, 2);
-    std::optional<std::string> failure;
+    std::optional<std::string> failure, tnsFailure;
     qint64 took = 0;
     const std::optional<std::string> missing = WithSilentResolver([&] {
         QElapsedTimer clock;
@@ -419,6 +419,12 @@ TEST_F(CentralReader, AServerNameThatTheResolverDoesNotAnswerIsToldWithinTheLogi
             failure = error.Text().toStdString();
         }
         took = clock.elapsed();
+        // An Oracle's TNS name is its driver's to resolve (here a driver that is not installed).
+        try {
+            CentralConnection().Connect(CentralDatabase::TnsNameLogin());
+        } catch (const CentralDatabaseError& error) {
+            tnsFailure = error.Text().toStdString();
+        }
     });
     if (missing)
         GTEST_SKIP() << *missing;
@@ -427,6 +433,8 @@ TEST_F(CentralReader, AServerNameThatTheResolverDoesNotAnswerIsToldWithinTheLogi
     EXPECT_EQ(failure,
               "Adresu serveru databáze CentralUnresolved (central.kib-test.example) se nepodařilo zjistit "
               "do 2 s.");
+    ASSERT_TRUE(tnsFailure);
+    EXPECT_THAT(*tnsFailure, testing::Not(testing::HasSubstr("Adresu serveru")));
 }
 
 TEST_F(CentralReader, AServerThatAnswersWrongIsToldAndLeavesNothingConnected)
