@@ -1134,8 +1134,8 @@ int TImportStandardPP_FST::IntegerOfText(const QString& name, const QString& val
         return *number;
     const auto* reader = As<TPrenasecZeStandarduData>(GetInput());
     ShowMessage("Soubor " + (reader ? reader->FilePath() : JmenoTextFile) + ", záznam " +
-                QString::number(reader ? reader->CisloNactenehoRadku : 0) + ", pole " + name + ": '" + value +
-                "' není platné celé číslo.");
+                QString::number(reader ? reader->CisloNactenehoRadku : 0) + ", pole " + name + ": '" +
+                Cp852NaWindows(value) + "' není platné celé číslo.");
     return 0;
 }
 
@@ -1415,7 +1415,7 @@ void TImportStandardPP_FST::OtherStep(const Step& step, const QString& value, Cu
         try {
             species->PoskozeniMN()->SetStringNasobnychHodnot("POSKOZ_R10", value, separator);
         } catch (const Error&) {
-            ShowMessage("Chyba při načítání POSKOZ_R10.=\"" + value + "\"");
+            ShowMessage("Chyba při načítání POSKOZ_R10.=\"" + Cp852NaWindows(value) + "\"");
         }
         break;
     }

@@ -26,6 +26,10 @@ constexpr int kBufferSize = 16384;
 constexpr int kLongestValue = 2000;
 constexpr int kEnd = -1;
 constexpr char32_t kNoCharacter = 0x10000;
+constexpr QByteArrayView kUtf8Mark = "\xEF\xBB\xBF";
+/// The end-of-file character of DOS, which editors of that time wrote behind a file's last line: no byte of
+/// the file's data.
+constexpr char kDosFileEnd = 0x1A;
 
 /// Windows-1250 byte by byte. The files are written in code page 852: the reader hands each byte on as the
 /// system's own code page reads it, and the import puts the accented letters of the texts right.
@@ -104,6 +108,29 @@ qsizetype CommonTail(const char* oneEnd, const char* otherEnd, qsizetype most)
     return differs ? most - 8 + std::countl_zero(differs) / 8 : most;
 }
 
+/// How the lines of the bytes end, by their first line end; CR LF where they hold none.
+LineEnds LineEndsOf(QByteArrayView bytes)
+{
+    const auto end =
+        std::ranges::find_if(bytes, [](const char byte) { return byte == '\r' || byte == '\n'; });
+    if (end == bytes.end() || (*end == '\r' && (end + 1 == bytes.end() || end[1] == '\n')))
+        return LineEnds::CrLf;
+    return *end == '\n' ? LineEnds::Lf : LineEnds::Cr;
+}
+
+/// Texts of a file that an editor saved in UTF-8, handed on as those of the standard's own files are: in code
+/// page 852, each byte read as Windows-1250, so that the import puts their letters right alike.
+QString Utf8AsFstReads(QByteArrayView bytes)
+{
+    return FromWindows1250(Encode(QString::fromUtf8(bytes), CodePage::Dos852));
+}
+
+/// The bytes of a file as the readers hand its texts on.
+QString TextOf(QByteArrayView bytes, bool utf8)
+{
+    return utf8 ? Utf8AsFstReads(bytes) : FromWindows1250(bytes);
+}
+
 /// Whether the bytes hold a line end of either kind.
 bool HasLineEnd(QByteArrayView bytes)
 {
@@ -121,6 +148,17 @@ QByteArray WithoutLineEnd(QByteArray line)
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return line;
+}
+
+/// The next line of a file's head, without its line end; `take` gives the next byte, or kEnd.
+template <class Take>
+QByteArray HeadLineOf(LineEnds lineEnds, Take take)
+{
+    const int lineEnd = lineEnds == LineEnds::Cr ? '\r' : '\n';
+    QByteArray line;
+    for (int byte = take(); byte != kEnd && byte != lineEnd; byte = take())
+        line.append(char(byte));
+    return WithoutLineEnd(line);
 }
 
 std::vector<TStringElement*> Carry(TStringListElement& carrier, const QStringList& names)
@@ -203,7 +241,14 @@ void TPrenasecZeStandarduData::ReadHeader()
     if (!OpenForReading(file_, path_, FileBuffering::Unbuffered))
         return;
     size_ = file_.size();
+    if (size_ > 0 && file_.seek(size_ - 1)) {
+        char last = 0;
+        if (file_.getChar(&last) && last == kDosFileEnd)
+            --size_;
+        file_.seek(0);
+    }
     nactiBuf();
+    NoteLineEnds();
     const QByteArray first = HeadLine();
     const QByteArray second = HeadLine();
     if (first.isEmpty()) {
@@ -211,13 +256,13 @@ void TPrenasecZeStandarduData::ReadHeader()
         file_.close();
         return;
     }
-    OddelovacPropert = FromWindows1250(first.left(1));
+    OddelovacPropert = TextOf(first.left(1), utf8_);
     separator_ = first.at(0);
-    OddelovacMeziNasobnymiHodnotami = FromWindows1250(second.left(1));
+    OddelovacMeziNasobnymiHodnotami = TextOf(second.left(1), utf8_);
     PocetHodnotHlavicky = CountOf(HeadLine());
     QStringList names;
     for (int field = 0; field < PocetHodnotHlavicky && bufferOrigin_ + next_ < size_; ++field)
-        names.append(FromWindows1250(HeadLine()).toUpper());
+        names.append(TextOf(HeadLine(), utf8_).toUpper());
     PocetHodnotHlavicky = int(names.size());
     PocetDatovychRadku = CountOf(HeadLine());
     fields_ = Carry(*NosicHlavicka(), names);
@@ -233,19 +278,29 @@ void TPrenasecZeStandarduData::ReadHeader()
     SeekRadku = firstRecord_ = bufferOrigin_ + next_;
 }
 
+void TPrenasecZeStandarduData::NoteLineEnds()
+{
+    const QByteArrayView start(buffer_.constData(), bufferFill_);
+    if (start.startsWith(kUtf8Mark)) {
+        utf8_ = true;
+        next_ = int(kUtf8Mark.size());
+    }
+    lineEnds_ = LineEndsOf(start.sliced(next_));
+    recordEnd_ = lineEnds_ == LineEnds::Lf ? '\n' : '\r';
+}
+
 QByteArray TPrenasecZeStandarduData::HeadLine()
 {
-    QByteArray line;
-    for (int byte = TakeByte(); byte != kEnd && byte != '\n'; byte = TakeByte())
-        line.append(char(byte));
-    return WithoutLineEnd(line);
+    return HeadLineOf(lineEnds_, [this] { return TakeByte(); });
 }
 
 void TPrenasecZeStandarduData::nactiBuf()
 {
     bufferOrigin_ = file_.pos();
     next_ = 0;
-    bufferFill_ = file_.isOpen() ? int(std::max<qint64>(0, file_.read(buffer_.data(), kBufferSize))) : 0;
+    const qint64 read = file_.isOpen() ? file_.read(buffer_.data(), kBufferSize) : 0;
+    // Nothing behind the file's data: the end-of-file character of DOS is none.
+    bufferFill_ = int(std::clamp<qint64>(std::min(read, size_ - bufferOrigin_), 0, kBufferSize));
 }
 
 int TPrenasecZeStandarduData::TakeByte()
@@ -272,7 +327,8 @@ void TPrenasecZeStandarduData::NactiRadek()
     if (!inFile && countsFromFirst_ && !std::exchange(toldOfMissingRecords_, true))
         ShowMessage(QString("Soubor %1 obsahuje méně záznamů, než kolik jich udává jeho hlavička (%2).")
                         .arg(path_, QString::number(PocetDatovychRadku)));
-    if (inFile && !cistJenPoODD && ReadWholeLine()) {
+    // The whole line at once where its bytes are its characters and it ends as the standard's lines do.
+    if (inFile && !cistJenPoODD && lineEnds_ == LineEnds::CrLf && !utf8_ && ReadWholeLine()) {
         // The last value mostly stays the text that the record before left.
         if (const QString& value = fields_.back()->FValue;
             CtenyStr.data_ptr().data() != value.data_ptr().data() || CtenyStr.size() != value.size())
@@ -298,11 +354,13 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
         const qsizetype length = PlainBytes(begin, std::min<qsizetype>(bufferFill_ - next_, kLongestValue));
         if (length < kLongestValue && next_ + length < bufferFill_) {
             const char end = begin[length];
-            const bool ended = quint8(end) == int(separator_) || (last && end == '\r' && next_ + length + 1 < bufferFill_);
+            const bool crLf = lineEnds_ == LineEnds::CrLf;
+            const bool ended = quint8(end) == int(separator_) ||
+                               (last && end == recordEnd_ && (!crLf || next_ + length + 1 < bufferFill_));
             if (ended) {
                 Decoded(QByteArrayView(begin, length), field);
                 next_ += int(length) + 1;
-                if (end == '\r')
+                if (end == '\r' && crLf)
                     TakeByte();
                 return;
             }
@@ -353,15 +411,13 @@ void TPrenasecZeStandarduData::ReadValue(int field, bool last, bool pastEnd)
         }
         if (byte == separator_)
             break;
-        if (byte == '\r') {
-            if (last) {
-                if (TakeByte() == kEnd)
-                    --next_;
-                break;
-            }
-            continue;
+        if (last && byte == recordEnd_) {
+            // The standard's records end with CR LF, the LF taken with the CR.
+            if (lineEnds_ == LineEnds::CrLf && TakeByte() == kEnd)
+                --next_;
+            break;
         }
-        if (byte == '\n')
+        if (byte == '\r' || byte == '\n')
             continue;
         value.append(char(byte));
     }
@@ -372,9 +428,10 @@ void TPrenasecZeStandarduData::NoteCut(int field)
 {
     if (std::exchange(cut_, true))
         return;
-    const QString compartment = oddField_ >= 0 && oddField_ < field
-                                    ? " oddělení " + fields_[size_t(oddField_)]->FValue.trimmed()
-                                    : QString();
+    const QString compartment =
+        oddField_ >= 0 && oddField_ < field
+            ? " oddělení " + Cp852NaWindows(fields_[size_t(oddField_)]->FValue.trimmed())
+            : QString();
     ShowMessage("Soubor " + path_ + " končí uprostřed záznamu" + compartment + ", v poli " +
                 fields_[size_t(field)]->GetName() + ": soubor je poškozen.");
 }
@@ -538,6 +595,12 @@ qsizetype TPrenasecZeStandarduData::PlainBytes(const char* begin, qsizetype most
 
 void TPrenasecZeStandarduData::Decoded(QByteArrayView bytes, int field)
 {
+    if (utf8_) [[unlikely]] {
+        QString& value = fields_[size_t(field)]->FValue;
+        if (QString text = Utf8AsFstReads(bytes); text != value || text.isEmpty())
+            value = std::move(text);
+        return;
+    }
     const QString& target = fields_[size_t(field)]->FValue;
     const std::array<char16_t, 256>& characters = kWindows1250;
     const char16_t* const held = target.data_ptr().data();
@@ -590,6 +653,13 @@ QString TPrenasecZeStandarduData::readLnZChar()
             --next_;
             break;
         }
+        if (lineEnds_ != LineEnds::CrLf) {
+            if (byte == recordEnd_)
+                break;
+            if (byte != '\r' && byte != '\n')
+                line.append(char(byte));
+            continue;
+        }
         if (byte == '\r') {
             const int after = TakeByte();
             if (after == '\n')
@@ -602,7 +672,7 @@ QString TPrenasecZeStandarduData::readLnZChar()
         }
         line.append(char(byte));
     }
-    return FromWindows1250(line);
+    return TextOf(line, utf8_);
 }
 
 void TPrenasecZeStandarduData::SkipLine()
@@ -614,12 +684,15 @@ void TPrenasecZeStandarduData::SkipLine()
         if (next_ >= bufferFill_)
             return;
         const char* start = buffer_.constData() + next_;
-        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(bufferFill_ - next_)));
+        const auto* cr =
+            static_cast<const char*>(std::memchr(start, recordEnd_, size_t(bufferFill_ - next_)));
         if (!cr) {
             next_ = bufferFill_;
             continue;
         }
         next_ = int(cr - buffer_.constData()) + 1;
+        if (lineEnds_ != LineEnds::CrLf)
+            return;
         const int after = TakeByte();
         if (after == '\n')
             return;
@@ -683,17 +756,31 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik() = default;
 TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const QString& path)
 {
     QFile file;
-    if (!OpenForReading(file, path) || file.atEnd())
+    if (!OpenForReading(file, path))
         return;
-    JmenoCiselniku = FromWindows1250(WithoutLineEnd(file.readLine()));
-    PocetHodnotHlavicky = IntegerLine(file.readLine());
-    QStringList names;
-    for (int field = 0; field < PocetHodnotHlavicky && !file.atEnd(); ++field)
-        names.append(FromWindows1250(WithoutLineEnd(file.readLine())).toUpper());
-    fields_ = Carry(*NosicHlavicka(), names);
-    OddelovacPropert = FromWindows1250(WithoutLineEnd(file.readLine()).left(1));
-    PocetDatovychRadku = IntegerLine(file.readLine());
     bytes_ = file.readAll();
+    if (bytes_.startsWith(kUtf8Mark)) {
+        utf8_ = true;
+        next_ = kUtf8Mark.size();
+    }
+    if (bytes_.endsWith(kDosFileEnd))
+        bytes_.chop(1);
+    if (next_ >= bytes_.size())
+        return;
+    lineEnds_ = LineEndsOf(QByteArrayView(bytes_).sliced(next_));
+    JmenoCiselniku = TextOf(HeadLine(), utf8_);
+    PocetHodnotHlavicky = IntegerLine(HeadLine());
+    QStringList names;
+    for (int field = 0; field < PocetHodnotHlavicky && next_ < bytes_.size(); ++field)
+        names.append(TextOf(HeadLine(), utf8_).toUpper());
+    fields_ = Carry(*NosicHlavicka(), names);
+    OddelovacPropert = TextOf(HeadLine().left(1), utf8_);
+    PocetDatovychRadku = IntegerLine(HeadLine());
+}
+
+QByteArray TPrenasecZeStandarduCiselnik::HeadLine()
+{
+    return HeadLineOf(lineEnds_, [this] { return TakeByte(); });
 }
 
 TStringListElement* TPrenasecZeStandarduCiselnik::NosicHlavicka()
@@ -719,19 +806,25 @@ void TPrenasecZeStandarduCiselnik::NactiRadek()
     if (Konec())
         return;
     const char separator = OddelovacPropert.isEmpty() ? ';' : char(OddelovacPropert.at(0).unicode());
+    // The standard's records end with CR LF, the LF taken with the CR; other systems end them with one of the
+    // two.
+    const int recordEnd = lineEnds_ == LineEnds::Lf ? '\n' : '\r';
+    const int lineEnd = lineEnds_ == LineEnds::Cr ? '\r' : '\n';
     int last = kEnd;
     for (TStringElement* field : fields_) {
         QByteArray value;
-        for (last = TakeByte(); last != kEnd && last != separator && last != '\r'; last = TakeByte())
+        for (last = TakeByte(); last != kEnd && last != separator && last != '\r' && last != recordEnd;
+             last = TakeByte())
             value.append(char(last));
-        if (last == '\r')
+        if (last == '\r' && lineEnds_ == LineEnds::CrLf)
             last = TakeByte();
-        CtenyStr = FromWindows1250(value);
+        CtenyStr = TextOf(value, utf8_);
         field->FValue = CtenyStr;
     }
     CtenyChar = last == kEnd ? QChar() : QChar(last);
-    if (last != '\n' && last != kEnd)
-        ShowMessage("Chybná délka řádku \"" + CtenyStr + "\"");
+    // The value as the file means it: its letters put right as the import puts those of every text.
+    if (last != lineEnd && last != kEnd)
+        ShowMessage("Chybná délka řádku \"" + Cp852NaWindows(CtenyStr) + "\"");
 }
 
 QStringList PoleSouboruStandardu(const QString& path)

@@ -31,6 +31,10 @@ enum StandardSlot : int {
 /// The name of a slot, 0 to 118.
 QString StandardSlotName(int slot);
 
+/// How the lines of a file end: the standard writes CR LF, other systems LF or CR alone. The first line end
+/// of the file tells.
+enum class LineEnds { CrLf, Lf, Cr };
+
 /// The number of a value of one to nine digits and nothing else, which every reading of a number takes as it
 /// stands; none for any other value.
 [[gnu::always_inline]] inline std::optional<int> PlainNumber(const QString& value)
@@ -115,6 +119,8 @@ public:
 
 private:
     void ReadHeader();
+    /// Notes how the file's lines end and passes a byte-order mark.
+    void NoteLineEnds();
     /// The next line of the head, without its line end.
     QByteArray HeadLine();
     void nactiBuf();
@@ -154,6 +160,11 @@ private:
     int bufferFill_ = 0;
     int next_ = 0;
     char separator_ = ';';
+    LineEnds lineEnds_ = LineEnds::CrLf;
+    /// The byte that ends a record's last value.
+    char recordEnd_ = '\r';
+    /// A file that a byte-order mark says is in UTF-8.
+    bool utf8_ = false;
     int oddField_ = -1;
     /// The text of ODD last asked for, and its number.
     mutable QString oddText_;
@@ -206,8 +217,12 @@ public:
 
 private:
     int TakeByte();
+    /// The next line of the head, without its line end.
+    QByteArray HeadLine();
 
     QByteArray bytes_;
+    LineEnds lineEnds_ = LineEnds::CrLf;
+    bool utf8_ = false;
     qsizetype next_ = 0;
     bool exhausted_ = false;
     std::vector<TStringElement*> fields_;

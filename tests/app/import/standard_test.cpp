@@ -351,10 +351,61 @@ TEST_F(StandardFiles, ACodeListRecordWithAValueTooManyIsTold)
     list->NactiRadek();
     EXPECT_EQ(list->NosicHlavicka()->GetString(1), AsFstReads(u"první"));
     list->NactiRadek();
-    EXPECT_TRUE(Told(prompt, "Chybná délka řádku \"" + AsFstReads(u"druhý") + "\""))
-        << prompt.Texts().join('|').toStdString();
+    // The value as the file means it, its letters put right as the import puts those of the texts.
+    EXPECT_TRUE(Told(prompt, "Chybná délka řádku \"druhý\"")) << prompt.Texts().join('|').toStdString();
     list->NactiRadek();
     EXPECT_TRUE(list->Konec());
+}
+
+TEST_F(StandardFiles, FilesFromOtherSystemsReadAsTheirRecords)
+{
+    // Line ends of other systems, a last line without one, the end-of-file character of DOS after the last
+    // line or right behind it, and an editor that saved the file in UTF-8 with its byte-order mark: the
+    // reader hands its texts on as those of the standard's own files.
+    const std::vector<QStringList> records = {{"1", "a", "Smrková tyčovina"}, {"2", "b", "Buk"}};
+    const QByteArray data = FstData({"ODD", "DIL", "POR_TEXT"}, records);
+    const QByteArray list =
+        FstCodeList("Hospodářské soubory", {"CISLO_HS", "NAZEV_HS"}, {{"251", "smrkové"}, {"252", "bukové"}});
+    const auto variants = [](QByteArray file) {
+        QByteArray withLf = file;
+        QByteArray withCr = file;
+        QByteArray unended = file;
+        unended.chop(2);
+        return std::vector<std::pair<const char*, QByteArray>>{
+            {"LF", withLf.replace("\r\n", "\n")},
+            {"CR", withCr.replace("\r\n", "\r")},
+            {"no last line end", unended},
+            {"end of file after the last line", file + "\x1a"},
+            {"end of file behind the last record", unended + "\x1a"},
+            {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + Decode(file, CodePage::Dos852).toUtf8()},
+        };
+    };
+    for (const auto& [what, file] : variants(data)) {
+        const qsizetype toldBefore = prompt.Texts().size();
+        const auto reader = Reader(file);
+        EXPECT_EQ(reader->PocetDatovychRadku, 2) << what;
+        for (const QStringList& record : records) {
+            reader->NactiRadek();
+            EXPECT_FALSE(reader->Konec()) << what;
+            EXPECT_EQ(Values(*reader), AsRead(record)) << what;
+        }
+        reader->NactiRadek();
+        EXPECT_TRUE(reader->Konec()) << what;
+        const QStringList told = prompt.Texts().mid(toldBefore);
+        EXPECT_TRUE(told.isEmpty()) << what << ": " << told.join('|').toStdString();
+    }
+    for (const auto& [what, file] : variants(list)) {
+        const qsizetype toldBefore = prompt.Texts().size();
+        const auto codes = New<TPrenasecZeStandarduCiselnik>(folder.Write("Cis_051.FST", file));
+        EXPECT_EQ(codes->PocetDatovychRadku, 2) << what;
+        QStringList read;
+        for (codes->NactiRadek(); !codes->Konec(); codes->NactiRadek())
+            read += codes->NosicHlavicka()->GetString(0) + '=' + codes->NosicHlavicka()->GetString(1);
+        EXPECT_EQ(read, QStringList({"251=" + AsFstReads(u"smrkové"), "252=" + AsFstReads(u"bukové")}))
+            << what;
+        const QStringList told = prompt.Texts().mid(toldBefore);
+        EXPECT_TRUE(told.isEmpty()) << what << ": " << told.join('|').toStdString();
+    }
 }
 
 /// Every stored value of the element and all below it, with the current element of each collection.
@@ -685,6 +736,22 @@ TEST_F(StandardFiles, NumbersWithBlanksOrTooManyDigitsAreReadAsTheirTexts)
     EXPECT_EQ(value("DREV", "ZAST"), "12");
     EXPECT_EQ(value("SKUP", "PSK_P"), "12,5");
     EXPECT_EQ(value("ETAZ", "ETAZ_PS"), "2000");
+}
+
+/// A message that quotes a value shows it as the file means it, its letters put right as the import puts
+/// those of the texts.
+TEST_F(StandardFiles, MessagesQuoteValuesWithTheirLettersRight)
+{
+    const QStringList fields = {"ODD", "DIL", "POR", "PSK", "ETAZ", "VEK"};
+    QByteArray file = FstData(fields, {{"1", "a", "1", "1", "1", "čtyřicet"}}, 2);
+    file += ToFst(u"2ž;b;1");
+    const auto reader = Reader(file);
+    const auto unit = UnitOfNextRecord(*reader);
+    EXPECT_TRUE(Told(prompt, "pole VEK: 'čtyřicet' není platné celé číslo."))
+        << prompt.Texts().join('|').toStdString();
+    reader->NactiRadek();
+    EXPECT_TRUE(Told(prompt, "končí uprostřed záznamu oddělení 2ž, v poli POR"))
+        << prompt.Texts().join('|').toStdString();
 }
 
 /// Each plain value reads back by its property as it was written, and marks its element edited only where it
