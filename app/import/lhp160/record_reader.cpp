@@ -25,6 +25,34 @@ const std::array<QString, kLhp160FieldCount>& FieldNames()
     return names;
 }
 
+/// The end-of-file character of DOS, which editors of that time wrote behind a file's last line.
+constexpr char kDosFileEnd = 0x1A;
+
+/// The next line of the file without its end, which is CR LF, LF or CR alone as the system that wrote the
+/// file ends its lines; `ended` tells whether it had one. The end-of-file character of DOS as the file's last
+/// byte is no character of the line.
+QByteArray NextLine(QFile& file, bool& ended)
+{
+    QByteArray line;
+    ended = true;
+    char byte = 0;
+    while (file.getChar(&byte)) {
+        if (byte == '\n')
+            return line;
+        if (byte == '\r') {
+            char after = 0;
+            if (file.peek(&after, 1) == 1 && after == '\n')
+                file.getChar(&after);
+            return line;
+        }
+        if (byte == kDosFileEnd && file.atEnd())
+            break;
+        line.append(byte);
+    }
+    ended = false;
+    return line;
+}
+
 QString PadTo(const QString& text, int width)
 {
     return DoplnZprava(text.left(width), width, u' ');
@@ -93,9 +121,18 @@ void TUnivStareLHP::Open()
     PopisFileExistuje = FileExists(descriptionFile_);
     if (PopisFileExistuje)
         OpenDescriptions();
+    OpenText();
+    Next();
+}
+
+void TUnivStareLHP::OpenText()
+{
     if (!OpenForReading(text_, Soubor_LHP))
         ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote);
-    Next();
+    // A file that an editor saved in UTF-8 says so by its byte-order mark.
+    utf8_ = text_.peek(3) == "\xEF\xBB\xBF";
+    if (utf8_)
+        text_.skip(3);
 }
 
 void TUnivStareLHP::OpenDescriptions()
@@ -115,8 +152,7 @@ void TUnivStareLHP::First()
     }
     descriptionKey_ = -1;
     text_.close();
-    if (!OpenForReading(text_, Soubor_LHP))
-        ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote);
+    OpenText();
     if (PopisFileExistuje)
         OpenDescriptions();
     Next();
@@ -142,16 +178,17 @@ void TUnivStareLHP::Next()
         end_ = true;
         return;
     }
+    bool ended = false;
+    const QByteArray line = NextLine(text_, ended);
+    // The end-of-file character of DOS alone behind the last line is no record.
+    if (!ended && line.isEmpty()) {
+        end_ = true;
+        return;
+    }
     end_ = false;
     ++position_;
-    QByteArray line = text_.readLine();
-    const bool ended = line.endsWith('\n');
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    record_ = FromWindows1250(line);
-    // A file of the older systems may end with the end-of-file character after its last line.
-    const qsizetype length = record_.size() - (record_.endsWith(u'\x1a') ? 1 : 0);
-    cut_ = !ended && length > 0 && length < kLhp160RecordLength;
+    record_ = utf8_ ? QString::fromUtf8(line) : FromWindows1250(line);
+    cut_ = !ended && record_.size() < kLhp160RecordLength;
     if (!PopisFileExistuje)
         return;
     const QString letter = D(8);

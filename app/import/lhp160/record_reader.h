@@ -52,6 +52,8 @@ public:
 
 private:
     static int TextNaIntOf(const QString& text);
+    /// Opens the text file and passes its byte-order mark.
+    void OpenText();
     void OpenDescriptions();
     void ReadDescription();
     QString DbaseRecord();
@@ -62,6 +64,8 @@ private:
     QString record_;
     bool end_ = false;
     bool cut_ = false;
+    /// A text file that a byte-order mark says is in UTF-8.
+    bool utf8_ = false;
     int position_ = 0;
     int descriptionKey_ = -1;
     QString descriptionFile_;

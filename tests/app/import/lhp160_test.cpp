@@ -193,6 +193,36 @@ TEST_F(Lhp160, AShortRecordAndAShortDescriptionFileAreReadOn)
     EXPECT_TRUE(shortStand->FPOR_TEXT.contains("První")) << (shortStand->FPOR_TEXT).toStdString();
 }
 
+TEST_F(Lhp160, RecordFilesFromOtherSystemsReadAsTheirRecords)
+{
+    // Line ends of other systems, a last line without one, the end-of-file character of DOS after the last
+    // line or right behind it, and the byte-order mark of an editor that saved the file in UTF-8.
+    const QByteArray first = Lhp160Record(RowFields({7, "a", "1a"}));
+    const QByteArray second = Lhp160Record(RowFields({7, "b", "2a"}));
+    const QByteArray third = Lhp160Record(RowFields({8, "a", "1a"}));
+    const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"CR LF", first + "\r\n" + second + "\r\n" + third + "\r\n"},
+        {"LF", first + "\n" + second + "\n" + third + "\n"},
+        {"CR", first + "\r" + second + "\r" + third + "\r"},
+        {"no last line end", first + "\r\n" + second + "\r\n" + third},
+        {"end of file after the last line", first + "\r\n" + second + "\r\n" + third + "\r\n\x1a"},
+        {"end of file behind the last record", first + "\r\n" + second + "\r\n" + third + "\x1a"},
+        {"byte-order mark", "\xEF\xBB\xBF" + first + "\r\n" + second + "\r\n" + third + "\r\n"},
+    };
+    for (const auto& [what, records] : files) {
+        const qsizetype toldBefore = prompt.Texts().size();
+        const Owned<TOddeleni> seven = ReadFirst(records);
+        ASSERT_TRUE(seven) << what;
+        EXPECT_THAT(GroupNames(*seven), ElementsAre("7aa 1a", "7ba 2a")) << what;
+        const Owned<TOddeleni> eight = NactiOddeleniZeStareVety(*reader, {});
+        ASSERT_TRUE(eight) << what;
+        EXPECT_THAT(GroupNames(*eight), ElementsAre("8aa 1a")) << what;
+        EXPECT_TRUE(reader->Eof1()) << what;
+        const QStringList told = prompt.Texts().mid(toldBefore);
+        EXPECT_TRUE(told.isEmpty()) << what << ": " << told.join('|').toStdString();
+    }
+}
+
 /// Unit 405162 in two files of districts 1 and 5, compartment 7 in the first, 9 in the second.
 class Lhp160Folder : public Lhp160 {
 protected:
