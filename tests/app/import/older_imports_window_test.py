@@ -12,8 +12,11 @@ Ne leave its tables as they were.
 
 A damaged source must be told as such and leave the project's plan, byte for byte, as it was: a record file cut in
 the middle of a record, a record of a unit other than its file's, a file of another plan in the same folder, a
-record of the standard without its last fields, a folder of the standard without its records. A layer must reach
-the saved data file, and a damaged layer file must be told with the layers as they were.
+record of the standard without its last fields, a folder of the standard without its records. Files of older
+plans as other systems write them (lines ended by CR or LF alone, the end-of-file character of DOS, UTF-8 with its
+byte-order mark) must give the same plan, and a value that is no number be told with its letters as the file
+means them. A layer must reach the saved data file, and a damaged layer file must be told with the layers as they
+were.
 
 Usage: older_imports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -205,9 +208,9 @@ class Program:
     def choose_file(self, title, path):
         self.screen.choose_file(title, path)
 
-    def import_older_plan(self, path, answer="Ano"):
+    def import_older_plan(self, path, answer="Ano", told_on_the_way=False):
         """Import dat, Starší plán, the file of the plan, and the answer to the question; gives what the program
-        then told."""
+        then told, `told_on_the_way` also while the import runs."""
         self.choose(0, "Import dat", entries("Import")["11_OlderPlan.ryn"])
         self.choose_file("Starší plán: jeden z jeho souborů", path)
         question = self.screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
@@ -216,11 +219,13 @@ class Program:
             fail("the import of an older plan asks %r" % asked)
         self.screen.press(question, "alt+" + answer[0].lower())
         self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after " + answer)
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the import's progress does not end")
+        if not told_on_the_way:
+            self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the import's progress does not end")
         if answer == "Ne":
             box = self.screen.next_box()
             return [said(self.screen.box_text(box))] if box else []
         told = self.screen.boxes("telling the end of the import of " + path)
+        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the import's progress does not end")
         self.require_running("after the import of " + path)
         return told
 
@@ -356,12 +361,40 @@ def main():
             fail("the import of the record files tells %r" % told)
         kib.save()
         check_plan(kib, lhp160_tables(LHP160), "the import of the record files")
+        # The same records as another system writes them: lines ended by CR alone, the end-of-file character of DOS
+        # behind the last.
+        elsewhere = write_files(os.path.join(sources, "lhp160-cr"), {
+            name: records(rows).replace(b"\r\n", b"\r") + b"\x1a" for name, rows in LHP160.items()})
+        told = kib.import_older_plan(os.path.join(elsewhere, "405162.02V"))
+        if told != [DONE + "3"]:
+            fail("the import of record files whose lines end by CR tells %r" % told)
+        kib.save()
+        check_plan(kib, lhp160_tables(LHP160), "the import of record files whose lines end by CR")
 
         told = kib.import_older_plan(os.path.join(fst, "PP.FST"))
         if told != [DONE + "2"]:
             fail("the import of the files of the standard tells %r" % told)
         kib.save()
         check_plan(kib, fst_tables(FST_ROWS, BARE_LAND), "the import of the files of the standard")
+        # A value that is no number is told as the file means it, its letters in code page 852 put right.
+        age = FST_FIELDS.index("VEK")
+        letters = write_files(os.path.join(sources, "fst-letters"), {**FST, "PP.FST": fst_data(
+            FST_FIELDS, FST_ROWS[:3] + [FST_ROWS[3][:age] + ["ctyricet"] + FST_ROWS[3][age + 1:]]).replace(
+                b"ctyricet", "čtyřicet".encode("cp852"))})
+        told = kib.import_older_plan(os.path.join(letters, "PP.FST"), told_on_the_way=True)
+        if told[-1:] != [DONE + "2"] or not any("pole VEK: 'čtyřicet' není platné celé číslo." in text
+                                                 for text in told):
+            fail("the import of an age that is no number tells %r" % told)
+        # The files of the standard as other systems write them: lines ended by LF alone and the end-of-file
+        # character of DOS, or saved by an editor in UTF-8 with its byte-order mark.
+        for name, change in (("fst-lf", lambda data: data.replace(b"\r\n", b"\n") + b"\x1a"),
+                             ("fst-utf8", lambda data: b"\xef\xbb\xbf" + data.decode("cp1250").encode("utf-8"))):
+            elsewhere = write_files(os.path.join(sources, name), {file: change(data) for file, data in FST.items()})
+            told = kib.import_older_plan(os.path.join(elsewhere, "PP.FST"))
+            if told != [DONE + "2"]:
+                fail("the import of the files of the standard in %s tells %r" % (name, told))
+            kib.save()
+            check_plan(kib, fst_tables(FST_ROWS, BARE_LAND), "the import of the files of the standard in " + name)
 
         # The damaged sources, each in a folder of its own.
         whole = records(LHP160["405162.01V"])
@@ -437,9 +470,9 @@ def main():
             os.makedirs(KEEP, exist_ok=True)
             shutil.copy(os.path.join(folder, "program.log"), KEEP)
         end_test(screen, folder)
-    print("the older plans went into the project's plan by the menu, row for row; Ne left it as it was; each "
-          "damaged source was told and left the plan as it was; the layers reached the saved data file, and a "
-          "damaged layer file left them as they were")
+    print("the older plans went into the project's plan by the menu, row for row, also as other systems write "
+          "their files; Ne left it as it was; each damaged source was told and left the plan as it was; the layers "
+          "reached the saved data file, and a damaged layer file left them as they were")
 
 
 main()
