@@ -1,6 +1,7 @@
 #include "app/exchange/checks/plan_against_map.h"
 
 #include "app/codelists/settings/data_settings.h"
+#include "app/codelists/support/designations.h"
 #include "app/codelists/support/number_helpers.h"
 #include "app/forest/base/plan_data_kind.h"
 #include "app/forest/base/text_helpers.h"
@@ -111,11 +112,19 @@ std::optional<int> LeadingNumber(const QString& name)
     return text.left(digits).toInt();
 }
 
+/// A designation as the plan looks a stand group up by name: aligned part by part, a leading zero taken for a
+/// blank ("014" is group 14, as the plan's repair of designations makes it), and without its blanks.
+QString ComparedDesignation(const QString& designation)
+{
+    return BezMezer(NormalizujOznPSK(NormalizujOznBezNuly(designation)));
+}
+
 /// Whether a name of the map is the plan's designation, without regard to case. The designation of a stand
-/// group has lost its blanks, and the map keeps them as the plan it was drawn from spelled them.
+/// group has lost its blanks, and the map keeps them as the plan it was drawn from spelled them; a map drawn
+/// elsewhere may write a group with a leading zero.
 bool NamesDesignation(const QString& name, const QString& designation)
 {
-    return SameText(name, designation) || SameText(QString(name).remove(u' '), designation);
+    return SameText(name, designation) || SameText(ComparedDesignation(name), ComparedDesignation(designation));
 }
 
 /// The stand group of the map's current stand that the designation names.

@@ -9,7 +9,7 @@ The clean copy of the project is checked first: what it gives is the sample's ow
 groups leave their common nodes together; the sample has no symbols nor parcels). A copy that has imported a plan
 from elsewhere, whose designations the map spells otherwise than its tables (a stand group's ending in a blank, a
 stand without one) and which has a sub-compartment and a compartment without stands, must find its map and its plan
-alike; once an area of its second compartment is no number in the tables, it must tell that the compartment cannot
+alike, also once the map writes its groups 14 as another program does, "014"; once an area of its second compartment is no number in the tables, it must tell that the compartment cannot
 be read and no consistency; with the forest units taken out of its map, nothing of the plan is there. Into the faulty copy
 `data/plant_line_faults.ryn`, run by the program itself, has put borders with a short segment, a sharp bend, two
 that leave a node at a sharp angle, one along another, two drawn in the colour and symbol of other kinds and one of
@@ -436,6 +436,19 @@ def main():
         checking.end(save=None)
         with sqlite3.connect(tables) as plan:
             plan.execute("UPDATE ps SET PSK_P0 = ? WHERE rowid = ?", (area, row))
+        # A map drawn elsewhere writes group 14 with a leading zero, which the plan takes for the same group.
+        renamed = run_start_script(foreign.program, os.path.join(DATA, "zero_led_groups.ryn"), SOURCE_FOLDER,
+                                   foreign.environment)
+        count = re.search(r"RENAMED (\d+)", renamed.stderr)
+        if renamed.returncode != 0 or not count or int(count.group(1)) == 0:
+            fail("no group 14 of the map was written as 014: %s" % renamed.stderr)
+        checking = Checking(screen, foreign)
+        lists, consistency = checking.map_against_plan()
+        if any(lists.get(name) != [] for name in ("Chybí v Grafice", "Nesoulad vlastností", "Chybí v VOQu")) or (
+                consistency != 100):
+            fail("with group 14 written 014 on the map, the map differs from its plan: %r, %d %%" %
+                 (lists, consistency))
+        checking.end(save=None)
         plant(foreign, "without_forest_units.ryn")
         checking = Checking(screen, foreign)
         lists, consistency = checking.map_against_plan()

@@ -130,6 +130,22 @@ TEST_P(MapAgainstPlan, FindsEveryGroupAndNamesTheOneThatIsGone)
     EXPECT_EQ(DataSettings::Read(DataSettings::Key::PlanFolder), planInUse);
 }
 
+TEST_P(MapAgainstPlan, AGroupDrawnElsewhereWithALeadingZeroIsThePlansGroup)
+{
+    // Other programs write group 14 as "014": the plan itself takes that for 14.
+    TElement* group = nullptr;
+    Groups().ForEach<Tgis_PorostniSkupina>([&](Tgis_PorostniSkupina& each) {
+        if (!group && each.GetName() == "14")
+            group = &each;
+    });
+    ASSERT_TRUE(group);
+    group->SetName("014");
+    const auto check = Check(planFolder);
+    EXPECT_EQ(Names(check->GetMissingInMap()), QStringList());
+    EXPECT_EQ(Names(check->GetMissingInPlan()), QStringList());
+    EXPECT_EQ(check->FConsistency, 100);
+}
+
 TEST_P(MapAgainstPlan, AFolderWithoutAPlanIsNamedAndChangesNothing)
 {
     const QString planInUse = DataSettings::Read(DataSettings::Key::PlanFolder);
