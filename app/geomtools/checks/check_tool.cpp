@@ -17,6 +17,9 @@ KIB_PUBLISH(TErrorGeometryElement, "T_Chk")
     p.Field("MinValue", &Self::FMinValue).StoredIf([](Self& error) { return error.FMinValue != 0; });
     p.Field("MaxValue", &Self::FMaxValue).StoredIf([](Self& error) { return error.FMaxValue != 0; });
     p.Field("Tolerance", &Self::FTolerance).StoredIf([](Self& error) { return error.FTolerance != 0; });
+    // A file keeps no null reference, so that an error whose element has gone says so apart.
+    p.Property("Element", &Self::GetElement, &Self::SetElement);
+    p.Field("MetElement", &Self::FMetElement).StoredIf([](Self& error) { return error.FMetElement; });
 }
 
 void TErrorGeometryElement::ElementLetGo(TElement& element, TEntity& by)
@@ -60,7 +63,13 @@ bool TErrorGeometryElement::StandsFor(const TElement& element, const QString& te
 
 void TErrorGeometryElement::StandFor(TElement& element)
 {
-    FElement = &element;
+    SetElement(&element);
+}
+
+void TErrorGeometryElement::SetElement(TElement* element)
+{
+    // Saved as null, the element it met is gone, and no other of its text is it.
+    FElement = element;
     FMetElement = true;
 }
 

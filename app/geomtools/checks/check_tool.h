@@ -35,9 +35,14 @@ public:
 
     /// Whether an error without a shape stands for the element, which a check fails with the text. It is known by
     /// its text, which names the element, and once it has met its element by that too: groups are named within
-    /// their stands, and the text of one may be that of another. One read from a file has met none.
+    /// their stands, and the text of one may be that of another. The element it has met is saved with it, so
+    /// that an accepted error is still that element's once the project is opened again; one read from a file
+    /// saved without it has met none.
     bool StandsFor(const TElement& element, const QString& text) const;
     void StandFor(TElement& element);
+    /// The element it has met, as saved: null once that is gone.
+    TElement* GetElement() const { return FElement.Get(); }
+    void SetElement(TElement* element);
 
 protected:
     void ElementLetGo(TElement& element, TEntity& by) override;

@@ -29,7 +29,9 @@ each a border of its own: one ends a hair from its start, two have a vertex twic
 stretch that the three others run along. "Opravit vše" must tell the two repeated vertices and the approaches that
 "Přiblížení hranic" found repaired, and the checks run again find none. Into a sixth the line checks' `data/plant_zero_area.ryn` has put a
 group of no area and two of one name without a shape: "Vlastnosti" must tell the three errors, "Přijmout chyby"
-accept them, and saved, ended and started again, "Vlastnosti" tell them accepted and none as errors.
+accept them, and saved, ended and started again, "Vlastnosti" tell them accepted and none as errors; once
+`data/replace_a_ghost.ryn` has deleted one of the two without a shape and put in another of its name, "Vlastnosti"
+must tell the new one's error and two accepted.
 
 Usage: approach_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -52,6 +54,7 @@ PLAIN_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/p
 UNITS_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_wrong_units.ryn")
 RINGS_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_damaged_rings.ryn")
 ZERO_AREA_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_zero_area.ryn")
+GHOST_REPLACER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/replace_a_ghost.ryn")
 NEAR_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_near_approaches.ryn")
 # The scale at which Spur is clicked.
 NEAR_SCALE = 200
@@ -184,7 +187,8 @@ def planted_and_repaired(program, name, planter, steps):
 
 def accepted_after_reopening(program):
     """The errors of a group of no area and of one without a shape, accepted, stay accepted once the project is
-    saved and opened again: "Vlastnosti" tells them as accepted, not as errors."""
+    saved and opened again: "Vlastnosti" tells them as accepted, not as errors. Once one of the two without a shape
+    is deleted and another of its name put in, the new one's is an error, not the deleted one's accepted error."""
     copy = program("accepted")
     planted = run_start_script(copy.program, ZERO_AREA_PLANTER, SOURCE_FOLDER, copy.environment)
     if planted.returncode != 0:
@@ -197,6 +201,15 @@ def accepted_after_reopening(program):
     copy.start()
     copy.choose_tool("CHECKS", "CHKPROPS")
     tells(copy, "the groups checked in the project opened again", told_groups(0, 3))
+    save_and_end(copy)
+    # One of the two groups without a shape deleted, and another of its name put in: the accepted error was the
+    # deleted group's, and the new group's is an error.
+    replaced = run_start_script(copy.program, GHOST_REPLACER, SOURCE_FOLDER, copy.environment)
+    if replaced.returncode != 0 or "REPLACED" not in replaced.stderr:
+        fail("the group without a shape was not replaced: " + replaced.stderr)
+    copy.start()
+    copy.choose_tool("CHECKS", "CHKPROPS")
+    tells(copy, "the groups checked with one without a shape replaced", told_groups(1, 2))
     save_and_end(copy)
 
 

@@ -9,9 +9,12 @@
 #include "geo/kavon/elements.h"
 #include "geo/kavon/kinds.h"
 #include "kernel/message_codes.h"
+#include "kernel/model_file/loader.h"
+#include "kernel/model_file/saver.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/test_shapes.h"
+#include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
 #include <gmock/gmock.h>
@@ -219,6 +222,53 @@ TEST(ShapelessErrors, GroupsWithoutAShapeOfOneTextAreEachAnErrorOfTheirOwn)
     EXPECT_EQ(check(), std::pair(1, 2)) << "a new group of the same text is no accepted error";
     groups->FreeElement(groups->Get(0));
     EXPECT_EQ(check(), std::pair(1, 1)) << "the error accepted of a group deleted is not that of another";
+}
+
+TEST(ShapelessErrors, AnAcceptedErrorStaysThatOfItsGroupOnceTheProjectIsOpenedAgain)
+{
+    // The map and its accepted errors are saved in one file, and opened again from it.
+    RegisterGeomTools();
+    TestWorld world;
+    const TempFolder folder;
+    Owned<TOwnerEntity> data = New<TOwnerEntity>();
+    const auto groupsOf = [](TEntity& root) { return As<TAreaCollection>(root.FindElementName("ARE_DET")); };
+    const auto knownOf = [](TEntity& root) { return As<TErrorElementCollection>(root.FindElementName("ERR_KNOWN")); };
+    data->AddNamed<TAreaCollection>("ARE_DET")->Add<TPropertyGeometryElement>()->SetName("14");
+    data->AddNamed<TErrorElementCollection>("ERR_KNOWN");
+    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+    board->FLayer = shown.Get();
+    const auto check = [&] {
+        board->FKnownErrors = knownOf(*data);
+        const Owned<TCheckAndCreateErrorElements> run = CheckedGroups(*groupsOf(*data), *knownOf(*data));
+        board->PublishErrors(run.Get());
+        return std::pair{board->FFound, board->FSkipped};
+    };
+    const auto reopen = [&] {
+        board->Clear();
+        SaveModel(*data, folder.Path("data.zrn"));
+        data = OwnedAs<TOwnerEntity>(LoadModel(folder.Path("data.zrn")));
+        ASSERT_TRUE(data && groupsOf(*data) && knownOf(*data));
+    };
+
+    ASSERT_EQ(check(), std::pair(1, 0));
+    EXPECT_EQ(board->Accept(), 1);
+    // A group of the same text in another stand, listed before the accepted one.
+    TAreaCollection& groups = *groupsOf(*data);
+    groups.Add<TPropertyGeometryElement>()->SetName("14");
+    groups.ExchangeElementsIndex(0, 1);
+    EXPECT_EQ(check(), std::pair(1, 1));
+    reopen();
+    EXPECT_EQ(check(), std::pair(1, 1));
+    ASSERT_EQ(shown->Count(), 1);
+    EXPECT_EQ(As<TErrorGeometryElement>(shown->Get(0))->GetElement(), groupsOf(*data)->Get(0))
+        << "the new group's error is the one listed, not the accepted group's";
+
+    // The accepted group deleted: its error is no other group's, also once opened again.
+    groupsOf(*data)->FreeElement(groupsOf(*data)->Get(1));
+    EXPECT_EQ(check(), std::pair(1, 0));
+    reopen();
+    EXPECT_EQ(check(), std::pair(1, 0));
 }
 
 /// Borders of a map, each a line element of kind 1, checked for approaches as the task checks them.
