@@ -388,8 +388,9 @@ void TMapSheetFiller::FillScripts(TDesktop& sheet)
         for (const TModelScriptLayer* layer : script->Layers())
             named << script->PathOf(*layer);
         script->FillWildNames(folder, index);
-        // The wildcards matched nothing: the folder has no layer files for this view.
-        if (script->Layers().empty())
+        // The wildcards matched nothing: the folder has no layer files for this view. A script of parameters
+        // alone asked for none.
+        if (script->Layers().empty() && !named.isEmpty())
             withoutFiles_.push_back({view, named});
     }
 }
@@ -418,22 +419,29 @@ void TMapSheetFiller::SetTextValues(TDesktop& sheet)
 void TMapSheetFiller::ReadViews(TDesktop& sheet)
 {
     for (TView* view : SheetViews(sheet)) {
-        if (view->FReadAfter)
-            continue;
         const auto without = std::ranges::find_if(withoutFiles_, [view](const ViewWithoutFiles& found) {
             return found.view == view;
         });
-        if (without != withoutFiles_.end() && FProjectMap) {
-            DrawProjectMap(*view);
-            continue;
-        }
-        // Its map would be left out of the sheet without a word, and the sheet taken as whole.
-        if (without != withoutFiles_.end() && !without->named.isEmpty()) {
+        const bool lacksFiles = without != withoutFiles_.end();
+        // Its map would be left out of the sheet without a word, and the sheet taken as whole; a view read
+        // afterwards, by the script that made the sheet, would read nothing just as silently.
+        const auto tellMissing = [&] {
             const QStringList& named = without->named;
             ShowError(view->GetName() + ": " +
                       (named.size() == 1 ? "Soubor " + named[0] + " neexistuje."
                                          : "Soubory " + named.join(", ") + " neexistují."));
+        };
+        if (view->FReadAfter) {
+            if (lacksFiles)
+                tellMissing();
+            continue;
         }
+        if (lacksFiles && FProjectMap) {
+            DrawProjectMap(*view);
+            continue;
+        }
+        if (lacksFiles)
+            tellMissing();
         try {
             view->ReadGraphics();
         } catch (const std::exception& error) {

@@ -107,7 +107,36 @@ InformUser(Cat("SHEET ", made.Name), "False")
 Close()
 """
 OWN_TEMPLATE = ("[TMAPA]\r\nNAME=VLASTNI\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=MAIN\r\n"
-                "MINX=0.015\r\nMINY=0.015\r\nWIDTH=0.3\r\nHEIGHT=0.24\r\nSCALE=5000\r\nLAYER=*.shp\r\nEND\r\n")
+                "MINX=0.015\r\nMINY=0.015\r\nWIDTH=0.3\r\nHEIGHT=0.24\r\nSCALE=5000\r\nLAYER=*.shp\r\nEND\r\n"
+                "[TView]\r\nNAME=LATER\r\nMINX=0.32\r\nMINY=0.015\r\nWIDTH=0.08\r\nHEIGHT=0.08\r\nREADAFTER=True\r\n"
+                "LAYER=okraj*.shp\r\nEND\r\n"
+                "[TView]\r\nNAME=POPIS\r\nMINX=0.32\r\nMINY=0.1\r\nWIDTH=0.08\r\nHEIGHT=0.08\r\nSOMETHING=1\r\nEND\r\n")
+# The same sheet made with the project's map, as "List pod kurzorem" makes it: the views tell whose model they
+# draw.
+SHEET_WITH_PROJECT_MAP = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
+creator:TElement = Create(TMapCreator, Tvorba)
+creator.TemplateName = "%s"
+creator.DataDirectory = "%s"
+creator.NoMIND = "True"
+creator.ProjectMap = World.ObjectModel.MAPS.ActualMap
+creator.DoIt()
+made:TElement = creator.Output
+view:TElement = made.FINDELEMENTBYNAME(MAIN)
+model:TElement = view.Model
+IF model <> NIL THEN
+  InformUser(Cat("VIEW MAIN ", model.Name), "False")
+END
+view = made.FINDELEMENTBYNAME(POPIS)
+IF view <> NIL THEN
+  model = view.Model
+  IF model = NIL THEN
+    InformUser("VIEW POPIS NONE", "False")
+  ELSE
+    InformUser(Cat("VIEW POPIS ", model.Name), "False")
+  END
+END
+Close()
+"""
 
 
 def number(text):
@@ -509,6 +538,16 @@ def sheet_without_files(program_folder, environment, folder):
         fail("the script's sheet is not made: " + said)
     if "MAIN: Soubor %s/*.shp neexistuje." % data not in said:
         fail("a view whose layers match no file of the data folder is not told: " + said)
+    if "LATER: Soubor %s/okraj*.shp neexistuje." % data not in said:
+        fail("a view read after the sheet is made, whose layers match no file of the data folder, is not told: " +
+             said)
+    # With the project's map, the view of layers draws it, and the view of parameters alone, which asked for no
+    # layer files, does not.
+    said = run_script(program_folder, SHEET_WITH_PROJECT_MAP % (own, data), environment, folder)
+    if "VIEW MAIN VIEWMODEL" not in said:
+        fail("a view whose layers match no file does not draw the project's map: " + said)
+    if "VIEW POPIS VIEWMODEL" in said or "VIEW POPIS" not in said:
+        fail("a view of parameters alone draws the project's map: " + said)
 
 
 def map_middle(screen, window):

@@ -170,7 +170,9 @@ TEST_F(SheetGenerationTest, AViewWhoseLayersMatchNoFileIsTold)
     folder.Write("v.mst", "[TMAPA]\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=MAIN\r\n"
                           "WIDTH=0.3\r\nHEIGHT=0.2\r\nLAYER=*.shp\r\nEND\r\n[TView]\r\nNAME=INFO\r\n"
                           "WIDTH=0.1\r\nHEIGHT=0.1\r\nLAYER=por*.shp\r\nARE=les*.shp\r\nEND\r\n"
-                          "[TView]\r\nNAME=EMPTY\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nSOMETHING=1\r\nEND\r\n");
+                          "[TView]\r\nNAME=EMPTY\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nSOMETHING=1\r\nEND\r\n"
+                          "[TView]\r\nNAME=LATER\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nREADAFTER=True\r\n"
+                          "LAYER=okraj*.shp\r\nEND\r\n");
     folder.Write("data/popis.txt", "not a layer");
     const auto creator = New<TMapCreator>();
     creator->FTemplateName = folder.Path("v.mst");
@@ -179,10 +181,12 @@ TEST_F(SheetGenerationTest, AViewWhoseLayersMatchNoFileIsTold)
     creator->DoIt();
     const auto made = OwnedAs<TDesktop>(creator->TakeOutput());
     ASSERT_TRUE(made);
+    ASSERT_TRUE(As<TView>(made->FindElementName("LATER"))->FReadAfter);
     const QString data = ResolvePath(folder.Path("data"));
     EXPECT_EQ(prompt.Texts().join('\n').toStdString(),
               ("MAIN: Soubor " + data + "/*.shp neexistuje.\nINFO: Soubory " + data + "/por*.shp, " + data +
-               "/les*.shp neexistují.").toStdString());
+               "/les*.shp neexistují.\nLATER: Soubor " + data + "/okraj*.shp neexistuje.")
+                  .toStdString());
 }
 
 TEST_F(SheetGenerationTest, TheCompanionAddsAnInformationViewAndRemovesElements)
@@ -281,6 +285,7 @@ TEST_F(SheetGenerationTest, WithoutLayerFilesAViewDrawsTheProjectsMap)
 {
     folder.Write("p.mst", "[TMAPA]\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=MAIN\r\nWIDTH=0.3\r\n"
                           "HEIGHT=0.2\r\nSCALE=5000\r\nLAYER=*.shp\r\nEND\r\n[TCross]\r\nNAME=KRIZE\r\nEND\r\n"
+                          "[TView]\r\nNAME=POPIS\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nSOMETHING=1\r\nEND\r\n"
                           "[TText]\r\nNAME=NAZEV\r\nTEXT=?:Lesní hospodářský celek\r\nEND\r\n"
                           "[TText]\r\nNAME=LIST\r\nTEXT=SMO 5\r\nEND\r\n");
     folder.Write("p.M3C", "MAIN.AddToModel=!:FINDELEMENTBYNAME(KRIZE)\r\n");
@@ -302,6 +307,8 @@ TEST_F(SheetGenerationTest, WithoutLayerFilesAViewDrawsTheProjectsMap)
     EXPECT_TRUE(model->Contains(map));
     EXPECT_TRUE(model->Contains(sheet->FindElementName("KRIZE")));
     EXPECT_TRUE(map->NoElements()) << "the grid stays out of the project's map";
+    const auto* parameters = As<TEntity>(As<TView>(sheet->FindElementName("POPIS"))->GetModel());
+    EXPECT_FALSE(parameters && parameters->Contains(map)) << "a view of parameters alone asked for no layer files";
     EXPECT_EQ(As<TText>(sheet->FindElementName("NAZEV"))->GetText(), "?:LHC 123456 Zkušební les");
     EXPECT_EQ(As<TText>(sheet->FindElementName("LIST"))->GetText(), "SMO 5");
     EXPECT_EQ(Told(), 0) << prompt.Texts().join('\n').toStdString();
