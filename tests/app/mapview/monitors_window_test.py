@@ -491,12 +491,17 @@ def main():
         saved = check_saved_views(kib)
         # The saved views are the project's own: "Uložit Projekt" writes them, and a machine that goes down after
         # it loses none of them.
+        # It opens again at the view shown when it was saved: "Uložit Projekt" writes the history with it.
+        shown_at_save = kib.view_now()
         kib.save()
         kib.stop()
         # The lock that the killed program left is taken back, and said.
         at_start = []
         SampleProgram.start(kib, told=at_start)
         kib.wait_for_view()
+        if not alike(kib.view_now(), shown_at_save):
+            fail("saved and killed, the project opens at %s, not at the view shown at the save %s" % (
+                kib.view, shown_at_save))
         if not any("Obnova zamčení zapomenutého projektu" in text for text in at_start):
             fail("the project that a killed program held opens telling %r" % at_start)
         check_saved_view_kept(kib, saved)
