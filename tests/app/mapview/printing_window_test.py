@@ -111,8 +111,8 @@ OWN_TEMPLATE = ("[TMAPA]\r\nNAME=VLASTNI\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\
                 "[TView]\r\nNAME=LATER\r\nMINX=0.32\r\nMINY=0.015\r\nWIDTH=0.08\r\nHEIGHT=0.08\r\nREADAFTER=True\r\n"
                 "LAYER=okraj*.shp\r\nEND\r\n"
                 "[TView]\r\nNAME=POPIS\r\nMINX=0.32\r\nMINY=0.1\r\nWIDTH=0.08\r\nHEIGHT=0.08\r\nSOMETHING=1\r\nEND\r\n")
-# The same sheet made with the project's map, as "List pod kurzorem" makes it: the views tell whose model they
-# draw.
+# The same sheet made with the project's map, as "List pod kurzorem" makes it: the views tell how many parts
+# their models draw, the project's map being one.
 SHEET_WITH_PROJECT_MAP = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
 creator:TElement = Create(TMapCreator, Tvorba)
 creator.TemplateName = "%s"
@@ -124,15 +124,15 @@ made:TElement = creator.Output
 view:TElement = made.FINDELEMENTBYNAME(MAIN)
 model:TElement = view.Model
 IF model <> NIL THEN
-  InformUser(Cat("VIEW MAIN ", model.Name), "False")
+  InformUser(Cat("VIEW MAIN ", model.Count), "False")
 END
 view = made.FINDELEMENTBYNAME(POPIS)
 IF view <> NIL THEN
   model = view.Model
   IF model = NIL THEN
-    InformUser("VIEW POPIS NONE", "False")
+    InformUser("VIEW POPIS 0", "False")
   ELSE
-    InformUser(Cat("VIEW POPIS ", model.Name), "False")
+    InformUser(Cat("VIEW POPIS ", model.Count), "False")
   END
 END
 Close()
@@ -544,9 +544,10 @@ def sheet_without_files(program_folder, environment, folder):
     # With the project's map, the view of layers draws it, and the view of parameters alone, which asked for no
     # layer files, does not.
     said = run_script(program_folder, SHEET_WITH_PROJECT_MAP % (own, data), environment, folder)
-    if "VIEW MAIN VIEWMODEL" not in said:
+    drawn = dict(re.findall(r"^VIEW (\w+) (\d+)$", said, re.M))
+    if int(drawn.get("MAIN", 0)) != 1:
         fail("a view whose layers match no file does not draw the project's map: " + said)
-    if "VIEW POPIS VIEWMODEL" in said or "VIEW POPIS" not in said:
+    if drawn.get("POPIS") != "0":
         fail("a view of parameters alone draws the project's map: " + said)
 
 
