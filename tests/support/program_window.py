@@ -1224,10 +1224,10 @@ def in_mounts_of_its_own():
     return False
 
 
-def fill_disk(folder, paths, room=64 * 1024):
-    """A folder "full" in the folder, on a file system of its own that holds copies of the files and folders and
-    has room for about `room` bytes more; with none, a file of its own takes what room is left."""
-    full = os.path.join(folder, "full")
+def fill_disk(folder, paths, room=64 * 1024, name="full"):
+    """A folder "full" (or `name`) in the folder, on a file system of its own that holds copies of the files and
+    folders and has room for about `room` bytes more; with none, a file of its own takes what room is left."""
+    full = os.path.join(folder, name)
     os.makedirs(full)
 
     def size(path):

@@ -21,12 +21,15 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/safe_file.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/modal.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -500,9 +503,21 @@ void TFormToolManager::SetLoadFromFile(const QString& file)
 
 void TFormToolManager::SetSaveToFile(const QString& file)
 {
+    const QString failure = "Do souboru " + file + " nejde uložit bitmapa";
     auto* device = As<TBitmapDevice>(GetDevice());
-    if (!device || !device->GetBitmap() || !device->GetBitmap()->Image().save(ResolvePath(file)))
-        ShowMessage("Do souboru " + file + " nejde uložit bitmapa");
+    if (!device || !device->GetBitmap())
+        return ShowMessage(failure);
+    // Written beside the file and renamed, in the format that the name's extension tells: a full disk, which a
+    // small picture meets only as its file closes, leaves the picture saved before.
+    try {
+        SafeFile target(file);
+        QImageWriter writer(&target.Device(), QFileInfo(file).suffix().toLatin1());
+        if (!writer.write(device->GetBitmap()->Image()))
+            throw FileError(writer.errorString());
+        target.Commit();
+    } catch (const Error&) {
+        ShowMessage(failure);
+    }
 }
 
 QString TFormToolManager::ScaleText(double scale)

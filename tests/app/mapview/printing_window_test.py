@@ -877,6 +877,37 @@ def print_onto_a_full_disk(program, viewer, folder, earlier):
         fail("a print that found no room left %s" % left)
 
 
+# A planner's script that saves the picture of a viewer of the stand groups into a file.
+PICTURE_OF_VIEW = """World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")
+viewer:TElement = Create(TFormToolManager, Pohled)
+viewer.Input = World.ObjectModel.DATA.Layers.ARE_DET.VAR
+viewer.DoIt()
+viewer.SaveToFile = "%s"
+viewer.Free()
+Close()
+"""
+
+
+def picture_onto_a_full_disk(program_folder, environment, folder):
+    """The viewer's picture saved by a script over an earlier one on a disk with no room left: the save is told, and
+    the earlier picture stays as it was, with nothing beside it. The picture is small enough to reach the disk only
+    as its file closes."""
+    earlier = os.path.join(folder, "pohled.png")
+    said = run_script(program_folder, PICTURE_OF_VIEW % earlier, environment, folder)
+    if "nejde uložit bitmapa" in said or not os.path.isfile(earlier):
+        fail("the viewer's picture is not saved into %s: %r" % (earlier, said))
+    full = fill_disk(folder, [earlier], room=0, name="full-picture")
+    target = os.path.join(full, os.path.basename(earlier))
+    said = run_script(program_folder, PICTURE_OF_VIEW % target, environment, folder)
+    if "Do souboru %s nejde uložit bitmapa" % target not in said:
+        fail("a picture that found no room is told as %r" % said)
+    if digest(target) != digest(earlier):
+        fail("a picture that found no room changed the earlier picture %s" % target)
+    left = sorted(set(os.listdir(full)) - {os.path.basename(earlier), "filler"})
+    if left:
+        fail("a picture that found no room left %s" % left)
+
+
 def colleagues_template(program, screen, program_folder, folder):
     """List pod kurzorem from a template of a colleague's machine put in place of the program's own: the template
     that it places in the sheet is not on this machine, its picture is a pipe, and its sheet has no width. The part
@@ -1032,8 +1063,9 @@ def main():
         print_into_a_pipe(program, viewer, folder)
         if own_mounts:
             print_onto_a_full_disk(program, viewer, folder, view_pdf)
+            picture_onto_a_full_disk(program_folder, environment, folder)
         else:
-            print("no mount namespace of its own: no print onto a full disk")
+            print("no mount namespace of its own: no print or picture onto a full disk")
 
         # The SMO 5 sheet under the click, printed by Tisk listu, and the list of sheets.
         program.close_viewer(viewer)
@@ -1151,8 +1183,9 @@ def main():
             program.end()
         server.stop()
         screen.close()
-        if os.path.ismount(os.path.join(folder, "full")):
-            subprocess.run(["umount", os.path.join(folder, "full")])
+        for full in ("full", "full-picture"):
+            if os.path.ismount(os.path.join(folder, full)):
+                subprocess.run(["umount", os.path.join(folder, full)])
         shutil.rmtree(folder, ignore_errors=True)
     print("the view prints as the viewer shows it into a PDF file and on the queue, the SMO 5 sheet under the "
           "click prints with its name and neighbours, each print that cannot be done is told, and the project's "

@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QTcpServer>
@@ -22,6 +24,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -124,6 +127,31 @@ TEST_F(ViewerTest, MenusFollowTheirSettings)
     viewer->SetPropertyStringByName("SaveToFile", folder.Path("no/such/folder/x.bmp"));
     ASSERT_FALSE(prompt.Texts().isEmpty());
     EXPECT_TRUE(prompt.Texts().last().endsWith("nejde uložit bitmapa"));
+}
+
+TEST_F(ViewerTest, ABitmapThatTheDiskCannotTakeIsToldAndTheOldFileStays)
+{
+    // A small picture fits in the file's buffer and reaches the disk only as the file closes; a large one
+    // fails on its way.
+    for (const char* name : {"view.png", "view.bmp"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.Write(name, "the picture saved before");
+        const qsizetype told = prompt.Texts().size();
+        {
+            const FullDisk full;
+            viewer->SetPropertyStringByName("SaveToFile", path);
+        }
+        ASSERT_EQ(prompt.Texts().size(), told + 1) << "the save was said to be done";
+        EXPECT_EQ(prompt.Texts().last(), "Do souboru " + path + " nejde uložit bitmapa");
+        EXPECT_EQ(ReadBytes(path), "the picture saved before");
+        const QStringList left = QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(std::ranges::all_of(left, [](const QString& file) { return file.startsWith("view."); }))
+            << left.join(", ").toStdString();
+
+        viewer->SetPropertyStringByName("SaveToFile", path);
+        EXPECT_EQ(prompt.Texts().size(), told + 1) << prompt.Texts().join(u'|').toStdString();
+        EXPECT_FALSE(QImage(path).isNull());
+    }
 }
 
 TEST_F(ViewerTest, AViewerClosedBeforeARedrawOrAResizeIsFreedByTheirMessages)
