@@ -112,9 +112,14 @@ void ZipFiles(const QString& root, const QStringList& entries, const QString& ar
     }
     if (entries.isEmpty()) {
         zip_discard(archive);
+        // Its 22 bytes reach the disk only as the file is flushed: a full disk is told there.
         QFile file(archivePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray("PK\5\6").leftJustified(22, '\0')) != 22)
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray("PK\5\6").leftJustified(22, '\0')) != 22 ||
+            !file.flush()) {
+            file.close();
+            QFile::remove(archivePath);
             ZipFailed(archivePath);
+        }
         return;
     }
     if (zip_close(archive) < 0) {

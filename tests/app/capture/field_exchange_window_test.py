@@ -11,7 +11,8 @@ names (also one that ends with a blank, beside a file of the name without it). A
 where the planner says, byte for byte, and their chunks do not stay in the transfer folder. A layer saved over
 the planner's file on a disk without room for it is told, the file stays as it was, and the layer stays in the
 transfer folder, not told to the field application as arrived (where the test may mount a small file system of its
-own).
+own). A VOQ notebook of a file that is no database, packed with no room left in the transfer folder, is refused
+and told, and nothing of it is sent.
 
 A relay that misbehaves is told in the form's memo, the form goes back to "... Nepřipojeno ..." and polls no
 more: a certificate of no trusted authority, silence past the time-out, an HTTP 500, a redirect to another
@@ -26,6 +27,7 @@ import configparser
 import io
 import os
 import re
+import subprocess
 import sys
 import tempfile
 import time
@@ -406,6 +408,34 @@ def fetch_layer(kib, project, layer):
     kib.field.wait_for("@GETLAYER", layer, PATIENCE, fail)
 
 
+def empty_notebook_on_a_full_disk(kib, relay, chosen):
+    """A VOQ notebook of a file that is no database packs an archive of nothing, whose 22 bytes reach the disk only
+    as the file closes. With no room left in the transfer folder, the refusal is told and nothing goes to the field
+    application."""
+    temporary = kib.temporary
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", temporary], capture_output=True,
+                             text=True)
+    if mounted.returncode != 0:
+        fail("no file system for the full disk: " + mounted.stderr)
+    try:
+        filler = os.open(os.path.join(temporary, "filler"), os.O_WRONLY | os.O_CREAT)
+        try:
+            while os.write(filler, bytes(4096)):
+                pass
+        except OSError:
+            pass
+        finally:
+            os.close(filler)
+        uploads = len(relay.uploads)
+        choose_notebook(kib, "VOQ", chosen, "Ukazka")
+        kib.require_told("Chyba archivu ZIP: ", "an empty VOQ notebook on a full disk")
+        if len(relay.uploads) != uploads:
+            fail("an empty VOQ notebook that found no room is sent to the field application")
+    finally:
+        subprocess.run(["umount", temporary])
+    kib.connect()
+
+
 def save_over_a_full_disk(kib, folder, layer):
     """A layer saved over the planner's file of that name on a disk without room for it: the program says that
     it cannot be written, the file stays as it was, and the dialog comes again. Given up there, the layer is
@@ -593,8 +623,9 @@ def main():
         kib.connect()
         if own_mounts:
             save_over_a_full_disk(kib, folder, layer)
+            empty_notebook_on_a_full_disk(kib, relay, os.path.join(notebooks, "inventura.zrn"))
         else:
-            print("no mount namespace of its own: no layer saved over a full disk")
+            print("no mount namespace of its own: no layer saved over a full disk, no empty notebook packed there")
 
         # A certificate of no trusted authority, met at a poll and at Připojit: the form sends nothing to it.
         relay.present(relay.stranger)

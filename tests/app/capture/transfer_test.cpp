@@ -126,6 +126,22 @@ TEST(TransferPackages, SplittingAndArchives)
     EXPECT_TRUE(memo.contains(" ! ciselniky nenalezeny !"));
 }
 
+TEST(TransferPackages, AnEmptyArchiveThatTheDiskCannotTakeIsRefused)
+{
+    // A package of a file that is no database holds nothing: its archive, 22 bytes, reaches the disk only as its
+    // file closes.
+    TempFolder folder;
+    const QString archive = folder.Path("voq.zip");
+    {
+        const FullDisk full;
+        EXPECT_THROW(ZipFiles(folder.Path(), {}, archive), FileError);
+    }
+    EXPECT_FALSE(QFile::exists(archive));
+    ZipFiles(folder.Path(), {}, archive);
+    EXPECT_EQ(ZipEntries(archive), QStringList{"Empty zipfile."});
+    EXPECT_EQ(ReadBytes(archive).size(), 22);
+}
+
 TEST(TransferPackages, AFileThatAPilProjectNamesIsTakenByItsWholeName)
 {
     TempFolder folder;
