@@ -1225,10 +1225,11 @@ def in_mounts_of_its_own():
 
 
 def fill_disk(folder, paths, room=64 * 1024, name="full"):
-    """A folder "full" (or `name`) in the folder, on a file system of its own that holds copies of the files and
-    folders and has room for about `room` bytes more; with none, a file of its own takes what room is left."""
+    """A folder "full" (or `name`, which may be there already and is then hidden while it is mounted) in the folder,
+    on a file system of its own that holds copies of the files and folders and has room for about `room` bytes more;
+    with none, a file of its own takes what room is left."""
     full = os.path.join(folder, name)
-    os.makedirs(full)
+    os.makedirs(full, exist_ok=True)
 
     def size(path):
         if not os.path.isdir(path):

@@ -412,20 +412,8 @@ def empty_notebook_on_a_full_disk(kib, relay, chosen):
     """A VOQ notebook of a file that is no database packs an archive of nothing, whose 22 bytes reach the disk only
     as the file closes. With no room left in the transfer folder, the refusal is told and nothing goes to the field
     application."""
-    temporary = kib.temporary
-    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", temporary], capture_output=True,
-                             text=True)
-    if mounted.returncode != 0:
-        fail("no file system for the full disk: " + mounted.stderr)
+    temporary = fill_disk(os.path.dirname(kib.temporary), [], room=0, name=os.path.basename(kib.temporary))
     try:
-        filler = os.open(os.path.join(temporary, "filler"), os.O_WRONLY | os.O_CREAT)
-        try:
-            while os.write(filler, bytes(4096)):
-                pass
-        except OSError:
-            pass
-        finally:
-            os.close(filler)
         uploads = len(relay.uploads)
         choose_notebook(kib, "VOQ", chosen, "Ukazka")
         kib.require_told("Chyba archivu ZIP: ", "an empty VOQ notebook on a full disk")
