@@ -407,7 +407,13 @@ def check_copy_whose_mark_cannot_tell(program):
     shutil.copytree(program.path("Kopie_DATAEX"), own + ".~kib-copy")
     mark = own + ".~kib-copy.hold"
     unknowable = socket.socket(socket.AF_UNIX)
-    unknowable.bind(mark)
+    # By its name in its folder: a socket's whole path may be no longer than some hundred bytes.
+    here = os.getcwd()
+    os.chdir(os.path.dirname(mark))
+    try:
+        unknowable.bind(os.path.basename(mark))
+    finally:
+        os.chdir(here)
     unknowable.close()
     stood = program.files("Sesty")
     for answer in ("alt+n", "alt+a"):
