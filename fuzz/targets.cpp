@@ -646,8 +646,9 @@ public:
               std::mutex mutex;
               std::unique_lock lock(mutex);
               std::condition_variable_any wake;
-              if (!wake.wait_for(lock, ended, std::chrono::milliseconds(20),
-                                 [&ended] { return ended.stop_requested(); }))
+              // Again and again: a run that starts after the first stop takes it back.
+              while (!wake.wait_for(lock, ended, std::chrono::milliseconds(20),
+                                    [&ended] { return ended.stop_requested(); }))
                   program.Terminate();
           })
     {
