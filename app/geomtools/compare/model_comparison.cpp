@@ -110,10 +110,12 @@ void TCompareNode::CompareModels()
         return;
     }
     auto* first = As<TEntity>(FModel1.Get());
-    if (root.GetStopClasses()->CheckClassModel(FModel1) || !first || first->NoElements()) {
+    if (root.GetStopClasses()->CheckClassModel(FModel1) || !first) {
         root.FActualIndex = after;
         return;
     }
+    // An empty element is still compared with what the second one holds: a forest without stands against
+    // one with them is no forest without differences.
     const TSuperList elements = first->Elements();
     for (TElement* element : elements) {
         TCompareNode* child = NewNode();

@@ -103,6 +103,30 @@ TEST(ModelComparison, ARenamedElementMarksItselfAndItsParents)
         << "an element only in the second model marks nothing";
 }
 
+TEST(ModelComparison, AnEmptyElementListsWhatTheSecondHoldsThatAStopClassDoesNot)
+{
+    const auto first = Model("lhc odd1");
+    // Each comparison has a second model of its own, as its nodes become the owners of what they match.
+    const QString held = "lhc(a b(c)) odd1(d)";
+    const auto second = Model(held);
+    const auto root = Compare(*first);
+    root->SetModel2(second);
+    EXPECT_EQ(Outline(*root), (QStringList{"root:0/0", "lhc:0/0", "a:1/0", "b:1/0", "odd1:0/0", "d:1/0"}))
+        << "an empty element is no element without differences";
+
+    const auto empty = Model("");
+    const auto fromNothing = Compare(*empty);
+    const auto secondAgain = Model(held);
+    fromNothing->SetModel2(secondAgain);
+    EXPECT_EQ(Outline(*fromNothing), (QStringList{"root:0/0", "lhc:1/0", "odd1:1/0"}));
+
+    const auto stopped = Compare(*first);
+    stopped->GetStopClasses()->SetNewClassName("TStringEntity");
+    const auto secondOnceMore = Model(held);
+    stopped->SetModel2(secondOnceMore);
+    EXPECT_EQ(Outline(*stopped), (QStringList{"root:0/0", "lhc:0/0", "odd1:0/0"}));
+}
+
 TEST(ModelComparison, DifferingPropertiesStopTheDescentUnlessAsked)
 {
     const auto first = Model("a=1(b=1) c=2 e(f)");
