@@ -281,6 +281,41 @@ INCLUDE("KIB\Etc\Editor\Checks\CompareWith.ryn")
     EXPECT_EQ(output.count("Rozdílů celkem: 0"), 1) << "the project against its own saved data";
 }
 
+TEST_F(Checks, AComparisonThatReadNoOtherDataOrHadNothingToCompareSaysSoAndAnEmptyForestDiffers)
+{
+    // A data file of the older form whose first class the program does not know: its loader tells that and
+    // gives no model.
+    folder.Write("Projekty/older.zrn", QByteArray("TPF0\x01\x06\x0A") + "TNikdoJiny");
+    const QString compareWith = R"ryn(
+otherFile:STRING = GetAbsoluteFilePath("%1")
+INCLUDE("KIB\Etc\Editor\Checks\CompareWith.ryn")
+)ryn";
+    const QString unread = Run(compareWith.arg("Projekty/older.zrn")).output;
+    EXPECT_TRUE(unread.contains("Neregistrovaný element: TNikdoJiny")) << unread.toStdString();
+    EXPECT_TRUE(unread.contains(QRegularExpression(R"(Soubor \S*older\.zrn nelze načíst; projekty nebyly porovnány\.)")))
+        << unread.toStdString();
+    EXPECT_FALSE(unread.contains("v porovnávaném projektu chybí")) << unread.toStdString();
+    EXPECT_FALSE(unread.contains("Rozdílů celkem")) << unread.toStdString();
+
+    // The sample's data hold neither a forest nor parcels under their names.
+    const QString neither = Run(R"ryn(
+World.ObjectModel.DATA.LHC.Name = "LHC_STARY"
+World.ObjectModel.DATA.PARCELY.Name = "PARCELY_STARE"
+)ryn" + compareWith.arg("Projekty/Ukazka.zrn"))
+                                .output;
+    EXPECT_TRUE(neither.contains("Projekt nemá les (LHC) ani parcely (PARCELY); není co porovnat."))
+        << neither.toStdString();
+    EXPECT_FALSE(neither.contains("Rozdílů celkem")) << neither.toStdString();
+
+    // A new project's forest and parcels, still empty, against the sample's.
+    const auto empty = folder.RunInProject(folder.WriteProject("Prazdny"), compareWith.arg("Projekty/Ukazka.zrn"));
+    EXPECT_EQ(empty.status, 0) << empty.output.toStdString();
+    const QStringList onlyThere = empty.output.split('\n').filter(QRegularExpression("^(LHC|PARCELY) / .*: jen ve druhém$"));
+    EXPECT_FALSE(onlyThere.filter(QRegularExpression("^LHC / ")).isEmpty()) << empty.output.toStdString();
+    EXPECT_TRUE(empty.output.contains("Rozdílů celkem: " + QString::number(onlyThere.size()) + "\n"))
+        << empty.output.toStdString();
+}
+
 TEST_F(Checks, RepairingCloseVerticesJoinsNoBordersThatMeetAloneElsewhere)
 {
     const QString output =
