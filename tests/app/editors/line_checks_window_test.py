@@ -10,7 +10,9 @@ groups leave their common nodes together; the sample has no symbols nor parcels)
 from elsewhere, whose designations the map spells otherwise than its tables (a stand group's ending in a blank, a
 stand without one) and which has a sub-compartment and a compartment without stands, must find its map and its plan
 alike, also once the map writes its groups 14 as another program does, "014"; once an area of its second compartment is no number in the tables, it must tell that the compartment cannot
-be read and no consistency; with the forest units taken out of its map, nothing of the plan is there. Into the faulty copy
+be read and no consistency; with the forest units taken out of its map, nothing of the plan is there, and
+"Porovnat s projektem" with the clean copy's data file lists those units as only in the other, while a data file of
+the older form that the program cannot read is told as not read, with no comparison in the protocol. Into the faulty copy
 `data/plant_line_faults.ryn`, run by the program itself, has put borders with a short segment, a sharp bend, two
 that leave a node at a sharp angle, one along another, two drawn in the colour and symbol of other kinds and one of
 another kind, a group whose name is UTF-8 read as Windows-1250, a text in Cyrillic, which Windows-1250 lacks, two
@@ -456,6 +458,23 @@ def main():
         if lists != wanted or consistency != 0:
             fail("against a map without forest units the plan tells %r, %d %%, not %r, 0 %%" %
                  (lists, consistency, wanted))
+        # Its forest, now without units, compared with the clean copy's lacks the units that that one has.
+        listed, total = checking.compare_with(os.path.join(clean.program.projects, "Ukazka.zrn"))
+        units = [line for line in listed if line.startswith("LHC / ")]
+        if not units or any(not line.endswith(": jen ve druhém") for line in units) or total != len(listed):
+            fail("a forest without units compared with the clean copy's tells %r, %d in all, not its units as "
+                 "only in the second" % (listed, total))
+        # A data file of the older form that the program cannot read is said so, and no comparison is told.
+        older = os.path.join(foreign.projects, "older.zrn")
+        with open(older, "wb") as file:
+            file.write(b"TPF0\x01\x06\x0aTNikdoJiny")
+        texts = checking.run("CHKPROJECT", answer=lambda: checking.screen.choose_file("Porovnat s projektem", older))
+        wanted = ["Neregistrovaný element: TNikdoJiny", "Soubor %s nelze načíst; projekty nebyly porovnány." % older]
+        if texts != wanted:
+            fail("Porovnat s projektem with a data file that cannot be read tells %r, not %r" % (texts, wanted))
+        path = save_protocol(screen, os.path.join(foreign.folder, "CHKPROJECT-older.txt"))
+        if "Porovnání s " + older in open(path, encoding="cp1250").read():
+            fail("the protocol tells of a comparison with a data file that could not be read")
         checking.end(save=None)
 
         # The faulty copy: each check twice, the repair, and the checks that it concerns again.
