@@ -1,4 +1,5 @@
 #include "app/mapview/layout/sheet_commands.h"
+#include "app/mapview/layout/template_values.h"
 
 #include "app/mapview/layout/text_block.h"
 #include "kernel/reflection/properties.h"
@@ -119,11 +120,8 @@ void TMSCInterpret::RunLine(TEntity& sheet, const QString& line, int number)
     }
 
     const QString prefix = modifiers.variable ? "?:" : "";
-    if (!modifiers.command) {
-        if (!object->SetPropertyByName(property, prefix + TakeFromApos(value)))
-            Report(number, "neznámá vlastnost (" + property + ")");
-        return;
-    }
+    if (!modifiers.command)
+        return SetFromText(*object, property, prefix + TakeFromApos(value), number);
     if (modifiers.list) {
         auto list = New<TStringListElement>();
         for (const QString& item : sheet.ExecuteCommandLineToList(value))
@@ -142,7 +140,16 @@ void TMSCInterpret::RunLine(TEntity& sheet, const QString& line, int number)
             Report(number, "neznámá vlastnost (" + property + ")");
         return;
     }
-    if (!object->SetPropertyByName(property, prefix + sheet.ExecuteCommandLine(value)))
+    SetFromText(*object, property, prefix + sheet.ExecuteCommandLine(value), number);
+}
+
+void TMSCInterpret::SetFromText(TElement& object, const QString& property, const QString& text, int number) const
+{
+    const PropertyInfo* published = object.Class().FindProperty(property);
+    const std::optional<Value> taken = published ? TemplateValue(*published, text) : Value(text);
+    if (!taken)
+        return Report(number, "Chyba nastavení " + property + " <- " + text);
+    if (!object.SetPropertyByName(property, *taken))
         Report(number, "neznámá vlastnost (" + property + ")");
 }
 

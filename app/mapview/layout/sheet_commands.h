@@ -36,6 +36,8 @@ public:
 private:
     void RunLine(TEntity& sheet, const QString& line, int number);
     void Report(int number, const QString& what) const;
+    /// Sets the object's property from a command's text; a text that is no value of it is reported.
+    void SetFromText(TElement& object, const QString& property, const QString& text, int number) const;
     void AskForTexts(TEntity& sheet);
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/mapview/layout/desktop.h"
 #include "app/mapview/layout/sheet_commands.h"
+#include "app/mapview/layout/template_values.h"
 #include "app/mapview/sheets/map_space.h"
 #include "draw/raster/graphic_file_element.h"
 #include "geo/layers/model_script.h"
@@ -60,6 +61,21 @@ Owned<TEntity> LoadIndex(const QString& file)
     } catch (const std::exception&) {
         return Owned<TEntity>(New<TOwnerEntity>().Release());
     }
+}
+
+enum class Setting { Set, NoProperty, Refused };
+
+/// Sets the element's property of that name from a template's text. A text that is no value of the property is
+/// told, `where` saying the file and line, and the property keeps its value.
+Setting SetFromTemplate(TElement& element, const QString& name, const QString& value, const QString& where)
+{
+    const PropertyInfo* property = element.Class().FindProperty(name);
+    const std::optional<Value> taken = property ? TemplateValue(*property, value) : Value(value);
+    if (!taken) {
+        ShowError(element.ClassName() + ": Chyba nastavení" + "\r" + name + " <- " + value + where);
+        return Setting::Refused;
+    }
+    return element.SetPropertyByName(name, *taken) ? Setting::Set : Setting::NoProperty;
 }
 
 void CollectViews(TEntity& entity, std::vector<TView*>& views)
@@ -197,7 +213,7 @@ void TMSTemplateGenerator::ReadBlock(TElement& element, bool isView)
             return;
         const QString where = " (" + FTemplateName + ", řádek " + QString::number(reader_->CisloRadku() - 1) + ")";
         try {
-            if (element.SetPropertyByName(name, value))
+            if (SetFromTemplate(element, name, value, where) != Setting::NoProperty)
                 continue;
             if (isView)
                 static_cast<TView&>(element).GetModelScript()->AddLayerOrParameter(name, value);
@@ -255,7 +271,7 @@ void TMSTemplateGenerator::ApplyCompanion(TDesktop& sheet) const
             const QString start = name.left(3).toUpper();
             if (start == "ARE" || start == "LIN" || start == "PNT")
                 name = start;
-            if (!view->SetPropertyByName(name, value))
+            if (SetFromTemplate(*view, name, value, " (" + companion + ")") == Setting::NoProperty)
                 view->GetModelScript()->AddLayerOrParameter(name, value);
         }
     }

@@ -84,6 +84,83 @@ TEST_F(SheetGenerationTest, TemplatesBecomeSheets)
     EXPECT_TRUE(told[1].startsWith("Neregistrovaný element: TNOSUCHTHING")) << told[1].toStdString();
 }
 
+TEST_F(SheetGenerationTest, ValuesAreTakenInTheFormsOfTheProgramsFilesAndAnyOtherIsTold)
+{
+    struct Case {
+        const char* line;
+        bool readAfter;
+        bool noMind;
+        double scale;
+        TColor penColor;
+        TPenStyle penStyle;
+        /// What is told, or nothing.
+        const char* told;
+    };
+    const Case cases[] = {
+        {"READAFTER=ANO", true, false, 0, clSilver, TPenStyle::psDot, ""},
+        {"READAFTER=ne", false, false, 0, clSilver, TPenStyle::psDot, ""},
+        {"READAFTER=True", true, false, 0, clSilver, TPenStyle::psDot, ""},
+        {"NOMIND=1", false, true, 0, clSilver, TPenStyle::psDot, ""},
+        {"READAFTER=Yes", false, false, 0, clSilver, TPenStyle::psDot, "READAFTER <- Yes"},
+        {"NOMIND=2", false, false, 0, clSilver, TPenStyle::psDot, "NOMIND <- 2"},
+        {"SCALE=2500,5", false, false, 2500.5, clSilver, TPenStyle::psDot, ""},
+        {"SCALE=1:5000", false, false, 0, clSilver, TPenStyle::psDot, "SCALE <- 1:5000"},
+        {"PENCOLOR=$0000FF", false, false, 0, 0xFF, TPenStyle::psDot, ""},
+        {"PENCOLOR=clRed", false, false, 0, clSilver, TPenStyle::psDot, "PENCOLOR <- clRed"},
+        {"PENSTYLE=psSolid", false, false, 0, clSilver, TPenStyle::psSolid, ""},
+        {"PENSTYLE=plna", false, false, 0, clSilver, TPenStyle::psDot, "PENSTYLE <- plna"},
+    };
+    for (const Case& c : cases) {
+        const qsizetype before = Told();
+        folder.Write("f.mst", QByteArray("[TMAPA]\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nEND\r\n[TView]\r\nNAME=V\r\n") + c.line +
+                                  "\r\nEND\r\n");
+        const Owned<TDesktop> sheet = Generate("f.mst");
+        ASSERT_TRUE(sheet) << c.line;
+        auto* view = As<TView>(sheet->FindElementName("V"));
+        ASSERT_TRUE(view) << c.line;
+        EXPECT_EQ(view->FReadAfter, c.readAfter) << c.line;
+        EXPECT_EQ(view->FNoMIND, c.noMind) << c.line;
+        EXPECT_DOUBLE_EQ(view->GetScale(), c.scale) << c.line;
+        EXPECT_EQ(view->FPenColor, c.penColor) << c.line;
+        EXPECT_EQ(view->FPenStyle, c.penStyle) << c.line;
+        EXPECT_EQ(view->FindModelScript(), nullptr) << c.line << ": a property's line is no layer";
+        const QStringList told = prompt.Texts().mid(before);
+        if (*c.told) {
+            ASSERT_EQ(told.size(), 1) << c.line;
+            EXPECT_EQ(told[0], QString("TView: Chyba nastavení\r") + c.told + " (" + folder.Path("f.mst") + ", řádek 7)");
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << c.line << ": " << told.join('\n').toStdString();
+        }
+    }
+
+    // The companion is an ini file, and takes the same forms.
+    folder.Write("f.mst", "[TMAPA]\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nEND\r\n");
+    folder.Write("f.MSI", "[INFOVIEW]\r\nReadAfter=ANO\r\nNoMIND=snad\r\n");
+    const qsizetype before = Told();
+    const Owned<TDesktop> sheet = Generate("f.mst");
+    ASSERT_TRUE(sheet);
+    auto* info = As<TView>(sheet->FindElementName("INFOVIEW"));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->FReadAfter);
+    EXPECT_FALSE(info->FNoMIND);
+    EXPECT_EQ(prompt.Texts().mid(before),
+              QStringList{"TView: Chyba nastavení\rNoMIND <- snad (" +
+                          ChangeFileExt(ResolvePath(folder.Path("f.mst")), ".MSI") + ")"});
+
+    // So is a command file.
+    folder.Write("f.m3c", "INFOVIEW.ReadAfter=ne\r\nINFOVIEW.NoMIND=snad\r\nINFOVIEW.Scale=2500,5\r\n");
+    const qsizetype beforeCommands = Told();
+    const auto commands = New<TMSCInterpret>();
+    commands->SetName(folder.Path("f.m3c"));
+    commands->SetInput(sheet.Get());
+    commands->DoIt();
+    EXPECT_FALSE(info->FReadAfter);
+    EXPECT_FALSE(info->FNoMIND);
+    EXPECT_DOUBLE_EQ(info->GetScale(), 2500.5);
+    EXPECT_EQ(prompt.Texts().mid(beforeCommands),
+              QStringList{"Čtení souboru " + folder.Path("f.m3c") + "\rChyba na řádku 2: Chyba nastavení NoMIND <- snad"});
+}
+
 TEST_F(SheetGenerationTest, ATemplateThatIncludesItselfIsSkipped)
 {
     const QByteArray self = "[TMAPA]\r\nWIDTH=0.1\r\nHEIGHT=0.1\r\nEND\r\n[TDeskTopFile]\r\nFILENAME=";
