@@ -13,7 +13,8 @@ computes them from the sheet list MAPLSMO.TXT, with the plan's unit and the shee
 embedded; "Mapové listy" shows the list of sheets made. The SMO 5 template places a part of a colleague's set of
 templates by its name beside it, whose text the printed sheet must hold; made 1e9 m wide, the sheet's grid of
 crosses must be told once, and not again when its viewer draws again. A sheet that a script of the planner's own
-makes, with no project map, for a data folder without layer files must tell its view's layers as missing.
+makes, with no project map, for a data folder without layer files must tell its view's layers as missing; its
+template's flag READAFTER=ANO must make a view read afterwards, and a flag "snad" must be told.
 
 Printed again over a PDF file whose access rights the planner narrowed, the view must keep them.
 
@@ -104,12 +105,14 @@ creator.NoMIND = "True"
 creator.DoIt()
 made:TElement = creator.Output
 InformUser(Cat("SHEET ", made.Name), "False")
+later:TElement = made.FINDELEMENTBYNAME(LATER)
+InformUser(Cat("LATER READAFTER ", later.ReadAfter), "False")
 Close()
 """
 OWN_TEMPLATE = ("[TMAPA]\r\nNAME=VLASTNI\r\nWIDTH=0.42\r\nHEIGHT=0.297\r\nEND\r\n[TView]\r\nNAME=MAIN\r\n"
                 "MINX=0.015\r\nMINY=0.015\r\nWIDTH=0.3\r\nHEIGHT=0.24\r\nSCALE=5000\r\nLAYER=*.shp\r\nEND\r\n"
-                "[TView]\r\nNAME=LATER\r\nMINX=0.32\r\nMINY=0.015\r\nWIDTH=0.08\r\nHEIGHT=0.08\r\nREADAFTER=True\r\n"
-                "LAYER=okraj*.shp\r\nEND\r\n"
+                "[TView]\r\nNAME=LATER\r\nMINX=0.32\r\nMINY=0.015\r\nWIDTH=0.08\r\nHEIGHT=0.08\r\nREADAFTER=ANO\r\n"
+                "NOMIND=snad\r\nLAYER=okraj*.shp\r\nEND\r\n"
                 "[TView]\r\nNAME=POPIS\r\nMINX=0.32\r\nMINY=0.1\r\nWIDTH=0.08\r\nHEIGHT=0.08\r\nSOMETHING=1\r\nEND\r\n")
 # The same sheet made with the project's map, as "List pod kurzorem" makes it: the views tell how many parts
 # their models draw, the project's map being one.
@@ -541,6 +544,11 @@ def sheet_without_files(program_folder, environment, folder):
     if "LATER: Soubor %s/okraj*.shp neexistuje." % data not in said:
         fail("a view read after the sheet is made, whose layers match no file of the data folder, is not told: " +
              said)
+    # A colleague's flag written as the program's ini files write it is taken, and a value of no form is told.
+    if "LATER READAFTER True" not in said:
+        fail("READAFTER=ANO does not make the view one read afterwards: " + said)
+    if not re.search(r"TView: Chyba nastavení\s*NOMIND <- snad \(%s, řádek 22\)" % re.escape(own), said):
+        fail("a flag that is neither ANO, NE, True, False, 1 nor 0 is not told: " + said)
     # With the project's map, the view of layers draws it, and the view of parameters alone, which asked for no
     # layer files, does not.
     said = run_script(program_folder, SHEET_WITH_PROJECT_MAP % (own, data), environment, folder)
