@@ -517,11 +517,24 @@ bool Replaceable(const QFileInfo& file)
     return QFileInfo(file.absolutePath()).isWritable();
 }
 
+/// The names in a folder, hidden ones too; none where it is not there.
+QStringList EntriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 /// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
 /// come back when any file cannot be moved, so that one table that cannot be replaced leaves all as they
-/// were. Each new file keeps the access rights of the old file of its name.
+/// were. Each new file keeps the access rights of the old file of its name. Old files that cannot come back
+/// stay in their folder, which the failure names, and no later run deletes them.
 void PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
 {
+    const QString replaced = JoinPath(folder, ".nahrazovane");
+    if (const QStringList kept = EntriesOf(replaced);
+        !kept.isEmpty())
+        throw Error("Ve složce " + replaced + " zůstaly tabulky, které se při minulém ukládání nepodařilo vrátit na "
+                    "místo (" + kept.join(", ") + "). Vraťte je do složky " + folder +
+                    " a složku smažte; výsledky nebyly uloženy.");
     const QHash<QString, QFileInfoList> old = TableFilesIn(folder);
     const QHash<QString, QFileInfoList> made = TableFilesIn(aside);
     for (const QString& table : tables)
@@ -533,22 +546,26 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
             for (const QFileInfo& former : old.value(table.toCaseFolded()))
                 if (former.fileName().compare(file.fileName(), Qt::CaseInsensitive) == 0)
                     TakeAccessRightsOf(former.filePath(), file.filePath());
-    const QString replaced = JoinPath(folder, ".nahrazovane");
     QDir(replaced).removeRecursively();
     if (!QDir().mkpath(replaced))
         throw Error("Složku " + replaced + " nelze vytvořit.");
     // Each move done, as where the file went and where it came from, to be undone in reverse.
     std::vector<std::pair<QString, QString>> moves;
-    const auto undo = [&] {
+    // Old files that cannot be put back are told, and stay where they went.
+    const auto undo = [&]() -> QString {
         for (auto move = moves.rbegin(); move != moves.rend(); ++move)
             QFile::rename(move->first, move->second);
-        QDir(replaced).removeRecursively();
+        const QStringList kept = EntriesOf(replaced);
+        if (kept.isEmpty()) {
+            QDir(replaced).removeRecursively();
+            return {};
+        }
+        return "\nPůvodní soubory " + kept.join(", ") + " se nepodařilo vrátit na místo a zůstaly ve složce " +
+               replaced + "; vraťte je odtud do složky " + folder + ".";
     };
     const auto move = [&](const QString& from, const QString& to, const QString& failure) {
-        if (!QFile::rename(from, to)) {
-            undo();
-            throw Error(failure);
-        }
+        if (!QFile::rename(from, to))
+            throw Error(failure + undo());
         moves.emplace_back(to, from);
         if (!to.startsWith(replaced))
             NoteMovedIntoPlace(to);

@@ -16,9 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <thread>
 
 namespace kib {
 namespace {
@@ -304,6 +313,87 @@ TEST_F(Statistics, TableThatCannotBeReplacedStopsTheRunAndKeepsEveryTable)
                   QStringList({"Pror.dbf", "UkTV.dbf"}))
             << blocker;
     }
+}
+
+/// Whether the thread waits to open a pipe for writing that nobody reads.
+bool WaitsForAReader(pid_t thread)
+{
+    return ReadBytes(QString("/proc/self/task/%1/wchan").arg(thread)).trimmed() == "wait_for_partner";
+}
+
+// The folder of results turns read-only, as a share does that its server takes back, after one table of the run
+// is in place and before the next: the old tables cannot all be put back. They stay aside, the failure says
+// where, and the next run deletes none of them.
+TEST_F(Statistics, OldTablesThatCannotBePutBackStayAsideAndAreTold)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    const QString aside = folder + ".nahrazovane/";
+    RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    const QByteArray pruning = ReadBytes(folder + "Pror.dbf"), tending = ReadBytes(folder + "UkTV.dbf");
+    FillStatisticsPlan(plan.Folder(), {kPlan[1]});
+    const Owned<TLesniCelek> again = UnitOn(plan.Folder());
+
+    // Each file moved into place is noted in a pipe, whose opening waits for the test: there the test looks
+    // whether the new Pror.dbf is in and the old UkTV.dbf aside, and then takes the folder's writing away.
+    const TempFolder pipes;
+    const QString notes = pipes.Path("moves");
+    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
+    qputenv("KIB_RENAME_LOG", notes.toUtf8());
+    const pid_t runner = pid_t(syscall(SYS_gettid));
+    std::atomic<bool> ended = false;
+    std::optional<ReadOnlyFolder> taken;
+    std::thread test([&] {
+        while (!ended) {
+            if (!WaitsForAReader(runner)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            if (!taken && QFileInfo::exists(aside + "UkTV.dbf") && QFileInfo::exists(folder + "Pror.dbf"))
+                taken.emplace(folder);
+            if (const int pipe = open(QFile::encodeName(notes).constData(), O_RDONLY | O_CLOEXEC); pipe >= 0) {
+                char note[4096];
+                while (read(pipe, note, sizeof note) > 0) {
+                }
+                close(pipe);
+            }
+        }
+    });
+    QString failure;
+    try {
+        RunStatistics(*again, "Pror,UkTV");
+    } catch (const Error& error) {
+        failure = error.Text();
+    }
+    ended = true;
+    test.join();
+    qunsetenv("KIB_RENAME_LOG");
+    ASSERT_TRUE(taken) << "the run never put Pror.dbf in place with UkTV.dbf aside";
+    if (!taken->Holds())
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    taken.reset();
+
+    EXPECT_TRUE(failure.startsWith("Tabulku UkTV nelze uložit do ")) << qPrintable(failure);
+    EXPECT_TRUE(failure.contains("Původní soubory Pror.dbf, UkTV.dbf se nepodařilo vrátit na místo a zůstaly ve "
+                                 "složce "))
+        << qPrintable(failure);
+    EXPECT_TRUE(failure.contains(".nahrazovane; vraťte je odtud do složky ")) << qPrintable(failure);
+    EXPECT_EQ(ReadBytes(aside + "Pror.dbf"), pruning);
+    EXPECT_EQ(ReadBytes(aside + "UkTV.dbf"), tending);
+
+    // The next run keeps them and says why nothing was saved.
+    failure.clear();
+    try {
+        RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    } catch (const Error& error) {
+        failure = error.Text();
+    }
+    EXPECT_TRUE(failure.contains("zůstaly tabulky, které se při minulém ukládání nepodařilo vrátit na místo "
+                                 "(Pror.dbf, UkTV.dbf)"))
+        << qPrintable(failure);
+    EXPECT_EQ(ReadBytes(aside + "Pror.dbf"), pruning);
+    EXPECT_EQ(ReadBytes(aside + "UkTV.dbf"), tending);
 }
 
 /// Lets every user into the folder and write each file in it, as a team folder does.
