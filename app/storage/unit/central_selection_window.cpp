@@ -31,6 +31,19 @@ QSet<QString>& HeldNames()
 
 const QString kNothingSelected = "Nic není vybráno.";
 
+/// The status after a copy of what: done, or which rows did not go in as chosen, which the log names.
+QString CopyStatus(const QString& what, const CopyCount& count)
+{
+    if (count.skipped == 0 && count.fellBack == 0)
+        return "Hotovo - Kopírování " + what + " proběhlo.";
+    QStringList shortOf;
+    if (count.skipped > 0)
+        shortOf << QString::number(count.skipped) + " řádků se nepodařilo zkopírovat";
+    if (count.fellBack > 0)
+        shortOf << QString::number(count.fellBack) + " řádků bylo nahráno s ODD_ID=-1";
+    return "Kopírování " + what + " neproběhlo celé: " + shortOf.join(", ") + " (viz protokol).";
+}
+
 QString Quoted(const QString& text)
 {
     return "\"" + text + "\"";
@@ -412,7 +425,7 @@ std::optional<CopyCount> TFDtbVyb::ButCopyClick()
         return std::nullopt;
     case TStavVyberu::vybranoODD: {
         const CopyCount count = CopyLevels(StandTablesDown(), kind);
-        Status("Hotovo - Kopírování oddělění proběhlo.");
+        Status(CopyStatus("oddělění", count));
         return count;
     }
     case TStavVyberu::vybranoPOR: {
@@ -421,7 +434,7 @@ std::optional<CopyCount> TFDtbVyb::ButCopyClick()
             return std::nullopt;
         }
         const CopyCount count = CopyLevels(StandTablesDown(), kind);
-        Status("Hotovo - Kopírování porostu proběhlo.");
+        Status(CopyStatus("porostu", count));
         return count;
     }
     case TStavVyberu::vybranoPSK:
@@ -438,20 +451,17 @@ std::optional<CopyCount> TFDtbVyb::ButCopyClick()
                                                       : "Nelze kopírovat, JP už existuje.");
         return std::nullopt;
     }
-    CopyCount part;
-    if (kind == TStavVyberu::vybranoPSK) {
-        part = CopyLevels(GroupTablesDown(), kind);
-        Status("Hotovo - Kopírování porostní skupiny proběhlo.");
-    } else if (kind == TStavVyberu::vybranoBZL) {
-        part = CopyLevels({"BEZLESI"}, kind);
-        Status("Hotovo - Kopírování bezlesí proběhlo.");
-    } else {
-        part = CopyLevels({"JINE_POZ"}, kind);
-        Status("Hotovo - Kopírování jiného pozemku proběhlo.");
-    }
+    const CopyCount part = kind == TStavVyberu::vybranoPSK   ? CopyLevels(GroupTablesDown(), kind)
+                           : kind == TStavVyberu::vybranoBZL ? CopyLevels({"BEZLESI"}, kind)
+                                                             : CopyLevels({"JINE_POZ"}, kind);
     count.copied += part.copied;
     count.skipped += part.skipped;
     count.fellBack += part.fellBack;
+    // The stand's own row that went with it counts too.
+    Status(CopyStatus(kind == TStavVyberu::vybranoPSK   ? "porostní skupiny"
+                      : kind == TStavVyberu::vybranoBZL ? "bezlesí"
+                                                        : "jiného pozemku",
+                      count));
     return count;
 }
 

@@ -1202,6 +1202,10 @@ TEST_F(CentralSelection, ClashingRowsFallBackToMinusOneAndAMoveThenDeletesNothin
     EXPECT_GT(copied->fellBack, 0);
     EXPECT_TRUE(window->RichEdit1->toPlainText().contains("Zkusím to nahrát s ODD_ID=-1"));
     EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD_ID = -1"), "2");
+    // The status tells that the rows did not go in as chosen, as many as went elsewhere or not at all.
+    EXPECT_EQ(copied->skipped, 0);
+    EXPECT_EQ(window->InfoEdit->text(), "Kopírování oddělění neproběhlo celé: " + QString::number(copied->fellBack) +
+                                            " řádků bylo nahráno s ODD_ID=-1 (viz protokol).");
 
     // The same compartment number asks no more; 7/2's stand clashes under 1 and under -1, so the move keeps it.
     offered.clear();
@@ -1209,6 +1213,10 @@ TEST_F(CentralSelection, ClashingRowsFallBackToMinusOneAndAMoveThenDeletesNothin
     Select({"7", "2"});
     window->ButMoveClick();
     EXPECT_TRUE(offered.isEmpty());
+    EXPECT_TRUE(window->InfoEdit->text().startsWith("Kopírování oddělění neproběhlo celé: "))
+        << window->InfoEdit->text().toStdString();
+    EXPECT_TRUE(window->InfoEdit->text().contains(" řádků se nepodařilo zkopírovat"))
+        << window->InfoEdit->text().toStdString();
     EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 7 AND ODD_ID = 2"),
               "1");
     EXPECT_FALSE(prompt.Texts().filter("nebylo nic smazáno").isEmpty());
