@@ -17,7 +17,8 @@ server did not answer within its time ("Server databáze … neodpověděl do 3 
 so must it while the server's process of its session is stopped (SIGSTOP), which answers not even a cancel. That unit, copied under other codes by "Kopíruj LHC" of the list "Seznam LHC"
 (Projekt > Centrální databáze LHP), must keep in the copy the decimals of a column that the site added to its
 stand groups, and must take the unit as it stood when it began, though another planner deletes its species while
-another session holds the copy at its storeys; "Zrus LHC" of a unit whose storeys the server refuses to delete must
+another session holds the copy at its storeys; a compartment copied by "LHC výběry" into that copy, whose rows
+clash there and go in under ODD_ID -1, must be told with their count, not as done; "Zrus LHC" of a unit whose storeys the server refuses to delete must
 tell the server's error, leave the unit whole and not say "LHC smazáno" in the list's status line; "VybČárka" must
 double the apostrophe of a designation in the condition line that it logs; a copy into a colleague's database
 whose stand groups hold the site's column before their text must put each value into the column of its name; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
@@ -349,6 +350,48 @@ def older_copy(program, database, password):
              "without a text" % groups())
 
 
+def selection_copy(program, units, database):
+    """"LHC výběry" on the unit 418-0, whose first compartment "Kopíruj do jiného LHC" copies into 500-3, the copy of
+    the unit above: its rows clash there with those of the same compartment and go in only under ODD_ID -1. The
+    status line must say so with their count, not "Hotovo - Kopírování oddělění proběhlo."; the window closed with
+    "NE" keeps nothing of it."""
+    screen = program.screen
+    left, top, _, _ = screen.geometry(units)
+    screen.click(left + 40, top + 82)
+    # LHC výběry, the first button.
+    screen.click(left + 45, top + 21)
+    window = screen.wait_for_window(r"^Výběry 418-0 ", "of the selections of the unit 418-0")
+    # Výběr ODD has the focus; five Tabs on, the list, whose first row is chosen. Kopíruj do jiného LHC is the first
+    # button below the list.
+    screen.press(window, "space")
+    screen.keys(*["Tab"] * 5, "ctrl+Home")
+    left, top, _, _ = screen.geometry(window)
+    screen.click(left + 79, top + 465)
+    codes = screen.wait_for_window("^Zadej LHC$", "asking for the unit to copy the compartment into")
+    screen.press(codes, "ctrl+a")
+    screen.xdotool("type", "500")
+    screen.keys("Tab", "ctrl+a")
+    screen.xdotool("type", "3")
+    screen.keys("Return")
+    identity = screen.wait_for_window("^Výběr ODD_ID$", "offering the identities of the compartment in 500-3")
+    screen.press(identity, "Return")
+    screen.wait_until(lambda: not screen.windows("^Výběr ODD_ID$"), "the choice of ODD_ID stays")
+    # The status line, below the buttons.
+    screen.click(left + 449, top + 494)
+    wanted = re.compile(r"^Kopírování oddělění neproběhlo celé: \d+ řádků bylo nahráno s ODD_ID=-1 \(viz protokol\)\.$")
+    status = []
+    if not screen.comes(lambda: status.append(screen.field_text(window).strip()) or wanted.match(status[-1]),
+                        PATIENCE):
+        fail("the copy whose rows went in under ODD_ID -1 is told as %r" % status[-1])
+    screen.ask_to_close(window)
+    end = screen.wait_for_window("^Ukončení transakce$", "asking whether to keep the copy")
+    screen.press(end, "Escape")
+    screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
+    kept = count_rows(database, "POROST WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3 AND ODD_ID = -1")
+    if kept != "0":
+        fail("the copy taken back by NE left %s stands under ODD_ID -1 in 500-3" % kept)
+
+
 def copy_unit(program, database, password):
     """Projekt > Centrální databáze LHP, the unit 418-0 chosen in the list "Seznam LHC" and copied by "Kopíruj
     LHC" as 500-3 into the same database. A column of the site's own, which the program does not know, goes over
@@ -386,6 +429,7 @@ def copy_unit(program, database, password):
     if species != "1":
         fail("the copy took %s species of the unit, which another planner deleted while it ran, not the one it had"
              % species)
+    selection_copy(program, units, database)
     refused_deletion(program, units, database)
     apostrophes(program, units, database)
     older_copy(program, database, password)
