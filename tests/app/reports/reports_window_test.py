@@ -15,7 +15,9 @@ without a question, as the reports always do.
 What must fail is told as a failure, with no message that tells of work done, and leaves the files that were
 there as they were: the care plan of a plan kept in SQLite; every report into a folder that cannot be written; a
 workbook that cannot be replaced, while the others are made; the statistics over a result table that a colleague
-shares read-only, which keep every table (tables written over ones of narrowed rights keep those rights); the reports of a project without a plan
+shares read-only, which keep every table (tables written over ones of narrowed rights keep those rights); the
+statistics while the folder of results turns read-only once their first table is in place, whose old tables cannot
+come back and must stay in .nahrazovane, told, and be kept by the next run, which saves nothing; the reports of a project without a plan
 (`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run. A
 plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
 go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, tending volumes and
@@ -44,11 +46,12 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (Screen, box_parts, command_line, copy_program, fail, immutable,  # noqa: E402
+from program_window import (PATIENCE, Screen, box_parts, command_line, copy_program, fail, immutable,  # noqa: E402
                             make_sample, report_rows, run_start_script, unwritable, window_environment,
                             without_root_rights)
 
@@ -376,6 +379,77 @@ def reopened(screen, folder, environment, before=()):
     return program
 
 
+def waiting_at_a_pipe(program):
+    """Whether a thread of the program, given by its path, waits to open a pipe for writing that nobody reads."""
+    for process in glob.glob("/proc/[0-9]*"):
+        try:
+            with open(os.path.join(process, "cmdline"), "rb") as command:
+                if not command.read().startswith(os.fsencode(program) + b"\0"):
+                    continue
+            for task in glob.glob(os.path.join(process, "task/*/wchan")):
+                with open(task) as wchan:
+                    if wchan.read().strip() == "wait_for_partner":
+                        return True
+        except OSError:
+            pass
+    return False
+
+
+def tables_that_cannot_come_back(screen, folder, environment, rows, results):
+    """The statistics while the folder of results turns read-only once the first new table is in place, as a share
+    that its server takes back: the old tables cannot come back. Each file moved into place is noted in a pipe
+    (KIB_RENAME_LOG), whose opening waits for the test; there, once the old tables are aside, the test makes the
+    folder immutable. The old tables must stay in .nahrazovane, told, and the next run must keep them and save
+    nothing. The test then puts them back itself."""
+    aside = os.path.join(results, ".nahrazovane")
+    notes = os.path.join(tempfile.mkdtemp(prefix="kib-moves-"), "moves")
+    os.mkfifo(notes)
+    before = fingerprints(results)
+    taken = []
+    ended = threading.Event()
+
+    def watch():
+        while not ended.is_set():
+            if not waiting_at_a_pipe(os.path.join(folder, "KIB")):
+                time.sleep(0.002)
+                continue
+            if not taken and os.path.isdir(aside) and os.listdir(aside):
+                taken.append(immutable(results, True))
+            with open(notes, "rb") as pipe:
+                pipe.read()
+    watcher = threading.Thread(target=watch, daemon=True)
+    watcher.start()
+    program = None
+    try:
+        program = reopened(screen, folder, dict(environment, KIB_RENAME_LOG=notes))
+        try:
+            told = program.statistics(rows, workbooks=True)
+        finally:
+            immutable(results, False)
+        if not taken or not taken[0]:
+            print("(the folder of results cannot be made immutable here: tables that cannot come back are not tried)")
+            return
+        failed = failures(told)
+        expect(len(failed) == 1 and "se nepodařilo vrátit na místo a zůstaly ve složce " in failed[0]
+               and ".nahrazovane; vraťte je odtud do složky " in failed[0],
+               "old tables that cannot come back are told as %s" % told)
+        kept = fingerprints(aside)
+        lost = [name for name in before if name.endswith(".dbf") and kept.get(name) != before[name]]
+        expect(not lost, "of the old tables that could not come back, %s are not kept in .nahrazovane" % lost)
+        told = program.statistics(rows, workbooks=True)
+        expect(len(told) == 1 and failures(told) and "zůstaly tabulky, které se při minulém ukládání nepodařilo "
+               "vrátit na místo" in told[0][1], "the run after tables that could not come back tells %s" % told)
+        expect(fingerprints(aside) == kept, "the run after tables that could not come back changed them")
+    finally:
+        if program:
+            program.end()
+        ended.set()
+        watcher.join(timeout=PATIENCE)
+    for name in os.listdir(aside):
+        os.replace(os.path.join(aside, name), os.path.join(results, name))
+    os.rmdir(aside)
+
+
 def statistics_after_a_kill(screen, folder, environment, rows, plan):
     """The sample project opened again after the program was ended, and its statistics with the enterprise's
     workbooks, which must not fail; gives the program."""
@@ -565,6 +639,7 @@ def main():
         widened = [name for name in tables if os.stat(os.path.join(results, name)).st_mode & 0o777 != 0o640]
         expect(not widened, "the statistics run over tables of rights 640 gave %s other rights" % widened)
         program.end()
+        tables_that_cannot_come_back(screen, copy, environment, rows, results)
 
         # A plan from elsewhere that starts in the last year that a whole number holds, and has a storey of the
         # longest rotation that one holds: the ten years of a task sheet go on from it, and that rotation comes
