@@ -395,12 +395,40 @@ def waiting_at_a_pipe(program):
     return False
 
 
+def waits_at_pipes_are_seen():
+    """Whether this machine shows where a thread sleeps, as it must for the test to see the program wait at a
+    pipe: a child that opens a pipe for writing must be seen waiting there."""
+    folder = tempfile.mkdtemp(prefix="kib-pipe-")
+    pipe = os.path.join(folder, "probe")
+    os.mkfifo(pipe)
+    child = subprocess.Popen([sys.executable, "-c", "open(%r, 'wb').close()" % pipe])
+    try:
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            try:
+                with open("/proc/%d/wchan" % child.pid) as wchan:
+                    if wchan.read().strip() == "wait_for_partner":
+                        return True
+            except OSError:
+                return False
+            time.sleep(0.01)
+        return False
+    finally:
+        reader = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)
+        child.wait(timeout=PATIENCE)
+        os.close(reader)
+        shutil.rmtree(folder)
+
+
 def tables_that_cannot_come_back(screen, folder, environment, rows, results):
     """The statistics while the folder of results turns read-only once the first new table is in place, as a share
     that its server takes back: the old tables cannot come back. Each file moved into place is noted in a pipe
     (KIB_RENAME_LOG), whose opening waits for the test; there, once the old tables are aside, the test makes the
     folder immutable. The old tables must stay in .nahrazovane, told, and the next run must keep them and save
     nothing. The test then puts them back itself."""
+    if not waits_at_pipes_are_seen():
+        print("(this machine does not show where a thread waits: tables that cannot come back are not tried)")
+        return
     aside = os.path.join(results, ".nahrazovane")
     notes = os.path.join(tempfile.mkdtemp(prefix="kib-moves-"), "moves")
     os.mkfifo(notes)
