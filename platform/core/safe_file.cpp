@@ -186,9 +186,9 @@ void AppendToFile(const QString& path, QByteArrayView content)
 {
     QFile file;
     OpenForAppending(file, path);
-    if (file.write(content.data(), content.size()) != content.size() ||
-        !file.flush())
-        FailWriting(file);
+    // Opened by its handle, the file knows no name of its own.
+    if (file.write(content.data(), content.size()) != content.size() || !file.flush())
+        FailWriting(path, file.errorString());
 }
 
 namespace {

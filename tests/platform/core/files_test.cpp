@@ -323,6 +323,15 @@ TEST(SafeFile, AppendsToNoPipeFolderDeviceOrLink)
     }
     reader.join();
     EXPECT_EQ(ReadBytes(log), "first\nsecond\n");
+
+    // A write that fails names the file.
+    const test::FullDisk full;
+    try {
+        AppendToFile(log, QByteArray(100, 'x'));
+        ADD_FAILURE() << "an append beyond the room on the disk was told as done";
+    } catch (const FileError& error) {
+        EXPECT_TRUE(error.Text().contains(log)) << qPrintable(error.Text());
+    }
 }
 
 /// Small writes are gathered, large ones pass at once, and once the device is handed out it is written beside
