@@ -1,6 +1,7 @@
 #include "script/command_line.h"
 
 #include "kernel/class_registry.h"
+#include "kernel/global_settings.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/sorting/sorted_entity.h"
 #include "kernel/text/path_utils.h"
@@ -153,7 +154,8 @@ bool TCommandLine::LoadLines()
         ShowError("Skriptový soubor " + ResolvePath(path) + " nenalezen !", ScriptError::FileNotFound);
         return false;
     }
-    FLines = ReadLines(path);
+    // A script may come from a colleague: it is held to the size that the script tools read whole.
+    FLines = ReadLines(path, nullptr, ScriptReadLimit());
     return true;
 }
 

@@ -1,9 +1,12 @@
 #include "sample_model.h"
 
+#include "kernel/global_settings.h"
+#include "platform/core/scoped_value.h"
 #include "script/condition.h"
 #include "tests/support/test_support.h"
 
 #include <QTimer>
+#include <sys/stat.h>
 
 namespace kib::test {
 namespace {
@@ -38,6 +41,30 @@ TEST(CommandLine, ReadsAFileOnceAndReportsAMissingOne)
     interpreter.DoIt();
     EXPECT_EQ(interpreter.GetResultLines().back(),
               "ERROR 1: Skriptový soubor " + interpreter.GetActualDirectory() + "KIB/Etc/a.ryn nenalezen !");
+}
+
+// A script from elsewhere is read whole: one beyond ScriptReadMB, or a pipe, is refused with its reason and runs
+// no line.
+TEST(CommandLine, AScriptBeyondTheReadLimitOrAPipeIsRefused)
+{
+    SampleModel model;
+    const TempFolder folder;
+    const ScopedValue megabyte(ScriptReadMB, 1);
+    TCommandLine& interpreter = *model.interpreter;
+    interpreter.SetActualDirectory(folder.Path());
+    folder.Write("big.ryn", "Age = \"1\"\r\n" + QByteArray(1 << 20, ' '));
+    interpreter.SetFileName("big.ryn");
+    interpreter.DoIt();
+    EXPECT_EQ(model.root->FAge, 80);
+    ASSERT_EQ(model.prompt.Texts().size(), 1);
+    EXPECT_THAT(model.prompt.Texts()[0].toStdString(),
+                testing::HasSubstr("big.ryn\" je větší než 1 MB, program ho celý nenačte."));
+
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.Path("pipe.ryn")).constData(), 0600), 0);
+    interpreter.SetFileName("pipe.ryn");
+    interpreter.DoIt();
+    EXPECT_EQ(model.prompt.Texts().size(), 2);
+    EXPECT_EQ(model.root->FAge, 80);
 }
 
 TEST(CommandLine, StepModeRunsEveryLineAsAnOrdinaryOneUntilAnError)

@@ -1,6 +1,7 @@
 #include "app/exchange/xml/schema_model.h"
 
 #include "kernel/class_registry.h"
+#include "kernel/global_settings.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/path_utils.h"
 #include "kernel/text/string_utils.h"
@@ -171,7 +172,8 @@ void TDTDModel::LoadFromFile(const QString& path)
     FError = FileExists(FTemplateDTDFileName) ? 0 : 1;
     if (FError != 0)
         return;
-    FDTD = ReadLines(FTemplateDTDFileName);
+    // A template may come with a data exchange from elsewhere.
+    FDTD = ReadLines(FTemplateDTDFileName, nullptr, ScriptReadLimit());
     ProcessDTD();
 }
 

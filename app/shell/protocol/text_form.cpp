@@ -1,6 +1,7 @@
 #include "app/shell/protocol/text_form.h"
 
 #include "app/shell/protocol/rich_text.h"
+#include "kernel/global_settings.h"
 #include "kernel/text/czech_letters.h"
 #include "platform/core/code_page.h"
 #include "platform/core/collation.h"
@@ -167,7 +168,7 @@ void TStdtxtForm::Open()
         return;
     folder_ = ExtractFilePath(*path);
     try {
-        const QByteArray content = ReadFile(*path);
+        const QByteArray content = ReadFile(*path, ScriptReadLimit());
         if (IsRichText(content))
             ReadRichText(content, *editor_->document());
         else

@@ -148,6 +148,17 @@ TEST_F(XmlTools, ADocumentBeyondTheLimitIsRefused)
     const auto within = Load<TXMLLoad, TXML_FileElement>("<A>" + QByteArray((1 << 20) - 7, 'a') + "</A>");
     EXPECT_EQ(error, 0);
     EXPECT_EQ(within->FindElementClass<TXML_NodeElement>()->FText.size(), (1 << 20) - 7);
+
+    // So is a DTD template, which may come with a data exchange from elsewhere.
+    const Owned<TDTDModel> schema = New<TDTDModel>();
+    const QString dtd = folder.Write("big.dtd", "<!ELEMENT A EMPTY>\n" + QByteArray(1 << 20, ' '));
+    try {
+        schema->LoadFromFile(dtd);
+        ADD_FAILURE() << "a DTD template beyond the limit was read";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Text(), "Soubor \"" + dtd + "\" je větší než 1 MB, program ho celý nenačte.");
+    }
+    EXPECT_FALSE(schema->FRootElement);
 }
 
 TEST_F(XmlTools, TruncatedFileIsReportedAndSetsError)
