@@ -10,6 +10,8 @@
 #include "platform/core/written_file.h"
 #include "script/command_line.h"
 
+#include <sys/stat.h>
+
 namespace kib {
 
 KIB_PUBLISH(TMemoFormDevice, "D_txt")
@@ -140,12 +142,26 @@ void TTextFileDevice::SetFileName(const QString& name)
     if (IsRestoringProperties())
         return;
     OpenForWriting(file_, name);
+    path_ = ResolvePath(name);
+}
+
+/// The path names another file, or none, once a safe write of the same path has replaced the file held open.
+bool TTextFileDevice::Replaced() const
+{
+    struct stat held {};
+    struct stat named {};
+    return fstat(file_.handle(), &held) == 0 &&
+           (stat(QFile::encodeName(path_).constData(), &named) != 0 || named.st_ino != held.st_ino ||
+            named.st_dev != held.st_dev);
 }
 
 void TTextFileDevice::WriteText(const QString& text)
 {
     if (!file_.isOpen())
         throw FileError("Textový soubor není otevřen pro zápis.");
+    if (Replaced())
+        throw FileError("Soubor " + path_ +
+                        " mezitím nahradil nebo smazal jiný zápis, text do něj psaný by se ztratil.");
     if (file_.write(ToWindows1250(text)) < 0 || !file_.flush())
         throw FileError("Do souboru " + file_.fileName() + " nelze zapsat: " + file_.errorString());
 }

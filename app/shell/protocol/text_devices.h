@@ -55,7 +55,11 @@ public:
     void Close() override { file_.close(); }
 
 private:
+    bool Replaced() const;
+
     QFile file_;
+    /// The file that was opened, which a write of another may replace under that name.
+    QString path_;
 };
 
 } // namespace kib

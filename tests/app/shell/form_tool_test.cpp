@@ -4,8 +4,10 @@
 #include "app/shell/forms/zarno_form.h"
 #include "app/shell/protocol/text_devices.h"
 #include "app/shell/protocol/text_form.h"
+#include "kernel/global_settings.h"
 #include "kernel/models/system_register.h"
 #include "kernel/values/list_elements.h"
+#include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/question_form.h"
 #include "platform/widgets/window_prompt.h"
@@ -261,6 +263,14 @@ TEST_F(Forms, TextWindowSavesPlainOrRichText)
     EXPECT_EQ(form.Text(), "{ž\\}\nchyba");
     form.FindText("jinde");
     EXPECT_EQ(prompt.Texts().last(), "Text jinde Nenalezen !");
+
+    // A text from elsewhere beyond ScriptReadMB is told, and the window keeps its text.
+    const ScopedValue megabyte(ScriptReadMB, 1);
+    const QString big = folder.Write("big.txt", QByteArray((1 << 20) + 1, 'a'));
+    prompt.QueueText(big);
+    form.Open();
+    EXPECT_EQ(prompt.Texts().last(), "Soubor \"" + big + "\" je větší než 1 MB, program ho celý nenačte.");
+    EXPECT_EQ(form.Text(), "{ž\\}\nchyba");
 }
 
 TEST_F(Forms, FileDeviceWritesOnlyWhileOpen)
@@ -273,6 +283,36 @@ TEST_F(Forms, FileDeviceWritesOnlyWhileOpen)
     EXPECT_EQ(ReadBytes(folder.Path("a.txt")), "\x9e\r\n");
     device->Reset();
     EXPECT_THROW(device->WriteText("x"), FileError);
+}
+
+// A file replaced while the device holds it open, as a list's SaveToFile replaces it, would take the device's
+// further text into the copy that has gone: the write is refused with its reason, and the file keeps the list.
+TEST_F(Forms, FileDeviceTellsAFileReplacedWhileItWrites)
+{
+    const TempFolder folder;
+    const QString path = folder.Path("a.txt");
+    const auto device = New<TTextFileDevice>();
+    device->SetFileName(path);
+    device->WriteLnText("first");
+    const auto list = New<TStringListElement>();
+    list->FSimple = true;
+    list->AddStringList({"list"});
+    list->SaveToFile(path);
+    try {
+        device->WriteLnText("second");
+        ADD_FAILURE() << "written into the file that was replaced";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Text(), "Soubor " + path + " mezitím nahradil nebo smazal jiný zápis, text do něj psaný "
+                                "by se ztratil.");
+    }
+    device->Close();
+    EXPECT_EQ(ReadBytes(path), "list\r\n");
+
+    // Named anew, the file is emptied and written again.
+    device->SetFileName(path);
+    device->WriteLnText("third");
+    device->Close();
+    EXPECT_EQ(ReadBytes(path), "third\r\n");
 }
 
 TEST_F(Forms, FileDeviceWritesNoPipeFolderDeviceOrLink)
