@@ -64,7 +64,7 @@ KIB_PUBLISH(TMainTool, "T_Main")
     p.Command("SaveProject", [](Self& tool, bool) { tool.projects_.Save(); });
     p.Command("ReloadProjectDATA", [](Self& tool, bool reload) {
         if (reload)
-            tool.projects_.LoadProjectData();
+            tool.projects_.LoadDataAgain();
     });
     p.Property("NoAutoSave", &Self::GetNoAutoSave, &Self::SetNoAutoSave).NotStored();
     p.Command("TimeToAutoSave", [](Self& tool, bool) { tool.TimeToAutoSave(); });

@@ -255,6 +255,20 @@ void ProjectSession::LoadProjectData()
         ReportFailure();
 }
 
+void ProjectSession::LoadDataAgain()
+{
+    if (!project_)
+        return;
+    // As on an opening, the editor's tools let go of the layers that the data read replace, and are made anew
+    // on the layers read.
+    if (TTool* editor = tool_.GetEditor()) {
+        tool_.PostMsg(tm_ToolSelected, editor);
+        ProcessMessages();
+    }
+    LoadProjectData();
+    tool_.EditorSwitch().SetEditorData();
+}
+
 /// The files change places only once the backup has proved sound, and only if they are ours.
 bool ProjectSession::RecoverData()
 {

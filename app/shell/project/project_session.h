@@ -48,6 +48,8 @@ public:
     void ViewProjectIntroDialog();
     void LoadProjectFromFile(const QString& file);
     void LoadProjectData();
+    /// Reads the data file again in place of the data in memory, which give up their edits.
+    void LoadDataAgain();
     void CreateNewModel();
 
     // Saving.

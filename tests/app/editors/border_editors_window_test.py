@@ -26,6 +26,9 @@ rings, one round each stand group, so that every border between two groups is th
 - On the sample without other lines, a click of "Upravit linii" picks nothing and the project is not changed.
 - With "Upravit hranici" chosen, a script run by Ctrl+X takes every border out of LIN_DET: a click on a border
   then picks nothing, and the project saved after Escape has no border in LIN_DET.
+- With "Upravit hranici" chosen, a script run by Ctrl+X loads the data again from the file: the tool chosen again
+  from the task's menu picks a border of the data read, and the vertex dragged and kept by Ano is saved where it
+  was dropped.
 
 Usage: border_editors_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -112,6 +115,10 @@ taken.AddAllFrom = lines
 lines.RemoveAllFrom = taken
 taken.ClearIt = "True"
 taken.Free()
+"""
+# Loads the project's data again from its file and tells when it has.
+LOAD_AGAIN = """World.MainTool.ReloadProjectDATA = "True"
+InformUser("LOADED")
 """
 # What "Opravit vše" tells once the border whose error "Krátké úseky" listed is deleted.
 NONE_REPAIRED_AND_GONE = "Opraveno chyb: 0, zrušeno chyb smazaných nebo změněných prvků: 1"
@@ -569,6 +576,38 @@ def check_taken_out(kib):
     kib.close_unasked("a save after the borders were taken out of LIN_DET")
 
 
+def check_loaded_again(kib, before):
+    """A script run while "Upravit hranici" is chosen loads the data again: the tool, chosen again, edits the
+    border read, and the save keeps the edit."""
+    points = next(line[2] for line in before.borders if len(line[2]) >= 7)
+    middle = len(points) // 2
+    kib.choose_tool("LINES", "EDITBORDER")
+    path = os.path.join(kib.folder, "load_again.ryn")
+    with open(path, "w", encoding="utf-8") as script:
+        script.write(LOAD_AGAIN)
+    run_from_menu(kib.screen, kib.window, path)
+    texts = kib.told("the data loaded again")
+    if texts[-1:] != ["LOADED"]:
+        fail("the script that loads the data again tells %r" % texts)
+    # The data read are shown as an opening shows them.
+    kib.idle("the data loaded again")
+    kib.look_at(*points[middle], scale=NEAR_SCALE)
+    kib.choose_tool("LINES", "EDITBORDER")
+    vertex, drop = kib.at(*points[middle]), kib.at(*aside(points, middle, 4))
+    kib.click(vertex)
+    kib.screen.drag(*vertex, *drop)
+    kib.screen.press(kib.window, "Escape")
+    kib.answer(kib.line_question("Upravit hranici"), "alt+a")
+    after = kib.saved()
+    # The sample's borders are rings, which the editor cuts where the rings of other groups meet them; what
+    # counts is that the vertex is saved where it was dropped.
+    dropped = kib.place(drop)
+    if not any(math.dist(point, dropped) <= kib.metres() for _, _, line in after.borders for point in line):
+        fail("the project saved after a vertex was dragged to %s with the data loaded again has no border there" % (
+            dropped,))
+    kib.close_unasked("a save after the data were loaded again")
+
+
 def check_nothing_to_edit(kib):
     """On the sample without other lines, "Upravit linii" picks nothing, and the project is not changed."""
     files = project_files(kib.program, "Ukazka")
@@ -604,6 +643,11 @@ def main():
         taken = program("taken")
         taken.start()
         check_taken_out(taken)
+
+        again = program("again")
+        again_before = Saved(again.data_file)
+        again.start()
+        check_loaded_again(again, again_before)
 
         empty = program("empty")
         empty.start()

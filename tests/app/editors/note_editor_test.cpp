@@ -185,12 +185,41 @@ TEST_F(Notes, ADeletedNotesPhotoGoesOnlyWithTheSaveThatDropsTheNote)
     Command(tm_Save);
     EXPECT_EQ(Files("img"), kept);
 
-    // The editor takes the data loaded again once it is chosen anew.
-    Choose("POINTS");
-    Use("NOTES", "EDITNOTE", middle);
+    // The editor takes the data loaded again: the note deleted now goes with the next save.
+    Choose("EDITNOTE");
     deleteTheNote();
     Command(tm_Save);
     EXPECT_EQ(Files("img"), QStringList());
+}
+
+// Data loaded again put the editor away as an opening does: a click then opens no dialog on the layer that has
+// gone, and the editor chosen again files its note into the layer loaded, which the save keeps.
+TEST_F(Notes, DataLoadedAgainLeaveNoEditorOnTheLayerThatHasGone)
+{
+    Use("NOTES", "EDITNOTE", middle);
+    Script(R"(World.MainTool.ReloadProjectDATA = "True")");
+    int dialogs = 0;
+    {
+        const ModalOperator op([&](QDialog& dialog) {
+            ++dialogs;
+            dialog.reject();
+        });
+        Click(middle);
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(AllNotes().empty());
+
+    Choose("EDITNOTE");
+    InDialog(middle, [&](TGis_NoteDialog_Form& form) {
+        QTest::keyClicks(form.Memo1, "Po nacteni");
+        Press(form, "OK");
+    });
+    ASSERT_EQ(AllNotes().size(), 1u);
+    Command(tm_Save);
+    Start({folder.Path("Projekty/Ukazka.ZPR")});
+    WaitForResize();
+    ASSERT_EQ(AllNotes().size(), 1u);
+    EXPECT_EQ(AllNotes().front()->FText, "Po nacteni");
 }
 
 TEST_F(Notes, AnEmptyNoteIsRefusedARightClickLowersActivityAndADraggedNewNoteGetsItsDialog)
