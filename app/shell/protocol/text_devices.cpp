@@ -133,7 +133,8 @@ KIB_PUBLISH(TTextFileDevice, "D_txt")
 
 QString TTextFileDevice::GetFileName() const
 {
-    return file_.isOpen() ? file_.fileName() : QString();
+    // A file opened by its handle keeps no name of its own.
+    return file_.isOpen() ? path_ : QString();
 }
 
 void TTextFileDevice::SetFileName(const QString& name)
@@ -163,7 +164,7 @@ void TTextFileDevice::WriteText(const QString& text)
         throw FileError("Soubor " + path_ +
                         " mezitím nahradil nebo smazal jiný zápis, text do něj psaný by se ztratil.");
     if (file_.write(ToWindows1250(text)) < 0 || !file_.flush())
-        throw FileError("Do souboru " + file_.fileName() + " nelze zapsat: " + file_.errorString());
+        throw FileError("Do souboru " + path_ + " nelze zapsat: " + file_.errorString());
 }
 
 void TTextFileDevice::WriteLnText(const QString& text)

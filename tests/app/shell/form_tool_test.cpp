@@ -293,6 +293,7 @@ TEST_F(Forms, FileDeviceTellsAFileReplacedWhileItWrites)
     const QString path = folder.Path("a.txt");
     const auto device = New<TTextFileDevice>();
     device->SetFileName(path);
+    EXPECT_EQ(device->GetFileName(), path);
     device->WriteLnText("first");
     const auto list = New<TStringListElement>();
     list->FSimple = true;
