@@ -43,8 +43,8 @@ TEST(CommandLine, ReadsAFileOnceAndReportsAMissingOne)
               "ERROR 1: Skriptový soubor " + interpreter.GetActualDirectory() + "KIB/Etc/a.ryn nenalezen !");
 }
 
-// A script from elsewhere is read whole: one beyond ScriptReadMB, or a pipe, is refused with its reason and runs
-// no line.
+// A script from elsewhere is read whole: one beyond ScriptReadMB, or a pipe, is refused with its reason and
+// runs no line.
 TEST(CommandLine, AScriptBeyondTheReadLimitOrAPipeIsRefused)
 {
     SampleModel model;

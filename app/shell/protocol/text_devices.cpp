@@ -151,9 +151,8 @@ bool TTextFileDevice::Replaced() const
 {
     struct stat held {};
     struct stat named {};
-    return fstat(file_.handle(), &held) == 0 &&
-           (stat(QFile::encodeName(path_).constData(), &named) != 0 || named.st_ino != held.st_ino ||
-            named.st_dev != held.st_dev);
+    return fstat(file_.handle(), &held) == 0 && (stat(QFile::encodeName(path_).constData(), &named) != 0 ||
+                                                 named.st_ino != held.st_ino || named.st_dev != held.st_dev);
 }
 
 void TTextFileDevice::WriteText(const QString& text)
