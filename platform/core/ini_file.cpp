@@ -171,22 +171,10 @@ private:
     bool created_ = false;
 };
 
-/// A file in Windows-1250 that is to hold a letter which the code page lacks (a folder "Øresund", a name in
-/// Polish or Cyrillic) goes into UTF-16 with its byte order mark, which Windows reads as an ini file too, so that
-/// the letter reads back and does not turn into "?" or an unaccented letter. Any other file keeps its encoding.
-TextEncoding EncodingThatHolds(const QStringList& lines, TextEncoding encoding)
-{
-    if (encoding != TextEncoding::Windows1250)
-        return encoding;
-    bool lost = false;
-    (void)ToWindows1250(JoinLines(lines), &lost);
-    return lost ? TextEncoding::Utf16LE : encoding;
-}
-
 void WriteInTurn(const FileTurn& turn, const QString& path, const QStringList& lines, TextEncoding encoding)
 {
     try {
-        WriteLines(path, lines, EncodingThatHolds(lines, encoding));
+        WriteLines(path, lines, EncodingThatHolds(JoinLines(lines), encoding));
     } catch (const FileError&) {
         turn.WriteFailed();
         throw;

@@ -55,6 +55,15 @@ QByteArray EncodeText(QStringView text, TextEncoding encoding)
     return ToWindows1250(text);
 }
 
+TextEncoding EncodingThatHolds(QStringView text, TextEncoding encoding)
+{
+    if (encoding != TextEncoding::Windows1250)
+        return encoding;
+    bool lost = false;
+    (void)ToWindows1250(text, &lost);
+    return lost ? TextEncoding::Utf16LE : encoding;
+}
+
 QStringList SplitLines(QStringView text)
 {
     QStringList lines;

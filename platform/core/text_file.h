@@ -17,6 +17,10 @@ enum class TextEncoding { Windows1250, Utf8, Utf16LE, Utf16BE };
 TextEncoding DetectEncoding(QByteArrayView bytes);
 QString DecodeText(QByteArrayView bytes);
 QByteArray EncodeText(QStringView text, TextEncoding encoding);
+/// A text in Windows-1250 that is to hold a letter which the code page lacks (a folder "Øresund", a name in
+/// Polish or Cyrillic) goes into UTF-16 with its byte order mark, which Windows reads as an ini file too, so that
+/// the letter reads back and does not turn into "?" or an unaccented letter. Any other text keeps its encoding.
+TextEncoding EncodingThatHolds(QStringView text, TextEncoding encoding = TextEncoding::Windows1250);
 
 /// Splits at CR LF, LF or CR. A line end after the last line starts no further line.
 QStringList SplitLines(QStringView text);

@@ -6,10 +6,12 @@
 #include <QProcess>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <fstream>
 #include <stdexcept>
@@ -84,6 +86,24 @@ int InChildBoundByAccessRights(const std::function<void()>& action)
         }
         return 1;
     });
+}
+
+ComputerNamed::ComputerNamed(const QString& name)
+{
+    // Once per process: a second namespace would hide nothing more.
+    static const bool own = unshare(CLONE_NEWUTS) == 0;
+    char before[HOST_NAME_MAX + 1] = {};
+    if (!own || gethostname(before, sizeof before - 1) != 0)
+        return;
+    before_ = before;
+    const QByteArray named = name.toUtf8();
+    holds_ = sethostname(named.constData(), size_t(named.size())) == 0;
+}
+
+ComputerNamed::~ComputerNamed()
+{
+    if (holds_)
+        (void)sethostname(before_.constData(), size_t(before_.size()));
 }
 
 QByteArray ReadBytes(const QString& path)

@@ -51,6 +51,23 @@ bool AsUserBoundByAccessRights();
 int InChildBoundByAccessRights(const std::function<void()>& action);
 constexpr const char* kNotRefused = "the action succeeded (256) or the test cannot drop the superuser's rights (512)";
 
+/// While it lives, this computer is known to this process by another name, such as one with letters that
+/// Windows-1250 lacks. The name is changed in a namespace of the process's own, so the machine keeps its name.
+class ComputerNamed {
+public:
+    explicit ComputerNamed(const QString& name);
+    ~ComputerNamed();
+    ComputerNamed(const ComputerNamed&) = delete;
+    ComputerNamed& operator=(const ComputerNamed&) = delete;
+
+    /// False where the machine does not let a process rename its computer: the test then has nothing to show.
+    bool Holds() const { return holds_; }
+
+private:
+    QByteArray before_;
+    bool holds_ = false;
+};
+
 /// While it lives, no file of this process grows beyond a few bytes, and a write beyond them fails as on a
 /// full disk.
 class FullDisk {

@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 
 #include <QFileInfo>
 
@@ -20,15 +21,9 @@ QString LockPath(const QString& projectFile)
     return ResolvePath(ChangeFileExt(projectFile, ".lck"));
 }
 
-/// As it reads back from a lock file, whose code page may lack some of its letters.
-QString AsStored(const QString& text)
-{
-    return DecodeText(EncodeText(text, TextEncoding::Windows1250));
-}
-
 QString OwnId()
 {
-    return AsStored(UserName() + '@' + ComputerName());
+    return UserName() + '@' + ComputerName();
 }
 
 LockHolder ReadHolder(const QString& lockPath)
@@ -43,13 +38,15 @@ LockHolder ReadHolder(const QString& lockPath)
     }
 }
 
-/// Other programs read the first four keys; the process tells two windows on one computer apart.
+/// Other programs read the first four keys; the process tells two windows on one computer apart. A user's or
+/// computer's name with letters that Windows-1250 lacks puts the file into UTF-16, as an ini file: in the code page
+/// two computers "ПК-1" and "ЖК-1" would both read "??-1", and a process of one would be looked for on the other.
 QByteArray OwnLockContent()
 {
-    return EncodeText(JoinLines({"[LOCK]", "ID=" + OwnId(), "User=" + UserName(), "Computer=" + ComputerName(),
-                                 "Time=" + DateTimeToStr(Now()), "Process=" + QString::number(OwnProcessId()),
-                                 "ProcessStart=" + ProcessStart(OwnProcessId()), ""}),
-                      TextEncoding::Windows1250);
+    const QString content = JoinLines({"[LOCK]", "ID=" + OwnId(), "User=" + UserName(), "Computer=" + ComputerName(),
+                                       "Time=" + DateTimeToStr(Now()), "Process=" + QString::number(OwnProcessId()),
+                                       "ProcessStart=" + ProcessStart(OwnProcessId()), ""});
+    return EncodeText(content, EncodingThatHolds(content));
 }
 
 [[noreturn]] void FailLocking(const QString& lockPath)
@@ -79,7 +76,8 @@ bool LockHolder::IsThisUser() const
 
 bool LockHolder::IsThisComputer() const
 {
-    return computer == AsStored(ComputerName());
+    // As the name is written, whole: a name that a code page cut to "?" may be any computer's.
+    return computer == ComputerName();
 }
 
 bool LockHolder::IsThisProcess() const

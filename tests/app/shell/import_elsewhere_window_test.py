@@ -15,6 +15,8 @@ tables of a third import, and the copies of its journal go as a copy of the proj
 second's opening must leave the tables as they are and set the journal aside, not empty the plan folder. Then a
 program dies after the tables of an import, its journal as another computer's: Ne at the next opening leaves the
 journal, the next import asks again, and Ano puts the tables back before that import writes and saves its own.
+A program on a computer whose name has letters that Windows-1250 lacks dies after the tables of an import: the next
+program on that computer must take the journal for its own computer's, ask nothing and put the tables back.
 Last, the copies of an import that a program on another computer is making, before its journal: the opening asks
 whether that program ended, and only Ano takes them away.
 
@@ -209,10 +211,28 @@ def run(screen, program):
             fail("the save of the import after the death elsewhere leaves %s, the stand text %r" % (
                 "its journal" if os.path.exists(journal) else "no journal", stand_text(first.plan())))
 
-        # A program on another computer is making the copies of its import, before its journal: they are that
-        # import's way back. An opening asks whether it ended there: Ne leaves them, Ano takes them away.
+        # On a computer whose name has letters that Windows-1250 lacks, a program dies after the tables of its
+        # import: the next program there knows the journal for its own computer's, asks nobody whether a program
+        # ended elsewhere, and puts the tables back.
         second.stop()
         os.remove(os.path.join(shared, "Ukazka.lck"))
+        renamed = "Пила-Žďár"
+        first = program("dying on a computer of a name beyond the code page")
+        first.start_on(shared, computer=renamed)
+        set_stand_text(first.plan(), "Porost pred importem")
+        first.script(TABLES % exchange("Porost_importu.xml"), "tables", "TABLES")
+        first.stop()
+        second = program("next on that computer")
+        told = second.start_on(shared, answer="alt+n", computer=renamed)
+        if any(ASKED in each for each in told) or not any(UNDONE in each for each in told):
+            fail("the opening after the death on the computer %s tells %r" % (renamed, told))
+        if stand_text(first.plan()) != "Porost pred importem" or os.path.exists(journal):
+            fail("the opening after the death on the computer %s left the stand text %r%s" % (
+                renamed, stand_text(first.plan()), " and the journal" if os.path.exists(journal) else ""))
+        second.close_unasked("the opening after the death on the computer " + renamed)
+
+        # A program on another computer is making the copies of its import, before its journal: they are that
+        # import's way back. An opening asks whether it ended there: Ne leaves them, Ano takes them away.
         copies = os.path.join(shared, "Ukazka.ZRB")
         os.makedirs(os.path.join(copies, "1"))
         shutil.copy(first.plan(), os.path.join(copies, "1"))

@@ -135,6 +135,41 @@ TEST_F(ImportJournal, AJournalOfAProgramThatStillRunsIsLeftAtOpening)
     other.waitForFinished();
 }
 
+/// A computer whose name has letters that Windows-1250 lacks knows the journal of its own program, which keeps
+/// the name whole: one that still runs is left, one that ended is undone, and nobody is asked whether a program
+/// on another computer ended.
+TEST_F(ImportJournal, AComputerWithANameBeyondTheCodePageKnowsItsOwnJournal)
+{
+    const ComputerNamed named("Пила-Žďár");
+    if (!named.Holds())
+        GTEST_SKIP() << "the machine does not let a process rename its computer";
+    QProcess other;
+    other.start("sleep", {"30"});
+    ASSERT_TRUE(other.waitForStarted());
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running" : "ended");
+        BeginImport(dataFile, {planFolder, decreeFolder}, "theirs");
+        Import();
+        IniFile journal(ImportJournalFile(dataFile));
+        journal.WriteString("Import", "Process", QString::number(other.processId()));
+        journal.WriteString("Import", "ProcessStart", running ? ProcessStart(other.processId()) : "0");
+        const auto abandoned = [](const LockHolder& holder, ImportStage) -> bool {
+            ADD_FAILURE() << "asked about " << holder.computer.toStdString();
+            return true;
+        };
+        EXPECT_EQ(SettleImport(dataFile, "", abandoned), running ? ImportOutcome::Running : ImportOutcome::Undone);
+        EXPECT_EQ(SettleImport(dataFile, running ? "theirs" : ""),
+                  running ? ImportOutcome::Kept : ImportOutcome::None);
+        QDir(decreeFolder).removeRecursively();
+        folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "old compartments");
+        QFile::remove(planFolder + "/ETAZ.DB.commit");
+        QFile::remove(planFolder + "/commit.journal");
+        folder.Write("Les_DATAEX/LHP/ETAZ.DB", "old storeys");
+    }
+    other.kill();
+    other.waitForFinished();
+}
+
 /// Nor does a second import join that journal, whose copies hold the tables from before the other's import. A
 /// program on another computer cannot be seen from here: the user is asked, and one that ended there has its
 /// import settled first, as an opening settles it.

@@ -11,6 +11,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/process.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 #include "platform/widgets/modal.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/window_support.h"
@@ -831,6 +832,37 @@ TEST_F(Projects, ALockFromAnotherComputerIsTakenOverOnlyIfTheUserSaysItIsForgott
         EXPECT_EQ(tool->Projects().Locked(), answer == Answer::No);
         EXPECT_EQ(IniFile(In("Les.lck")).ReadString("LOCK", "User"), answer == Answer::No ? "eva" : UserName());
     }
+}
+
+/// A computer whose name has letters that Windows-1250 lacks keeps its name whole in its lock, and takes a lock in
+/// which the code page left of another computer's name what it leaves of its own for that other computer's.
+TEST_F(Projects, AComputerWithANameBeyondTheCodePageTellsItsLockFromAnotherComputers)
+{
+    const test::ComputerNamed named("ПК-Žďár");
+    if (!named.Holds())
+        GTEST_SKIP() << "the machine does not let a process rename its computer";
+    QFile::remove(In("Les.lck")); // the fixture's, under the computer's own name
+    Start({file});
+    ASSERT_FALSE(tool->Projects().Locked());
+    EXPECT_EQ(IniFile(In("Les.lck")).ReadString("LOCK", "Computer"), ComputerName());
+
+    // A process of that number may run here; the other computer's lock says nothing of it.
+    QProcess here;
+    here.start("sleep", {"30"});
+    ASSERT_TRUE(here.waitForStarted());
+    const QString other = "ЖК-Žďár";
+    folder.Write("Projekty/Les.lck",
+                 EncodeText(QString("[LOCK]\r\nID=%1@%2\r\nUser=%1\r\nComputer=%2\r\nProcess=%3\r\n"
+                                    "ProcessStart=jiny-start:1\r\n")
+                                .arg(UserName(), other)
+                                .arg(here.processId()),
+                            TextEncoding::Windows1250));
+    Answers({Answer::No});
+    Start({file});
+    EXPECT_THAT(prompt, Said("na počítači ?\?-Žďár, odkud ho tento program nemůže ověřit"));
+    EXPECT_TRUE(tool->Projects().Locked());
+    here.kill();
+    here.waitForFinished();
 }
 
 TEST_F(Projects, AProjectThatCannotBeLockedSaysThatItsFolderCannotBeWritten)

@@ -11,7 +11,9 @@ map by a script of the test's own (a layer of its own); the first saves by "Ulo�
 Projekt" must then ask before it replaces what the first saved: Ne leaves the project's files as the first saved
 them and keeps the second's work in memory, as Ne does at the close after Ano to saving, and "Uložit projekt pod
 názvem" then writes that work to a copy beside the first's project. Both programs then end without being asked to
-save, and the first's project holds its layer and not the second's.
+save, and the first's project holds its layer and not the second's. Last, a program on a computer whose name has
+letters that Windows-1250 lacks holds the project when that computer goes off: a program on a computer of a name
+that the code page would read alike must ask whether the lock is forgotten, not take it for its own computer's.
 
 Usage: same_project_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -34,17 +36,23 @@ InformUser("ADDED")
 ASKED = "mezitím uložil jiný program"
 
 
+# Runs a program on a computer of another name, as a namespace of its own gives it one: the same process, so that
+# what it writes names its process id.
+RENAMED = "import os, socket, sys; socket.sethostname(sys.argv[1]); os.execv(sys.argv[2], sys.argv[2:])"
+
+
 class Planner(SampleProgram):
-    def start_on(self, projects, answer=None):
-        """Started on the sample project of the folder `projects`; the boxes that it shows before its window are
-        confirmed, a question by `answer`. Gives their texts."""
+    def start_on(self, projects, answer=None, computer=None):
+        """Started on the sample project of the folder `projects`, with `computer` on a computer of that name;
+        the boxes that it shows before its window are confirmed, a question by `answer`. Gives their texts."""
         self.projects = projects
         told = []
         others = self.screen.windows(".")
+        command = [os.path.join(self.program, "KIB"), os.path.join(projects, "Ukazka.ZPR")]
+        if computer:
+            command = ["unshare", "--uts", sys.executable, "-c", RENAMED, computer] + command
         with open(self.log, "a") as log:
-            self.process = subprocess.Popen([os.path.join(self.program, "KIB"),
-                                             os.path.join(projects, "Ukazka.ZPR")],
-                                            env=self.environment, cwd=self.folder, stdout=log, stderr=log)
+            self.process = subprocess.Popen(command, env=self.environment, cwd=self.folder, stdout=log, stderr=log)
 
         def shown():
             for box in self.screen.windows(BOXES):
@@ -176,6 +184,20 @@ def run(screen, program):
         first.close_unasked("its save")
         if layers_in(first.data()) != ["first_planner"]:
             fail("the first's project holds %s at the end" % layers_in(first.data()))
+
+        # A program on the computer ЖК-1 holds the project when that computer goes off. On ПК-1, whose name
+        # Windows-1250 would read alike, as "??-1", the lock is another computer's: the opening asks whether it
+        # is forgotten, and Ne opens the project only to be read.
+        first = program("on ЖК-1")
+        first.start_on(shared, computer="ЖК-1")
+        first.stop()
+        second = program("on ПК-1")
+        told = second.start_on(shared, answer="alt+n", computer="ПК-1")
+        if not any("na počítači ЖК-1, odkud ho tento program nemůže ověřit" in text for text in told):
+            fail("the lock of the computer ЖК-1 opened on ПК-1 tells %r" % told)
+        if "ЖК-1" not in open(lock, "rb").read().decode("utf-16"):
+            fail("Ne to the lock of the computer ЖК-1 did not leave it")
+        second.close_unasked("the project opened only to be read")
     except BaseException:
         for each in (first, second):
             each.show_log()
