@@ -10,17 +10,59 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <vector>
 
 namespace kib {
 namespace {
 
-void RemoveIfStale(const QString& lockPath)
+/// Where this program notes when it first saw each Paradox lock file as the file is now.
+QString SightingsFile()
 {
-    const QFileInfo file(ResolvePath(lockPath));
-    if (file.isFile() && file.lastModified().addDays(1) < QDateTime::currentDateTime())
-        QLockFile(file.filePath()).removeStaleLockFile(); // Refuses while a process holds the file.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath("kib/paradox_locks.ini");
+}
+
+constexpr char kSightings[] = "Seen";
+
+/// What changes whenever a program writes the file. Compared only for equality, so that whose clock stamped it
+/// does not matter.
+QString StateOf(const QFileInfo& file)
+{
+    return QString("%1;%2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
+}
+
+/// A lock file is taken for left behind once this program has seen it unchanged for a day by this computer's clock.
+/// The file's own time is that of the computer that wrote it, or of the shared folder: a computer whose clock runs
+/// a day behind would have its live lock removed at once, and one whose clock runs ahead would leave a dead lock for
+/// good. Whether the note of sightings changed.
+bool RemoveIfLongUnchanged(IniFile& sightings, const QFileInfo& file, const QDateTime& now)
+{
+    const QString key = file.absoluteFilePath();
+    if (!file.isFile()) {
+        if (!sightings.ValueExists(kSightings, key))
+            return false;
+        sightings.DeleteKey(kSightings, key);
+        return true;
+    }
+    const QString state = StateOf(file);
+    const QStringList seen = sightings.ReadString(kSightings, key).split(' ');
+    const QDateTime since =
+        seen.size() == 2 && seen[0] == state ? QDateTime::fromString(seen[1], Qt::ISODateWithMs) : QDateTime();
+    // Changed since, never seen, or seen "later" than now, as after this computer's clock was put back.
+    if (!since.isValid() || since > now) {
+        sightings.WriteString(kSightings, key, state + ' ' + now.toUTC().toString(Qt::ISODateWithMs));
+        return true;
+    }
+    if (since.addDays(1) >= now || !QLockFile(file.filePath()).removeStaleLockFile()) // Refuses while held here.
+        return false;
+    sightings.DeleteKey(kSightings, key);
+    return true;
 }
 
 } // namespace
@@ -76,13 +118,28 @@ bool TestZapisuDoAdresare(const QString& folder)
     }
 }
 
-void SmazZamkyParadoxu(const QString& dataFolder)
+void SmazZamkyParadoxu(const QString& dataFolder, const QDateTime& now)
 {
     const QString parent = ExtractFilePath(WithoutTrailingSeparator(dataFolder));
-    for (const QString& folder :
-         {dataFolder, JoinPath(parent, "PHS"), JoinPath(ProgramFolder(), "ciselnik")}) {
-        RemoveIfStale(JoinPath(folder, "Pdoxusrs.lck"));
-        RemoveIfStale(JoinPath(folder, "Paradox.lck"));
+    std::vector<QFileInfo> locks;
+    for (const QString& folder : {dataFolder, JoinPath(parent, "PHS"), JoinPath(ProgramFolder(), "ciselnik")}) {
+        for (const char* name : {"Pdoxusrs.lck", "Paradox.lck"})
+            locks.emplace_back(ResolvePath(JoinPath(folder, name)));
+    }
+    const bool noted = FileExists(SightingsFile());
+    if (!noted && std::none_of(locks.begin(), locks.end(), [](const QFileInfo& lock) { return lock.isFile(); }))
+        return;
+    try {
+        if (!noted)
+            ForceDirectories(ExtractFilePath(SightingsFile()));
+        IniFile sightings(SightingsFile(), IniFile::Saving::OnRequest);
+        bool changed = false;
+        for (const QFileInfo& lock : locks)
+            changed = RemoveIfLongUnchanged(sightings, lock, now) || changed;
+        if (changed)
+            sightings.Save();
+    } catch (const FileError&) {
+        // Without a note of when they were seen, every lock stays: it may be somebody's at work.
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -28,8 +29,8 @@ void ZapisDoIni(const QString& path, const QString& section, const QString& key,
 bool TestZapisuDoAdresare(const QString& folder);
 
 /// Removes the Paradox lock files that a crashed session left in a plan's folder, in the decree folder beside
-/// it and among the code tables. A file that a program holds, or that changed within a day, may belong to
-/// somebody at work and stays.
-void SmazZamkyParadoxu(const QString& dataFolder);
+/// it and among the code tables. A file that a program holds, or that this program has not yet seen unchanged for
+/// a day by `now` (this computer's clock), may belong to somebody at work and stays.
+void SmazZamkyParadoxu(const QString& dataFolder, const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 } // namespace kib

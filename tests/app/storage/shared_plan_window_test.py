@@ -26,7 +26,8 @@ live program has just made and not yet filled: it must not take them over, but b
 Then the tables have locks that a program on another computer left when it died: a save unattended is refused and
 asks whether that program ended, and a save answered Ano takes the locks over and is done.
 The lock of the plan folder's commits that such a program left is asked about within seconds, not after the
-half minute that a save waits for a holder on this computer.
+half minute that a save waits for a holder on this computer. The Paradox lock files of computers whose clocks run
+three days behind and ahead stay at an opening, and go at one a day later by this computer's clock.
 
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
 import fcntl
@@ -573,6 +574,31 @@ def commit_lock_of_a_dead_computer(folder, form):
         os.remove(lock)
 
 
+def paradox_locks_of_other_clocks(folder, form):
+    """The Paradox lock files that another program keeps beside the plan and its decrees, one written by a computer
+    whose clock runs three days behind, which looks old and may be live, and one by a computer whose clock runs
+    three days ahead, which looks new and may be dead. An opening of the plan leaves both; an opening a day later by
+    this computer's clock (under faketime), the files unchanged, takes both for left behind and removes them."""
+    program = os.path.join(folder, form)
+    environment = {**unattended(folder), "XDG_CONFIG_HOME": os.path.join(folder, "config")}
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    behind = os.path.join(plan, "Paradox.lck")
+    ahead = os.path.join(os.path.dirname(plan), "PHS", "Pdoxusrs.lck")
+    day = 24 * 3600
+    for path, shift in ((behind, -3 * day), (ahead, 3 * day)):
+        with open(path, "wb") as lock:
+            lock.write(b"\x00" * 64)
+        os.utime(path, (time.time() + shift, time.time() + shift))
+    for name, before, kept in (("paradox-locks-now", [], [behind, ahead]),
+                               ("paradox-locks-a-day-later", ["faketime", "-f", "+25h"], [])):
+        reader = Program(program, environment, name, OPEN.format(plan=plan) + END, before=before)
+        reader.wait_for(r"^read ")
+        said = reader.ended()
+        if [path for path in (behind, ahead) if os.path.exists(path)] != kept:
+            fail(f"{form}: {name}: the opening leaves {[p for p in (behind, ahead) if os.path.exists(p)]} of the "
+                 f"Paradox locks of clocks three days behind and ahead, not {kept}:\n{said}")
+
+
 def block_beside_another_save(folder, form):
     """The block of the plan's decisions saved while another program's save of it is on its way: that save's new
     block lies beside the block under a name of its own, held by that program until it puts it in place. The save
@@ -617,6 +643,7 @@ def main():
         lock_from_a_clock_ahead(folder, "paradox")
         locks_of_a_dead_computer(folder, "paradox")
         commit_lock_of_a_dead_computer(folder, "paradox")
+        paradox_locks_of_other_clocks(folder, "paradox")
         block_beside_another_save(folder, "sqlite")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
