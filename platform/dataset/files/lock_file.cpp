@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
@@ -29,13 +30,28 @@ bool IsOwnerless(QLockFile& lock)
     return !lock.getLockInfo(&pid, &host, &application);
 }
 
+/// Whether the holder that the lock file names is on this computer. Another computer may bear this one's name (a
+/// copy of one installation on several, a name left as it was installed): the file names the computer's own id
+/// too, where its program knew one, and a holder of another id is another computer's, whose process cannot be
+/// looked for from here.
+bool IsOfThisComputer(const QLockFile& lock, const QString& host)
+{
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    QFile file(lock.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    return lines.size() < 4 || lines[3].isEmpty() || lines[3] == QSysInfo::machineUniqueId();
+}
+
 /// The computer and process of a holder on another computer, as one text; empty for a holder here or none.
 QString HolderElsewhere(QLockFile& lock)
 {
     qint64 pid = 0;
     QString host;
     QString application;
-    if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() || host == QSysInfo::machineHostName())
+    if (!lock.getLockInfo(&pid, &host, &application) || IsOfThisComputer(lock, host))
         return {};
     return host + u'/' + QString::number(pid);
 }
@@ -48,7 +64,7 @@ bool HeldByOneThatEndedElsewhere(QLockFile& lock)
     qint64 pid = 0;
     QString host;
     QString application;
-    if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() || host == QSysInfo::machineHostName())
+    if (!lock.getLockInfo(&pid, &host, &application) || IsOfThisComputer(lock, host))
         return false;
     return Ask({.text = QString("Zámek %1 drží program na počítači %2 (proces %3), odkud ho tento program nemůže "
                                 "ověřit.\nSkončil tam ten program? (Ano: zámek převezmete; Ne: zůstane jeho a "
@@ -68,7 +84,7 @@ QString LockHolder(QLockFile& lock)
     QString application;
     if (!lock.getLockInfo(&pid, &host, &application))
         return "jiný program";
-    if (pid == QCoreApplication::applicationPid() && (host.isEmpty() || host == QSysInfo::machineHostName()))
+    if (pid == QCoreApplication::applicationPid() && IsOfThisComputer(lock, host))
         return "tento program";
     return QString("program %1na počítači %2 (proces %3)")
         .arg(application.isEmpty() ? QString() : application + ' ', host)

@@ -24,7 +24,8 @@ written: a save of compartment 1 must be refused whole, name the index, keep its
 of the plan. Last, a program whose clock is an hour ahead (under faketime) saves while the tables have locks that a
 live program has just made and not yet filled: it must not take them over, but be refused as the tables are in use.
 Then the tables have locks that a program on another computer left when it died: a save unattended is refused and
-asks whether that program ended, and a save answered Ano takes the locks over and is done.
+asks whether that program ended, and a save answered Ano takes the locks over and is done; so too where that
+computer bears this one's name and the locks name its own id.
 The lock of the plan folder's commits that such a program left is asked about within seconds, not after the
 half minute that a save waits for a holder on this computer. The Paradox lock files of computers whose clocks run
 three days behind and ahead stay at an opening, and go at one a day later by this computer's clock.
@@ -504,10 +505,11 @@ def lock_from_a_clock_ahead(folder, form):
         fail(f"{form}: after the refused save the stand holds {now}, not {stood}")
 
 
-def locks_of_a_dead_computer(folder, form):
+def locks_of_a_dead_computer(folder, form, computer="kancelar", computer_id=""):
     """The tables' locks as a program on another computer leaves them when it dies during a save: no process of
     theirs can be looked for from here. A save unattended is refused as the tables are in use, and asks whether
-    that program ended; one whose answer is Ano takes the locks over and is done."""
+    that program ended; one whose answer is Ano takes the locks over and is done. With `computer_id`, the other
+    computer's id, as the lock names it, tells it apart from this one."""
     program = os.path.join(folder, form)
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
@@ -516,14 +518,14 @@ def locks_of_a_dead_computer(folder, form):
     for name in os.listdir(plan):
         if name.upper().endswith(".DB"):
             with open(os.path.join(plan, name + ".lock"), "w") as lock:
-                lock.write("4242\nKIB\nkancelar\n")
+                lock.write(f"4242\nKIB\n{computer}\n" + (computer_id + "\n" if computer_id else ""))
     script = OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END
     refused = Program(program, environment, "dead-elsewhere-refused", script)
     answer, said = refused.wait_for(r"^(saved|refused)"), refused.ended()
-    holder = "právě používá program KIB na počítači kancelar (proces 4242)."
+    holder = f"právě používá program KIB na počítači {computer} (proces 4242)."
     if answer != "refused, kept " + value or holder not in said:
         fail(f"{form}: unattended, a save over the locks of a dead program elsewhere says {answer}:\n{said}")
-    if "Skončil tam ten program?" not in said or "kancelar" not in said:
+    if "Skončil tam ten program?" not in said or computer not in said:
         fail(f"{form}: a save over the locks of a dead program elsewhere does not ask whether it ended:\n{said}")
     if (now := stored_value(program, environment, plan)) != stood:
         fail(f"{form}: after the refused save the stand holds {now}, not {stood}")
@@ -642,6 +644,8 @@ def main():
         read_only_index(folder, "paradox")
         lock_from_a_clock_ahead(folder, "paradox")
         locks_of_a_dead_computer(folder, "paradox")
+        # A computer that bears this one's name, as copies of one installation do, named apart by its own id.
+        locks_of_a_dead_computer(folder, "paradox", socket.gethostname(), "f" * 32)
         commit_lock_of_a_dead_computer(folder, "paradox")
         paradox_locks_of_other_clocks(folder, "paradox")
         block_beside_another_save(folder, "sqlite")

@@ -360,6 +360,27 @@ TEST_F(TableFilesTest, ALockOfAnotherComputerIsTakenOverOnlyWhenTheUserSaysItsPr
                 testing::ThrowsMessage<TableInUseError>(testing::EndsWith("právě používá tento program.")));
 }
 
+/// A computer may bear this one's name, as copies of one installation do: its lock names its own id, and its
+/// process, whose number may be that of a live one here, cannot be looked for from here.
+TEST_F(TableFilesTest, ALockOfAnotherComputerOfThisOnesNameIsAskedAbout)
+{
+    const QString path = MakeTable("t.db", 3);
+    QProcess here;
+    here.start("sleep", {"30"});
+    ASSERT_TRUE(here.waitForStarted());
+    const QByteArray otherId(QSysInfo::machineUniqueId().size() ? QSysInfo::machineUniqueId().size() : 32, 'f');
+    ASSERT_NE(otherId, QSysInfo::machineUniqueId());
+    LeaveLockOfAnotherComputer(path, QByteArray::number(here.processId()) + "\nKIB\n" +
+                                         QSysInfo::machineHostName().toUtf8() + '\n' + otherId + "\n");
+    const ScriptedPrompt prompt{Answer::Yes};
+    Database::Paradox(folder_.Path())->EmptyTable("t");
+    ASSERT_EQ(prompt.Texts().size(), 1);
+    EXPECT_TRUE(prompt.Texts()[0].contains("na počítači " + QSysInfo::machineHostName())) << prompt.Texts()[0].toStdString();
+    EXPECT_EQ(RowCount(path), 0);
+    here.kill();
+    here.waitForFinished();
+}
+
 /// Also where the program that made the lock runs on a computer whose clock is off: the time of the file is that
 /// computer's, or the shared folder's, and tells nothing here.
 TEST_F(TableFilesTest, AnEmptyLockThatALiveProgramFillsKeepsTheTableLocked)

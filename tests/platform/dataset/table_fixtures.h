@@ -40,11 +40,11 @@ inline void LeaveEmptyLock(const QString& lockOf, const QDateTime& made = QDateT
 
 /// The lock that a program on another computer holds, or left when it died there: no process of it can be
 /// looked for from here.
-inline void LeaveLockOfAnotherComputer(const QString& lockOf)
+inline void LeaveLockOfAnotherComputer(const QString& lockOf, const QByteArray& content = "4242\nKIB\nkancelar\n")
 {
     QFile lock(lockOf + ".lock");
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write("4242\nKIB\nkancelar\n");
+    lock.write(content);
 }
 
 } // namespace kib::test
