@@ -40,6 +40,11 @@ QString ComputerName()
     return name.isEmpty() ? "?" : name;
 }
 
+QString OwnComputerId()
+{
+    return QString::fromLatin1(QSysInfo::machineUniqueId());
+}
+
 QString ProcessStart(qint64 processId)
 {
     QFile stat(QString("/proc/%1/stat").arg(processId));

@@ -9,6 +9,9 @@ namespace kib {
 /// "?" when the system does not tell.
 QString UserName();
 QString ComputerName();
+/// What tells this computer from another that bears its name, as a copy of one installation does; empty when the
+/// system does not tell.
+QString OwnComputerId();
 
 /// What tells a running process from any other, before or after it: empty for one that does not run.
 QString ProcessStart(qint64 processId);

@@ -120,6 +120,9 @@ public:
         const IniFile lock(path_);
         if (lock.ReadString(kSection, kKey, kNobody) != JmenoPocitace())
             return false;
+        // Another computer may bear this one's name: its process cannot be looked for from here.
+        if (const QString id = lock.ReadString(kSection, "ComputerId"); !id.isEmpty() && id != OwnComputerId())
+            return false;
         const QString process = lock.ReadString(kSection, "Process");
         const QString start = lock.ReadString(kSection, "ProcessStart");
         return process.isEmpty() || process == QString::number(OwnProcessId()) ||
@@ -133,13 +136,14 @@ public:
         lock.WriteString(kSection, "Computer", JmenoPocitace());
         lock.WriteString(kSection, "Process", QString::number(OwnProcessId()));
         lock.WriteString(kSection, "ProcessStart", ProcessStart(OwnProcessId()));
+        lock.WriteString(kSection, "ComputerId", OwnComputerId());
         lock.Save();
     }
     void Release() const
     {
         IniFile lock(path_, IniFile::Saving::OnRequest);
         lock.WriteString(kSection, kKey, kNobody);
-        for (const char* key : {"Computer", "Process", "ProcessStart"})
+        for (const char* key : {"Computer", "Process", "ProcessStart", "ComputerId"})
             lock.DeleteKey(kSection, key);
         lock.Save();
     }

@@ -104,6 +104,7 @@ void NameWriter(IniFile& file)
     file.WriteString(kSection, "Computer", ComputerName());
     file.WriteString(kSection, "Process", QString::number(OwnProcessId()));
     file.WriteString(kSection, "ProcessStart", ProcessStart(OwnProcessId()));
+    file.WriteString(kSection, "ComputerId", OwnComputerId());
 }
 
 /// Beside the copies while they are made, before the journal lists them.
@@ -135,7 +136,8 @@ LockHolder ReadWriter(const QString& file)
     const IniFile named(file);
     return {.computer = named.ReadString(kSection, "Computer"),
             .process = named.ReadString(kSection, "Process"),
-            .processStart = named.ReadString(kSection, "ProcessStart")};
+            .processStart = named.ReadString(kSection, "ProcessStart"),
+            .computerId = named.ReadString(kSection, "ComputerId")};
 }
 
 /// A program other than this one that still runs here, or one on another computer, which cannot be seen from here.

@@ -32,20 +32,22 @@ LockHolder ReadHolder(const QString& lockPath)
         const IniFile lock(lockPath);
         return {lock.ReadString("LOCK", "ID"), lock.ReadString("LOCK", "User", "?"),
                 lock.ReadString("LOCK", "Computer", "?"), lock.ReadString("LOCK", "Process"),
-                lock.ReadString("LOCK", "ProcessStart")};
+                lock.ReadString("LOCK", "ProcessStart"), lock.ReadString("LOCK", "ComputerId")};
     } catch (const Error&) {
         return {};
     }
 }
 
-/// Other programs read the first four keys; the process tells two windows on one computer apart. A user's or
+/// Other programs read the first four keys; the process tells two windows on one computer apart, and the computer's
+/// id a computer that bears this one's name, whose process cannot be looked for from here. A user's or
 /// computer's name with letters that Windows-1250 lacks puts the file into UTF-16, as an ini file: in the code page
 /// two computers "ПК-1" and "ЖК-1" would both read "??-1", and a process of one would be looked for on the other.
 QByteArray OwnLockContent()
 {
     const QString content = JoinLines({"[LOCK]", "ID=" + OwnId(), "User=" + UserName(), "Computer=" + ComputerName(),
                                        "Time=" + DateTimeToStr(Now()), "Process=" + QString::number(OwnProcessId()),
-                                       "ProcessStart=" + ProcessStart(OwnProcessId()), ""});
+                                       "ProcessStart=" + ProcessStart(OwnProcessId()),
+                                       "ComputerId=" + OwnComputerId(), ""});
     return EncodeText(content, EncodingThatHolds(content));
 }
 
@@ -77,7 +79,7 @@ bool LockHolder::IsThisUser() const
 bool LockHolder::IsThisComputer() const
 {
     // As the name is written, whole: a name that a code page cut to "?" may be any computer's.
-    return computer == ComputerName();
+    return computer == ComputerName() && (computerId.isEmpty() || computerId == OwnComputerId());
 }
 
 bool LockHolder::IsThisProcess() const

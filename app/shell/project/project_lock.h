@@ -16,6 +16,8 @@ struct LockHolder {
     /// Empty in a lock that a program wrote which does not name its process.
     QString process;
     QString processStart;
+    /// The computer's own id, which tells apart computers that bear one name; empty where the writer named none.
+    QString computerId;
 
     bool IsThisUser() const;
     bool IsThisComputer() const;

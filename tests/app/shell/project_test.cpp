@@ -834,6 +834,20 @@ TEST_F(Projects, ALockFromAnotherComputerIsTakenOverOnlyIfTheUserSaysItIsForgott
     }
 }
 
+/// Also one of a computer that bears this one's name, as a copy of one installation does, told apart by its id: a
+/// process of that number that ended here says nothing of it.
+TEST_F(Projects, ALockOfAnotherComputerOfThisOnesNameIsAskedAbout)
+{
+    folder.Write("Projekty/Les.lck", ("[LOCK]\r\nID=eva@" + ComputerName() + "\r\nUser=eva\r\nComputer=" +
+                                      ComputerName() + "\r\nProcess=4242\r\nProcessStart=jiny-start:1\r\n"
+                                      "ComputerId=jiny-pocitac\r\n")
+                                         .toUtf8());
+    Answers({Answer::No});
+    Start({file});
+    EXPECT_THAT(prompt, Said("na počítači " + ComputerName() + ", odkud ho tento program nemůže ověřit"));
+    EXPECT_TRUE(tool->Projects().Locked());
+}
+
 /// A computer whose name has letters that Windows-1250 lacks keeps its name whole in its lock, and takes a lock in
 /// which the code page left of another computer's name what it leaves of its own for that other computer's.
 TEST_F(Projects, AComputerWithANameBeyondTheCodePageTellsItsLockFromAnotherComputers)

@@ -13,12 +13,14 @@ them and keeps the second's work in memory, as Ne does at the close after Ano to
 názvem" then writes that work to a copy beside the first's project. Both programs then end without being asked to
 save, and the first's project holds its layer and not the second's. Last, a program on a computer whose name has
 letters that Windows-1250 lacks holds the project when that computer goes off: a program on a computer of a name
-that the code page would read alike must ask whether the lock is forgotten, not take it for its own computer's.
+that the code page would read alike must ask whether the lock is forgotten, not take it for its own computer's; so
+must a program beside the lock of a computer that bears its own computer's name and names another id.
 
 Usage: same_project_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
 import fcntl
 import os
+import socket
 import subprocess
 import sys
 
@@ -198,6 +200,17 @@ def run(screen, program):
         if "ЖК-1" not in open(lock, "rb").read().decode("utf-16"):
             fail("Ne to the lock of the computer ЖК-1 did not leave it")
         second.close_unasked("the project opened only to be read")
+
+        # So too the lock of a computer that bears this one's name, as a copy of one installation does, and names
+        # its own id: a process of that number that ended here says nothing of it.
+        name = socket.gethostname()
+        open(lock, "w").write("[LOCK]\r\nID=eva@%s\r\nUser=eva\r\nComputer=%s\r\nProcess=4242\r\n"
+                              "ProcessStart=jiny-start:1\r\nComputerId=jiny-pocitac\r\n" % (name, name))
+        second = program("beside a computer of its name")
+        told = second.start_on(shared, answer="alt+n")
+        if not any("na počítači %s, odkud ho tento program nemůže ověřit" % name in text for text in told):
+            fail("the lock of another computer named %s tells %r" % (name, told))
+        second.close_unasked("the project opened only to be read beside a computer of its name")
     except BaseException:
         for each in (first, second):
             each.show_log()

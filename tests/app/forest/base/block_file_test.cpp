@@ -216,5 +216,20 @@ TEST_F(BlockFile, AnotherWindowsLockIsRespectedUntilItsProgramEnds)
     EXPECT_EQ(Holder(), "nikdo");
 }
 
+/// Another computer may bear this one's name: its lock names its own id, and its process cannot be looked for here.
+TEST_F(BlockFile, ALockOfAnotherComputerOfThisOnesNameIsRespected)
+{
+    rows.FKontrolovatSdileni = true;
+    UlozDoZrnu(rows, path, 0);
+    IniFile lock(folder.Path("a.UZI"));
+    lock.WriteString("Sdileni", "Prave_uziva", JmenoPocitace());
+    lock.WriteString("Sdileni", "Process", "4242");
+    lock.WriteString("Sdileni", "ProcessStart", "jiny-start:1");
+    lock.WriteString("Sdileni", "ComputerId", "jiny-pocitac");
+    EXPECT_TRUE(NactiZeZrnuSdilene(path)->GetPouzeCteni());
+    EXPECT_EQ(Holder(), JmenoPocitace());
+    EXPECT_EQ(IniFile(folder.Path("a.UZI")).ReadString("Sdileni", "Process"), "4242");
+}
+
 } // namespace
 } // namespace kib::test
