@@ -43,6 +43,16 @@ protected:
         return contents;
     }
 
+    /// The tables as they stood before an import, for the next case.
+    void PutOldTablesBack() const
+    {
+        QDir(decreeFolder).removeRecursively();
+        folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "old compartments");
+        QFile::remove(planFolder + "/ETAZ.DB.commit");
+        QFile::remove(planFolder + "/commit.journal");
+        folder.Write("Les_DATAEX/LHP/ETAZ.DB", "old storeys");
+    }
+
     QStringList Leftovers() const { return QDir(folder.Path()).entryList({"Les.ZR*"}); }
 
     TempFolder folder;
@@ -125,11 +135,7 @@ TEST_F(ImportJournal, AJournalOfAProgramThatStillRunsIsLeftAtOpening)
             EXPECT_EQ(Contents(), imported);
         }
         EXPECT_EQ(Leftovers(), QStringList());
-        QDir(decreeFolder).removeRecursively();
-        folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "old compartments");
-        QFile::remove(planFolder + "/ETAZ.DB.commit");
-        QFile::remove(planFolder + "/commit.journal");
-        folder.Write("Les_DATAEX/LHP/ETAZ.DB", "old storeys");
+        PutOldTablesBack();
     }
     other.kill();
     other.waitForFinished();
@@ -160,11 +166,7 @@ TEST_F(ImportJournal, AComputerWithANameBeyondTheCodePageKnowsItsOwnJournal)
         EXPECT_EQ(SettleImport(dataFile, "", abandoned), running ? ImportOutcome::Running : ImportOutcome::Undone);
         EXPECT_EQ(SettleImport(dataFile, running ? "theirs" : ""),
                   running ? ImportOutcome::Kept : ImportOutcome::None);
-        QDir(decreeFolder).removeRecursively();
-        folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "old compartments");
-        QFile::remove(planFolder + "/ETAZ.DB.commit");
-        QFile::remove(planFolder + "/commit.journal");
-        folder.Write("Les_DATAEX/LHP/ETAZ.DB", "old storeys");
+        PutOldTablesBack();
     }
     other.kill();
     other.waitForFinished();
@@ -229,11 +231,7 @@ TEST_F(ImportJournal, AnImportIsRefusedWhileAnotherProgramsImportIsUnsaved)
         EXPECT_EQ(Contents(), begun == Afresh && outcome == ImportOutcome::Kept ? imported : before)
             << "the tables from before the first, unless its save kept it";
         EXPECT_EQ(Leftovers(), QStringList());
-        QDir(decreeFolder).removeRecursively();
-        folder.Write("Les_DATAEX/LHP/ODDELENI.DB", "old compartments");
-        QFile::remove(planFolder + "/ETAZ.DB.commit");
-        QFile::remove(planFolder + "/commit.journal");
-        folder.Write("Les_DATAEX/LHP/ETAZ.DB", "old storeys");
+        PutOldTablesBack();
     }
     other.kill();
     other.waitForFinished();
