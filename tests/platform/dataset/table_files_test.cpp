@@ -375,7 +375,8 @@ TEST_F(TableFilesTest, ALockOfAnotherComputerOfThisOnesNameIsAskedAbout)
     const ScriptedPrompt prompt{Answer::Yes};
     Database::Paradox(folder_.Path())->EmptyTable("t");
     ASSERT_EQ(prompt.Texts().size(), 1);
-    EXPECT_TRUE(prompt.Texts()[0].contains("na počítači " + QSysInfo::machineHostName())) << prompt.Texts()[0].toStdString();
+    EXPECT_TRUE(prompt.Texts()[0].contains("na počítači " + QSysInfo::machineHostName()))
+        << prompt.Texts()[0].toStdString();
     EXPECT_EQ(RowCount(path), 0);
     here.kill();
     here.waitForFinished();
