@@ -117,12 +117,19 @@ void TRYNDocument::Load(const QString& fileName)
 
 void TRYNDocument::Save(const QString& fileName)
 {
-    if (KindOfFile(fileName) != edkRYN)
-        RemoveHeader();
-    else if (!IsScript())
-        WriteHeader();
-    WriteDocumentFile(fileName,
-                      {unicodeLineEnds_ ? Text().replace(u'\n', QChar::LineSeparator) : Text(), FEncoding});
+    // The header follows the kind of the file only once the file is written: a failed save leaves the text
+    // as the planner had it.
+    beginUndoAction();
+    const bool headerChanged = KindOfFile(fileName) != edkRYN ? RemoveHeader() : !IsScript() && WriteHeader();
+    endUndoAction();
+    try {
+        WriteDocumentFile(
+            fileName, {unicodeLineEnds_ ? Text().replace(u'\n', QChar::LineSeparator) : Text(), FEncoding});
+    } catch (...) {
+        if (headerChanged)
+            undo();
+        throw;
+    }
     SetFileName(fileName);
     diskStamp_ = StampOf(ResolvePath(fileName));
     encodingChanged_ = false;
@@ -243,18 +250,21 @@ void TRYNDocument::ResetText(QString text)
     setCursorPosition(0, 0);
 }
 
-void TRYNDocument::WriteHeader()
+bool TRYNDocument::WriteHeader()
 {
     if (HasEncodingHeader(text(0)))
         ReplaceRange(0, SendScintilla(SCI_GETLINEENDPOSITION, 0), EncodingHeader(FEncoding));
     else
         ReplaceRange(0, 0, EncodingHeader(FEncoding) + LineEnd());
+    return true;
 }
 
-void TRYNDocument::RemoveHeader()
+bool TRYNDocument::RemoveHeader()
 {
-    if (HasEncodingHeader(text(0)))
-        ReplaceRange(0, lineLength(0), {});
+    if (!HasEncodingHeader(text(0)))
+        return false;
+    ReplaceRange(0, lineLength(0), {});
+    return true;
 }
 
 QString TRYNDocument::LineEnd() const

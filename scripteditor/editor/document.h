@@ -59,8 +59,9 @@ private:
     void ChooseHighlighter();
     /// Starts afresh, with nothing to undo.
     void ResetText(QString text);
-    void WriteHeader();
-    void RemoveHeader();
+    /// These answer whether they changed the text.
+    bool WriteHeader();
+    bool RemoveHeader();
     QString LineEnd() const;
     int PositionAt(const QMouseEvent& event) const;
 
