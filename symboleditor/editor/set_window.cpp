@@ -14,6 +14,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace kib::zvonkar {
 
 TZnakovaSada* AktualniZnakovaSada = nullptr;
@@ -403,7 +405,9 @@ std::vector<std::string> TZnakovaSada::UnsavedSets()
 {
     std::vector<std::string> unsaved;
     for (const TZnakovaSada* sada : OpenSets()) {
-        if (sada->OuKej && (sada->Zmena || sada->NovaSada))
+        // A character edited and not yet written to the set is lost with it too.
+        const bool editorZmenen = std::ranges::any_of(sada->Editory(), &TEditorZnaku::Zmena);
+        if (sada->OuKej && (sada->Zmena || sada->NovaSada || editorZmenen))
             unsaved.push_back(sada->Font->AktualniFont);
     }
     return unsaved;
@@ -605,7 +609,7 @@ void TZnakovaSada::Obnov()
     }
 }
 
-bool TZnakovaSada::ZavriVsechnyEditory()
+std::vector<TEditorZnaku*> TZnakovaSada::Editory() const
 {
     std::vector<TEditorZnaku*> editory;
     if (Vlastnik)
@@ -613,7 +617,12 @@ bool TZnakovaSada::ZavriVsechnyEditory()
             if (auto* editor = dynamic_cast<TEditorZnaku*>(p); editor && editor->Sada == this)
                 editory.push_back(editor);
         });
-    for (TEditorZnaku* editor : editory) {
+    return editory;
+}
+
+bool TZnakovaSada::ZavriVsechnyEditory()
+{
+    for (TEditorZnaku* editor : Editory()) {
         if (!editor->Valid(cmClose)) {
             ZrusitZavirani = true;
             return false;

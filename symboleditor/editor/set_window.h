@@ -77,13 +77,16 @@ private:
     TZnakovaSada& sada_;
 };
 
+class TEditorZnaku;
+
 /// A window of one set. Fails to open (`OuKej` false) when the file is not a set or a new set's
 /// parameters are cancelled.
 class TZnakovaSada : public TvelkeOkno {
 public:
     explicit TZnakovaSada(const std::string& jmeno);
     void Done() override;
-    /// The files of the open sets whose changes are not saved: those that closing would ask about.
+    /// The files of the open sets whose changes are not saved, in the set or in a character editor of it:
+    /// those that closing would ask about.
     static std::vector<std::string> UnsavedSets();
     void Show() override;
     void Hide() override;
@@ -130,6 +133,10 @@ public:
     void Obnov();
     /// False when an editor refused to close.
     bool ZavriVsechnyEditory();
+
+private:
+    /// The open character editors of this set.
+    std::vector<TEditorZnaku*> Editory() const;
 };
 
 extern TZnakovaSada* AktualniZnakovaSada;

@@ -606,10 +606,13 @@ TEST_F(Editor, ALineDrawnInTheCharacterEditorIsWrittenToTheSet)
         host.Click(a);
         host.Click(b);
     });
+    // Not yet written, the line is lost with the set at an end without questions, which names the set.
+    std::vector<std::string> unsaved;
     Step([&] {
         host.Click(b); // a line from a point to itself adds nothing
         host.Click(b);
     });
+    Step([&] { unsaved = TZnakovaSada::UnsavedSets(); });
     Key(0x3C, LeftShiftBit); // Shift+F2
     std::vector<TBod> points;
     bool setChanged = false;
@@ -622,6 +625,7 @@ TEST_F(Editor, ALineDrawnInTheCharacterEditorIsWrittenToTheSet)
     Run();
     EXPECT_EQ(points, (std::vector<TBod>{{false, 2, 5}, {true, 8, 12}, {false, 0, 0}, {true, 1, 10}, {false, 20, 0}}));
     EXPECT_TRUE(setChanged);
+    EXPECT_THAT(unsaved, testing::ElementsAre(testing::HasSubstr("E.UVF")));
 }
 
 TEST_F(Editor, DragsMoveAPointAPolylineAndTheWidthAndMarkTheEditorChanged)

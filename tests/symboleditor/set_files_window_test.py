@@ -9,7 +9,8 @@ also where the save ended after the descriptions and before the set moved into p
 
 A change left unsaved is asked about when Zvonkar ends: "Zrušit" keeps it running with the set open and the files
 as they were, "Ne" ends it and writes nothing, SIGTERM (a shutdown) ends it with status 143, writes nothing and says
-on standard error which set loses its changes, the desktop's logout is cancelled and Zvonkar kept, "Ano" saves,
+on standard error which set loses its changes, also when the change is a symbol's in its editor, not yet written
+to the set, the desktop's logout is cancelled and Zvonkar kept, "Ano" saves,
 and a save that then fails keeps Zvonkar and the set.
 A set file from elsewhere that is damaged (cut short, of another kind, a count larger than its body, codes past
 255, empty) or is a pipe is told as "Soubor nemá odpovídající formát" and opens no window; a save that cannot
@@ -414,6 +415,17 @@ def main():
         time.sleep(0.5)
         zvonkar.ended_by_signal(signal.SIGTERM, "ztraceny jsou neuložené změny sad " + path)
         require_files(sets, kept, "SIGTERM")
+        # So is a symbol changed in its editor and not yet written to the set: symbol 1 copied by Ctrl+Ins, its
+        # editor opened by Ctrl+Enter and the copy pasted into it by Shift+Ins.
+        zvonkar.start()
+        zvonkar.open(path)
+        zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+        zvonkar.keys("ctrl+Insert", "ctrl+Return")
+        zvonkar.wait_to_show("Znak: #1", "Ctrl+Enter opens no editor of symbol 1")
+        zvonkar.keys("shift+Insert")
+        time.sleep(0.5)
+        zvonkar.ended_by_signal(signal.SIGTERM, "ztraceny jsou neuložené změny sad " + path)
+        require_files(sets, kept, "SIGTERM with a symbol changed in its editor")
 
         # The desktop's logout through its session manager: Zvonkar asks in a window of its own, which cannot
         # run while the session waits, so a set with unsaved changes cancels the logout and stays open.
