@@ -47,7 +47,9 @@ TEST_F(Editor, SavingKeepsEncodingAndLineEnds)
                                                         {"\xC4\x8D\rb\r", "UTF-8"},
                                                         {"a\xE2\x80\xA8z", "UTF-8"},
                                                         {QByteArray("\xFF\xFEx\0\n\0", 6), "UTF-16 LE"},
-                                                        {lateAccent, "ANSI 1250"}};
+                                                        {lateAccent, "ANSI 1250"},
+                                                        // Code page 1250 added to a UTF-8 script.
+                                                        {"\xEF\xBB\xBF\xC4\x8D\r\n\xE8\r\n", "ANSI 1250"}};
     for (const auto& [bytes, encoding] : files) {
         TRYNDocument& document = Open("a.ryn", bytes);
         EXPECT_THAT(LabelTexts(form), Contains(encoding));
@@ -115,6 +117,10 @@ TEST_F(Editor, NoCharacterIsLostToWindows1250)
 TEST_F(Editor, TheHeaderFollowsTheExtension)
 {
     Page().append("a");
+    // Only a save that has written its file.
+    prompt.QueueText(folder.Path("gone/a.txt"));
+    EXPECT_FALSE(form.SaveDocument(Page(), true));
+    EXPECT_EQ(Page().Text(), "// Encoding: UTF-8 BOM\r\na");
     prompt.QueueText(folder.Path("a.txt"));
     form.SaveDocument(Page(), true);
     EXPECT_EQ(ReadText(folder.Path("a.txt")), "a");

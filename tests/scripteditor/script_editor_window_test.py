@@ -10,7 +10,9 @@ the unsaved change: "Storno" keeps the editor open with the change, "Ne" leaves 
 the editor's find and replace, with whole words only, and the saved file checked for what was replaced. Czech
 letters typed into a script of plain ASCII must be saved in code page 1250, as the program reads such a script.
 When another program has written the script since, a save must ask first: "Ne" leaves that program's file, "Ano"
-saves over it and keeps it as ".bak".
+saves over it and keeps it as ".bak". A UTF-8 script to which another program has added a line in code page 1250
+must be saved with every byte that it had. A save as a text file that fails must be told with its reason and leave
+the script its header line.
 
 Then scripts with an error at a known line (a call of an unknown command, a division by zero) are run from the
 editor by its key and from the main program's menu Zobrazení: each error must be told with its line, and the run
@@ -161,7 +163,7 @@ class Editor:
         self.window = self.screen.windows(EDITOR)[0]
         return self.window
 
-    def open(self, path):
+    def open(self, path, shown_as="utf-8-sig"):
         self.screen.press_until(self.window, "ctrl+o", lambda: self.screen.windows("^Oteření scriptu ZARNOu$"),
                                 "no window to open a script after Ctrl+O")
         dialog = self.screen.windows("^Oteření scriptu ZARNOu$")[0]
@@ -170,7 +172,7 @@ class Editor:
                                "the dialog to open a script stays")
         # A key pressed in the moment when the editor takes the focus back from the dialog can be lost: keys go
         # on only once the editor shows the file, which it copies only when it has the focus again.
-        wanted = open(path, encoding="utf-8-sig").read().replace("\r\n", "\n")
+        wanted = open(path, "rb").read().decode(shown_as).replace("\r\n", "\n")
         self.screen.wait_until(lambda: self.shown() == wanted,
                                "the editor does not show the script %s after it was opened" % path)
 
@@ -365,6 +367,60 @@ def save_over_another_programs_change(plain):
     if open(plain.path + ".bak", "rb").read() != theirs:
         fail("the other program's file, saved over, is not kept as .bak")
     plain.saved = plain.text
+
+
+def letters_of_another_code_page(editor, folder):
+    """A UTF-8 script to which another program has added a line in code page 1250, as the program's own text tools
+    write: opened, a line typed and saved by Ctrl+S, the file must keep every byte that it had."""
+    path = os.path.join(folder, "mixed.ryn")
+    with open(path, "wb") as file:
+        file.write("// Encoding: UTF-8 BOM\r\nx:INTEGER = \"6\"\r\n".encode("utf-8-sig") +
+                   'InformUser("přidáno")\r\n'.encode("cp1250"))
+    mixed = Editor(editor.screen, editor.main_window, path, encoding="cp1250")
+    mixed.window = editor.window
+    mixed.open(path, shown_as="cp1250")
+    mixed.type_line('y:INTEGER = "7"')
+    mixed.save("saving a UTF-8 script with a line in code page 1250 added by another program")
+
+
+def failed_save_as(editor, folder):
+    """Save as onto a text file whose ".bak" cannot be written: the save is told as failed, the file stays, and the
+    script keeps its header line, which a save under ".txt" leaves out only of a file that it has written."""
+    screen = editor.screen
+    path = script_file(folder, "header.ryn", 'x:INTEGER = "6"\n')
+    target = os.path.join(folder, "kept.txt")
+    with open(target, "wb") as file:
+        file.write(b"kept\r\n")
+    os.makedirs(target + ".bak")
+    script = Editor(screen, editor.main_window, path)
+    script.window = editor.window
+    script.open(path)
+    script.type_line("// před uložením jako text")
+    # Soubor by its key: Otevřít, Uložit, Uložit jako...
+    screen.press(script.window, "alt+s")
+    screen.wait_until(screen.chosen_entry, "the editor's menu Soubor does not open with its first entry chosen")
+    screen.menu_keys("Down", "Down")
+    screen.keys("Return")
+    title = "^Uložení scriptu ZARNOu do souboru$"
+    dialog = screen.wait_for_window(title, "to save the script as a text file")
+    screen.type_into(dialog, target)
+    replace = screen.wait_for_window(title, "asking whether to replace the text file", other_than=[dialog])
+    # The captions of the box are Qt's, in English or in Czech.
+    for key in ("alt+y", "alt+a"):
+        screen.press(replace, key)
+        if screen.comes(lambda: replace not in screen.windows(title), 3):
+            break
+    else:
+        fail("the question whether to replace the text file stays")
+    box = screen.wait_for_window("^Chyba$", "telling that the script could not be saved as a text file")
+    text = screen.box_text(box)
+    if 'Soubor "%s" se nepodarilo ulozit.' % target not in text or ".bak" not in text:
+        fail("the failed save as a text file is not told with its reason: " + text.strip())
+    screen.confirm(box)
+    screen.wait_until(lambda: box not in screen.windows("."), "the box of the failed save stays")
+    if open(target, "rb").read() != b"kept\r\n":
+        fail("the text file that could not be saved over has changed")
+    script.save("saving by Ctrl+S after a failed save as a text file")
 
 
 def run_from_editor(editor, path):
@@ -805,6 +861,8 @@ def main():
         edit_and_close(editor, os.path.basename(path))
         find_and_replace(editor)
         save_over_another_programs_change(letters_into_a_plain_script(screen, editor, main_window, scripts))
+        letters_of_another_code_page(editor, scripts)
+        failed_save_as(editor, scripts)
         run_scripts(screen, editor, main_window, scripts)
         stop_waiting_for_answers(screen, editor, main_window, scripts)
         run_a_deep_program(screen, editor, scripts, program)
@@ -816,7 +874,8 @@ def main():
         quit_with_unsaved_change(screen, editor, main_window, program, os.path.join(scripts, "usable.ryn"))
     finally:
         end_test(screen, folder, program)
-    print("the script was saved as typed, byte for byte; each answer to closing the editor did what it says; "
+    print("the script was saved as typed, byte for byte, also one with a line of code page 1250 added; a failed "
+          "save as a text file was told and kept the header; each answer to closing the editor did what it says; "
           "whole words were replaced and nothing else; every failing script was told at its line and went no "
           "further, from the editor and from the menu; a program nested too deep and an expression too long were "
           "told; a product beyond an integer and calls nested too deep were told, a power of ten beyond a byte "
