@@ -395,6 +395,15 @@ void DeleteFileChecked(const QString& path)
         throw FileError(QString("Nelze smazat soubor \"%1\": %2").arg(path, file.errorString()));
 }
 
+void DeleteFolder(const QString& folder)
+{
+    // QDir walks a link to a folder that it is asked to remove, and empties the folder that it leads to.
+    if (QFileInfo(ResolvePath(folder)).isSymLink())
+        return DeleteFileChecked(folder);
+    if (DirectoryExists(folder) && !QDir(ResolvePath(folder)).removeRecursively())
+        throw FileError(QString("Nelze smazat složku \"%1\".").arg(folder));
+}
+
 bool MatchesMask(QStringView name, QStringView mask)
 {
     // "*", "*.*" and the like match every name; most listings ask for them.

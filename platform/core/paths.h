@@ -73,6 +73,9 @@ void RequireRegularFile(const QString& path);
 /// Creates the folder and those above it, but none named as a drive or a share of a Windows machine, which
 /// here would stand in the current folder or at the root.
 void ForceDirectories(const QString& folder);
+/// The folder and all that it holds. A link in its place or inside it is removed, not followed, so that what it
+/// leads to stays. Throws FileError.
+void DeleteFolder(const QString& folder);
 /// Replaces an existing target, and only once the copy is whole. Keeps the time of last change.
 void CopyFileChecked(const QString& source, const QString& target);
 /// Moves a file or folder; replaces an existing target file.

@@ -523,6 +523,16 @@ QStringList EntriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+/// The folder that a run writes aside goes, a link in its name with it but never what the link leads to. One
+/// that will not go is cleared by a later run.
+void ClearAway(const QString& folder)
+{
+    try {
+        DeleteFolder(folder);
+    } catch (const FileError&) {
+    }
+}
+
 /// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
 /// come back when any file cannot be moved, so that one table that cannot be replaced leaves all as they
 /// were. Each new file keeps the access rights of the old file of its name. Old files that cannot come back
@@ -530,6 +540,9 @@ QStringList EntriesOf(const QString& folder)
 void PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
 {
     const QString replaced = JoinPath(folder, ".nahrazovane");
+    // No run makes a link there, so none holds tables of ours: it goes unlooked into.
+    if (QFileInfo(ResolvePath(replaced)).isSymLink())
+        ClearAway(replaced);
     if (const QStringList kept = EntriesOf(replaced);
         !kept.isEmpty())
         throw Error("Ve složce " + replaced + " zůstaly tabulky, které se při minulém ukládání nepodařilo vrátit na "
@@ -546,7 +559,7 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
             for (const QFileInfo& former : old.value(table.toCaseFolded()))
                 if (former.fileName().compare(file.fileName(), Qt::CaseInsensitive) == 0)
                     TakeAccessRightsOf(former.filePath(), file.filePath());
-    QDir(replaced).removeRecursively();
+    ClearAway(replaced);
     if (!QDir().mkpath(replaced))
         throw Error("Složku " + replaced + " nelze vytvořit.");
     // Each move done, as where the file went and where it came from, to be undone in reverse.
@@ -557,7 +570,7 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
             QFile::rename(move->first, move->second);
         const QStringList kept = EntriesOf(replaced);
         if (kept.isEmpty()) {
-            QDir(replaced).removeRecursively();
+            ClearAway(replaced);
             return {};
         }
         return "\nPůvodní soubory " + kept.join(", ") + " se nepodařilo vrátit na místo a zůstaly ve složce " +
@@ -578,7 +591,7 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
         for (const QFileInfo& file : made.value(table.toCaseFolded()))
             move(file.filePath(), JoinPath(folder, file.fileName()),
                  "Tabulku " + table + " nelze uložit do " + folder);
-    QDir(replaced).removeRecursively();
+    ClearAway(replaced);
 }
 
 void UlozVypocty(TLesniCelek& unit)
@@ -594,7 +607,7 @@ void UlozVypocty(TLesniCelek& unit)
     const QString aside = JoinPath(folder, ".zapisovane");
     if ((paradox || dbase) && !QDir().mkpath(folder))
         throw Error("Složku " + folder + " nelze vytvořit.");
-    QDir(aside).removeRecursively();
+    ClearAway(aside);
     if ((paradox || dbase) && !QDir().mkpath(aside))
         throw Error("Složku " + aside + " nelze vytvořit.");
     QStringList written;
@@ -623,10 +636,10 @@ void UlozVypocty(TLesniCelek& unit)
         }
         PutInPlace(aside, folder, written);
     } catch (...) {
-        QDir(aside).removeRecursively();
+        ClearAway(aside);
         throw;
     }
-    QDir(aside).removeRecursively();
+    ClearAway(aside);
     if (!lacking.isEmpty())
         ShowMessage("Tato podoba plánu nemá tabulky " + lacking.join(", ") + "; nebyly uloženy.");
     // The tables' widths are those of their readers; a text that does not fit is cut, and said.

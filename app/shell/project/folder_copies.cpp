@@ -95,14 +95,6 @@ bool HoldsSomething(const QString& folder)
     return DirectoryExists(folder) && !(ListFiles(folder).isEmpty() && ListFolders(folder).isEmpty());
 }
 
-void DeleteFolder(const QString& folder)
-{
-    if (QFileInfo(ResolvePath(folder)).isSymLink())
-        return DeleteFileChecked(folder);
-    if (DirectoryExists(folder) && !QDir(ResolvePath(folder)).removeRecursively())
-        throw FileError(QString("Nelze smazat složku \"%1\".").arg(folder));
-}
-
 void Mirror(const QString& source, const QString& target)
 {
     ForceDirectories(target);

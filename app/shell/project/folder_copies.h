@@ -11,9 +11,6 @@ namespace kib {
 
 class WriteHold;
 
-/// A link is removed, not followed.
-void DeleteFolder(const QString& folder);
-
 /// Afterwards `target` holds what `source` holds, and nothing else. Files that are left over go first, so
 /// that no unfinished commit of the tables outlives an interrupted mirroring.
 void Mirror(const QString& source, const QString& target);

@@ -18,7 +18,8 @@ workbook that cannot be replaced, while the others are made; the statistics over
 shares read-only, which keep every table (tables written over ones of narrowed rights keep those rights); the
 statistics while the folder of results turns read-only once their first table is in place, whose old tables cannot
 come back and must stay in .nahrazovane, told, and be kept by the next run, which saves nothing; the reports of a project without a plan
-(`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run. A
+(`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run. Links to a colleague's folder where a run
+puts its tables aside (.zapisovane, .nahrazovane) go, and what they lead to stays. A
 plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
 go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, tending volumes and
 stocks of that number add up to no more than it in the tables of felling volumes KubTezDr.dbf, of stocks by age
@@ -594,6 +595,20 @@ def main():
         after = fingerprints(results)
         lost = [name for name in before if name.endswith(".xls") and after.get(name) != before[name]]
         expect(not lost, "after a run whose workbooks were declined, %s are gone or changed" % lost)
+
+        # Links where the run puts tables aside, to a colleague's folder: they go, and what they lead to stays.
+        colleague = os.path.join(folder, "colleague")
+        for name in (".zapisovane", ".nahrazovane"):
+            os.makedirs(os.path.join(colleague, name, "sub"))
+            with open(os.path.join(colleague, name, "sub", "work.txt"), "w") as work:
+                work.write("a colleague's work")
+            os.symlink(os.path.join(colleague, name), os.path.join(results, name))
+        told = program.statistics(rows, workbooks=False)
+        expect(not failures(told), "the statistics run with links in the folder of results failed: %s" % told)
+        for name in (".zapisovane", ".nahrazovane"):
+            expect(os.path.exists(os.path.join(colleague, name, "sub", "work.txt")),
+                   "the statistics run deletes what the link %s in the folder of results leads to" % name)
+            expect(not os.path.lexists(os.path.join(results, name)), "the link %s stays in the folder of results" % name)
         program.end()
 
         # One stand group grows; the figures follow, and the workbooks there are replaced without a question.

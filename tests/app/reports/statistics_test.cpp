@@ -481,6 +481,27 @@ TEST_F(Statistics, TablesReplaceOnlyTheirOwnFilesAndNotWorkbooksOfTheSameName)
     EXPECT_TRUE(QFile::exists(folder + "UkTV.dbf"));
 }
 
+/// A link where a run puts its tables aside (planted on a share, or kept by a tool that copied the folder) is removed;
+/// the folder that it leads to keeps what it holds, and the run writes its tables as without the link.
+TEST_F(Statistics, LinksInTheNamesOfTheFoldersAsideAreRemovedAndWhatTheyLeadToStays)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    RunStatistics(*UnitOn(plan.Folder()), "UkTV");
+    const TempFolder elsewhere;
+    for (const char* name : {".zapisovane", ".nahrazovane"}) {
+        SCOPED_TRACE(name);
+        const QString colleague = elsewhere.Write(QString(name) + "/sub/work.txt", "a colleague's work");
+        ASSERT_TRUE(QFile::link(elsewhere.Path(name), folder + name));
+        RunStatistics(*UnitOn(plan.Folder()), "UkTV");
+        EXPECT_TRUE(prompt.Texts().isEmpty()) << qPrintable(prompt.Texts().join('\n'));
+        EXPECT_EQ(ReadBytes(colleague), "a colleague's work");
+        EXPECT_FALSE(QFileInfo::exists(folder + name));
+        EXPECT_TRUE(QFile::exists(folder + "UkTV.dbf"));
+    }
+}
+
 TEST_F(Statistics, RecognisedStandsAreNumberedAcrossCompartments)
 {
     const EmptyPlan plan{PlanForm::Paradox};
