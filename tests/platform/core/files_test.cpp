@@ -79,6 +79,23 @@ TEST(Paths, ListingAndCheckedOperations)
     EXPECT_THROW(ReadFile(folder.Path("none")), FileError);
 }
 
+/// A link in the folder's place, or inside it, goes by itself: what it leads to keeps every file.
+TEST(Paths, AFolderDeletedTakesItsLinksButNotWhatTheyLeadTo)
+{
+    const test::TempFolder folder;
+    const QString kept = folder.Write("elsewhere/sub/work.txt", "w");
+    folder.Write("tree/sub/file.txt", "f");
+    ASSERT_TRUE(QFile::link(folder.Path("elsewhere"), folder.Path("tree/sub/inner")));
+    ASSERT_TRUE(QFile::link(folder.Path("elsewhere"), folder.Path("link")));
+
+    DeleteFolder(folder.Path("LINK"));
+    DeleteFolder(folder.Path("tree"));
+    DeleteFolder(folder.Path("none"));
+    EXPECT_THAT(QDir(folder.Path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                ElementsAre("elsewhere"));
+    EXPECT_EQ(ReadBytes(kept), "w");
+}
+
 TEST(Paths, AFolderOfAWindowsMachineIsNotMadeHere)
 {
     const test::TempFolder folder;
