@@ -5,6 +5,8 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 
+#include <QSet>
+
 namespace kib {
 
 namespace {
@@ -89,6 +91,19 @@ QStringList& Dropped()
     return files;
 }
 
+/// The copies that this program made in this run, whether their edit was kept or not.
+QSet<QString>& Copied()
+{
+    static QSet<QString> files;
+    return files;
+}
+
+QStringList& Added()
+{
+    static QStringList files;
+    return files;
+}
+
 void DeleteFiles(const QStringList& paths)
 {
     for (const QString& path : paths) {
@@ -105,6 +120,7 @@ void DeleteFiles(const QStringList& paths)
 void TMultimediaFilesLog::CHangesToGLobal()
 {
     DroppedAttachments::Add(GetFiles_Delete()->CreateStringList());
+    AddedAttachments::Add(GetFiles_New()->CreateStringList());
     Reset();
 }
 
@@ -152,5 +168,44 @@ void Forget()
 }
 
 } // namespace DroppedAttachments
+
+namespace AddedAttachments {
+
+void NoteCopy(const QString& path)
+{
+    Copied().insert(path);
+}
+
+void Add(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (Copied().contains(path))
+            Added() << path;
+    }
+}
+
+void Forget()
+{
+    Added().clear();
+}
+
+void DeleteAll()
+{
+    DeleteFiles(std::exchange(Added(), {}));
+}
+
+} // namespace AddedAttachments
+
+void SettleSavedAttachments()
+{
+    DroppedAttachments::DeleteAll();
+    AddedAttachments::Forget();
+}
+
+void GiveUpUnsavedAttachments()
+{
+    DroppedAttachments::Forget();
+    AddedAttachments::DeleteAll();
+}
 
 } // namespace kib

@@ -35,8 +35,8 @@ public:
     void DelImages(const TStringListElement* images) { Drop(images, FIMGPath); }
     void DelAudios(const TStringListElement* audios) { Drop(audios, FAUDPath); }
 
-    /// The edit is kept: the dropped files go with the next save of the project (`DroppedAttachments`), and
-    /// the log resets.
+    /// The edit is kept: the dropped files go with the next save of the project (`DroppedAttachments`), the
+    /// added ones stay only if it is saved (`AddedAttachments`), and the log resets.
     void CHangesToGLobal();
     /// The edit is given up: the same for the added files.
     void StornoChanges() { DeleteFilesAndReset(*GetFiles_New()); }
@@ -70,5 +70,26 @@ void DeleteAll();
 void Forget();
 
 } // namespace DroppedAttachments
+
+/// The copies of photographs and recordings that kept edits have put into the project's folders since its last
+/// save. The saved project does not name them, so a project given up unsaved leaves them to nobody: they go when
+/// it is closed, replaced or read again. Only what this program copied in this run is ever deleted, never a file
+/// that somebody else put there. A program that is killed leaves them, and loses nothing by it.
+namespace AddedAttachments {
+
+/// This program has copied a file to the path.
+void NoteCopy(const QString& path);
+void Add(const QStringList& paths);
+/// After a save: the project names them now.
+void Forget();
+/// The project is closed or replaced unsaved. A file that will not go is told to the protocol.
+void DeleteAll();
+
+} // namespace AddedAttachments
+
+/// The project is saved: what its kept edits dropped goes, and what they added stays.
+void SettleSavedAttachments();
+/// The project's edits since its last save are given up: what they dropped stays, and what they added goes.
+void GiveUpUnsavedAttachments();
 
 } // namespace kib

@@ -102,6 +102,7 @@ QString TElementMultiMediaManager::Attach(const Medium& medium, const QString& s
         return {};
     ForceDirectories(Folder(medium));
     CopyFileChecked(source, path);
+    AddedAttachments::NoteCopy(path);
     if (FMMLog)
         FMMLog->GetFiles_New()->AddString(path);
     list->AddNameString(name, medium.value);

@@ -321,7 +321,7 @@ void TMainTool::EndUnasked(const QString& how)
         told += ", ztraceny jsou neuložené " + lost.join(" a ");
     std::fputs((told + ".\n").toUtf8().constData(), stderr);
     std::fflush(nullptr);
-    projects_.ProjectUnlock();
+    projects_.LetGo();
     projects_.Log().LogEnd();
 }
 
@@ -329,7 +329,7 @@ void TMainTool::Abandon()
 {
     if (Terminated())
         return;
-    projects_.ProjectUnlock();
+    projects_.LetGo();
     projects_.Log().LogEnd();
     Terminate();
     ProcessMessages();

@@ -270,7 +270,7 @@ void ProjectSession::Save()
     SaveWithHook();
     // The views and thematic maps too, lest a machine that goes down before the program ends lose them.
     SaveCompanionFiles(ProjectFile());
-    DroppedAttachments::DeleteAll();
+    SettleSavedAttachments();
     NoteOwnFolder();
     tool_.ShowStatusMessage("Projekt " + project_->GetName() + " byl uložen.");
 }
@@ -371,8 +371,10 @@ bool ProjectSession::SaveAs()
     SaveWithHook();
     folderCopy.PutInPlace();
     relocation.Keep();
-    // The project left behind names them still; the new one has copies that it does not name.
+    // The project left behind names what was dropped still, and the new one has copies of it that it does not
+    // name; the new one names what was added.
     DroppedAttachments::Forget();
+    AddedAttachments::Forget();
     // The copy gets its own views and thematic maps now, not only at the end of the program.
     SaveCompanionFiles(ProjectFile());
     dataLoaded_ = true;
@@ -428,7 +430,7 @@ void ProjectSession::AutoSave()
     });
     ProcessMessages();
     SaveProjectData();
-    DroppedAttachments::DeleteAll();
+    SettleSavedAttachments();
     NoteOwnFolder();
 }
 
@@ -484,7 +486,7 @@ bool ProjectSession::OfferToSave()
     if (!MayWriteOwnProject())
         return false;
     SaveWithHook();
-    DroppedAttachments::DeleteAll();
+    SettleSavedAttachments();
     NoteOwnFolder();
     return true;
 }

@@ -190,10 +190,15 @@ bool ProjectSession::CloseProject()
     if (!CheckProjectForSave())
         return false;
     // Saved, or given up with its edits.
-    DroppedAttachments::Forget();
-    ProjectUnlock();
+    LetGo();
     log_.LogProject();
     return true;
+}
+
+void ProjectSession::LetGo()
+{
+    GiveUpUnsavedAttachments();
+    ProjectUnlock();
 }
 
 void ProjectSession::CreateNewModel()
@@ -207,8 +212,9 @@ bool ProjectSession::ReadData(const QString& file, LoadLosses* losses)
     ProcessMessages();
     try {
         model_.ReplaceData(*LoadModel(file, losses));
-        // The data name again the attachments that the kept edits of the data replaced had dropped.
-        DroppedAttachments::Forget();
+        // The data name again the attachments that the kept edits of the data replaced had dropped, and no
+        // longer those that they had added.
+        GiveUpUnsavedAttachments();
         return true;
     } catch (const std::exception& failure) {
         PostProtocolLine(ErrorText(failure));
@@ -312,7 +318,6 @@ void ProjectSession::NewProject()
     const ProgressScope progress(tool_, "Tvorba nového projektu: " + name, 0);
     if (!CheckProjectForSave())
         return;
-    DroppedAttachments::Forget();
     const auto lock = ClaimForWriting(file);
     if (!lock)
         return;
@@ -322,6 +327,8 @@ void ProjectSession::NewProject()
     lockedData_.clear();
     log_.LogProject();
 
+    // Only now is the project left: until the new one is written, the planner stays with it.
+    GiveUpUnsavedAttachments();
     CreateNewModel();
     SetProject(project.Get());
     ProjectFile() = file;

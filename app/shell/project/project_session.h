@@ -63,6 +63,9 @@ public:
     bool CheckProjectForSave();
     /// Releases the lock.
     void ProjectUnlock();
+    /// The project is dropped as it stands on disk, its question to save answered: the attachment copies that
+    /// only its unsaved edits named are deleted, and the lock released.
+    void LetGo();
 
     // Plan imports, whose tables belong with the map that the next save writes (import_journal.h).
 

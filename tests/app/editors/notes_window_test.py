@@ -20,8 +20,9 @@ they are.
 "Správa rastrů" clicked beside the scans loads the scans of the folder typed into its dialog, the same two when
 loaded again; Storno in the dialog of a scan keeps it, its "Odstranit rastr z modelu" deletes that scan alone, and
 "Odstranit všechny rastry z modelu" the rest; a folder that is not there is told. Each time the map shows what the
-saved layer RAS holds. A note left unsaved at the end, with the note of the photo deleted, answered Storno and then
-Ne, leaves the saved files as they were, the photo among them. On a map without stand groups and borders a note
+saved layer RAS holds. A note left unsaved at the end with a photo of its own, and the note of the saved photo
+deleted, answered Storno and then Ne, leaves the saved files as they were, the saved photo among them, and no copy
+of the unsaved one. On a map without stand groups and borders a note
 is saved, its export without photos writes nothing and says that it exported one note, and the labels' commands
 keep the labels of stands, sub-compartments and compartments, which stay in the plan, and drop those of the stand
 groups, which the map no longer has.
@@ -322,9 +323,10 @@ def check_labels(kib, before):
         fail("after \"Popisy a hranice\" the saved notes are %r" % [v.get("Text") for v, _ in notes(model)])
 
 
-def check_unsaved_end(kib):
-    """A note left unsaved and the note with the photo deleted: Storno to the question at the end keeps the
-    program, Ne saves nothing and leaves the photo, which the saved project names."""
+def check_unsaved_end(kib, photo):
+    """A note left unsaved with a photo of its own, and the note with the saved photo deleted: Storno to the
+    question at the end keeps the program and both photos, Ne saves nothing, leaves the saved photo, which the saved
+    project names, and takes the copy of the unsaved one, which nothing names."""
     saved = kib.files()
     kib.choose_tool("NOTES", "EDITNOTE")
     (with_photo, _), = [(values, photos) for values, photos in notes(ModelFile(kib.data_file)) if photos]
@@ -343,10 +345,17 @@ def check_unsaved_end(kib):
     kib.screen.wait_until(lambda: dialog not in kib.screen.windows("."), "the note's dialog stays after its deletion")
     dialog = kib.new_note(kib.map_point(0, 120))
     kib.screen.fill(dialog, DROPPED_TEXT)
+    photos = set(os.listdir(kib.photos))
+    kib.add_photo(dialog, photo)
     kib.close_dialog(dialog, "alt+o")
+    added = set(os.listdir(kib.photos)) - photos
+    if len(added) != 1:
+        fail("a photo added to the note left unsaved makes the copies %s" % sorted(added))
     kib.screen.ask_to_close(kib.window)
     kib.answer(kib.question(), "Escape")
     kib.require_running("after Storno to saving at the end")
+    if not added <= set(os.listdir(kib.photos)):
+        fail("Storno to saving at the end deletes the photo of the unsaved note, which the program still shows")
     kib.screen.ask_to_close(kib.window)
     asked = [kib.question()]
     kib.answer(asked[0], "alt+n")
@@ -467,7 +476,7 @@ def main():
         check_export(kib, folder, photo, name)
         check_labels(kib, ModelFile(kib.data_file))
         check_raster_manager(kib, folder)
-        check_unsaved_end(kib)
+        check_unsaved_end(kib, photo)
         check_empty_map(screen, folder)
     finally:
         end_test(screen, folder, kib and kib.process)

@@ -4,6 +4,7 @@
 #include "app/shell/tool_groups/extended_form_tool.h"
 #include "draw/device/view_history.h"
 #include "draw/raster/graphic_file_element.h"
+#include "geo/space/attachments.h"
 #include "geo/space/area_element.h"
 #include "geo/space/geometry_element.h"
 #include "kernel/model_file/loader.h"
@@ -227,6 +228,48 @@ TEST_F(Projects, TheSessionsEndAsksAboutTheProjectAndEndsWithoutAnotherQuestion)
     EXPECT_TRUE(tool->EndWithSession());
     EXPECT_TRUE(tool->Terminated());
     EXPECT_EQ(Files().filter(".lck"), QStringList());
+}
+
+/// A photo that a kept edit copied into the project's folder is named only by the unsaved data: it goes once the
+/// project is left unsaved, and stays while the planner may still stay with it or has saved it.
+TEST_F(Projects, APhotoCopiedByAKeptEditGoesOnlyWithTheProjectLeftUnsaved)
+{
+    const auto copied = [&](const QString& project) {
+        const QString photo = folder.Write("Projekty/" + project + "_DATAEX/img/MLIMG_N_1.png", "photo");
+        AddedAttachments::NoteCopy(photo);
+        AddedAttachments::Add({photo});
+        tool->SetProjectChanged(true);
+        return photo;
+    };
+    QString photo = copied("Les");
+    Answers({Answer::Cancel});
+    prompt.QueueText(WriteProject("Bor"));
+    Command(tm_Open);
+    Answers({Answer::No, Answer::No});
+    Command(tm_QuitTask);
+    EXPECT_FALSE(tool->Terminated());
+    EXPECT_TRUE(FileExists(photo)) << "kept by Storno at an opening, and by No to ending";
+    Answers({Answer::No, Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_TRUE(tool->Terminated());
+    EXPECT_FALSE(FileExists(photo)) << "left by Ne to saving at the end";
+
+    Start({file});
+    photo = copied("Les");
+    Answers({Answer::Yes});
+    prompt.QueueText(In("Bor.ZPR"));
+    Command(tm_Open);
+    EXPECT_TRUE(FileExists(photo)) << "saved at an opening";
+    photo = copied("Bor");
+    Answers({Answer::No});
+    CreateProject("Háj");
+    EXPECT_FALSE(FileExists(photo)) << "left by Ne to saving at a new project";
+    photo = copied("Háj");
+    Answers({Answer::No});
+    prompt.QueueText(file);
+    Command(tm_Open);
+    EXPECT_FALSE(FileExists(photo)) << "left by Ne to saving at an opening";
+    EXPECT_EQ(OpenLayers(), "first");
 }
 
 TEST_F(Projects, AFileThatIsNoProjectLeavesTheOpenOneAlone)

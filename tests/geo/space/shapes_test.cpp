@@ -527,6 +527,42 @@ TEST(Attachments, AreDeletedOnlyWhenTheEditEndsAndWhatIsDroppedOnlyWithTheSave)
     EXPECT_TRUE(FileExists(outside));
 }
 
+/// A copy that a kept edit added is named only by the data in memory: it stays with a save, and goes when the
+/// project is given up unsaved, unless this program did not make it.
+TEST(Attachments, AddedByKeptEditsGoWithTheProjectGivenUpUnsaved)
+{
+    const TempFolder folder;
+    const QString old = folder.Write("img/old.jpg", "x");
+    const Owned<TMultiMediaProperties> media = New<TMultiMediaProperties>();
+    media->CheckImages()->AddNameString("old.jpg", "foto");
+    const Owned<TMultimediaFilesLog> log = New<TMultimediaFilesLog>();
+    log->SetIMGPath(folder.Path("img"));
+    const auto keepCopy = [&](const QString& name, bool copied) {
+        const QString path = folder.Write("img/" + name, "x");
+        if (copied)
+            AddedAttachments::NoteCopy(path);
+        log->GetFiles_New()->AddString(path);
+        log->CHangesToGLobal();
+        return path;
+    };
+
+    const QString saved = keepCopy("saved.jpg", true);
+    SettleSavedAttachments();
+    const QString unsaved = keepCopy("unsaved.jpg", true);
+    const QString byHand = keepCopy("by_hand.jpg", false);
+    log->DelImages(media->GetImages());
+    log->CHangesToGLobal();
+    GiveUpUnsavedAttachments();
+    EXPECT_TRUE(FileExists(saved));
+    EXPECT_FALSE(FileExists(unsaved));
+    EXPECT_TRUE(FileExists(byHand));
+    EXPECT_TRUE(FileExists(old));
+
+    // Nothing is left over for a later project.
+    SettleSavedAttachments();
+    EXPECT_TRUE(FileExists(old));
+}
+
 TEST(Paths, ThinToTheirEndsAndWhatStraysBeyondTheTolerance)
 {
     struct Case {
