@@ -22,10 +22,9 @@ loaded again; Storno in the dialog of a scan keeps it, its "Odstranit rastr z mo
 "Odstranit všechny rastry z modelu" the rest; a folder that is not there is told. Each time the map shows what the
 saved layer RAS holds. A note left unsaved at the end with a photo of its own, and the note of the saved photo
 deleted, answered Storno and then Ne, leaves the saved files as they were, the saved photo among them, and no copy
-of the unsaved one. On a map without stand groups and borders a note
-is saved, its export without photos writes nothing and says that it exported one note, and the labels' commands
-keep the labels of stands, sub-compartments and compartments, which stay in the plan, and drop those of the stand
-groups, which the map no longer has.
+of the unsaved one. On a map without stand groups and borders a note is saved, its export without photos writes
+nothing and says that it exported one note, and the labels' commands keep the labels of stands, sub-compartments
+and compartments, which stay in the plan, and drop those of the stand groups, which the map no longer has.
 
 Usage: notes_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""

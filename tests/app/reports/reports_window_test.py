@@ -18,9 +18,9 @@ workbook that cannot be replaced, while the others are made; the statistics over
 shares read-only, which keep every table (tables written over ones of narrowed rights keep those rights); the
 statistics while the folder of results turns read-only once their first table is in place, whose old tables cannot
 come back and must stay in .nahrazovane, told, and be kept by the next run, which saves nothing; the reports of a project without a plan
-(`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run. Links to a colleague's folder where a run
-puts its tables aside (.zapisovane, .nahrazovane) go, and what they lead to stays. A
-plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
+(`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run.
+Links to a colleague's folder where a run puts its tables aside (.zapisovane, .nahrazovane) go, and what they
+lead to stays. A plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
 go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, tending volumes and
 stocks of that number add up to no more than it in the tables of felling volumes KubTezDr.dbf, of stocks by age
 class KubVekDr.dbf, of dead trees KubSOUSI.dbf and of immission classes PlDrImise.dbf, and in full in the totals
@@ -608,7 +608,8 @@ def main():
         for name in (".zapisovane", ".nahrazovane"):
             expect(os.path.exists(os.path.join(colleague, name, "sub", "work.txt")),
                    "the statistics run deletes what the link %s in the folder of results leads to" % name)
-            expect(not os.path.lexists(os.path.join(results, name)), "the link %s stays in the folder of results" % name)
+            expect(not os.path.lexists(os.path.join(results, name)),
+                   "the link %s stays in the folder of results" % name)
         program.end()
 
         # One stand group grows; the figures follow, and the workbooks there are replaced without a question.
