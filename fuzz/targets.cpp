@@ -646,7 +646,7 @@ public:
               std::mutex mutex;
               std::unique_lock lock(mutex);
               std::condition_variable_any wake;
-              // Again and again: a run that starts after the first stop takes it back.
+              // Again and again: a stop given before a run is asked for is forgotten.
               while (!wake.wait_for(lock, ended, std::chrono::milliseconds(20),
                                     [&ended] { return ended.stop_requested(); }))
                   program.Terminate();

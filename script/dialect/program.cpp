@@ -79,28 +79,47 @@ struct RunningHere {
 // thread finds them without asking the loader.
 [[gnu::tls_model("initial-exec")]] thread_local RunningHere runningHere;
 
-/// Every program that runs, on any thread, for the user's break.
+/// Every program whose run has been asked for, on any thread, for the user's break: once for each open request.
 std::mutex runningMutex;
 std::vector<TRynProgram*> runningPrograms;
+
+} // namespace
+
+class TRynProgram::RunRequest {
+public:
+    explicit RunRequest(TRynProgram& program) : program_(program)
+    {
+        const std::lock_guard lock(runningMutex);
+        // A stop given since the request was made is the run's own: an inner request keeps it.
+        if (std::ranges::find(runningPrograms, &program) == runningPrograms.end())
+            program.FTerminated = false;
+        runningPrograms.push_back(&program);
+    }
+    ~RunRequest()
+    {
+        const std::lock_guard lock(runningMutex);
+        runningPrograms.erase(std::ranges::find(runningPrograms, &program_));
+    }
+    RunRequest(const RunRequest&) = delete;
+    RunRequest& operator=(const RunRequest&) = delete;
+
+private:
+    TRynProgram& program_;
+};
+
+namespace {
 
 /// A program's run on this thread, from its start to its end however it ends.
 class RunRegistration {
 public:
     explicit RunRegistration(TRynProgram& program)
-        : program_(program), here_(runningHere, RunningHere{&program, IsMainThread()})
+        : request_(program), here_(runningHere, RunningHere{&program, IsMainThread()})
     {
-        const std::lock_guard lock(runningMutex);
-        runningPrograms.push_back(&program);
-    }
-    ~RunRegistration()
-    {
-        const std::lock_guard lock(runningMutex);
-        runningPrograms.erase(std::ranges::find(runningPrograms, &program_));
     }
     RunRegistration(const RunRegistration&) = delete;
 
 private:
-    TRynProgram& program_;
+    TRynProgram::RunRequest request_;
     ScopedValue<RunningHere> here_;
 };
 
@@ -802,9 +821,8 @@ void TRynProgram::Create()
 
 void TRynProgram::Run()
 {
-    FLastError.reset();
-    FTerminated = false;
     const RunRegistration registered(*this);
+    FLastError.reset();
     FStackIndex = 0;
     CreateVarsInStack();
     TWorld* world = WorldOf(this);
@@ -887,6 +905,8 @@ void TDBRynProgram::Notify(Owned<TZarnoMessage> message)
 
 void TDBRynProgram::Run()
 {
+    // A break that the tool gives when told of the start stops this run.
+    const RunRequest request(*this);
     Notify(New<TZarnoMessage>(tm_RynRunStarted, this));
     TRynProgram::Run();
 }
@@ -978,6 +998,7 @@ TRynThread::~TRynThread()
 TRynThread* TRynThread::Create(TRynProgram& program)
 {
     auto* thread = new TRynThread(program);
+    thread->FRequest = std::make_unique<TRynProgram::RunRequest>(program);
     if (Is<TDBRynProgram>(&program)) {
         // Its messages go to a tool, which belongs to the main thread.
         thread->Execute();
@@ -1033,6 +1054,7 @@ void TRynThread::Finish()
 {
     if (std::exchange(FFinished, true))
         return;
+    FRequest.reset();
     if (FPrompt && &CurrentPrompt() == FPrompt.get())
         InstallPrompt(FPreviousPrompt);
     if (FProgram)

@@ -551,10 +551,16 @@ public:
     virtual void Pause() {}
     virtual void Continue() {}
     /// Asks the run to stop before its next statement, from any thread; it then ends with run-time error 17
-    /// at that statement's line.
+    /// at that statement's line. A stop belongs to the run that has been asked for, from the moment it is
+    /// asked for (the call of Run, the start of a worker) until it ends, even before its first statement; one
+    /// given while no run is asked for is forgotten, and the next run goes on.
     virtual void Terminate() { FTerminated = true; }
-    /// The user's break: every program that runs, on any thread, is asked to stop. Answers whether one ran.
+    /// The user's break: every program whose run has been asked for, on any thread, is asked to stop.
+    /// Answers whether one was.
     static bool TerminateAll();
+    /// A run asked for, from then until it ends. The first of a program's open requests takes back a stop
+    /// given before it.
+    class RunRequest;
     bool IsTerminated() const { return FTerminated; }
     /// The end handler of the worker thread.
     void Terminating() { CleanUp(); }
@@ -632,6 +638,8 @@ private:
     void Finish();
 
     Ref<TRynProgram> FProgram;
+    /// From the start until the end handler, so that a break given before the worker reaches the run stops it.
+    std::unique_ptr<TRynProgram::RunRequest> FRequest;
     QThread* FThread = nullptr;
     /// Null once the object is gone, for the end handler that the worker queues.
     std::shared_ptr<TRynThread*> FSelf = std::make_shared<TRynThread*>(this);

@@ -561,6 +561,68 @@ TEST_F(DialectTest, TheUsersBreakStopsARunBeforeItsNextStatement)
     EXPECT_EQ(RunFor("", "i: INTEGER; WHILE i < 5 DO i := i + 1;", "i"), "5");
 }
 
+TEST_F(DialectTest, ABreakGivenAsTheRunStartsStopsThatRun)
+{
+    // A loop that ends by itself: a lost break shows as a run that went to its end.
+    const QString counting = "PROGRAM t;\nBEGIN\n  x: INTEGER;\n  WHILE x < 100000 DO x := x + 1;\nEND.";
+    const auto expectBroken = [this](TRynProgram& program) {
+        ASSERT_TRUE(program.FLastError);
+        EXPECT_EQ(program.FLastError->number, 17);
+        EXPECT_EQ(Variable(program, "x"), "0");
+        program.CleanUp();
+    };
+    const auto expectWhole = [this](TRynProgram& program) {
+        EXPECT_FALSE(program.FLastError);
+        EXPECT_EQ(Variable(program, "x"), "100000");
+        program.CleanUp();
+    };
+
+    // The tool that a debug program tells of its start is told before the first statement: the break that it
+    // gives then comes after the run was asked for, as the user's Esc may.
+    struct BreaksAtStart : TTool {
+        void HandleMessage(TZarnoMessage& message, bool& handled) override
+        {
+            if (message.FMessage == tm_RynRunStarted && breaking)
+                breaking(*As<TRynProgram>(message.FSender.Get()));
+            TTool::HandleMessage(message, handled);
+        }
+        std::function<void(TRynProgram&)> breaking;
+    };
+    const std::pair<const char*, std::function<void(TRynProgram&)>> breaks[] = {
+        {"Terminate", [](TRynProgram& program) { program.Terminate(); }},
+        {"TerminateAll", [](TRynProgram&) { EXPECT_TRUE(TRynProgram::TerminateAll()); }},
+    };
+    for (const auto& [name, breaking] : breaks) {
+        SCOPED_TRACE(name);
+        const Owned<BreaksAtStart> tool = New<BreaksAtStart>();
+        const Owned<TRynProgram> program = CompileText(counting, true);
+        As<TDBRynProgram>(program.Get())->FToNotify = tool.Get();
+        tool->breaking = breaking;
+        program->Run();
+        expectBroken(*program);
+        // The break was that run's: the same program runs again to its end.
+        tool->breaking = nullptr;
+        program->Run();
+        expectWhole(*program);
+        // A stop that no run was asked for is forgotten.
+        program->Terminate();
+        program->Run();
+        expectWhole(*program);
+    }
+
+    // On a worker, a break that the main thread gives as soon as the run is started, before the worker has
+    // reached its first statement.
+    const Owned<TRynProgram> program = CompileText(counting, false);
+    TRynThread* thread = TRynThread::Create(*program);
+    EXPECT_TRUE(TRynProgram::TerminateAll());
+    EXPECT_FALSE(thread->Wait());
+    ASSERT_TRUE(program->FLastError);
+    EXPECT_EQ(program->FLastError->number, 17);
+    EXPECT_FALSE(TRynProgram::TerminateAll());
+    EXPECT_FALSE(TRynThread::Create(*program)->Wait());
+    EXPECT_FALSE(program->FLastError);
+}
+
 TEST_F(DialectTest, PathsPropertiesAndToolsReachElements)
 {
     TWorkPlace* place = world.world->GetWorkPlace();
