@@ -345,6 +345,40 @@ def check_shipped(program):
     program.usable("the tool of the shipped plug-in")
 
 
+ENDLESS = "PROGRAM Dlouhy;\r\nBEGIN\r\n  x: INTEGER;\r\n  WHILE TRUE DO x := x + 0;\r\nEND.\r\n"
+RUN_ON_WORKER = """runner:TElement = Create(TRunCompiledProgram, Runner)
+runner.FileName = "%s"
+runner.OnThread = "True"
+runner.DoIt()
+runner.Free()
+"""
+
+
+def check_break_on_worker(program):
+    """Esc stops a compiled program that loops for ever on a worker thread; the protocol says where."""
+    source = os.path.join(program.folder, "dlouhy.ryp")
+    with open(source, "w", encoding="cp1250", newline="") as file:
+        file.write(ENDLESS)
+    script = os.path.join(program.folder, "run_on_worker.ryn")
+    with open(script, "w", encoding="utf-8-sig") as file:
+        file.write(RUN_ON_WORKER % source)
+    run_from_menu(program.screen, program.window, script)
+    pattern = r"^PROTOKOL \(Dlouhy\)$"
+    deadline = time.monotonic() + PATIENCE
+    # Esc before the run has begun breaks nothing; the planner presses it again.
+    while not program.screen.windows(pattern):
+        if time.monotonic() > deadline:
+            fail("Esc does not stop a compiled program on a worker")
+        program.screen.keys("Escape")
+        time.sleep(0.3)
+    protocol = program.screen.wait_for_window(pattern, "of the broken program's protocol")
+    text = program.screen.field_text(protocol)
+    if "Program Dlouhy přerušen uživatelem na řádku 4" not in text or "Program Dlouhy skončil" not in text:
+        fail("the protocol of the program broken on a worker tells %r" % text)
+    program.screen.ask_to_close(protocol)
+    program.usable("the compiled program broken on a worker")
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-plug-ins-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -357,6 +391,7 @@ def main():
         check_start(program, loaded, damaged, expected)
         check_damaged_list(program)
         check_shipped(program)
+        check_break_on_worker(program)
         print("OK")
     finally:
         end_test(screen, folder, program.process if program and program.process else None)
