@@ -24,6 +24,14 @@ namespace {
 thread_local Ref<TCommandLine> running;
 /// All that run, the outermost first: scripts that menus or hooks start while another waits run on top.
 thread_local std::vector<Ref<TCommandLine>> allRunning;
+/// Scripts in step mode from their start to their end: between two lines no call runs them, and the user's break
+/// must reach them all the same.
+thread_local std::vector<Ref<TCommandLine>> stepping;
+
+void StopStepping(const TCommandLine& interpreter)
+{
+    std::erase_if(stepping, [&](const Ref<TCommandLine>& each) { return !each || each.Get() == &interpreter; });
+}
 
 /// Passes through all the calls that led to it. If each went on after it, as after other errors, a function
 /// that calls itself twice would still never end.
@@ -88,7 +96,9 @@ bool TCommandLine::BreakAll()
 {
     // Compiled programs stop at their next statement, also on a worker thread.
     bool any = TRynProgram::TerminateAll();
-    for (const Ref<TCommandLine>& interpreter : std::vector(allRunning)) {
+    std::vector<Ref<TCommandLine>> interpreters = allRunning;
+    interpreters.insert(interpreters.end(), stepping.begin(), stepping.end());
+    for (const Ref<TCommandLine>& interpreter : interpreters) {
         if (!interpreter)
             continue;
         interpreter->userBreak_ = true;
@@ -140,6 +150,8 @@ void TCommandLine::DoIt()
         if (!FSmartMode)
             return ryn::FlowControl(runner).RunLines();
         Set(st_BUSY, true);
+        StopStepping(*this);
+        stepping.emplace_back(this);
         PostMsg(tm_CMDLNextLine, this);
     });
 }
@@ -222,6 +234,7 @@ void TCommandLine::on_tm_CMDLNextLine()
         FLine.clear();
         SetBreak(false);
         Set(st_BUSY, false);
+        StopStepping(*this);
         PostMsg(tm_Done, FRealWorld ? FRealWorld->GetMainTool() : nullptr);
         return;
     }

@@ -82,6 +82,26 @@ TEST(CommandLine, StepModeRunsEveryLineAsAnOrdinaryOneUntilAnError)
                 ElementsAre("Soubor , řádek.č.5:\r\n\"Nothing()\"\r\r\nChyba: chybná funkce: TNOTHING"));
 }
 
+TEST(CommandLine, TheUsersBreakReachesAStepModeScript)
+{
+    SampleModel model;
+    model.interpreter->FSmartMode = true;
+    // Each line is one message of the queue: no call runs the script until its first one comes.
+    model.Run("Age = \"1\"\nAge = \"2\"");
+    EXPECT_TRUE(TCommandLine::BreakAll());
+    EXPECT_EQ(std::ranges::count(model.Codes(), tm_Done), 1);
+    EXPECT_EQ(model.root->FAge, 80);
+    EXPECT_FALSE(model.interpreter->Has(st_BUSY));
+    ASSERT_FALSE(model.prompt.ProtocolLines().isEmpty());
+    EXPECT_THAT(model.prompt.ProtocolLines().last().toStdString(),
+                testing::StartsWith("Skript přerušen uživatelem na řádku č.1"));
+    // Once it has ended, there is nothing to break, and it runs again to its end.
+    EXPECT_FALSE(TCommandLine::BreakAll());
+    model.Run("Age = \"4\"");
+    EXPECT_EQ(std::ranges::count(model.Codes(), tm_Done), 2);
+    EXPECT_EQ(model.root->FAge, 4);
+}
+
 TEST(CommandLine, ABreakEndsAnEndlessLoopInsideAFunction)
 {
     SampleModel model;
