@@ -3,6 +3,7 @@
 #include "platform/core/paths.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/look.h"
+#include "script/dialect/program.h"
 #include "scripteditor/editor/editor_form.h"
 #include "scripteditor/user_action.h"
 
@@ -128,6 +129,10 @@ void TRynEditor_Form::CreateMenus()
     break_ = Command("Přerušit", "abort", key("Ctrl+F2"), [this](Page&) {
         if (FCmd)
             FCmd->SetBreak(true);
+        // A compiled program that the script runs heeds no script's break. While the editor takes input, a
+        // program runs only on this thread, inside the script or one that the script waits for.
+        if (running_)
+            TRynProgram::TerminateAll();
     });
     linkInPage_ =
         Command("Otevřít odkaz v nové záložce", {}, {}, [this](Page& p) { OpenLinkInPage(p.LinkAtCaret()); });

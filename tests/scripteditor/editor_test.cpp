@@ -1,6 +1,7 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
 #include "platform/widgets/modal.h"
+#include "script/dialect/compiler.h"
 #include "scripteditor/editor/editor_form.h"
 #include "tests/support/script_fixture.h"
 #include "tests/support/test_support.h"
@@ -157,6 +158,27 @@ TEST_F(Editor, ClosingDuringARunBreaksItFirst)
     Page().setText("\"again\"");
     form.EvalRYN();
     EXPECT_EQ(Results(), "again");
+}
+
+TEST_F(Editor, PrerusitStopsACompiledProgramThatItsScriptRuns)
+{
+    Open("a.ryn", "WHILE TRUE\n\"x\"\nEND");
+    form.show();
+    const Owned<TProgramCompiler> compiler = New<TProgramCompiler>();
+    compiler->SetSource({"PROGRAM t;", "BEGIN", "  x: INTEGER;", "  WHILE x < 3000000 DO x := x + 1;", "END."});
+    compiler->DoIt();
+    const Owned<TRynProgram> program = compiler->TakeProgram();
+    world->AddElement(program);
+    // The script lets messages run between its lines, and the program between its statements: the program runs
+    // inside the script's run, as one that a tool of the script starts, and Přerušit comes while it counts.
+    QTimer::singleShot(20, &form, [&] {
+        QTimer::singleShot(20, &form, [this] { Trigger("Přerušit"); });
+        program->Run();
+    });
+    form.EvalRYN();
+    ASSERT_TRUE(program->FLastError);
+    EXPECT_EQ(program->FLastError->number, 17);
+    program->CleanUp();
 }
 
 TEST_F(Editor, ALinkOpensBesideItsSource)

@@ -93,6 +93,11 @@ DEEP_PROGRAM = "PROGRAM hluboky;\nBEGIN\n  x: INTEGER := " + "(" * 1000000 + "1"
 RUN_DEEP = ("runner:TElement = Create(TRunCompiledProgram, Runner)\nrunner.FileName = \"%s\"\nrunner.DoIt()\n"
             "InformUser(Cat(\"PŘEKLAD \", runner.Error, \" \", runner.ErrorText, \" ŘÁDEK \", runner.ErrorLine))\n"
             "runner.Free()\n")
+# A compiled program that loops for ever, run on the main thread by a script of the editor.
+ENDLESS_PROGRAM = "PROGRAM smycka;\nBEGIN\n  x: INTEGER;\n  WHILE TRUE DO x := x + 0;\nEND.\n"
+RUN_ENDLESS = ("InformUser(\"PROGRAM ZAČÍNÁ\")\nrunner:TElement = Create(TRunCompiledProgram, Runner)\n"
+               "runner.FileName = \"%s\"\nrunner.DoIt()\nInformUser(Cat(\"PROGRAM \", runner.Error))\n"
+               "runner.Free()\n")
 # A colleague's script with a braced expression of a million operators on one line, 4 MB, which the program read
 # for many minutes before it told anything; no break could end it.
 LONG_CHAIN = "x:INTEGER = {" + "1 + " * 1000000 + "1}\nInformUser(\"BĚH POKRAČOVAL\")\n"
@@ -614,6 +619,30 @@ def stop_a_run(screen, editor, folder):
     check_usable(told(screen, "the count of the project's stand groups after the run stopped in the editor"))
 
 
+def stop_a_program(screen, editor, folder):
+    """A compiled program that loops for ever, run by a script of the editor, stopped by the editor's key
+    Přerušit: its protocol tells where it stopped, the script goes no further, and the project is still there."""
+    if not screen.windows(EDITOR):
+        editor.show()
+    endless = os.path.join(folder, "smycka.ryp")
+    with open(endless, "w", encoding="cp1250") as source:
+        source.write(ENDLESS_PROGRAM)
+    run_from_editor(editor, script_file(folder, "endless-program.ryn", RUN_ENDLESS % endless))
+    told(screen, "that the script of the endless program starts")
+    protocol_window = r"^PROTOKOL \(smycka\)$"
+    screen.press_until(editor.window, "ctrl+F2", lambda: screen.windows(protocol_window),
+                       "Přerušit does not stop the endless compiled program")
+    protocol = screen.windows(protocol_window)[0]
+    said = screen.field_text(protocol)
+    if "Program smycka přerušen uživatelem na řádku 4" not in said:
+        fail("the protocol of the compiled program stopped by Přerušit tells %r" % said)
+    screen.ask_to_close(protocol)
+    screen.wait_until(lambda: protocol not in screen.windows("."), "the protocol of the stopped program stays")
+    nothing_more_told(screen, "the script of the compiled program was stopped")
+    run_from_editor(editor, script_file(folder, "usable-after-program.ryn", USABLE))
+    check_usable(told(screen, "the count of the project's stand groups after the program stopped in the editor"))
+
+
 def stop_by_escape(screen, main_window, folder):
     """An endless script run from the main program's menu, stopped by Esc in the map window, which stops every
     script that runs: the protocol must tell where it stopped, and the project must still be there."""
@@ -869,6 +898,7 @@ def main():
         run_a_long_chain(screen, editor, scripts)
         run_scripts_at_the_edges(screen, editor, scripts)
         run_tools_given_data_from_elsewhere(screen, editor, scripts)
+        stop_a_program(screen, editor, scripts)
         stop_a_run(screen, editor, scripts)
         stop_by_escape(screen, main_window, scripts)
         quit_with_unsaved_change(screen, editor, main_window, program, os.path.join(scripts, "usable.ryn"))
@@ -877,7 +907,7 @@ def main():
     print("the script was saved as typed, byte for byte, also one with a line of code page 1250 added; a failed "
           "save as a text file was told and kept the header; each answer to closing the editor did what it says; "
           "whole words were replaced and nothing else; every failing script was told at its line and went no "
-          "further, from the editor and from the menu; a program nested too deep and an expression too long were "
+          "further, from the editor and from the menu; a compiled program that looped for ever stopped at Přerušit; a program nested too deep and an expression too long were "
           "told; a product beyond an integer and calls nested too deep were told, a power of ten beyond a byte "
           "rounded as written, a named pipe was refused as a script and as a copy, and functions nested deep round "
           "a line of 24 MB were read to their end; an XML document named from data that no reader reads, a text file device on a "
