@@ -24,13 +24,14 @@ namespace {
 thread_local Ref<TCommandLine> running;
 /// All that run, the outermost first: scripts that menus or hooks start while another waits run on top.
 thread_local std::vector<Ref<TCommandLine>> allRunning;
-/// Scripts in step mode from their start to their end: between two lines no call runs them, and the user's break
-/// must reach them all the same.
+/// Scripts in step mode from their start to their end: between two lines no call runs them, and the user's
+/// break must reach them all the same.
 thread_local std::vector<Ref<TCommandLine>> stepping;
 
 void StopStepping(const TCommandLine& interpreter)
 {
-    std::erase_if(stepping, [&](const Ref<TCommandLine>& each) { return !each || each.Get() == &interpreter; });
+    std::erase_if(stepping,
+                  [&](const Ref<TCommandLine>& each) { return !each || each.Get() == &interpreter; });
 }
 
 /// Passes through all the calls that led to it. If each went on after it, as after other errors, a function

@@ -79,7 +79,8 @@ struct RunningHere {
 // thread finds them without asking the loader.
 [[gnu::tls_model("initial-exec")]] thread_local RunningHere runningHere;
 
-/// Every program whose run has been asked for, on any thread, for the user's break: once for each open request.
+/// Every program whose run has been asked for, on any thread, for the user's break: once for each open
+/// request.
 std::mutex runningMutex;
 std::vector<TRynProgram*> runningPrograms;
 

@@ -638,7 +638,8 @@ private:
     void Finish();
 
     Ref<TRynProgram> FProgram;
-    /// From the start until the end handler, so that a break given before the worker reaches the run stops it.
+    /// From the start until the end handler, so that a break given before the worker reaches the run stops
+    /// it.
     std::unique_ptr<TRynProgram::RunRequest> FRequest;
     QThread* FThread = nullptr;
     /// Null once the object is gone, for the end handler that the worker queues.

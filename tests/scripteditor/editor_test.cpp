@@ -165,12 +165,14 @@ TEST_F(Editor, PrerusitStopsACompiledProgramThatItsScriptRuns)
     Open("a.ryn", "WHILE TRUE\n\"x\"\nEND");
     form.show();
     const Owned<TProgramCompiler> compiler = New<TProgramCompiler>();
-    compiler->SetSource({"PROGRAM t;", "BEGIN", "  x: INTEGER;", "  WHILE x < 3000000 DO x := x + 1;", "END."});
+    compiler->SetSource(
+        {"PROGRAM t;", "BEGIN", "  x: INTEGER;", "  WHILE x < 3000000 DO x := x + 1;", "END."});
     compiler->DoIt();
     const Owned<TRynProgram> program = compiler->TakeProgram();
     world->AddElement(program);
-    // The script lets messages run between its lines, and the program between its statements: the program runs
-    // inside the script's run, as one that a tool of the script starts, and Přerušit comes while it counts.
+    // The script lets messages run between its lines, and the program between its statements: the program
+    // runs inside the script's run, as one that a tool of the script starts, and Přerušit comes while it
+    // counts.
     QTimer::singleShot(20, &form, [&] {
         QTimer::singleShot(20, &form, [this] { Trigger("Přerušit"); });
         program->Run();
