@@ -1,5 +1,6 @@
 #include "app/capture/transfer/relay_client.h"
 
+#include "app/mapview/webmaps/web_fetch.h"
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
@@ -156,7 +157,7 @@ RelayClient::Answer RelayClient::Send(const RelayFields& fields, const QString& 
     };
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, progress);
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, progress);
-    reply->setReadBufferSize(kReadBuffer);
+    LimitReadAhead(*reply, kReadBuffer);
     QEventLoop loop;
     QTimer wake;
     wake.setInterval(kWakeMs);

@@ -78,6 +78,14 @@ private:
 
 } // namespace
 
+void LimitReadAhead(QNetworkReply& reply, qint64 bytes)
+{
+    reply.setReadBufferSize(bytes);
+    const auto again = [&reply, bytes] { reply.setReadBufferSize(bytes); };
+    QObject::connect(&reply, &QNetworkReply::requestSent, &reply, again);
+    QObject::connect(&reply, &QNetworkReply::metaDataChanged, &reply, again);
+}
+
 QString AddressForMessages(const QString& url)
 {
     return QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
@@ -125,7 +133,7 @@ int WebRequests::Start(const QString& url, WebAsk ask)
     QNetworkRequest asked(address);
     asked.setTransferTimeout(kSilenceLimitMs);
     request.reply = network_->get(asked);
-    request.reply->setReadBufferSize(kReadBuffer);
+    LimitReadAhead(*request.reply, kReadBuffer);
     QObject::connect(request.reply, &QNetworkReply::readyRead, waiting_.get(), &QEventLoop::quit);
     QObject::connect(request.reply, &QNetworkReply::finished, waiting_.get(), &QEventLoop::quit);
     request.clock.start();

@@ -9,6 +9,7 @@
 
 class QEventLoop;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QTimer;
 
 namespace kib {
@@ -77,6 +78,12 @@ private:
     std::unique_ptr<QTimer> wake_;
     std::vector<std::unique_ptr<Request>> requests_;
 };
+
+/// Holds what the network reads ahead of the reader of `reply` to about `bytes`, so that an answer that the
+/// reader refuses at its limit has not been taken in far past it. Qt forgets a size set while a request with
+/// a body (a POST) is still being started, and then reads the whole answer as fast as the server sends it, so
+/// the size is set again once the request has gone out and once the answer's head has come.
+void LimitReadAhead(QNetworkReply& reply, qint64 bytes);
 
 /// The address without its query, as messages name it: the query may hold an access key.
 QString AddressForMessages(const QString& url);

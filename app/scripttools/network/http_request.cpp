@@ -79,7 +79,7 @@ std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
     QNetworkReply* reply =
         request.body ? network.post(Prepare(request), *request.body) : network.get(Prepare(request));
     // What the network may hold for us before it stops reading from the server.
-    reply->setReadBufferSize(kReadBuffer);
+    LimitReadAhead(*reply, kReadBuffer);
     // A request given up, whatever the reason, lets the server go at once rather than hold its connection.
     const auto giveUp = qScopeGuard([reply] {
         if (!reply->isFinished())

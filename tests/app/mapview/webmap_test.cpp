@@ -13,6 +13,7 @@
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
 #include "script/command_line.h"
+#include "tests/support/flood_server.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_rasters.h"
 #include "tests/support/test_world.h"
@@ -22,6 +23,8 @@
 #include <QBuffer>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -846,6 +849,35 @@ TEST_F(WebMaps, NamesFromOutsideStayInsideTheCache)
     }
     layer->FMinOfflinePix = 0;
     EXPECT_EQ(layer->GetMinOfflinePix(), 1);
+}
+
+} // namespace
+} // namespace kib
+
+namespace kib {
+namespace {
+
+TEST(WebReadAhead, TheNetworkHoldsLittleOfAnAnswerThatIsNotReadWhateverTheRequest)
+{
+    for (const bool posts : {false, true}) {
+        SCOPED_TRACE(posts ? "POST" : "GET");
+        // 100 MB, from a thread of its own as fast as the client takes it.
+        const test::FloodServer server(100);
+        QNetworkAccessManager network;
+        const QNetworkRequest request(QUrl(server.Address()));
+        QNetworkReply* reply = posts ? network.post(request, QByteArray("a")) : network.get(request);
+        LimitReadAhead(*reply, 1 << 20);
+        // Nothing is read; the network has the time to take in all that the server sends.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 2000 && server.Sent() < (40 << 20))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_LE(reply->bytesAvailable(), 1 << 20);
+        // The bound and what the system may buffer on the loopback (32 MB at most here).
+        EXPECT_LT(server.Sent(), 40 << 20) << "the network took in the answer that nobody read";
+        reply->abort();
+        delete reply;
+    }
 }
 
 } // namespace

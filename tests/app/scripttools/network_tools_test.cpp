@@ -3,6 +3,7 @@
 #include "app/shell/main_tool/old_main_tool.h"
 #include "kernel/global_settings.h"
 #include "platform/core/scoped_value.h"
+#include "tests/support/flood_server.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -243,15 +244,19 @@ TEST_F(NetworkTools, ADownloadOntoAFullDiskEndsAndSaysSo)
     EXPECT_THAT(prompt.Texts().join('|').toStdString(), HasSubstr("Na disku není dost místa"));
 }
 
-TEST_F(NetworkTools, APostsAnswerLongerThanAScriptsTextMayHoldIsRefused)
+TEST_F(NetworkTools, APostsAnswerLongerThanAScriptsTextMayHoldIsRefusedBeforeItIsTakenIn)
 {
-    // 80 MB, as fast as the client takes it.
-    Stream stream(*this, QByteArray(1 << 20, 'x'), 0, 80);
+    // 300 MB, from a thread of its own as fast as the client takes it.
+    const FloodServer server(300);
+    // Two slashes begin a comment of the script language, so the address is put together.
+    ScriptFixture::Run("stream: STRING = Cat('http:/', '" + server.Address().mid(6) + "')");
     EXPECT_EQ(ScriptFixture::Run(kPost), "");
-    EXPECT_TRUE(stream.ClientGone()) << "the connection stays open after the refusal";
-    EXPECT_TRUE(stream.StillSending()) << "the whole answer was taken";
-    EXPECT_THAT(prompt.Texts().join('|').toStdString(), HasSubstr("Odpověď služby http://127.0.0.1:"));
-    EXPECT_THAT(prompt.Texts().join('|').toStdString(), HasSubstr("/s je delší než 64 MB"));
+    ASSERT_TRUE(server.WaitUntilEnded());
+    EXPECT_TRUE(server.Gone()) << "the whole answer was taken";
+    // The limit, the network's read-ahead and what the system may buffer on the loopback (32 MB at most here).
+    EXPECT_LT(server.Sent(), qint64(64 + 40) << 20) << "the answer was taken in far past its limit";
+    EXPECT_THAT(prompt.Texts().join('|').toStdString(),
+                HasSubstr("Odpověď služby " + server.Address().toStdString() + " je delší než 64 MB"));
 }
 
 TEST_F(NetworkTools, AnAnswerPastItsSizeOrTimeIsEndedAndSaid)
