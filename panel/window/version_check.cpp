@@ -51,14 +51,21 @@ QByteArray Download(const QUrl& address)
 {
     QNetworkAccessManager network;
     QNetworkReply* reply = network.get(QNetworkRequest(address));
+    // Without a bound the network reads the whole answer as fast as the server sends it, long before a longer
+    // one is seen here. It may hold twice the longest reply (a packed answer does not fill the bound to the
+    // byte, and a longer one must be seen), and each piece that comes is looked at.
+    reply->setReadBufferSize(2 * kMaxReplySize);
     bool tooLong = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, &tooLong](qint64 received, qint64 total) {
-                         if (std::max(received, total) <= kMaxReplySize)
-                             return;
-                         tooLong = true;
-                         reply->abort();
-                     });
+    const auto refuseLonger = [reply, &tooLong] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (reply->bytesAvailable() <= kMaxReplySize &&
+            (!announced.isValid() || announced.toLongLong() <= kMaxReplySize))
+            return;
+        tooLong = true;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, refuseLonger);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, refuseLonger);
     bool late = false;
     QTimer deadline;
     deadline.setSingleShot(true);

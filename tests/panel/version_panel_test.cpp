@@ -1,6 +1,9 @@
+#include "panel/window/version_check.h"
 #include "panel/window/version_panel.h"
+#include "platform/core/error.h"
 #include "platform/core/file_version.h"
 #include "platform/core/scripted_prompt.h"
+#include "tests/support/flood_server.h"
 #include "tests/support/test_support.h"
 #include "tests/support/window_support.h"
 
@@ -123,6 +126,21 @@ TEST(VersionPanel, GivesUpOnAServiceThatNeverFinishesItsReply)
     EXPECT_THAT(LabelTexts(panel), Contains("Kontrola nové verze se nezdařila."));
     EXPECT_LT(clock.elapsed(), 20'000);
     EXPECT_TRUE(panel.WillCloseItself());
+}
+
+TEST(VersionPanel, RefusesAReplyThatFloodsBeforeTakingItIn)
+{
+    // 200 MB, from a thread of its own as fast as the panel takes it.
+    const FloodServer service(200);
+    try {
+        CheckNewVersion(ProgramPath("ZARNOPanel"), {service.Address("")});
+        ADD_FAILURE() << "a reply that floods is taken";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Text(), "Odpověď služby verzí je příliš dlouhá.");
+    }
+    ASSERT_TRUE(service.WaitUntilEnded());
+    // What the system may buffer on the loopback (32 MB at most here) and a little.
+    EXPECT_LT(service.Sent(), 40 << 20) << "the panel took in the reply before it refused it";
 }
 
 TEST(VersionPanel, StaysOpenWithASecondArgument)
