@@ -23,6 +23,7 @@
 #include <QBuffer>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
@@ -859,13 +860,28 @@ namespace {
 
 TEST(WebReadAhead, TheNetworkHoldsLittleOfAnAnswerThatIsNotReadWhateverTheRequest)
 {
-    for (const bool posts : {false, true}) {
-        SCOPED_TRACE(posts ? "POST" : "GET");
+    // A script's post sends bytes, the field data relay a form.
+    enum class Body { None, Bytes, Form };
+    for (const auto& [body, what] :
+         {std::pair(Body::None, "a GET"), std::pair(Body::Bytes, "a POST of bytes"),
+          std::pair(Body::Form, "a POST of a form")}) {
+        SCOPED_TRACE(what);
         // 100 MB, from a thread of its own as fast as the client takes it.
         const test::FloodServer server(100);
         QNetworkAccessManager network;
         const QNetworkRequest request(QUrl(server.Address()));
-        QNetworkReply* reply = posts ? network.post(request, QByteArray("a")) : network.get(request);
+        QNetworkReply* reply = nullptr;
+        if (body == Body::Form) {
+            auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+            QHttpPart part;
+            part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"action\"");
+            part.setBody("gettext");
+            form->append(part);
+            reply = network.post(request, form);
+            form->setParent(reply);
+        } else {
+            reply = body == Body::Bytes ? network.post(request, QByteArray("a")) : network.get(request);
+        }
         LimitReadAhead(*reply, 1 << 20);
         // Nothing is read; the network has the time to take in all that the server sends.
         QElapsedTimer clock;

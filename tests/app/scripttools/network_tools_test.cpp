@@ -253,7 +253,7 @@ TEST_F(NetworkTools, APostsAnswerLongerThanAScriptsTextMayHoldIsRefusedBeforeItI
     EXPECT_EQ(ScriptFixture::Run(kPost), "");
     ASSERT_TRUE(server.WaitUntilEnded());
     EXPECT_TRUE(server.Gone()) << "the whole answer was taken";
-    // The limit, the network's read-ahead and what the system may buffer on the loopback (32 MB at most here).
+    // The limit, the read-ahead and what the system may buffer on the loopback (32 MB at most here).
     EXPECT_LT(server.Sent(), qint64(64 + 40) << 20) << "the answer was taken in far past its limit";
     EXPECT_THAT(prompt.Texts().join('|').toStdString(),
                 HasSubstr("Odpověď služby " + server.Address().toStdString() + " je delší než 64 MB"));
