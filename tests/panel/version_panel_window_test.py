@@ -45,6 +45,9 @@ QUESTION = "Je k dispozici aktualizace %s, chcete otevřít stránku s detaily?"
 CHECK_TIME = 30
 # What a service that never stops sends, and for how long at most.
 CHUNK, ENDLESS = 64 * 1024, 40
+# What a service that floods sends as fast as it is taken, and what the panel may take of it before it gives up,
+# in MB: its own bound and what the system may buffer on the loopback.
+FLOOD, FLOOD_TAKEN = 500, 40
 MODULE = "LHP"
 QUERY = re.compile(r"^/versiontest\.php\?app=([^&]*)&v1=(\d+)&v2=(\d+)&v3=(\d+)&v4=(\d+)&modul=%s&time=(\d+(,\d+)?)$"
                    % MODULE)
@@ -58,6 +61,7 @@ class Service:
     def __init__(self, folder):
         self.requests = []
         self.answer = None
+        self.flooded = 0
         self.stopping = threading.Event()
         service = self
 
@@ -81,19 +85,27 @@ class Service:
                         self.endless()
                     elif status == "drips":
                         self.drips(body)
+                    elif status == "flood":
+                        self.flood()
                     else:
                         self.wfile.write(body)
                 except OSError:  # the panel has given up
                     pass
 
             def send_response(self, status, message=None):
-                super().send_response(200 if status in ("endless", "drips") else status, message)
+                super().send_response(200 if status in ("endless", "drips", "flood") else status, message)
 
             def endless(self):
                 started = time.monotonic()
                 while time.monotonic() - started < ENDLESS and not service.stopping.is_set():
                     self.wfile.write(b"<valid>1</valid>" + b" " * CHUNK)
                     time.sleep(0.01)
+
+            def flood(self):
+                piece = b"<valid>1</valid>" + b" " * ((1 << 20) - 16)
+                for _ in range(FLOOD):
+                    self.wfile.write(piece)
+                    service.flooded += len(piece)
 
             def drips(self, body):
                 self.wfile.write(body)
@@ -332,6 +344,7 @@ def check_failures(panel, service, failed, current):
         ("a reply whose valid tag holds markup", always(200, body=b"<valid><b>1</b></valid><new>1</new>")),
         ("a reply of three megabytes", always(200, {"Content-Length": str(len(huge))}, huge)),
         ("a reply without end", always("endless")),
+        ("a reply of %d MB as fast as it is taken" % FLOOD, always("flood")),
         ("a reply that never ends", always("drips", body=b"<valid>1</valid><new>0</new>")),
         ("a service that says nothing", always("silent")),
     ]
@@ -344,6 +357,8 @@ def check_failures(panel, service, failed, current):
             fail("%s is not told as a check that failed" % what + (" (it tells the application up to date)"
                                                                    if shown == current else ""))
         print("%s: told as failed in %.1f s" % (what, took))
+    if service.flooded > FLOOD_TAKEN << 20:
+        fail("the panel took in %d MB of a reply that floods before it gave up" % (service.flooded >> 20))
 
     service.answer = always(200, body=markup)
     panel.start(panel.path, "1")

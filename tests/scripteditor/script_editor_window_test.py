@@ -665,7 +665,7 @@ def stop_by_escape(screen, main_window, folder):
 class EndlessAnswers:
     """A server on 127.0.0.1 whose answers announce no end: to "/slow" a byte every fifth of a second, to "/big"
     a megabyte at a time as fast as the client takes it, up to 300 MB; each for two minutes at most. It keeps
-    for each request whether the client went away before the end."""
+    for each request what it sent, whether the client went away before the end, and whether the answer has ended."""
 
     def __init__(self):
         self.requests = []
@@ -681,7 +681,7 @@ class EndlessAnswers:
                 self.send_header("Content-Type", "text/plain")
                 self.end_headers()
                 big = self.path.endswith("/big")
-                request = {"path": self.path, "gone": False, "sent": 0}
+                request = {"path": self.path, "gone": False, "sent": 0, "ended": False}
                 requests.append(request)
                 deadline = time.monotonic() + 120
                 sent = 0
@@ -696,6 +696,7 @@ class EndlessAnswers:
                             time.sleep(0.2)
                 except OSError:
                     request["gone"] = True
+                request["ended"] = True
 
             do_GET = do_POST = answer
 
@@ -716,6 +717,15 @@ class EndlessAnswers:
     def wait_until_gone(self, screen, what):
         screen.wait_until(lambda: self.requests[-1]["gone"], "%s goes on: the program still takes the answer (%s)"
                           % (what, self.requests))
+
+    def wait_until_refused(self, screen, what, limit):
+        """The last request, to "/big", broken off by the program at its limit of `limit` MB: what it took in may
+        pass that only by what the system buffers on the loopback (32 MB at most here) and a little."""
+        screen.wait_until(lambda: self.requests[-1]["ended"], "%s goes on: the program still takes the answer (%s)"
+                          % (what, self.requests))
+        request = self.requests[-1]
+        if not request["gone"] or request["sent"] > limit + 40:
+            fail("%s: the program took %d MB of the answer before it refused it" % (what, request["sent"]))
 
     def close(self):
         self.server.shutdown()
@@ -772,7 +782,7 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
         if "je delší než 64 MB" not in text:
             fail("%s is not told as refused: %s" % (what, text))
         screen.confirm(screen.windows(BOXES)[0])
-        answers.wait_until_gone(screen, what)
+        answers.wait_until_refused(screen, what, 64)
         nothing_more_told(screen, what + " was refused")
 
         limited = (("/big", "the download past %d MB" % DOWNLOAD_MB, "je delší než %d MB" % DOWNLOAD_MB),
@@ -785,7 +795,10 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
             texts = screen.boxes("telling " + what)
             if len(texts) != 2 or told not in texts[0] or "STAŽENO=0" not in texts[1]:
                 fail("%s is not told as ended, or does not answer 0: %s" % (what, texts))
-            answers.wait_until_gone(screen, what)
+            if path == "/big":
+                answers.wait_until_refused(screen, what, DOWNLOAD_MB)
+            else:
+                answers.wait_until_gone(screen, what)
             if os.path.exists(target):
                 fail("%s leaves the file %s" % (what, target))
 

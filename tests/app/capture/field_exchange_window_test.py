@@ -549,6 +549,11 @@ def main():
         failing_poll("status", 500, "HTTP chyba: 500 Internal Server Error", "an HTTP 500")
         failing_poll("nojson", b"<html>Service Unavailable</html>", "Přenosový server neposlal JSON",
                      "a reply that is no JSON")
+        # A reply past the 16 MB that a message may have: refused before it is taken in, whatever it holds after.
+        failing_poll("flood", 300, "je delší než 16384 kB", "a reply of 300 MB")
+        if relay.flooded > (16 + 40) << 20:
+            fail("the desk took %d MB of a reply of 300 MB before it refused it" % (relay.flooded >> 20))
+        print("a reply of 300 MB: refused after %d MB" % (relay.flooded >> 20))
         # A redirect to another server: the session's token goes nowhere but to the relay.
         failing_poll("redirect", relay.elsewhere, "přesměrovává jinam: " + relay.elsewhere,
                      "a redirect to another server")

@@ -71,6 +71,7 @@ class Relay:
         self.lock = threading.Lock()
         self.requests = []
         self.faults = []
+        self.flooded = 0
         self.sessions = {}
         self.tokens = {}
         self.uploads = {}
@@ -102,8 +103,9 @@ class Relay:
 
     def fault(self, action, kind, value=None, after=0):
         """The request of the action after `after` others of it answered by the fault: "silent", "status" (value
-        the HTTP status), "cut", "nojson", "redirect" (value the address to go to, by 307) or "error" (value the
-        relay's message)."""
+        the HTTP status), "cut", "nojson", "redirect" (value the address to go to, by 307), "error" (value the
+        relay's message) or "flood" (value MB of blanks without a length, as fast as the desk takes them; what
+        it took is kept in `flooded`, in bytes)."""
         with self.lock:
             self.faults.append([action, kind, value, after])
 
@@ -339,6 +341,19 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(value)
             self.wfile.flush()
             self.close_connection = True
+            return
+        if kind == "flood":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.end_headers()
+            self.close_connection = True
+            piece = b" " * (1 << 20)
+            try:
+                for _ in range(value):
+                    self.wfile.write(piece)
+                    self.server.relay.flooded += len(piece)
+            except OSError:
+                pass
             return
         if kind == "silent":
             # Nothing is answered until the desk gives up and goes.
