@@ -55,6 +55,24 @@ QByteArray EncodeText(QStringView text, TextEncoding encoding)
     return ToWindows1250(text);
 }
 
+QByteArray Utf16AsUtf8(QByteArray bytes)
+{
+    const TextEncoding encoding = DetectEncoding(bytes);
+    if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)
+        return bytes;
+    return EncodeText(DecodeText(bytes), TextEncoding::Utf8);
+}
+
+bool TakeByteOrderMark(QByteArray& bytes)
+{
+    bytes = Utf16AsUtf8(std::move(bytes));
+    const QByteArrayView mark = kUnicodeForms[0].mark;
+    if (!bytes.startsWith(mark))
+        return false;
+    bytes.remove(0, mark.size());
+    return true;
+}
+
 TextEncoding EncodingThatHolds(QStringView text, TextEncoding encoding)
 {
     if (encoding != TextEncoding::Windows1250)

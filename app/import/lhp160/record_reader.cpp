@@ -6,6 +6,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 #include "platform/dataset/dataset.h"
 
 namespace kib {
@@ -31,7 +32,7 @@ constexpr char kDosFileEnd = 0x1A;
 /// The next line of the file without its end, which is CR LF, LF or CR alone as the system that wrote the
 /// file ends its lines; `ended` tells whether it had one. The end-of-file character of DOS as the file's last
 /// byte is no character of the line.
-QByteArray NextLine(QFile& file, bool& ended)
+QByteArray NextLine(QIODevice& file, bool& ended)
 {
     QByteArray line;
     ended = true;
@@ -94,7 +95,7 @@ bool TUnivStareLHP::Eof1() const
 
 void TUnivStareLHP::Open()
 {
-    text_.close();
+    CloseText();
     descriptions_.close();
     table_.reset();
     record_.clear();
@@ -129,10 +130,27 @@ void TUnivStareLHP::OpenText()
 {
     if (!OpenForReading(text_, Soubor_LHP))
         ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote);
+    records_ = &text_;
+    // A file that an editor saved in UTF-16 is read as the same text in UTF-8.
+    if (const TextEncoding encoding = DetectEncoding(text_.peek(2));
+        encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        converted_.setData(Utf16AsUtf8(text_.readAll()));
+        text_.close();
+        converted_.open(QIODevice::ReadOnly);
+        records_ = &converted_;
+    }
     // A file that an editor saved in UTF-8 says so by its byte-order mark.
-    utf8_ = text_.peek(3) == "\xEF\xBB\xBF";
+    utf8_ = records_->peek(3) == "\xEF\xBB\xBF";
     if (utf8_)
-        text_.skip(3);
+        records_->skip(3);
+}
+
+void TUnivStareLHP::CloseText()
+{
+    text_.close();
+    converted_.close();
+    converted_.setData(QByteArray());
+    records_ = &text_;
 }
 
 void TUnivStareLHP::OpenDescriptions()
@@ -151,7 +169,7 @@ void TUnivStareLHP::First()
         return;
     }
     descriptionKey_ = -1;
-    text_.close();
+    CloseText();
     OpenText();
     if (PopisFileExistuje)
         OpenDescriptions();
@@ -174,12 +192,12 @@ void TUnivStareLHP::Next()
         }
         return;
     }
-    if (!text_.isOpen() || text_.atEnd()) {
+    if (!records_->isOpen() || records_->atEnd()) {
         end_ = true;
         return;
     }
     bool ended = false;
-    const QByteArray line = NextLine(text_, ended);
+    const QByteArray line = NextLine(*records_, ended);
     // The end-of-file character of DOS alone behind the last line is no record.
     if (!ended && line.isEmpty()) {
         end_ = true;

@@ -3,6 +3,7 @@
 #include "app/import/lhp160/record_format.h"
 #include "kernel/entity.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <memory>
@@ -54,11 +55,15 @@ private:
     static int TextNaIntOf(const QString& text);
     /// Opens the text file and passes its byte-order mark.
     void OpenText();
+    void CloseText();
     void OpenDescriptions();
     void ReadDescription();
     QString DbaseRecord();
 
     QFile text_;
+    /// A text file in UTF-16 is read as the same text in UTF-8, from memory.
+    QBuffer converted_;
+    QIODevice* records_ = &text_;
     QFile descriptions_;
     std::unique_ptr<Dataset> table_;
     QString record_;

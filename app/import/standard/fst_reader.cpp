@@ -10,6 +10,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 
 #include <QtEndian>
 
@@ -240,12 +241,22 @@ void TPrenasecZeStandarduData::ReadHeader()
     // The head too is read through the reader's buffer, so that the file needs no buffer of its own.
     if (!OpenForReading(file_, path_, FileBuffering::Unbuffered))
         return;
-    size_ = file_.size();
-    if (size_ > 0 && file_.seek(size_ - 1)) {
+    // A file that an editor saved in UTF-16 is read as the same text in UTF-8, whose mark the reader knows.
+    const QByteArray start = file_.read(2);
+    file_.seek(0);
+    if (const TextEncoding encoding = DetectEncoding(start);
+        encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        converted_.setData(Utf16AsUtf8(file_.readAll()));
+        file_.close();
+        converted_.open(QIODevice::ReadOnly);
+        source_ = &converted_;
+    }
+    size_ = source_->size();
+    if (size_ > 0 && source_->seek(size_ - 1)) {
         char last = 0;
-        if (file_.getChar(&last) && last == kDosFileEnd)
+        if (source_->getChar(&last) && last == kDosFileEnd)
             --size_;
-        file_.seek(0);
+        source_->seek(0);
     }
     nactiBuf();
     NoteLineEnds();
@@ -253,7 +264,7 @@ void TPrenasecZeStandarduData::ReadHeader()
     const QByteArray second = HeadLine();
     if (first.isEmpty()) {
         // No separator: the file holds no data that could be read.
-        file_.close();
+        source_->close();
         return;
     }
     OddelovacPropert = TextOf(first.left(1), utf8_);
@@ -296,9 +307,9 @@ QByteArray TPrenasecZeStandarduData::HeadLine()
 
 void TPrenasecZeStandarduData::nactiBuf()
 {
-    bufferOrigin_ = file_.pos();
+    bufferOrigin_ = source_->pos();
     next_ = 0;
-    const qint64 read = file_.isOpen() ? file_.read(buffer_.data(), kBufferSize) : 0;
+    const qint64 read = source_->isOpen() ? source_->read(buffer_.data(), kBufferSize) : 0;
     // Nothing behind the file's data: the end-of-file character of DOS is none.
     bufferFill_ = int(std::clamp<qint64>(std::min(read, size_ - bufferOrigin_), 0, kBufferSize));
 }
@@ -725,8 +736,8 @@ QString TPrenasecZeStandarduData::GetStringPodleHodnotyVListu(int slot) const
 void TPrenasecZeStandarduData::MoveTo(qint64 offset)
 {
     countsFromFirst_ = offset == firstRecord_;
-    if (file_.isOpen())
-        file_.seek(std::min(offset, size_));
+    if (source_->isOpen())
+        source_->seek(std::min(offset, size_));
     CisloNactenehoRadku = 0;
     nactiBuf();
 }
@@ -758,7 +769,8 @@ TPrenasecZeStandarduCiselnik::TPrenasecZeStandarduCiselnik(const QString& path)
     QFile file;
     if (!OpenForReading(file, path))
         return;
-    bytes_ = file.readAll();
+    // A file that an editor saved in UTF-16 is read as the same text in UTF-8.
+    bytes_ = Utf16AsUtf8(file.readAll());
     if (bytes_.startsWith(kUtf8Mark)) {
         utf8_ = true;
         next_ = kUtf8Mark.size();

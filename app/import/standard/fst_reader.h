@@ -4,6 +4,7 @@
 #include "kernel/values/list_elements.h"
 #include "platform/core/numbers.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <array>
@@ -154,6 +155,9 @@ private:
 
     QString path_;
     QFile file_;
+    /// A file in UTF-16 is read as the same text in UTF-8, from memory.
+    QBuffer converted_;
+    QIODevice* source_ = &file_;
     qint64 size_ = 0;
     QByteArray buffer_;
     qint64 bufferOrigin_ = 0;

@@ -4,6 +4,7 @@
 #include "app/import/lhp160/lhp160_source.h"
 #include "app/import/lhp160/record_reader.h"
 #include "app/import/register.h"
+#include "platform/core/text_file.h"
 #include "tests/support/older_plan_files.h"
 #include "tests/support/test_unit.h"
 
@@ -196,7 +197,7 @@ TEST_F(Lhp160, AShortRecordAndAShortDescriptionFileAreReadOn)
 TEST_F(Lhp160, RecordFilesFromOtherSystemsReadAsTheirRecords)
 {
     // Line ends of other systems, a last line without one, the end-of-file character of DOS after the last
-    // line or right behind it, and the byte-order mark of an editor that saved the file in UTF-8.
+    // line or right behind it, and the byte-order mark of an editor that saved the file in UTF-8 or UTF-16.
     const QByteArray first = Lhp160Record(RowFields({7, "a", "1a"}));
     const QByteArray second = Lhp160Record(RowFields({7, "b", "2a"}));
     const QByteArray third = Lhp160Record(RowFields({8, "a", "1a"}));
@@ -208,6 +209,10 @@ TEST_F(Lhp160, RecordFilesFromOtherSystemsReadAsTheirRecords)
         {"end of file after the last line", first + "\r\n" + second + "\r\n" + third + "\r\n\x1a"},
         {"end of file behind the last record", first + "\r\n" + second + "\r\n" + third + "\x1a"},
         {"byte-order mark", "\xEF\xBB\xBF" + first + "\r\n" + second + "\r\n" + third + "\r\n"},
+        {"UTF-16 LE", EncodeText(FromWindows1250(first + "\r\n" + second + "\r\n" + third + "\r\n"),
+                                 TextEncoding::Utf16LE)},
+        {"UTF-16 BE", EncodeText(FromWindows1250(first + "\r\n" + second + "\r\n" + third + "\r\n"),
+                                 TextEncoding::Utf16BE)},
     };
     for (const auto& [what, records] : files) {
         const qsizetype toldBefore = prompt.Texts().size();

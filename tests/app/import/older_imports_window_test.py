@@ -370,6 +370,14 @@ def main():
             fail("the import of record files whose lines end by CR tells %r" % told)
         kib.save()
         check_plan(kib, lhp160_tables(LHP160), "the import of record files whose lines end by CR")
+        # Saved by Notepad as "Unicode big endian": UTF-16 with its byte-order mark.
+        elsewhere = write_files(os.path.join(sources, "lhp160-utf16"), {
+            name: b"\xfe\xff" + records(rows).decode("cp1250").encode("utf-16-be") for name, rows in LHP160.items()})
+        told = kib.import_older_plan(os.path.join(elsewhere, "405162.02V"))
+        if told != [DONE + "3"]:
+            fail("the import of record files in UTF-16 tells %r" % told)
+        kib.save()
+        check_plan(kib, lhp160_tables(LHP160), "the import of record files in UTF-16")
 
         told = kib.import_older_plan(os.path.join(fst, "PP.FST"))
         if told != [DONE + "2"]:
@@ -386,9 +394,10 @@ def main():
                                                  for text in told):
             fail("the import of an age that is no number tells %r" % told)
         # The files of the standard as other systems write them: lines ended by LF alone and the end-of-file
-        # character of DOS, or saved by an editor in UTF-8 with its byte-order mark.
+        # character of DOS, or saved by an editor in UTF-8 or UTF-16 with its byte-order mark.
         for name, change in (("fst-lf", lambda data: data.replace(b"\r\n", b"\n") + b"\x1a"),
-                             ("fst-utf8", lambda data: b"\xef\xbb\xbf" + data.decode("cp1250").encode("utf-8"))):
+                             ("fst-utf8", lambda data: b"\xef\xbb\xbf" + data.decode("cp1250").encode("utf-8")),
+                             ("fst-utf16", lambda data: b"\xff\xfe" + data.decode("cp1250").encode("utf-16-le"))):
             elsewhere = write_files(os.path.join(sources, name), {file: change(data) for file, data in FST.items()})
             told = kib.import_older_plan(os.path.join(elsewhere, "PP.FST"))
             if told != [DONE + "2"]:

@@ -9,6 +9,7 @@
 #include "kernel/message.h"
 #include "kernel/reflection/properties.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 #include "tests/support/older_plan_files.h"
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
@@ -360,8 +361,8 @@ TEST_F(StandardFiles, ACodeListRecordWithAValueTooManyIsTold)
 TEST_F(StandardFiles, FilesFromOtherSystemsReadAsTheirRecords)
 {
     // Line ends of other systems, a last line without one, the end-of-file character of DOS after the last
-    // line or right behind it, and an editor that saved the file in UTF-8 with its byte-order mark: the
-    // reader hands its texts on as those of the standard's own files.
+    // line or right behind it, and an editor that saved the file in UTF-8 or in UTF-16 of either byte order
+    // with its byte-order mark: the reader hands its texts on as those of the standard's own files.
     const std::vector<QStringList> records = {{"1", "a", "Smrková tyčovina"}, {"2", "b", "Buk"}};
     const QByteArray data = FstData({"ODD", "DIL", "POR_TEXT"}, records);
     const QByteArray list =
@@ -378,6 +379,8 @@ TEST_F(StandardFiles, FilesFromOtherSystemsReadAsTheirRecords)
             {"end of file after the last line", file + "\x1a"},
             {"end of file behind the last record", unended + "\x1a"},
             {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" + Decode(file, CodePage::Dos852).toUtf8()},
+            {"UTF-16 LE", EncodeText(Decode(file, CodePage::Dos852), TextEncoding::Utf16LE)},
+            {"UTF-16 BE", EncodeText(Decode(file, CodePage::Dos852), TextEncoding::Utf16BE)},
         };
     };
     for (const auto& [what, file] : variants(data)) {
