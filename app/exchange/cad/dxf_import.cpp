@@ -13,6 +13,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,6 +84,8 @@ void TDxfImport::DoIt()
         FError = 1;
         return ShowError(error.Text());
     }
+    // A drawing that an editor saved with a byte-order mark holds its texts in UTF-8 or UTF-16.
+    utf8_ = TakeByteOrderMark(bytes_);
     const qsizetype size = bytes_.size();
     next_ = 0;
     read_ = reported_ = 0;
@@ -248,7 +251,7 @@ bool TDxfImport::ReadGroupValue()
                 return QChar(char16_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
             });
         } else {
-            value_ = FromWindows1250(raw_).toUpper();
+            value_ = (utf8_ ? QString::fromUtf8(raw_) : FromWindows1250(raw_)).toUpper();
         }
         decoded_ = true;
     }
@@ -262,6 +265,10 @@ bool TDxfImport::ReadGroupValue()
 
 const QString& TDxfImport::GroupValue() const
 {
+    if (!decoded_ && utf8_) {
+        value_ = QString::fromUtf8(raw_);
+        decoded_ = true;
+    }
     if (!decoded_) {
         value_.resize(raw_.size());
         std::ranges::transform(raw_, value_.begin(),

@@ -106,6 +106,8 @@ private:
     QByteArrayView raw_;
     mutable QString value_;
     mutable bool decoded_ = false;
+    /// The drawing's texts are in UTF-8, as its byte-order mark says.
+    bool utf8_ = false;
     bool endOfFile_ = false;
     bool sawEnd_ = false;
     qint64 read_ = 0;

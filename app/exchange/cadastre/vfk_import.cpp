@@ -22,6 +22,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 
 #include <algorithm>
 #include <limits>
@@ -484,6 +485,11 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
         Stop(QString("při načítání souboru nastala neznámá katastrofa") + kStops + "!");
         return false;
     }
+    // A file that an editor saved with a byte-order mark is in the encoding that the mark names, whatever its
+    // header says: in UTF-16 it is read as the same text in UTF-8.
+    const bool marked = TakeByteOrderMark(bytes);
+    if (marked)
+        FUTF8 = true;
     QList<QByteArray> records = bytes.split('\n');
     for (QByteArray& record : records) {
         if (record.endsWith('\r'))
@@ -504,7 +510,7 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
     for (qsizetype row = 0; row < records.size(); ++row) {
         const QByteArray& bytesOfRecord = records[row];
         if (bytesOfRecord.startsWith("&HCODEPAGE")) {
-            FUTF8 = bytesOfRecord.contains("UTF-8");
+            FUTF8 = marked || bytesOfRecord.contains("UTF-8");
             if (FUTF8 && !CheckUtf8(fileName, bytes))
                 return false;
             continue;

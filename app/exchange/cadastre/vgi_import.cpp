@@ -19,6 +19,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 
 #include <QRegularExpression>
 
@@ -232,6 +233,8 @@ bool TCreateParcelModelFromDKM::ReadFile(const QString& fileName)
         Stop(QString("při načítání souboru nastala neznámá katastrofa") + kStops + "!");
         return false;
     }
+    // A file that an editor saved with a byte-order mark holds its texts in UTF-8 or UTF-16.
+    utf8_ = TakeByteOrderMark(bytes);
     lastLevel_ = 0;
     lastObject_.clear();
     line_ = nullptr;
@@ -350,7 +353,7 @@ void TCreateParcelModelFromDKM::ProcessLine(const QByteArray& line)
             a += FX0;
             b += FY0;
         }
-        QString text = FromWindows1250(token(3));
+        QString text = utf8_ ? QString::fromUtf8(token(3)) : FromWindows1250(token(3));
         text = text.mid(1, text.size() - 2);
         for (qsizetype i = 4; i < tokens.size(); ++i) {
             const auto parameter = Parameter(tokens[i]);

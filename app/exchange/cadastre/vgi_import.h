@@ -81,6 +81,8 @@ private:
     bool lineReading_ = false;
     bool parcelReading_ = false;
     bool holeReading_ = false;
+    /// The file's texts are in UTF-8, as its byte-order mark says.
+    bool utf8_ = false;
     int lineKind_ = 219;
     int lineAccuracy_ = 0;
     std::vector<Text> texts_;

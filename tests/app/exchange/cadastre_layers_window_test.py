@@ -493,6 +493,11 @@ def main():
         program.imports(VGI, vgi)
         program.quiet("the import of the map " + vgi)
         check_parcels(program.save(), vgi_parcels(), vgi_lines(), 1e-6, "after Katastr VGI")
+        # The same map saved by Notepad as "Unicode": its byte-order mark is no part of its first record.
+        unicode_vgi = written("mapa_unicode.vgi", vgi_map().decode("cp1250").encode("utf-16"))
+        program.imports(VGI, unicode_vgi, (REPLACE_PARCELS, "alt+a"))
+        program.quiet("the import of the map saved in UTF-16")
+        check_parcels(program.save(), vgi_parcels(), vgi_lines(), 1e-6, "after Katastr VGI of the map in UTF-16")
         # A design file over its parcels: Ne leaves them, Ano replaces them whole.
         program.imports(DGN, dgn, (REPLACE_PARCELS, "alt+n"))
         program.quiet("the import of the design file answered Ne")

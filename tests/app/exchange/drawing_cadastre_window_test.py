@@ -413,6 +413,9 @@ def check_drawings(model):
         wrong = check(got)
         if wrong:
             fail("in the saved drawing's layer, %s %s" % (what, wrong))
+    marked = layer_lines(model, "DXF kresba_utf8.dxf")
+    if marked != lines:
+        fail("the layer of the drawing saved with its byte-order mark holds %s, not %s" % (marked, lines))
     # A drawing cut in half keeps what came before the cut: its first line whole.
     cut = layer_lines(model, "DXF pulka.dxf")
     if not cut or len(cut) > len(wanted) or not close(cut[0], LINE):
@@ -505,6 +508,9 @@ def main():
             project.import_file(DXF, dxf)
             project.question(REPLACE_DRAWING, key)
             project.quiet("the drawing imported again, answered " + key)
+        # Saved by Notepad as "UTF-8": its byte-order mark is no part of the first group code.
+        project.import_file(DXF, written("kresba_utf8.dxf", b"\xef\xbb\xbf" + drawing))
+        project.quiet("the import of the drawing saved with its byte-order mark")
         project.import_file(DGN, dgn)
         project.quiet("the import of the design file " + dgn)
         # The exchange file over the owner that the project holds without parcels: Ne leaves it, Ano replaces it.
@@ -566,6 +572,13 @@ def main():
         project.question(REPLACE, "alt+a")
         project.quiet("the import answered Ano")
         check_parcels(project.save(), second_vfk, "after the answer Ano to replacing them")
+        # Saved by Notepad as "Unicode" or as "UTF-8": its header still names ISO 8859-2, its mark tells.
+        for name, source, encoding in (("unicode.vfk", vfk, "utf-16"), ("utf8.vfk", second_vfk, "utf-8-sig")):
+            resaved = written(name, open(source, "rb").read().decode("iso8859_2").encode(encoding))
+            project.import_file(VFK, resaved)
+            project.question(REPLACE, "alt+a")
+            project.quiet("the import of the exchange file saved as " + encoding)
+            check_parcels(project.save(), source, "after the import of the exchange file saved as " + encoding)
         # The program is still at the planner's service: its menu opens and its dialog comes.
         screen.open_and_cancel(project.window, 0, "Import dat", DXF[0], "^%s" % re.escape(DXF[1]),
                                "to choose a drawing at the end")

@@ -7,6 +7,9 @@
 #include "draw/device/bitmap_device.h"
 #include "kernel/sorting/sorted_entity.h"
 #include "kernel/values/type_elements.h"
+#include "platform/core/code_page.h"
+#include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 #include "cad/cad_fixture.h"
 
 #include <map>
@@ -118,6 +121,25 @@ TEST_F(VfkImport, ReadsUtf8FilesAndSubNumbers)
     // Parcel 5 has sub-number 2.
     const auto parts = Parts();
     EXPECT_EQ(parts.at("1005")->GetParcela()->GetName(), u"5/2");
+}
+
+TEST_F(VfkImport, AFileThatAnEditorSavedWithItsByteOrderMarkReadsInThatEncoding)
+{
+    // Saved by Notepad as "UTF-8" or "Unicode": the header still names ISO 8859-2, the mark tells.
+    const QString text = Decode(ReadFile(MadeUp()), CodePage::Iso8859_2);
+    for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        const QString path = folder.Write("ulozeny.vfk", EncodeText(text, encoding));
+        model = New<Tgis_ParcelModel>();
+        areas = New<TGeometryElementCollection>();
+        lines = New<TPolyLineCollection>();
+        owners = New<Tgis_Majitele>();
+        people = New<Tgis_People>();
+        ASSERT_EQ(Import(path), 0) << int(encoding) << prompt.Texts().join('\n').toStdString();
+        ASSERT_NE(model->GetKatastrCislo(600001), nullptr) << int(encoding);
+        EXPECT_EQ(model->GetKatastrCislo(600001)->FNazev, u"Horní Žďár") << int(encoding);
+        ASSERT_NE(Parts().at("1001")->GetMajitel(), nullptr) << int(encoding);
+        EXPECT_EQ(Parts().at("1001")->GetMajitel()->FPrijmeni, u"Dvořák 0") << int(encoding);
+    }
 }
 
 TEST_F(VfkImport, AnEmptyConnectionParameterIsAnOrdinaryPoint)

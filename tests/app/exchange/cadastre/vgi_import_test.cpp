@@ -2,6 +2,7 @@
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/exchange/cadastre/vgi_import.h"
 #include "app/gis/cadastre/parcel_model.h"
+#include "platform/core/text_file.h"
 #include "cad/cad_fixture.h"
 #include "cadastre/one_square.h"
 
@@ -86,6 +87,24 @@ TEST_F(VgiImport, LevelFilesMakeParcelsOfTextsAndKeepTheLastLine)
     ASSERT_EQ(parcels.size(), 1u);
     EXPECT_NEAR(parcels.at("12/3"), 100, 1e-9);
     EXPECT_NE(model->GetKatastrCislo(600002), nullptr);
+}
+
+TEST_F(VgiImport, AFileThatAnEditorSavedWithItsByteOrderMarkReadsAsItsText)
+{
+    // Saved by Notepad as "UTF-8" or "Unicode": the mark is no part of the first record.
+    const QString file = "&V 600002 0 0\r\n&U 1\r\n&L P 0 0\r\nL 0 10\r\nL 10 10\r\nL 10 0\r\nL 0 0\r\n"
+                         "&U 2\r\n&T 5 5 \"12/3\"\r\n";
+    for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        model = New<Tgis_ParcelModel>();
+        areas = New<TGeometryElementCollection>();
+        lines = New<TPolyLineCollection>();
+        ASSERT_EQ(Import(folder.Write("kresba.txt", EncodeText(file, encoding))), 0)
+            << int(encoding) << prompt.Texts().join('|').toStdString();
+        const auto parcels = AreasByName(*areas);
+        ASSERT_EQ(parcels.size(), 1u) << int(encoding);
+        EXPECT_NEAR(parcels.at("12/3"), 100, 1e-9) << int(encoding);
+        EXPECT_NE(model->GetKatastrCislo(600002), nullptr) << int(encoding);
+    }
 }
 
 TEST_F(VgiImport, RecordsTable)
