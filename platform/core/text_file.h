@@ -17,8 +17,8 @@ enum class TextEncoding { Windows1250, Utf8, Utf16LE, Utf16BE };
 TextEncoding DetectEncoding(QByteArrayView bytes);
 QString DecodeText(QByteArrayView bytes);
 QByteArray EncodeText(QStringView text, TextEncoding encoding);
-/// Bytes in UTF-16 with their byte-order mark as the same text in UTF-8 with its mark, for a reader that takes
-/// its file a byte at a time and knows UTF-8 by its mark; any other bytes as they are.
+/// Bytes in UTF-16 with their byte-order mark as the same text in UTF-8 with its mark, for a reader that
+/// takes its file a byte at a time and knows UTF-8 by its mark; any other bytes as they are.
 QByteArray Utf16AsUtf8(QByteArray bytes);
 /// The same for a reader that takes the bytes as they stand, its own code page unless a mark says otherwise:
 /// takes the mark off the front and tells whether there was one, the bytes then being in UTF-8.

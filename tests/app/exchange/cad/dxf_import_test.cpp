@@ -298,8 +298,10 @@ TEST_F(DxfImport, ReadsValuesHoweverTheirLinesAreLaidOut)
 TEST_F(DxfImport, ADrawingThatAnEditorSavedWithItsByteOrderMarkReadsAsItsText)
 {
     // Saved by Notepad as "UTF-8" or "Unicode": the mark is no part of the first group code.
-    const QString drawing = QString::fromUtf8("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLWPOLYLINE\r\n  8\r\nLesní cesta č.1\r\n"
-                                              " 10\r\n5\r\n 20\r\n1.5\r\n 10\r\n25\r\n 20\r\n-0.5\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+    const QString drawing =
+        QString::fromUtf8("  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLWPOLYLINE\r\n"
+                          "  8\r\nLesní cesta č.1\r\n 10\r\n5\r\n 20\r\n1.5\r\n 10\r\n25\r\n"
+                          " 20\r\n-0.5\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
         ASSERT_EQ(Read(EncodeText(drawing, encoding)), 0) << int(encoding);
         ASSERT_EQ(lines->Count(), 1) << int(encoding);

@@ -2,9 +2,9 @@
 #include "app/exchange/cadastre/vfk_import.h"
 #include "app/exchange/cadastre/vgi_import.h"
 #include "app/gis/cadastre/parcel_model.h"
-#include "platform/core/text_file.h"
 #include "cad/cad_fixture.h"
 #include "cadastre/one_square.h"
+#include "platform/core/text_file.h"
 
 #include <map>
 
