@@ -40,10 +40,8 @@ bool SameName(std::string_view a, std::string_view b)
 
 QByteArray WithoutUtf16(QByteArray content)
 {
-    const TextEncoding encoding = DetectEncoding(content);
-    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
-        return EncodeText(DecodeText(content), TextEncoding::Utf8);
-    return content.isNull() ? QByteArray("") : content;
+    QByteArray bytes = Utf16AsUtf8(std::move(content));
+    return bytes.isNull() ? QByteArray("") : bytes;
 }
 
 } // namespace

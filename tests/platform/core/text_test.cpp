@@ -81,6 +81,23 @@ TEST(TextFile, KeepsLinesInEveryEncoding)
     EXPECT_THAT(SplitLines(u"a\rb\n\r\nc"), ElementsAre("a", "b", "", "c"));
 }
 
+TEST(TextFile, AByteReaderTakesTheMarkOffAndGetsUtf16AsUtf8)
+{
+    const QString text = QStringLiteral(u"Příliš\r\nkůň");
+    const QByteArray utf8 = text.toUtf8();
+    for (const auto encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        QByteArray bytes = EncodeText(text, encoding);
+        EXPECT_EQ(Utf16AsUtf8(bytes), "\xEF\xBB\xBF" + utf8) << int(encoding);
+        EXPECT_TRUE(TakeByteOrderMark(bytes)) << int(encoding);
+        EXPECT_EQ(bytes, utf8) << int(encoding);
+    }
+    // Bytes without a mark are the reader's own code page, left as they are.
+    QByteArray plain = ToWindows1250(text);
+    EXPECT_EQ(Utf16AsUtf8(plain), plain);
+    EXPECT_FALSE(TakeByteOrderMark(plain));
+    EXPECT_EQ(plain, ToWindows1250(text));
+}
+
 TEST(LineReader, GivesEachLineWithoutItsEndAcrossItsBlocks)
 {
     // Lines longer than a block, and one that ends exactly where a block does.
