@@ -416,6 +416,9 @@ def check_drawings(model):
     marked = layer_lines(model, "DXF kresba_utf8.dxf")
     if marked != lines:
         fail("the layer of the drawing saved with its byte-order mark holds %s, not %s" % (marked, lines))
+    names = [v.get("Name") for _, v, _ in model.elements.values() if str(v.get("Name", "")).startswith("Hranice")]
+    if "Hranice lesů" not in names:
+        fail("the lines of the drawing saved with its byte-order mark are named %s, not Hranice lesů" % names)
     # A drawing cut in half keeps what came before the cut: its first line whole.
     cut = layer_lines(model, "DXF pulka.dxf")
     if not cut or len(cut) > len(wanted) or not close(cut[0], LINE):
@@ -508,8 +511,10 @@ def main():
             project.import_file(DXF, dxf)
             project.question(REPLACE_DRAWING, key)
             project.quiet("the drawing imported again, answered " + key)
-        # Saved by Notepad as "UTF-8": its byte-order mark is no part of the first group code.
-        project.import_file(DXF, written("kresba_utf8.dxf", b"\xef\xbb\xbf" + drawing))
+        # Saved by Notepad as "UTF-8": its byte-order mark is no part of the first group code, and its texts are
+        # UTF-8.
+        project.import_file(DXF, written("kresba_utf8.dxf", b"\xef\xbb\xbf" + drawing.replace(
+            b"Hranice", "Hranice lesů".encode("utf-8"))))
         project.quiet("the import of the drawing saved with its byte-order mark")
         project.import_file(DGN, dgn)
         project.quiet("the import of the design file " + dgn)

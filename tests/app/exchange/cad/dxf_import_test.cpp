@@ -303,7 +303,8 @@ TEST_F(DxfImport, ADrawingThatAnEditorSavedWithItsByteOrderMarkReadsAsItsText)
                           "  8\r\nLesní cesta č.1\r\n 10\r\n5\r\n 20\r\n1.5\r\n 10\r\n25\r\n"
                           " 20\r\n-0.5\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
-        ASSERT_EQ(Read(EncodeText(drawing, encoding)), 0) << int(encoding);
+        ASSERT_EQ(Read(EncodeText(drawing, encoding)), 0)
+            << int(encoding) << prompt.Texts().join('|').toStdString();
         ASSERT_EQ(lines->Count(), 1) << int(encoding);
         EXPECT_EQ(Line(0).GetName(), u"Lesní cesta č.1") << int(encoding);
         EXPECT_EQ(Points(0), (Path{{5, 1.5}, {25, -0.5}})) << int(encoding);
