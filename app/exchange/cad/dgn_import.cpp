@@ -118,6 +118,24 @@ QString TypeName(int type)
     }
 }
 
+/// Elements that hold nothing to draw themselves: tables, settings and headers whose components follow as
+/// elements of their own. The import passes them over without a word.
+bool HoldsNothingToDraw(int type)
+{
+    constexpr int kTypes[] = {CellLibrary,
+                              5, // group data: colour table, named views, reference files
+                              8, // digitizer setup
+                              DesignHeader,
+                              10, // level symbology
+                              12, // complex chain header
+                              14, // complex shape header
+                              18, // surface header
+                              19, // solid header
+                              SharedCellDefinition,
+                              Application};
+    return std::ranges::find(kTypes, type) != std::end(kTypes);
+}
+
 double NormalAngle(double radians)
 {
     const double rest = std::fmod(radians, kTwoPi);
@@ -501,7 +519,7 @@ void TDGNImport::Reading::ReadText()
     constexpr qsizetype body = kHeaderSize;
     if (tool.FAsTMPText) {
         if (threeD)
-            return;
+            return tool.leftOut_.Add(TypeName(Text));
         const QString characters = Characters(body + 30);
         if (Complex() && tool.FCurrentText) {
             TtmpText& text = *tool.FCurrentText;
@@ -571,6 +589,10 @@ void TDGNImport::Reading::Handle(int type)
     case Text:
         return ReadText();
     default:
+        if (!HoldsNothingToDraw(type))
+            tool.leftOut_.Add(type == Ellipse || type == SharedCell
+                                  ? TypeName(type)
+                                  : QString("Neznámý element %1").arg(type));
         return;
     }
 }
@@ -687,6 +709,7 @@ void TDGNImport::DoIt()
         return stop("Soubor \"" + FFileName + "\" není výkres DGN.");
 
     GetLevels();
+    leftOut_ = {};
     StartGauge(data.size());
     const QScopeGuard endGauge([this] { EndGauge(); });
     qsizetype nextReport = 0;
@@ -721,6 +744,9 @@ void TDGNImport::DoIt()
             break;
         }
     }
+    if (!leftOut_.Empty())
+        PostProtocolLine(QString("Z výkresu \"%1\" se nenačetly prvky, které import nečte: %2")
+                             .arg(FFileName, leftOut_.Listed()));
     for (int i = 63; i >= 0; --i) {
         TElement* level = FLevels->Get(i);
         if (As<TEntity>(level)->NoElements())

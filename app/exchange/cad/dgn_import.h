@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/exchange/cad/name_counts.h"
 #include "draw/geometry/coordinate_systems.h"
 #include "draw/geometry/rect_entity.h"
 #include "kernel/tool.h"
@@ -17,7 +18,9 @@ class TtmpText;
 ///
 /// A file that cannot be read throws out of DoIt. A file that is no design file, or that ends early, is
 /// reported and sets Error to 1; what was read until then stays. An element that cannot be converted is
-/// reported with its type and position, and the reading goes on.
+/// reported with its type and position, and the reading goes on. The elements of a drawing that the import
+/// passes over (ellipses, shared cells, elements of kinds that it does not know, texts of a three-dimensional
+/// file read as temporary texts) are told in the protocol at the end, each kind with its count.
 ///
 /// The caller takes over the tree, the output; a second DoIt adds to it.
 class TDGNImport : public TTool {
@@ -60,6 +63,8 @@ private:
     /// Survives from one element to the next, so that components find their node.
     Ref<TtmpText> FCurrentText;
     bool busy_ = false;
+    /// The elements of the drawing passed over, by the name of their type.
+    NameCounts leftOut_;
 };
 
 /// The colour number of the older format for a colour index of a design file.

@@ -94,6 +94,7 @@ void TDxfImport::DoIt()
     FNextEntityReady = false;
     insertedLines_ = insertedPoints_ = 0;
     refusedBlock_.reset();
+    leftOut_.clear();
     const int linesBefore = FLines->Count();
 
     const ProgressScope progress(*this, "DXF Import: " + FFileName, int(size));
@@ -129,10 +130,24 @@ void TDxfImport::DoIt()
         return ShowError(QString("Výkres \"%1\" nebyl načten: souřadnice %2, %3 nejsou místem na mapě.")
                              .arg(FFileName, QString::number(far->X, 'g', 6), QString::number(far->Y, 'g', 6)));
     }
+    ReportLeftOut();
     if (!sawEnd_) {
         FError = 1;
         ShowError("Soubor \"" + FFileName + "\" končí předčasně; načteno je, co bylo před koncem.");
     }
+}
+
+void TDxfImport::ReportLeftOut() const
+{
+    const auto drawing = leftOut_.find(FLines.Get());
+    if (drawing == leftOut_.end())
+        return;
+    if (const NameCounts& kinds = drawing->second.kinds; !kinds.Empty())
+        PostProtocolLine(QString("Z výkresu \"%1\" se nenačetly entity, které import nečte: %2")
+                             .arg(FFileName, kinds.Listed()));
+    if (const NameCounts& blocks = drawing->second.missingBlocks; !blocks.Empty())
+        PostProtocolLine(QString("Z výkresu \"%1\" se nenačetla vložení bloků, které výkres nemá: %2")
+                             .arg(FFileName, blocks.Listed()));
 }
 
 std::optional<TDoubleCoord> TDxfImport::FarVertexFrom(int first) const
@@ -452,8 +467,6 @@ void TDxfImport::ReadEntity()
     if (code_ != 0)
         return;
     GetEntities()->FindOrCreateElementName(TOwnerEntity::StaticClass(), value_);
-    if (value_.size() < 3)
-        return;
     if (value_ == "ARC")
         ReadArc();
     else if (value_ == "CIRCLE")
@@ -466,6 +479,8 @@ void TDxfImport::ReadEntity()
         ReadLWPolyLine();
     else if (value_ == "POLYLINE")
         ReadPolyLine();
+    else if (value_ != "SEQEND") // the end of an insertion's attributes, which holds nothing itself
+        leftOut_[FActualEntity.Get()].kinds.Add(value_);
 }
 
 template <class Take>
@@ -710,8 +725,20 @@ void TDxfImport::ReadInsert()
         }
     });
     auto* block = As<TEntity>(GetBlocks()->FindElementName(name));
+    if (!block) {
+        leftOut_[FActualEntity.Get()].missingBlocks.Add(name);
+        return;
+    }
     // A block that inserts itself would copy what it is copying.
-    if (!block || block->NoElements() || block == FActualEntity.Get())
+    if (block == FActualEntity.Get())
+        return;
+    if (const auto own = leftOut_.find(block); own != leftOut_.end()) {
+        const LeftOut brought = own->second;
+        LeftOut& here = leftOut_[FActualEntity.Get()];
+        here.kinds.Add(brought.kinds);
+        here.missingBlocks.Add(brought.missingBlocks);
+    }
+    if (block->NoElements())
         return;
     std::vector<const TPolyLineElement*> sources;
     qint64 points = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/exchange/cad/name_counts.h"
 #include "draw/geometry/rect_entity.h"
 #include "kernel/tool.h"
 
@@ -21,6 +22,11 @@ class TKavonLineElement;
 /// points than DxfMaxInsertedLines and DxfMaxInsertedPoints allow (a few kilobytes of blocks inserted into
 /// blocks can ask for billions) is refused whole with a message naming the block: it adds nothing to Lines
 /// and sets Error to 1. A block that inserts itself copies nothing.
+///
+/// What the drawing holds that makes no line is told in the protocol at the end, so that the planner knows
+/// what the layer lacks: the entities of each kind that the import does not read (texts, points, hatches...),
+/// those among them that the inserted blocks would have brought, and the insertions of blocks that the
+/// drawing does not define, each with its count.
 class TDxfImport : public TTool {
     KIB_CLASS(TDxfImport, TTool)
 public:
@@ -118,6 +124,16 @@ private:
     qint64 insertedPoints_ = 0;
     /// The block whose insertion went beyond the limits; reading stops at it.
     std::optional<QString> refusedBlock_;
+
+    /// What an entity that receives lines (Lines, or a block) would hold and does not.
+    struct LeftOut {
+        NameCounts kinds;
+        NameCounts missingBlocks;
+    };
+    /// By the entity that the lines went to. A block's own is added to where it is inserted.
+    std::unordered_map<const TElement*, LeftOut> leftOut_;
+    /// Tells in the protocol what Lines lacks of the drawing.
+    void ReportLeftOut() const;
 };
 
 } // namespace kib

@@ -7,7 +7,9 @@ second copy asks before it replaces the first one's plan there, and Ne leaves th
 
 The files are the test's own: a drawing in the text form of DXF written here (a line, a closed polyline, an arc,
 a circle, a text and a block inserted turned and scaled), a design file that ogr2ogr writes from a GeoJSON of the
-test's (a line, a polygon's ring, a text), and exchange files of the cadastre that tools/make-cadastre writes.
+test's (a line, a polygon's ring, a text) with an ellipse put in here, and exchange files of the cadastre that
+tools/make-cadastre writes. The text of the one and the ellipse of the other, which the imports do not read, must
+be told in the protocol with their counts.
 What came in is judged without the program: the lines of the new layers and their coordinates in the saved data
 file against what the files hold, the parcels, their numbers, areas and owners against the exchange file read
 here; the map shows the drawing, its line in the line's colour of the palette where the line runs.
@@ -38,7 +40,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
     PATIENCE, SampleProgram, Screen, changed_files, command_line, fail, folder_files, project_files, run_from_menu,
-    run_start_script, said, without_root_rights)
+    run_start_script, said, save_protocol, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -162,7 +164,23 @@ def write_dgn(folder):
                              capture_output=True, text=True, timeout=PATIENCE)
     if written.returncode != 0 or not os.path.exists(drawing):
         fail("ogr2ogr does not write the design file: " + written.stderr)
+    # An ellipse on level 3 before the end word, which the import does not read: element type 15, its words
+    # counted behind the first two, a body of zeros.
+    design = open(drawing, "rb").read()
+    at = 0
+    while struct.unpack_from("<H", design, at)[0] != 0xFFFF:
+        at += 4 + 2 * struct.unpack_from("<H", design, at + 2)[0]
+    ellipse = struct.pack("<HH", 15 << 8 | 3, 34) + bytes(68)
+    open(drawing, "wb").write(design[:at] + ellipse + design[at:])
     return drawing
+
+
+def told_in_protocol(screen, folder, wanted):
+    """Fails unless the protocol window holds a line that ends with the text."""
+    path = os.path.join(folder, "protokol-%d.txt" % len([n for n in os.listdir(folder) if n.startswith("protokol")]))
+    lines = open(save_protocol(screen, path), encoding="cp1250").read().splitlines()
+    if not any(line.endswith(wanted) for line in lines):
+        fail("the protocol does not tell %r; it ends %r" % (wanted, lines[-5:]))
 
 
 def make_cadastre(path, *arguments):
@@ -505,6 +523,7 @@ def main():
 
         project.import_file(DXF, dxf)
         project.quiet("the import of the drawing " + dxf)
+        told_in_protocol(screen, folder, 'Z výkresu "%s" se nenačetly entity, které import nečte: TEXT 1' % dxf)
         check_drawing_shown(project, palette_colour(program, 13), palette_colour(program, 11))
         # The same drawing once more: Ne leaves its layer, Ano replaces it, and neither adds its lines again.
         for key in ("alt+n", "alt+a"):
@@ -518,6 +537,7 @@ def main():
         project.quiet("the import of the drawing saved with its byte-order mark")
         project.import_file(DGN, dgn)
         project.quiet("the import of the design file " + dgn)
+        told_in_protocol(screen, folder, 'Z výkresu "%s" se nenačetly prvky, které import nečte: ELLIPSE_ELM 1' % dgn)
         # The exchange file over the owner that the project holds without parcels: Ne leaves it, Ano replaces it.
         run_from_menu(screen, project.window, os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",
                                                            "add_owner.ryn"))

@@ -185,6 +185,42 @@ TEST_F(DgnImport, ReadsTheLevelsAndVerticesThatAnotherProgramReads)
     EXPECT_EQ(colours, QStringList({"11", "8", "2"}));
     auto* first = As<TKavonLineElement>(As<TEntity>(root->Get(0))->Get(0));
     EXPECT_EQ(LineOf(first)->Coords(), (Path{{100, 200}, {150, 210}, {160, 260}}));
+    // What another program writes beside the drawing (its tables and settings) is no element left out.
+    for (const QString& line : prompt.ProtocolLines())
+        EXPECT_FALSE(line.startsWith("Z výkresu")) << line.toStdString();
+}
+
+TEST_F(DgnImport, TellsTheElementsThatItPassesOver)
+{
+    // Between two lines: two ellipses, a shared cell and a point string, none of which the import reads, and
+    // a colour table and a complex chain's header, which hold nothing to draw themselves.
+    DgnWriter dgn;
+    dgn.DesignHeader();
+    const auto line = [&](int level) {
+        dgn.Begin(DgnWriter::Line, level);
+        for (const qint32 value : {0, 0, 1000, 1000})
+            dgn.Long(value);
+        dgn.End();
+    };
+    const auto element = [&](int type) {
+        dgn.Begin(type, 3);
+        dgn.Zeros(40);
+        dgn.End();
+    };
+    line(3);
+    for (const int type : {15, 5, 35, 12, 22, 15})
+        element(type);
+    line(4);
+    dgn.Finish();
+    const Owned<TRectEntity> root = Read(dgn.Data());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(tool->FError, 0);
+    EXPECT_EQ(Names(*root), QStringList({"Level 3", "Level 4"}));
+    ASSERT_FALSE(prompt.ProtocolLines().isEmpty());
+    EXPECT_EQ(prompt.ProtocolLines().last(), "Z výkresu \"" + tool->FFileName +
+                                                 "\" se nenačetly prvky, které import nečte: ELLIPSE_ELM 2, "
+                                                 "SHARED_CELL_ELM 1, Neznámý element 22 1");
+    EXPECT_TRUE(prompt.Texts().isEmpty());
 }
 
 } // namespace

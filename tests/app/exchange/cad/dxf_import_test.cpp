@@ -367,5 +367,38 @@ TEST_F(DxfImport, ADrawingWithAVertexThatIsNoPlaceIsRefusedWhole)
     }
 }
 
+TEST_F(DxfImport, TellsWhatTheDrawingHoldsThatMakesNoLine)
+{
+    // Among lines: texts, a point and a hatch, which the import does not read; a block of a line and a text
+    // inserted twice, which brings its text twice; an insertion of a block that the drawing lacks; and an
+    // insertion with its attributes, closed by SEQEND.
+    const QByteArray drawing =
+        Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"},  {2, "Znak"},    {10, "0"},       {20, "0"},
+             {0, "LINE"},    {10, "0"},     {20, "0"},     {11, "1"},      {21, "0"},       {0, "TEXT"},
+             {1, "A"},       {0, "ENDBLK"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"},
+             {10, "0"},      {20, "0"},     {11, "5"},     {21, "5"},      {0, "TEXT"},     {1, "Popis"},
+             {0, "POINT"},   {10, "1"},     {20, "1"},     {0, "HATCH"},   {0, "INSERT"},   {2, "Znak"},
+             {0, "INSERT"},  {2, "ZNAK"},   {66, "1"},     {0, "ATTRIB"},  {1, "X"},        {0, "SEQEND"},
+             {0, "text"},    {1, "Druhy"},  {0, "INSERT"}, {2, "Chybi"},   {0, "ENDSEC"},   {0, "EOF"}});
+    ASSERT_EQ(Read(drawing), 0);
+    EXPECT_EQ(lines->Count(), 3);
+    const QString named = "Z výkresu \"" + tool->FFileName + "\" se ";
+    EXPECT_EQ(prompt.ProtocolLines().mid(prompt.ProtocolLines().size() - 2),
+              QStringList({named + "nenačetly entity, které import nečte: TEXT 4, POINT 1, HATCH 1, ATTRIB 1",
+                           named + "nenačetla vložení bloků, které výkres nemá: Chybi 1"}));
+    EXPECT_TRUE(prompt.Texts().isEmpty());
+
+    // A drawing of what the import reads tells nothing of the kind.
+    const qsizetype before = prompt.ProtocolLines().size();
+    ASSERT_EQ(Read(Dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"},    {2, "Znak"},    {0, "LINE"},
+                        {11, "1"},      {0, "ENDBLK"}, {0, "ENDSEC"},   {0, "SECTION"}, {2, "ENTITIES"},
+                        {0, "INSERT"},  {2, "Znak"},   {0, "POLYLINE"}, {0, "VERTEX"},  {10, "1"},
+                        {0, "VERTEX"},  {10, "2"},     {0, "SEQEND"},   {0, "ENDSEC"},  {0, "EOF"}})),
+              0);
+    EXPECT_EQ(lines->Count(), 2);
+    for (const QString& line : prompt.ProtocolLines().mid(before))
+        EXPECT_FALSE(line.startsWith("Z výkresu")) << line.toStdString();
+}
+
 } // namespace
 } // namespace kib::test
