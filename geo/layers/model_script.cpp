@@ -6,6 +6,7 @@
 #include "geo/space/geometry_element.h"
 #include "geo/space/properties.h"
 #include "kernel/class_registry.h"
+#include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/error.h"
@@ -237,7 +238,8 @@ public:
             ++record;
             if (!condition_.Accepts(names_, feature.values))
                 continue;
-            Take(feature, GroupOf(feature, record));
+            if (!Take(feature, GroupOf(feature, record)))
+                ++shapeless_;
         }
         std::vector<Owned<TRectEntity>> parts;
         for (Owned<TRectEntity>& part : parts_) {
@@ -250,6 +252,12 @@ public:
         }
         return parts;
     }
+
+    /// Records that the condition accepted and that made no element: no shape, an empty one, or none that the
+    /// layer's kind can take (a point in a layer of areas, a line of one vertex, a curve).
+    int Shapeless() const { return shapeless_; }
+    const QString& Path() const { return path_; }
+    const QString& LayerName() const { return reader_.LayerName(); }
 
 private:
     static LayerCondition ConditionOf(const TModelScriptLayer& layer)
@@ -369,9 +377,11 @@ private:
         return {};
     }
 
-    /// The pieces of an area record make one element; every line or point is an element of its own.
-    void Take(const VectorFeature& feature, int group)
+    /// The pieces of an area record make one element; every line or point is an element of its own. False
+    /// when the record made none.
+    bool Take(const VectorFeature& feature, int group)
     {
+        bool made = false;
         TPropertyGeometryElement* area = nullptr;
         for (const VectorShape& shape : feature.shapes) {
             if (shape.rings.empty() || shape.rings[0].empty())
@@ -380,6 +390,7 @@ private:
             Owned<TGeometry> geometry = ShapeOf(shape, slot, feature.values.value(textField_));
             if (!geometry)
                 continue;
+            made = true;
             if (slot == Areas && area) {
                 area->AddGeometry(geometry.Release());
                 continue;
@@ -389,6 +400,7 @@ private:
             if (slot == Areas)
                 area = element;
         }
+        return made;
     }
 
     TPropertyGeometryElement* NewElement(const VectorFeature& feature, int group, Slot slot)
@@ -412,6 +424,7 @@ private:
     QStringList names_;
     int groupField_ = -1;
     int textField_ = -1;
+    int shapeless_ = 0;
     Owned<TRectEntity> parts_[4];
 };
 
@@ -441,13 +454,22 @@ void TModelByScriptCreator::DoIt()
     if (!script)
         throw Error("Chybí skript modelu vrstev.");
     std::vector<Owned<TRectEntity>> parts;
+    QStringList shapeless;
     for (const TModelScriptLayer* layer : script->Layers()) {
         LayerReading reading(*script, *layer);
         if (FUseRectFilter)
             reading.SetRect(FMinX, FMinY, FMaxX, FMaxY);
         for (Owned<TRectEntity>& part : reading.ReadParts())
             parts.push_back(std::move(part));
+        if (reading.Shapeless() > 0)
+            shapeless.push_back(
+                QString("Vrstva %1 souboru %2: vynecháno záznamů bez tvaru, který vrstva přijme: %3")
+                    .arg(reading.LayerName(), reading.Path(), QString::number(reading.Shapeless())));
     }
+    // Told once every layer has been read: a layer that cannot be read brings nothing in, and nothing is left
+    // out.
+    for (const QString& line : shapeless)
+        PostProtocolLine(line);
     auto* output = As<TEntity>(GetOutput());
     if (!output) {
         output = New<TRectEntity>().Release();

@@ -6,6 +6,7 @@
 #include "geo/space/geometry_element.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/error.h"
+#include "platform/core/scripted_prompt.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/test_support.h"
 
@@ -283,6 +284,46 @@ TEST_F(ModelScripts, AVertexThatIsNoPlaceIsRefusedWithItsRecord)
          {std::pair<QString, QString>{"daleko.geojson", "záznam 2: souřadnice 1e+300, 5"},
           {"nan.shp", "záznam 1: souřadnice nan, -1.05e+06"}})
         EXPECT_PRED2(Told, Refusal({name}), name + ", " + told + " nejsou místem na mapě");
+}
+
+TEST_F(ModelScripts, RecordsWithoutAShapeThatTheLayerTakesAreTold)
+{
+    // Among two areas: a record without a shape, one with an empty polygon, and a point in a layer of areas.
+    // A record that the condition refuses is chosen away, not left out.
+    folder.Write("dira.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KOD": 1}, "geometry": {"type": "Polygon",
+  "coordinates": [[[0,0],[10,0],[10,10],[0,0]]]}},
+ {"type": "Feature", "properties": {"KOD": 2}, "geometry": null},
+ {"type": "Feature", "properties": {"KOD": 3}, "geometry": {"type": "Polygon", "coordinates": []}},
+ {"type": "Feature", "properties": {"KOD": 4}, "geometry": {"type": "Point", "coordinates": [5, 5]}},
+ {"type": "Feature", "properties": {"KOD": 5}, "geometry": null},
+ {"type": "Feature", "properties": {"KOD": 6}, "geometry": {"type": "Polygon",
+  "coordinates": [[[20,0],[30,0],[30,10],[20,0]]]}}]})");
+    const ScriptedPrompt prompt;
+    const struct {
+        QStringList items;
+        int areas;
+        QStringList told;
+    } cases[] = {
+        {{"dira.geojson;KIND=ARE"},
+         2,
+         {"Vrstva dira souboru " + folder.Path("dira.geojson") +
+          ": vynecháno záznamů bez tvaru, který vrstva přijme: 4"}},
+        {{"dira.geojson;KIND=ARE", "@CONDITION=(KOD=1)OR(KOD=3)OR(KOD=4)OR(KOD=6)"},
+         2,
+         {"Vrstva dira souboru " + folder.Path("dira.geojson") +
+          ": vynecháno záznamů bez tvaru, který vrstva přijme: 2"}},
+        {{"plochy.shp"}, 3, {}},
+    };
+    for (const auto& [items, areas, told] : cases) {
+        const qsizetype before = prompt.ProtocolLines().size();
+        const std::string item = items.join(' ').toStdString();
+        Owned<TModelScript> script = Script(items);
+        const Owned<TRectEntity> data = Read(*script);
+        ASSERT_GE(data->Count(), 1) << item;
+        EXPECT_EQ(int(Elements(*data, 0).size()), areas) << item;
+        EXPECT_EQ(prompt.ProtocolLines().mid(before), told) << item;
+    }
 }
 
 } // namespace
