@@ -237,7 +237,8 @@ void TCreateParcelModelFromDGN::DoIt()
     FinishParcelAreas(FARE_PAR.Get(), model);
     // A drawing without parcels would leave the project none.
     if (FARE_PAR->Count() == partsBefore)
-        Stop("Soubor " + FFileName + " neobsahuje žádnou parcelu" + kStops);
+        return Stop("Soubor " + FFileName + " neobsahuje žádnou parcelu" + kStops);
+    TellNumbersOutsideAreas(FFileName, FTXErr);
 }
 
 } // namespace kib

@@ -3,6 +3,7 @@
 #include "app/gis/cadastre/parcel_model.h"
 #include "draw/geometry/rect_entity.h"
 #include "geo/space/area_element.h"
+#include "kernel/message.h"
 
 #include <QStringList>
 
@@ -33,6 +34,13 @@ void FinishParcelAreas(TEntity* areaLayer, Tgis_ParcelModel& model)
     if (auto* layer = As<TRectEntity>(areaLayer))
         layer->Update();
     model.UpdateAll();
+}
+
+void TellNumbersOutsideAreas(const QString& fileName, int count)
+{
+    if (count > 0)
+        PostProtocolLine(QString("Katastr %1: čísel parcel mimo plochy %2; parcely z nich nevznikly.")
+                             .arg(fileName, QString::number(count)));
 }
 
 } // namespace kib

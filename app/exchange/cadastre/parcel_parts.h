@@ -19,4 +19,8 @@ void AddParcelOfArea(Tgis_ParcelModel& model, TEntity& areaLayer, int number, in
 /// Updates the area layer, when it is a drawing layer, and then the whole model.
 void FinishParcelAreas(TEntity* areaLayer, Tgis_ParcelModel& model);
 
+/// Tells in the protocol how many parcel numbers of the file lie in no area of its lines, and so made no
+/// parcel; nothing when there are none.
+void TellNumbersOutsideAreas(const QString& fileName, int count);
+
 } // namespace kib

@@ -221,7 +221,9 @@ void TCreateParcelModelFromDKM::DoIt()
     }
     // A map without parcels, such as a file of another kind, would leave the project none.
     if (FError < 1 && FARE_PAR->Count() == partsBefore)
-        Stop("Soubor " + FFileName + " neobsahuje žádnou parcelu" + kStops);
+        return Stop("Soubor " + FFileName + " neobsahuje žádnou parcelu" + kStops);
+    if (FError < 1)
+        TellNumbersOutsideAreas(FFileName, FTXErr);
 }
 
 bool TCreateParcelModelFromDKM::ReadFile(const QString& fileName)

@@ -6,9 +6,10 @@ vrstvy", "Parcely ze souboru vrstvy" and "Import vrstvy s filtrem", each file ch
 file dialog, and the project saved from the menu Soubor.
 
 The files are the test's own: a vector cadastral map of two parcels, one with a hole, written here; a design file
-of parcel borders on level 1 and parcel numbers on level 2, which ogr2ogr writes from a GeoJSON of the test's; an
-exchange file of map texts alone; a GeoJSON of stand groups, a shapefile of parcels that ogr2ogr writes, and a
-GeoJSON of compartments read through a filter. What came in is judged without the program: the parcels, their
+of parcel borders on level 1 and parcel numbers on level 2 (one of them in no area, which the protocol must tell),
+which ogr2ogr writes from a GeoJSON of the test's; an exchange file of map texts alone; a GeoJSON of stand groups, a
+shapefile of parcels that ogr2ogr writes, and a GeoJSON of compartments read through a filter, one of whose records
+has no shape, which the protocol must tell. What came in is judged without the program: the parcels, their
 numbers, the lines of their borders, the map texts, the stand groups with their designations and the filtered
 layer's records in the saved data file against what the files hold; the map shows the stand groups.
 
@@ -34,7 +35,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drawing_cadastre_window_test import (  # noqa: E402
-    Project, close, end_keeping_files, layer_lines, test_files)
+    Project, close, end_keeping_files, layer_lines, test_files, told_in_protocol)
 from model_file import ModelFile  # noqa: E402
 from program_window import PATIENCE, Screen, command_line, fail  # noqa: E402
 
@@ -97,6 +98,8 @@ DGN_BORDERS = [[(100.0, 100.0), (100.0, 200.0)],
                [(100.0, 200.0), (0.0, 200.0), (0.0, 100.0), (100.0, 100.0)],
                [(100.0, 100.0), (200.0, 100.0), (200.0, 200.0), (100.0, 200.0)]]
 DGN_NUMBERS = [("15", (50.0, 150.0)), ("16/3", (150.0, 150.0))]
+# A number beside the squares, in no area: it makes no parcel, and the protocol must say so.
+DGN_NUMBER_OUTSIDE = ("17", (500.0, 150.0))
 DGN_RESOLUTION = 1.0
 
 
@@ -105,7 +108,8 @@ def write_dgn(folder):
                  "geometry": {"type": "LineString", "coordinates": [list(point) for point in line]}}
                 for line in DGN_BORDERS]
     features += [{"type": "Feature", "properties": {"Level": 2, "Text": text},
-                  "geometry": {"type": "Point", "coordinates": list(at)}} for text, at in DGN_NUMBERS]
+                  "geometry": {"type": "Point", "coordinates": list(at)}}
+                 for text, at in DGN_NUMBERS + [DGN_NUMBER_OUTSIDE]]
     return ogr2ogr(folder, "katastr.dgn", "DGN", features, "-dsco", "ORIGIN=0,0,0")
 
 
@@ -412,6 +416,10 @@ def main():
         second_texts = written("texty2.vfk", text_exchange_file(other_texts))
         groups = write_geojson(os.path.join(files, "skupiny.geojson"), GROUPS)
         compartments = write_geojson(os.path.join(files, "filtr.geojson"), GROUPS)
+        # A record of the filter's rows without a shape, as a layer from elsewhere may hold one: it must be told.
+        collection = json.load(open(compartments, encoding="utf-8"))
+        collection["features"].append({"type": "Feature", "properties": dict(GROUPS[1][0], POR="3"), "geometry": None})
+        json.dump(collection, open(compartments, "w", encoding="utf-8"))
         layer = ogr2ogr(files, "parcely.shp", "ESRI Shapefile", features(LAYER_PARCELS))
         # The stand groups as other programs keep them: in S-JTSK of positive coordinates, its axes swapped, which
         # must land where the map's own put them, and in UTM, which must be told. Parcels with a corner at 1E300
@@ -504,6 +512,7 @@ def main():
         check_parcels(program.save(), vgi_parcels(), vgi_lines(), 1e-6, "after the answer Ne to Katastr DGN")
         program.imports(DGN, dgn, (REPLACE_PARCELS, "alt+a"))
         program.quiet("the import of the design file " + dgn)
+        told_in_protocol(screen, folder, "Katastr %s: čísel parcel mimo plochy 1; parcely z nich nevznikly." % dgn)
         check_parcels(program.save(), dgn_parcels(), DGN_BORDERS, DGN_RESOLUTION, "after Katastr DGN")
 
         # The map texts, and a second file of them over them: Ne leaves them, Ano replaces them.
@@ -539,6 +548,7 @@ def main():
         # The records of the filter's rows become a layer; a grid that no record matches says so and leaves it.
         program.imports(FILTER, compartments)
         program.quiet("the import through the filter")
+        told_in_protocol(screen, folder, "%s: vynecháno záznamů bez tvaru, který vrstva přijme: 1" % compartments)
         check_filtered(program.save(), "after Import vrstvy s filtrem")
         # The file read again asks before it replaces that layer, which the planner may have worked on since: Ne
         # leaves it, and shows no grid.

@@ -49,6 +49,9 @@ TEST_F(DgnParcels, ParcelsComeFromLinesOfOneLevelAndTextsOfAnother)
     EXPECT_TRUE(tool->FTrafoRequired);  // positive coordinates are those of a sheet system
     EXPECT_EQ(lines->Count(), 1);
     EXPECT_EQ(tool->FTXErr, 1);
+    // The number that lies in no area made no parcel, and the protocol says so.
+    EXPECT_TRUE(prompt.ProtocolLines().contains("Katastr " + drawing +
+                                                ": čísel parcel mimo plochy 1; parcely z nich nevznikly."));
     EXPECT_EQ(tool->FKU_KOD, 600001);
     ASSERT_EQ(areas->Count(), 1);
     auto* part = As<Tgis_ParcelaCast>(areas->Get(0));

@@ -83,6 +83,8 @@ TEST_F(VgiImport, LevelFilesMakeParcelsOfTextsAndKeepTheLastLine)
     EXPECT_FALSE(tool->FVGI);
     EXPECT_EQ(lines->Count(), 3);
     EXPECT_EQ(tool->FTXErr, 1);
+    EXPECT_TRUE(prompt.ProtocolLines().contains("Katastr " + folder.Path("kresba.txt") +
+                                                ": čísel parcel mimo plochy 1; parcely z nich nevznikly."));
     const auto parcels = AreasByName(*areas);
     ASSERT_EQ(parcels.size(), 1u);
     EXPECT_NEAR(parcels.at("12/3"), 100, 1e-9);
