@@ -3,6 +3,7 @@
 #include "app/scripttools/tool_library.h"
 
 #include "app/scripttools/files/file_copy.h"
+#include "kernel/model_file/loader.h"
 #include "kernel/text/path_utils.h"
 #include "platform/core/paths.h"
 
@@ -197,12 +198,46 @@ private:
 
 KIB_PUBLISH(TFileIsNewer, "t_RynPro1") {}
 
+/// Reads a model file for a script, which cannot catch the loader's errors: a file that is missing, of another
+/// kind, damaged or of the older form with a class the program does not know gives no Output, Error 1 and, as
+/// Result, why, in the loader's words, so that the command can tell the planner in its own.
+class TLoadModelFile : public TResultTool {
+    KIB_CLASS(TLoadModelFile, TResultTool)
+
+public:
+    QString NumberToPropertyName(int) override { return "FileName"; }
+    void DoIt() override
+    {
+        SetOutput(nullptr);
+        FError = 0;
+        FResult.clear();
+        try {
+            SetOutput(LoadModel(FFileName).Release());
+        } catch (const std::exception& error) {
+            FError = 1;
+            // The loader's texts end as boxes of their own do; the command goes on after them.
+            FResult = ErrorText(error).trimmed();
+            while (FResult.endsWith(u'!') || FResult.endsWith(u' '))
+                FResult.chop(1);
+        }
+    }
+
+private:
+    QString FFileName;
+};
+
+KIB_PUBLISH(TLoadModelFile, "t_RynPro1")
+{
+    p.Field("FileName", &Self::FFileName);
+}
+
 } // namespace
 
 void RegisterFileTools()
 {
     RegisterZarnoClasses<TGetAbsoluteFilePath, TGetRelativeFilePath, TDeleteFile, TCopyFile, TRenameFile,
-                         TFileExists, TDirectoryExists, TExtractFilePath, TExtractFileName, TFileIsNewer>();
+                         TFileExists, TDirectoryExists, TExtractFilePath, TExtractFileName, TFileIsNewer,
+                         TLoadModelFile>();
 }
 
 } // namespace kib::scripttools

@@ -12,7 +12,7 @@ stand without one) and which has a sub-compartment and a compartment without sta
 alike, also once the map writes its groups 14 as another program does, "014"; once an area of its second compartment is no number in the tables, it must tell that the compartment cannot
 be read and no consistency; with the forest units taken out of its map, nothing of the plan is there, and
 "Porovnat s projektem" with the clean copy's data file lists those units as only in the other, while a data file of
-the older form that the program cannot read is told as not read, with no comparison in the protocol. Into the faulty copy
+the older form that the program cannot read is told as not read, and one cut short as damaged, with no comparison in the protocol. Into the faulty copy
 `data/plant_line_faults.ryn`, run by the program itself, has put borders with a short segment, a sharp bend, two
 that leave a node at a sharp angle, one along another, two drawn in the colour and symbol of other kinds and one of
 another kind, a group whose name is UTF-8 read as Windows-1250, a text in Cyrillic, which Windows-1250 lacks, two
@@ -472,6 +472,17 @@ def main():
         wanted = ["Neregistrovaný element: TNikdoJiny", "Soubor %s nelze načíst; projekty nebyly porovnány." % older]
         if texts != wanted:
             fail("Porovnat s projektem with a data file that cannot be read tells %r, not %r" % (texts, wanted))
+        # A data file cut short is told as damaged, in the command's words and not as a fault of its script.
+        cut = os.path.join(foreign.projects, "pulka.zrn")
+        with open(os.path.join(clean.program.projects, "Ukazka.zrn"), "rb") as whole:
+            data = whole.read()
+        with open(cut, "wb") as file:
+            file.write(data[:len(data) // 2])
+        texts = checking.run("CHKPROJECT", answer=lambda: checking.screen.choose_file("Porovnat s projektem", cut))
+        if (len(texts) != 1 or not texts[0].startswith("Soubor %s je poškozen: " % cut)
+                or not texts[0].endswith("; projekty nebyly porovnány.")):
+            fail("Porovnat s projektem with a data file cut short tells %r, not once that it is damaged and "
+                 "nothing was compared" % texts)
         path = save_protocol(screen, os.path.join(foreign.folder, "CHKPROJECT-older.txt"))
         if "Porovnání s " + older in open(path, encoding="cp1250").read():
             fail("the protocol tells of a comparison with a data file that could not be read")

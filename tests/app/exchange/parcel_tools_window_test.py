@@ -678,8 +678,10 @@ def main():
         program.tool("PARJOIN")
         program.screen.choose_file("Připojit parcely projektu", cut_copy)
         told = program.told("Připojit parcely projektu from a data file cut short")
-        if len(told) != 1 or "%s je poškozen" % cut_copy not in told[0]:
-            fail("Připojit parcely projektu from a data file cut short tells %r, not once that it is damaged" % told)
+        if (len(told) != 1 or not told[0].startswith("Soubor %s je poškozen: " % cut_copy)
+                or not told[0].endswith("; parcely nebyly připojeny.")):
+            fail("Připojit parcely projektu from a data file cut short tells %r, not once that it is damaged and "
+                 "nothing was joined" % told)
         program.saved_as_before("Připojit parcely projektu from a data file cut short")
         # The parts by their parcels, with whether each is in the plan and in how many groups.
         def joinable(model):

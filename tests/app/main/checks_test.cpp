@@ -297,6 +297,29 @@ INCLUDE("KIB\Etc\Editor\Checks\CompareWith.ryn")
     EXPECT_FALSE(unread.contains("v porovnávaném projektu chybí")) << unread.toStdString();
     EXPECT_FALSE(unread.contains("Rozdílů celkem")) << unread.toStdString();
 
+    // Files that the loader refuses: the comparison tells why in its own words, not as a fault of its script.
+    const QByteArray whole = ReadBytes(folder.Path("Projekty/Ukazka.zrn"));
+    folder.Write("Projekty/empty.zrn", {});
+    folder.Write("Projekty/cut.zrn", whole.left(whole.size() / 2));
+    folder.Write("Projekty/other.zrn", "PK\x03\x04 not a model");
+    const struct {
+        const char* file;
+        const char* told;
+    } refused[] = {
+        {"Projekty/none.zrn", "Soubor %1 neexistuje"},
+        {"Projekty/empty.zrn", "%1 ... neznámý typ souboru"},
+        {"Projekty/other.zrn", "%1 ... neznámý typ souboru"},
+        {"Projekty/cut.zrn", "Soubor %1 je poškozen: předčasný konec"},
+    };
+    for (const auto& [file, told] : refused) {
+        const QString output = Run(compareWith.arg(file)).output;
+        const QString path = folder.Path(file);
+        EXPECT_TRUE(output.contains(QString(told).arg(path))) << file << ": " << output.toStdString();
+        EXPECT_TRUE(output.contains("; projekty nebyly porovnány.\n")) << file << ": " << output.toStdString();
+        EXPECT_FALSE(output.contains("řádek.č.")) << file << ": " << output.toStdString();
+        EXPECT_FALSE(output.contains("Rozdílů celkem")) << file << ": " << output.toStdString();
+    }
+
     // The sample's data hold neither a forest nor parcels under their names.
     const QString neither = Run(R"ryn(
 World.ObjectModel.DATA.LHC.Name = "LHC_STARY"

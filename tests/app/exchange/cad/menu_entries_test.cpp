@@ -313,6 +313,22 @@ TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
     run("Join.ryn");
     EXPECT_EQ(Data("ARE_PAR.Count"), "13");
 
+    // A file that cannot be read joins nothing and is told in the command's words.
+    const QByteArray whole = ReadBytes(copy);
+    const QString cut = shell.folder.Path("vybrane_pulka.zrn");
+    shell.folder.Write("vybrane_pulka.zrn", whole.left(whole.size() / 2));
+    // Of the older form, with a class that the program does not know.
+    const QString older = shell.folder.Write("starsi.zrn", QByteArray("TPF0\x01\x06\x0A") + "TNikdoJiny");
+    for (const QString& unread : {cut, older, shell.folder.Path("zadny.zrn")}) {
+        shell.prompt.QueueText(unread);
+        run("Join.ryn");
+        EXPECT_TRUE(shell.prompt.Texts().last().startsWith("Soubor " + unread + " "))
+            << shell.prompt.Texts().last().toStdString();
+        EXPECT_TRUE(shell.prompt.Texts().last().endsWith("; parcely nebyly připojeny."))
+            << shell.prompt.Texts().last().toStdString();
+        EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    }
+
     // Not into the open project's own data file, which would lose all but the parcels.
     const QString dataFile = shell.folder.Path("Projekty/Les.zrn");
     shell.tool->Projects().Save();
