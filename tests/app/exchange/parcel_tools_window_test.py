@@ -25,7 +25,7 @@ parcels it says that LIN_PAR is empty.
 Every question answered Storno (Escape) stops its tool: nothing more is asked, and the data file saved after it is
 the one saved before, byte for byte. An output that cannot be written, into a folder that nobody may change or onto
 a full disk, is told once as a failure, not as done, leaves no file behind and changes nothing of the project; so
-does a data file cut short that is to be joined.
+does a data file cut short that is to be joined, and one whose PARCELY is no parcel model is said to hold none.
 
 Usage: parcel_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
@@ -73,6 +73,24 @@ FOR unit IN data.PARCELY
 END
 World.MainTool.Project.Modified = "True"
 """
+
+
+def plain_entities_file(root, children):
+    """A model file of the current form whose root and its children are plain owner entities with names alone."""
+    def text(value):
+        encoded = value.encode("cp1250")
+        return b"\x06" + bytes([len(encoded)]) + encoded
+
+    def number(value):
+        return b"\x02" + bytes([value & 0xff])
+
+    records = number(-1) + text("TOwnerEntity") + number(0) + b"\x01" + text("ID") + number(1) + text("Name") + \
+        number(10) + b"\x00"
+    for index, name in enumerate(children):
+        records += number(0) + number(index) + b"\x01" + number(1) + text(name) + b"\x00" + number(0)
+    records += number(0) + number(len(children)) + b"\x01" + number(1) + text(root) + b"\x00" + number(1) + \
+        b"\x01" + b"".join(number(index) for index in range(len(children))) + b"\x00"
+    return b"ZRN0" + text("KIB") + text("4.0") + text("") + b"\x01" + records + b"\x00"
 
 
 def island_cadastre(path):
@@ -683,6 +701,14 @@ def main():
             fail("Připojit parcely projektu from a data file cut short tells %r, not once that it is damaged and "
                  "nothing was joined" % told)
         program.saved_as_before("Připojit parcely projektu from a data file cut short")
+        # A data file whose PARCELY is a plain entity, as another program may write one, holds no parcels.
+        foreign = os.path.join(files, "cizi.zrn")
+        open(foreign, "wb").write(plain_entities_file("DATA", ["PARCELY"]))
+        program.tool("PARJOIN")
+        program.screen.choose_file("Připojit parcely projektu", foreign)
+        program.told_exactly("Připojit parcely projektu from a data file without a parcel model",
+                             ["%s: neobsahuje model parcel" % foreign])
+        program.saved_as_before("Připojit parcely projektu from a data file without a parcel model")
         # The parts by their parcels, with whether each is in the plan and in how many groups.
         def joinable(model):
             return sorted((parcel, parzar, len(groups)) for parcel, parzar, groups in parts_of(model).values())

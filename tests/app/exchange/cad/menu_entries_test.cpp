@@ -328,6 +328,17 @@ TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
             << shell.prompt.Texts().last().toStdString();
         EXPECT_EQ(Data("ARE_PAR.Count"), "13");
     }
+    // A file whose PARCELY is no parcel model holds none, and nothing is cleaned up after it.
+    const QString foreign = shell.folder.Path("cizi.zrn");
+    shell.Script("box:TElement = Create(TOwnerEntity, DATA)\nActiveElement = box\nCreateElement(TOwnerEntity, PARCELY)\n"
+                 "saver:TElement = Create(TSave, Saver)\nsaver.Input = box\nsaver.FileName = \"" + foreign +
+                 "\"\nsaver.DoIt()\nsaver.Free()\nbox.Free()");
+    const qsizetype toldBefore = shell.prompt.Texts().size();
+    shell.prompt.QueueText(foreign);
+    run("Join.ryn");
+    // The file dialog's title, and then the one text.
+    EXPECT_EQ(shell.prompt.Texts().mid(toldBefore + 1), QStringList{foreign + ": neobsahuje model parcel"});
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
 
     // Not into the open project's own data file, which would lose all but the parcels.
     const QString dataFile = shell.folder.Path("Projekty/Les.zrn");
