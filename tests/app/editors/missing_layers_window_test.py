@@ -11,6 +11,7 @@ in a window of a real X server, each tool chosen from the menu of its task and u
 - Nothing told, and at the close the program asks nothing about saving and the project's files are as they were.
 - On a map without the layer of pattern lines (LIN_PAR), "Sešít hranici" of the task Linie takes no first point:
   a click on a border's node and on its inner vertex marks nothing on the map.
+- There "Plochy skupin parcel" of the task Parcely tells that LIN_PAR is missing, and draws nothing.
 - On a map without the layer of construction lines (LIN_CELDS), a hatched area drawn by "Šrafovaná plocha" of the
   task Plochy and deleted by "Zrušit plochu" with "Po zrušení vrátit linie", whose lines would have nowhere to go,
   stays, and the program tells why; the saved data file holds it.
@@ -95,6 +96,14 @@ def check_zip_unpicked(kib, sample):
     kib.quiet("\"Sešít hranici\" on a map without LIN_PAR")
 
 
+def check_parcel_groups_unbuilt(kib):
+    """"Plochy skupin parcel" of the task Parcely names the layer of parcel lines that it lacks, and stops."""
+    told = kib.command("PARCELS", "SKPGEOMETRY")
+    wanted = ["Plochy skupin parcel: chybí vrstva LIN_PAR; nic se nezměnilo."]
+    if told != wanted:
+        fail("\"Plochy skupin parcel\" on a map without LIN_PAR tells %r, not %r" % (told, wanted))
+
+
 def check_hatch_kept(kib, middle):
     """A hatched area whose lines are asked back on a map without their layer is not deleted."""
     screen = kib.screen
@@ -150,6 +159,7 @@ def main():
             fail("the start script left the layers %s" % kept)
         unbuilt.start()
         check_zip_unpicked(unbuilt, sample)
+        check_parcel_groups_unbuilt(unbuilt)
         check_hatch_kept(unbuilt, middle)
     print("on a map without the layers of lines and scans the line tools start no line and the manager of scans "
           "offers nothing, nothing is told or left to save, the zip of borders takes no point without a pattern, "

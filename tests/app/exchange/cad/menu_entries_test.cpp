@@ -263,6 +263,41 @@ TEST_F(ExchangeMenus, TheParcelTaskDrawsTheGroupsOfImportedParcels)
     EXPECT_TRUE(shell.prompt.Texts().last().startsWith(u"V modelu Parcel bylo odstraněno "));
 }
 
+TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutAParcelLayerSayWhichAndChangeNothing)
+{
+    ImportCadastre();
+    const QString parcels = shell.Script("World.ObjectModel.DATA.PARCELY.WholeCount");
+    ASSERT_NE(parcels, "0");
+    // A project from elsewhere, without the parcel areas and then also without the parcel lines.
+    shell.Script("l:TElement = World.ObjectModel.DATA.Layers.VAR\nl.ElementToFree = l.ARE_PAR.VAR");
+    const struct {
+        const char* script;
+        const char* title;
+    } tools[] = {
+        {"Check.ryn", "Kontrola skupin"},        {"Islands.ryn", "Ostrůvky parcel"},
+        {"Upgrade.ryn", "Upgrade modelu parcel"}, {"FromParcels.ryn", "Skupiny z parcel"},
+        {"Accuracy.ryn", "Parcely podle přesnosti"}, {"CleanUp.ryn", "Vyčistit model parcel"},
+        {"RemoveByColour.ryn", "Odstranit parcely barvy"},
+    };
+    for (const auto& [script, title] : tools) {
+        const qsizetype before = shell.prompt.Texts().size();
+        shell.tool->ExecuteScript(QString("KIB\\Etc\\Editor\\Parcels\\") + script);
+        shell.Settle();
+        EXPECT_EQ(shell.prompt.Texts().mid(before), QStringList{QString(title) + ": chybí vrstva ARE_PAR; nic se nezměnilo."})
+            << script;
+    }
+    shell.Script("l:TElement = World.ObjectModel.DATA.Layers.VAR\nl.ElementToFree = l.LIN_PAR.VAR");
+    for (const char* script : {"GroupGeometry.ryn", "List.ryn"}) {
+        const qsizetype before = shell.prompt.Texts().size();
+        shell.tool->ExecuteScript(QString("KIB\\Etc\\Editor\\Parcels\\") + script);
+        shell.Settle();
+        ASSERT_EQ(shell.prompt.Texts().mid(before).size(), 1) << script;
+        EXPECT_TRUE(shell.prompt.Texts().last().endsWith(": chybí vrstva LIN_PAR; nic se nezměnilo."))
+            << script << ": " << shell.prompt.Texts().last().toStdString();
+    }
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.WholeCount"), parcels);
+}
+
 TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
 {
     ImportCadastre();
