@@ -2,6 +2,7 @@
 
 #include "app/scripttools/files/argument_text.h"
 #include "kernel/global_settings.h"
+#include "kernel/model_file/saver.h"
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 #include "platform/core/scripted_prompt.h"
@@ -56,6 +57,35 @@ TEST(FileTools, ReportWhatTheyCouldNotDo)
     });
     EXPECT_EQ(ReadBytes(tools.folder.Path("c.txt")), QByteArray(3000, 'a'));
     EXPECT_THAT(tools.Codes(), testing::Contains(tm_StartProgress));
+}
+
+TEST(FileTools, LoadModelFileGivesTheModelOrWhyItCannot)
+{
+    ToolFixture tools;
+    const Owned<TOwnerEntity> root = New<TOwnerEntity>();
+    root->SetName("DATA");
+    SaveModel(*root, tools.folder.Path("whole.zrn"));
+    const QByteArray whole = ReadBytes(tools.folder.Path("whole.zrn"));
+    tools.folder.Write("cut.zrn", whole.left(whole.size() - 8));
+    tools.folder.Write("empty.zrn", {});
+    const QString at = QDir::cleanPath(tools.folder.Path());
+    tools.Expect({
+        {R"(loader:TElement = Create(TLoadModelFile, Loader)
+loader.FileName = "@/whole.zrn"
+loader.DoIt()
+m:TElement = loader.Output
+loader.Free()
+m.Name)",
+         "DATA"},
+        {R"(LoadModelFile("@/none.zrn"))", "Soubor " + at + "/none.zrn neexistuje"},
+        {R"(LoadModelFile("@/empty.zrn"))", at + "/empty.zrn ... neznámý typ souboru"},
+    });
+    EXPECT_TRUE(tools.Run("LoadModelFile(\"" + at + "/cut.zrn\")")
+                    .startsWith("Soubor " + at + "/cut.zrn je poškozen: "));
+    EXPECT_EQ(tools.Run("loader:TElement = Create(TLoadModelFile, Loader)\nloader.FileName = \"" + at +
+                        "/cut.zrn\"\nloader.DoIt()\nn:TElement = loader.Output\nloader.Free()\nunread:BOOLEAN = "
+                        "{n = NIL}\nunread"),
+              "true");
 }
 
 /// A list's file from elsewhere is read whole into memory: one beyond ScriptReadMB is told, and the list stays as

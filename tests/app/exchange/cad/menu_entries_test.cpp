@@ -274,17 +274,20 @@ TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutAParcelLayerSayWhichAndChangeNothi
         const char* script;
         const char* title;
     } tools[] = {
-        {"Check.ryn", "Kontrola skupin"},        {"Islands.ryn", "Ostrůvky parcel"},
-        {"Upgrade.ryn", "Upgrade modelu parcel"}, {"FromParcels.ryn", "Skupiny z parcel"},
-        {"Accuracy.ryn", "Parcely podle přesnosti"}, {"CleanUp.ryn", "Vyčistit model parcel"},
+        {"Check.ryn", "Kontrola skupin"},
+        {"Islands.ryn", "Ostrůvky parcel"},
+        {"Upgrade.ryn", "Upgrade modelu parcel"},
+        {"FromParcels.ryn", "Skupiny z parcel"},
+        {"Accuracy.ryn", "Parcely podle přesnosti"},
+        {"CleanUp.ryn", "Vyčistit model parcel"},
         {"RemoveByColour.ryn", "Odstranit parcely barvy"},
     };
     for (const auto& [script, title] : tools) {
         const qsizetype before = shell.prompt.Texts().size();
         shell.tool->ExecuteScript(QString("KIB\\Etc\\Editor\\Parcels\\") + script);
         shell.Settle();
-        EXPECT_EQ(shell.prompt.Texts().mid(before), QStringList{QString(title) + ": chybí vrstva ARE_PAR; nic se nezměnilo."})
-            << script;
+        const QString told = QString(title) + ": chybí vrstva ARE_PAR; nic se nezměnilo.";
+        EXPECT_EQ(shell.prompt.Texts().mid(before), QStringList{told}) << script;
     }
     shell.Script("l:TElement = World.ObjectModel.DATA.Layers.VAR\nl.ElementToFree = l.LIN_PAR.VAR");
     for (const char* script : {"GroupGeometry.ryn", "List.ryn"}) {
