@@ -12,6 +12,9 @@ in a window of a real X server, each tool chosen from the menu of its task and u
 - On a map without the layer of pattern lines (LIN_PAR), "Sešít hranici" of the task Linie takes no first point:
   a click on a border's node and on its inner vertex marks nothing on the map.
 - There "Plochy skupin parcel" of the task Parcely tells that LIN_PAR is missing, and draws nothing.
+- On a map without the layer of stand groups (ARE_DET), "Propojit les a parcely", "Vyrovnat výměry" and "Vyrovnat
+  výměry ploch" of the task Parcely each tell that ARE_DET is missing, once and with no fault of their script, and
+  at the close the program asks nothing about saving.
 - On a map without the layer of construction lines (LIN_CELDS), a hatched area drawn by "Šrafovaná plocha" of the
   task Plochy and deleted by "Zrušit plochu" with "Po zrušení vrátit linie", whose lines would have nowhere to go,
   stays, and the program tells why; the saved data file holds it.
@@ -104,6 +107,16 @@ def check_parcel_groups_unbuilt(kib):
         fail("\"Plochy skupin parcel\" on a map without LIN_PAR tells %r, not %r" % (told, wanted))
 
 
+def check_stand_groups_missing(kib):
+    """The parcel tools that work on the stand groups name the layer that the map lacks, and change nothing."""
+    for tool, title in (("SKPCONNECT", "Propojit les a parcely"), ("SKPBALANCE", "Vyrovnat výměry"),
+                        ("SKPBALANCEARES", "Vyrovnat výměry ploch")):
+        told = kib.command("PARCELS", tool)
+        wanted = ["%s: chybí vrstva ARE_DET; nic se nezměnilo." % title]
+        if told != wanted:
+            fail("\"%s\" on a map without ARE_DET tells %r, not %r" % (title, told, wanted))
+
+
 def check_hatch_kept(kib, middle):
     """A hatched area whose lines are asked back on a map without their layer is not deleted."""
     screen = kib.screen
@@ -152,6 +165,15 @@ def main():
         check_scans(kib, middle)
         kib.close_unasked("the tools on a map without their layers", before)
 
+        ungrouped = program("ungrouped")
+        ungrouped.plant(os.path.join(DATA, "without_stand_groups.ryn"))
+        if ModelFile(ungrouped.data_file).named("ARE_DET"):
+            fail("the start script left the layer ARE_DET")
+        before = project_files(ungrouped.program, "Ukazka")
+        ungrouped.start()
+        check_stand_groups_missing(ungrouped)
+        ungrouped.close_unasked("the parcel tools on a map without ARE_DET", before)
+
         unbuilt = program("unbuilt")
         unbuilt.plant(os.path.join(DATA, "without_construction_lines.ryn"))
         kept = [name for name in ("LIN_CELDS", "LIN_PAR") if ModelFile(unbuilt.data_file).named(name)]
@@ -162,7 +184,7 @@ def main():
         check_parcel_groups_unbuilt(unbuilt)
         check_hatch_kept(unbuilt, middle)
     print("on a map without the layers of lines and scans the line tools start no line and the manager of scans "
-          "offers nothing, nothing is told or left to save, the zip of borders takes no point without a pattern, "
+          "offers nothing, nothing is told or left to save, the parcel tools name the stand groups that they lack, the zip of borders takes no point without a pattern, "
           "and a hatched area whose lines cannot go back stays")
 
 

@@ -301,6 +301,43 @@ TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutAParcelLayerSayWhichAndChangeNothi
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.WholeCount"), parcels);
 }
 
+TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsMissing)
+{
+    ImportCadastre();
+    const auto run = [&](const QString& script) {
+        const qsizetype before = shell.prompt.Texts().size();
+        shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\" + script);
+        shell.Settle();
+        return shell.prompt.Texts().mid(before);
+    };
+    ASSERT_EQ(run("FromParcels.ryn").last(), "Skupiny parcel z parcel: nalezeno 13, viz protokol");
+    shell.Script("l:TElement = World.ObjectModel.DATA.Layers.VAR\nl.ElementToFree = l.ARE_DET.VAR");
+    ASSERT_FALSE(LayerNames().contains("ARE_DET,"));
+    // The tools that need no stand groups tell what they found.
+    const struct {
+        const char* script;
+        const char* told;
+    } found[] = {
+        {"Survey.ryn", "Průzkum skupin parcel: nalezeno 0, viz protokol"},
+        {"MultiAreas.ryn", "Skupiny parcel ve více kusech: nalezeno 0, viz protokol"},
+        {"Islands.ryn", "Ostrůvky parcel mimo plán: nalezeno 0, viz protokol"},
+        {"ConnectStands.ryn", "Propojení porostů na parcely: nalezeno 0, viz protokol"},
+    };
+    // They may have changed the parcels: the project is then to be saved.
+    for (const auto& [script, told] : found) {
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        EXPECT_EQ(run(script).last(), told) << script;
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True") << script;
+    }
+    // Those that work on the stand groups name the layer under their title and change nothing.
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    for (const auto& [script, title] : {std::pair{"Connect.ryn", "Propojit les a parcely"},
+                                        std::pair{"Balance.ryn", "Vyrovnat výměry"},
+                                        std::pair{"BalanceLayer.ryn", "Vyrovnat výměry ploch"}})
+        EXPECT_EQ(run(script), QStringList{QString(title) + ": chybí vrstva ARE_DET; nic se nezměnilo."}) << script;
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+}
+
 TEST_F(ExchangeMenus, TheParcelTaskBuildsChecksAndBalancesGroups)
 {
     ImportCadastre();
