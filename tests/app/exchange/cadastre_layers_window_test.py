@@ -20,7 +20,7 @@ whole; so does the filter read again over the layer of its first reading. A filt
 nothing and says so. The stand groups come from a shapefile in S-JTSK of positive coordinates, whose axes are
 swapped, and must land where their map coordinates are; the same groups without their .prj must be refused with
 the way to bring them in, the same groups in UTM as of another coordinate system, and parcels with a corner at
-1E300 as no place on the map.
+1E300 as no place on the map. An install whose sheet systems are damaged must read no map and say why.
 
 Usage: cadastre_layers_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
@@ -497,6 +497,17 @@ def main():
         if len(told) != 2 or "končí předčasně" not in told[0] or "neobsahuje žádnou parcelu" not in told[1]:
             fail("the import of a design file cut in half tells %r" % told)
         program.require_unsaved_kept("the refused import of " + cut_design)
+
+        # An install whose sheet systems were damaged reads no map, and says why in the import's words.
+        sheets = os.path.join(program.program, "kib", "Klady", "Stepan.zrn")
+        whole_sheets = open(sheets, "rb").read()
+        open(sheets, "wb").write(whole_sheets[:len(whole_sheets) // 2])
+        program.imports(VGI, vgi)
+        told = program.told("the import of a map with the sheet systems damaged")
+        if len(told) != 1 or "Stepan.zrn je poškozen" not in told[0] or "; katastr nebyl načten." not in told[0]:
+            fail("the import of a map with the sheet systems damaged tells %r" % told)
+        program.require_unsaved_kept("the import of a map with the sheet systems damaged")
+        open(sheets, "wb").write(whole_sheets)
 
         program.imports(VGI, vgi)
         program.quiet("the import of the map " + vgi)

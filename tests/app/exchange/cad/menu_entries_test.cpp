@@ -548,6 +548,35 @@ TEST_F(ExchangeMenus, ACadastralMapOfObjectsFillsTheParcels)
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
 }
 
+// An install that lost or damaged the program's sheet systems reads no cadastre, and says why.
+TEST_F(ExchangeMenus, ACadastralMapWithoutItsSheetSystemsIsNotReadAndSaysWhy)
+{
+    const QString vgi = shell.folder.Path("mapa.vgi");
+    QProcess maker;
+    maker.start(SourcePath("tools/make-cadastre"), {shell.folder.Path("katastr.vfk"), "--vgi", vgi});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    const QString gusterberg = shell.folder.Path("kib/Klady/Gusterberg.zrn");
+    const QString stepan = shell.folder.Path("kib/Klady/Stepan.zrn");
+    const QByteArray whole = ReadBytes(stepan);
+    ASSERT_FALSE(whole.isEmpty());
+    shell.folder.Write("kib/Klady/Stepan.zrn", whole.left(whole.size() / 2));
+    for (const QString& unread : {stepan, gusterberg}) {
+        if (unread == gusterberg)
+            QFile::remove(gusterberg);
+        const qsizetype before = shell.prompt.Texts().size();
+        shell.prompt.QueueText(vgi);
+        Choose("Import\\41_Cadastre_VGI.ryn", "");
+        const QStringList told = shell.prompt.Texts().mid(before);
+        // The titles of the two file dialogs, and then the one text.
+        ASSERT_EQ(told.size(), 3) << told.join('\n').toStdString();
+        // The program's folder is named as the scripts name it.
+        EXPECT_TRUE(told[2].startsWith("Soubor " + unread + " ", Qt::CaseInsensitive)) << told[2].toStdString();
+        EXPECT_TRUE(told[2].endsWith("; katastr nebyl načten.")) << told[2].toStdString();
+        EXPECT_EQ(Data("ARE_PAR.Count"), "0");
+        EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "0");
+    }
+}
+
 TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
 {
     const QString shapeFile = shell.folder.Path("vystup/ARE_DET.shp");
