@@ -161,7 +161,11 @@ void TableImport::AddHeader(const PlanTag& tag)
 void TableImport::AddCompartment(const PlanTag& tag)
 {
     SaveCompartment();
-    TakeAttributes(*unit_->LHC()->OddeleniMN()->AddNew(tag.Designation()), tag);
+    TOddeleni& compartment = *unit_->LHC()->OddeleniMN()->AddNew(tag.Designation());
+    TakeAttributes(compartment, tag);
+    if (!numbers_.insert(compartment.FODD).second)
+        throw Error("Oddělení " + QString::number(compartment.FODD) +
+                    " je v souboru vícekrát. Plán může mít každé číslo oddělení jen jednou.");
 }
 
 void TableImport::SaveCompartment()

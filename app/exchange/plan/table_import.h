@@ -6,6 +6,8 @@
 #include "platform/dataset/database.h"
 #include "platform/dataset/transaction.h"
 
+#include <set>
+
 namespace kib {
 
 class TLesniCelek;
@@ -34,6 +36,9 @@ private:
     PlanTables& plan_;
     Transaction<Database> transaction_;
     std::optional<int> skippedDepth_;
+    /// The plan finds a compartment by its number alone: the rows of a second one of a number would not be
+    /// read back.
+    std::set<int> numbers_;
 };
 
 /// The unit of the plan in that folder, which is asked for if empty; null if there is no plan that can be

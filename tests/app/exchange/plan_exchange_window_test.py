@@ -24,8 +24,8 @@ mount namespace that ends with it), over good files on a disk that has no room f
 over its good files when its last shape, which is written as the files are closed, finds no room (a limit on the
 size of files); and the exchange file over a file already there, whose question "replace?" must do what each answer says, and
 over one whose schema beside it is read-only, which must be refused and keep both. An exchange file
-cut in half must be refused when it is imported into the sample project, whose files must stay as they were, byte
-for byte.
+cut in half, and one that holds a compartment twice, must be refused when imported into the sample project, whose
+files must stay as they were, byte for byte.
 
 A copy of the exchange file edited as another program's exporter pads its fixed-width fields, or as a planner edits
 it by hand, is imported into the project that took the first import: a number of bare land with a blank after it
@@ -629,10 +629,26 @@ def main():
         if len(told) != 1 or "je poškozen a nebyl načten" not in told[0]:
             fail("the import of the exchange file cut in half tells %r" % told)
         kib.require_running("after the import of the damaged file")
+        # The plan finds a compartment by its number alone, so one that the file holds twice is refused whole.
+        twice = os.path.join(out, "twice.xml")
+        text = whole.decode("cp1250")
+        first = re.search(r'<ODD ODD="(\d+)".*?</ODD>', text, re.S)
+        last = text.rindex("</ODD>") + len("</ODD>")
+        open(twice, "wb").write((text[:last] + "\r\n" + first.group(0) + text[last:]).encode("cp1250"))
+        kib.choose(0, "Import dat", IMPORT_PLAN)
+        kib.choose_file("Import plánu", twice)
+        question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
+        screen.confirm(question)
+        screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
+        told = kib.boxes("telling that the exchange file holds a compartment twice")
+        if len(told) != 1 or "Oddělení %s je v souboru vícekrát" % first.group(1) not in told[0]:
+            fail("the import of the exchange file with compartment %s twice tells %r" % (first.group(1), told))
+        kib.require_running("after the import of the file with a compartment twice")
         changed = changed_files(project_files(program, "Ukazka"), sample_files)
         if changed:
-            fail("the sample project's files %s changed by the exports and the refused import" % changed)
+            fail("the sample project's files %s changed by the exports and the refused imports" % changed)
         left = sorted(set(os.listdir(out)) - {"plan.xml", "plan.dtd", "taken.xml", "taken.dtd", "half.xml",
+                                              "twice.xml",
                                               *("%s.%s" % (name, extension) for name in ("ARE_DET", "LIN_DET")
                                                 for extension in ("shp", "shx", "dbf", "cpg"))})
         if left:
@@ -718,7 +734,7 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
     print("the plan and its layer went out by the menus into files that xmllint and ogr2ogr read whole, and came "
           "back into an empty project row for row, also with numbers padded by blanks; the refused writes and the "
-          "damaged file were told as failures and left the files as they were")
+          "damaged file and the one with a compartment twice were told as failures and left the files as they were")
 
 
 if __name__ == "__main__":

@@ -280,6 +280,10 @@ TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheExportOffWhileOtherInputWai
 
 TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheReadingOfTablesOffAndLeavesThemAsTheyWere)
 {
+    ASSERT_EQ(ReadTables(OneStand("<PSK PSK='1'/>")), 0);
+    unit = nullptr;
+    const QStringList before = UnitOn(plan.Folder())->SeznamOddeleni()->CreateStringList();
+    ASSERT_EQ(before.size(), 1);
     WriteMadeUpPlan(folder.Path("big.xml"), 10);
     const auto reader = New<TLHC_XMLLoader>(folder.Path("big.xml"));
     reader->PripravLesniCelekZAdresare(plan.Folder());
@@ -290,7 +294,9 @@ TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheReadingOfTablesOffAndLeaves
     reader->UkonciLesniCelek();
     EXPECT_TRUE(reader->BreakWork());
     EXPECT_EQ(reader->FError, 1);
-    EXPECT_EQ(UnitOn(plan.Folder())->SeznamOddeleni()->CreateStringList(), QStringList());
+    EXPECT_EQ(UnitOn(plan.Folder())->SeznamOddeleni()->CreateStringList(), before);
+    EXPECT_TRUE(world.prompt.ProtocolLines().contains("Načítání souboru " + folder.Path("big.xml") +
+                                                      " bylo přerušeno, plán zůstal, jak byl."));
 
     // The map is read into emptied layers: there the same click cannot break it off.
     const auto mapReader = MapReader(*data, folder.Path("big.xml"));
@@ -298,6 +304,23 @@ TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheReadingOfTablesOffAndLeaves
     mapReader->DoIt();
     EXPECT_EQ(mapReader->FError, 0);
     EXPECT_EQ(Forest().Compartments().size(), 10u);
+}
+
+/// The plan finds a compartment by its number alone, so the rows of a second compartment of a number would
+/// not be read back: a file that has one is refused, before any of its compartments reaches the plan.
+TEST_F(PlanWriter, AFileWithACompartmentTwiceLeavesThePlanAsItWas)
+{
+    ASSERT_EQ(ReadTables(OneStand("<PSK PSK='1'/>")), 0);
+    unit = nullptr;
+    const QStringList before = UnitOn(plan.Folder())->SeznamOddeleni()->CreateStringList();
+    const QString twice = R"(<DATAISLH><LHC LHC_KOD="7"><ODD ODD="3"><DIL DIL="A"><POR POR="a"><PSK PSK="1"/>)"
+                          R"(</POR></DIL></ODD><ODD ODD="5"/><ODD ODD="3"><DIL DIL="B"><POR POR="a">)"
+                          R"(<PSK PSK="2"/></POR></DIL></ODD></LHC></DATAISLH>)";
+    EXPECT_EQ(ReadTables(twice), 1);
+    EXPECT_EQ(world.prompt.Texts().last(), "Soubor " + folder.Path("plan.xml") +
+                                               " nebyl načten.\r\nOddělení 3 je v souboru vícekrát. Plán může "
+                                               "mít každé číslo oddělení jen jednou.");
+    EXPECT_EQ(unit->SeznamOddeleni()->CreateStringList(), before);
 }
 
 TEST_F(PlanWriter, TablesTakeEveryLevelAndGiveItBack)
