@@ -18,6 +18,7 @@
 
 #include <QApplication>
 
+#include <limits>
 #include <map>
 
 namespace kib {
@@ -26,7 +27,9 @@ namespace {
 
 using enum TTypDatLHP;
 
-constexpr int kAtEnd = 30000;
+/// Beyond every compartment number, so that a file at its end never names the next compartment: one of
+/// 30000 or more must be walked to as well.
+constexpr int kAtEnd = std::numeric_limits<int>::max();
 const QString kChooseFolder = QStringLiteral("Vyber si sam.");
 
 QString ListKey(int number)

@@ -10,9 +10,10 @@ files; saved, the plan's tables must hold what the files hold, row for row and v
 that takes the older plan alone has no map: the import of a plan in the exchange format over it must ask too, and
 Ne leave its tables as they were.
 
-A damaged source must be told as such and leave the project's plan, byte for byte, as it was: a record file cut in
-the middle of a record, a record of a unit other than its file's, a file of another plan in the same folder, a
-record of the standard without its last fields, a folder of the standard without its records. Files of older
+A compartment of the standard numbered beyond 30000 must come in as any other. A damaged source must be told as
+such and leave the project's plan, byte for byte, as it was: a record file cut in the middle of a record, a record
+of a unit other than its file's, a file of another plan in the same folder, a record of the standard without its
+last fields, a folder of the standard without its records. Files of older
 plans as other systems write them (lines ended by CR or LF alone, the end-of-file character of DOS, UTF-8 with its
 byte-order mark) must give the same plan, and a value that is no number be told with its letters as the file
 means them. A layer must reach the saved data file, and a damaged layer file must be told with the layers as they
@@ -384,6 +385,17 @@ def main():
             fail("the import of the files of the standard tells %r" % told)
         kib.save()
         check_plan(kib, fst_tables(FST_ROWS, BARE_LAND), "the import of the files of the standard")
+        # A compartment of a number beyond 30000 is walked to as any other, after the files of the others end.
+        large_rows = [["35000"] + row[1:] if row[0] == "5" else row for row in FST_ROWS]
+        large_land = [["35000"] + row[1:] for row in BARE_LAND]
+        large = write_files(os.path.join(sources, "fst-large"), {
+            **FST, "PP.FST": fst_data(FST_FIELDS, large_rows),
+            "BZL.FST": fst_data(["ODD", "DIL", "POR", "BZL", "BZL_P"], large_land)})
+        told = kib.import_older_plan(os.path.join(large, "PP.FST"))
+        if told != [DONE + "2"]:
+            fail("the import of the files of the standard with compartment 35000 tells %r" % told)
+        kib.save()
+        check_plan(kib, fst_tables(large_rows, large_land), "the import of compartment 35000")
         # A value that is no number is told as the file means it, its letters in code page 852 put right.
         age = FST_FIELDS.index("VEK")
         letters = write_files(os.path.join(sources, "fst-letters"), {**FST, "PP.FST": fst_data(

@@ -926,6 +926,27 @@ TEST_F(StandardFolder, AWalkReadsTheHeaderAndEachCompartmentOnce)
     EXPECT_EQ(unit->CiselZarno()->majetkyMN()->PocetPrvku(), 2);
 }
 
+/// A file at its end names no next compartment, however large the numbers of the others.
+TEST_F(StandardFolder, AWalkReachesCompartmentsOfLargeNumbersAndEndsThere)
+{
+    const QStringList pp = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
+    folder.Write("PP.FST", FstData(pp, {{"1", "a", "1", "1", "1", "SM"}, {"35000", "a", "1", "1", "1", "BK"}}));
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+    std::vector<int> walked;
+    unit->nactiPrvniOddeleni();
+    for (TOddeleni* compartment = unit->LHC()->Oddeleni(); compartment && walked.size() < 10;
+         compartment = unit->LHC()->Oddeleni()) {
+        walked.push_back(compartment->FODD);
+        // Non-forest land and other land alone in 3, 5 and 6.
+        EXPECT_EQ(compartment->Groups().size(), compartment->FODD == 1 || compartment->FODD == 35000 ? 1u : 0u)
+            << compartment->FODD;
+        if (unit->KonecOddeleni())
+            break;
+        unit->nactiOddeleni(false);
+    }
+    EXPECT_THAT(walked, ElementsAre(1, 3, 5, 6, 35000));
+}
+
 TEST_F(StandardFolder, ACompartmentByNumberHoldsWhatItsRecordsSay)
 {
     const Owned<TLesniCelek> unit = UnitOn(folder.Path());
