@@ -82,6 +82,9 @@ public:
     /// A tool that loops asks this and stops early.
     bool BreakWork() const { return Has(st_BREAK) || Has(st_BREAK_AND_DOIT); }
     virtual void SetBreak(bool requested);
+    /// Whether the tool's work asks BreakWork while it runs, so that a break given during it stops it. Only
+    /// such work is offered a break on its progress panel.
+    virtual bool HeedsBreak() const { return false; }
     virtual bool IsPossibleToQuit() { return true; }
     /// Whether a file dropped now on the window that the tool is part of would be taken by it: a window refuses
     /// a drop that none of its tools takes, so that the program the files come from keeps them and says so.

@@ -45,6 +45,7 @@ public:
     /// SetBreak(true) ends the run after the current one.
     void DoIt() override;
     void SetBreak(bool requested) override;
+    bool HeedsBreak() const override { return true; }
     /// An input also becomes the active element.
     void SetInput(TElement* input) override;
     QStringList PositionalProperties() const override { return {"FileName", "ActualDirectory"}; }

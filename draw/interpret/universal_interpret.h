@@ -39,6 +39,7 @@ public:
     /// Whether the last drawing was broken off before its end.
     bool Broken() const { return broken_; }
     void SetBreak(bool requested) override;
+    bool HeedsBreak() const override { return true; }
     bool IsPossibleToQuit() override { return !drawing_; }
 
     bool QProcessBefore(TElement* element) override;

@@ -31,6 +31,7 @@ public:
     ~TLHC_XMLLoader() override;
 
     void DoIt() override;
+    bool HeedsBreak() const override { return true; }
     void ProcessElement(const PlanTag& tag);
 
     /// Attaches the plan in that folder, or none if it holds none or the open project may not take an

@@ -40,6 +40,8 @@ class TExportLHCtoXML : public TXMLSaver {
 
 public:
     void DoIt() override;
+    /// A copy that puts the lines into an earlier export runs to its end.
+    bool HeedsBreak() const override { return !FInsertKLO; }
     void SaveHeader() override;
     /// A run that the user broke off leaves the file as it was.
     void Finish() override;

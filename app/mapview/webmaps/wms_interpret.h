@@ -31,6 +31,7 @@ public:
     bool QProcessBefore(TElement* element) override { return IsItsClass(element); }
     bool QGoInside(TElement* /*element*/) override { return false; }
     void Process(TElement* element) override;
+    bool HeedsBreak() const override { return true; }
 
     /// How a window of that many pixels is cut: the size of a piece, and the columns and rows.
     struct Pieces {

@@ -34,6 +34,7 @@ public:
     {
         return RepeatingLast({"URL", "FileName", "ShowProgress"}, number);
     }
+    bool HeedsBreak() const override { return true; }
     void DoIt() override
     {
         std::optional<ProgressScope> progress;

@@ -92,10 +92,11 @@ void TProcessMonitor::Destroy()
 /// The reporting tool stops where it next asks, and so does every script that runs.
 void TProcessMonitor::Abort()
 {
-    if (auto* tool = As<TTool>(FProcess.Get())) {
-        tool->SetBreak(true);
-        l_Text->setText("Přerušuji ...");
-    }
+    auto* tool = As<TTool>(FProcess.Get());
+    if (!tool || !tool->HeedsBreak() || tool->Has(st_HighActivity))
+        return;
+    tool->SetBreak(true);
+    l_Text->setText("Přerušuji ...");
     TCommandLine::BreakAll();
 }
 
@@ -106,9 +107,10 @@ void TProcessMonitor::Start(const TProgressMessage& start)
     Gauge->setRange(start.FMinProgress, start.FMaxProgress);
     Gauge->setValue(start.FMinProgress);
     Gauge->setHidden(start.FMinProgress == 0 && start.FMaxProgress == 0);
-    // A tool that must not be interrupted offers no break.
+    // Only work that looks at its break while it runs offers one, and none that must not be interrupted: a
+    // button that stopped nothing would let the user believe that a command stopped which runs on.
     const auto* tool = As<TTool>(start.FSender.Get());
-    b_Break->setVisible(tool && !tool->Has(st_HighActivity));
+    b_Break->setVisible(tool && tool->HeedsBreak() && !tool->Has(st_HighActivity));
 }
 
 void TProcessMonitor::SetText(const QString& text)

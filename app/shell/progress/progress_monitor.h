@@ -26,7 +26,8 @@ public:
     /// Only a maximum above 0 shows the gauge.
     void SetMaxProgress(int max);
     void SetProgress(int position);
-    /// "Přerušit": what reports, and every script that runs, stop.
+    /// "Přerušit": what reports, and every script that runs, stop. Offered only while what reports looks at
+    /// its break (TTool::HeedsBreak); for other work it does nothing.
     void Abort();
 
     /// The element that reports.

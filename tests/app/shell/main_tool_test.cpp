@@ -264,7 +264,8 @@ TEST_F(MainToolTest, APlugInThatCannotBeLoadedIsToldAndStopsNothing)
 TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
 {
     Start();
-    const auto first = New<TTool>();
+    // A script looks at its break after each line; a plain tool never does.
+    const auto first = New<TCommandLine>();
     auto second = New<TTool>();
     first->StartProgress("První", 0, 10);
     second->StartProgress("Druhý", 0, 0);
@@ -278,8 +279,14 @@ TEST_F(MainToolTest, EachProcessHasAPanelUntilItEnds)
     const auto gauges = monitor->Form().findChildren<QProgressBar*>();
     EXPECT_EQ(gauges[0]->value(), 4);
     EXPECT_TRUE(gauges[1]->isHidden());
+    const auto breaks = monitor->Form().findChildren<QPushButton*>("b_Break");
+    EXPECT_TRUE(breaks[0]->isVisible());
+    EXPECT_TRUE(breaks[1]->isHidden()) << "work that never looks at its break offers none";
+    monitor->GetProcessMonitor(second)->Abort();
+    EXPECT_FALSE(second->BreakWork());
+    EXPECT_EQ(LabelTexts(monitor->Form())[3], "pracuji");
     EXPECT_FALSE(first->BreakWork());
-    monitor->Form().findChildren<QPushButton*>("b_Break")[0]->click();
+    breaks[0]->click();
     EXPECT_TRUE(first->BreakWork());
 
     second = nullptr;
@@ -392,7 +399,7 @@ TEST_F(MainToolTest, OneBreakStopsEveryRunningScript)
     folder.WriteScript("outer.ryn", "CALL(endless.ryn)");
     for (const auto& [where, press] : breaks) {
         SCOPED_TRACE(where);
-        const auto reporter = New<TTool>();
+        const auto reporter = New<TCommandLine>();
         reporter->StartProgress("Práce", 0, 0);
         PostProtocolLine("začátek");
         Settle();
