@@ -21,6 +21,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/scoped_value.h"
 
 #include <algorithm>
 #include <set>
@@ -114,6 +115,17 @@ void TExportLHCBasic::SetControlDIR(const QString& folder)
     FControlDIR = folder.isEmpty() ? folder : GetAbsolutePath(folder);
 }
 
+bool TExportLHCBasic::BrokenOff()
+{
+    LetMessagesRun();
+    if (!BreakWork())
+        return false;
+    SetBreak(false);
+    FError = 1;
+    PostProtocolLine("Export do bloku " + FBlockName + " byl přerušen, blok zůstal, jak byl.");
+    return true;
+}
+
 void TExportLHCBasic::RunWriter(TExportKavonElements& writer, TElement* layer, const QString& name)
 {
     writer.SetName(name);
@@ -143,10 +155,16 @@ void TExportLHCLines::DoIt()
     Inherited::DoIt();
     if (!HasBlock() || !FLinesEntity || FLinesEntity->NoElements())
         return;
+    const ScopedValue preparing(preparing_, true);
     const ProgressScope progress(*this, FComment, 4);
     WorkOnLines();
+    if (BrokenOff())
+        return;
     SetProgressText("Tvorba Topologie");
     PrepareLines();
+    if (BrokenOff())
+        return;
+    preparing_ = false;
     ExportLines();
     FreeRegister();
 }
@@ -370,20 +388,30 @@ void TExportLHCLinesAndAreas::DoIt()
     FError = 0;
     if (!HasBlock() || !FAreasEntity || FAreasEntity->NoElements() || (!FLinesEntity && !FFindLinesInAreas))
         return;
+    const ScopedValue preparing(preparing_, true);
     const ProgressScope progress(*this, "Export do bloku: " + FBlockName, 6);
     if (FFindLinesInAreas)
         ExtractLines();
-    if (!FLinesEntity)
+    if (!FLinesEntity || BrokenOff())
         return;
     if (FAllInOriginal) {
         FCreateTopology = true;
         PrepareLines();
     } else {
         WorkOnLines();
+        if (BrokenOff())
+            return;
         MergeDuplicateLines();
+        if (BrokenOff())
+            return;
         RebuildAreas();
+        if (BrokenOff())
+            return;
         PrepareExportAreas();
     }
+    if (BrokenOff())
+        return;
+    preparing_ = false;
     SetProgressText("Vlastní export...");
     const Owned<TExportAreasToKavon> writer = New<TExportAreasToKavon>();
     writer->SetLines(FLinesEntity);

@@ -10,11 +10,14 @@ class TExportKavonElements;
 class TKavonLineElement;
 
 /// Hands map layers to the block writers of the earlier format (geo/kavon/blocks.h). A block name that is
-/// empty or "0", or an empty layer, exports nothing.
+/// empty or "0", or an empty layer, exports nothing. The user may break an export off while it prepares its
+/// layers, before anything of the block is written: the block stays as it was, the protocol says so and
+/// Error is 1. Once the writer runs, the export goes to its end.
 class TExportLHCBasic : public TTool {
     KIB_CLASS(TExportLHCBasic, TTool)
 public:
     TEntity* GetErrors();
+    bool HeedsBreak() const override { return preparing_; }
     void SetControlDIR(const QString& folder);
 
     QString FBlockName;
@@ -31,6 +34,11 @@ protected:
     /// Gives the writer the settings that every block export shares, runs it on the layer and frees it.
     void RunWriter(TExportKavonElements& writer, TElement* layer, const QString& name);
     void FreeRegister();
+    /// Lets messages run; whether the user broke the export off, which it then says.
+    bool BrokenOff();
+
+    /// The layers are being prepared, and nothing is written yet.
+    bool preparing_ = false;
 
 private:
     Ref<TEntity> FErrors;

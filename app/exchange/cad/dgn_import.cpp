@@ -17,6 +17,7 @@
 #include "platform/core/safe_file.h"
 
 #include <numbers>
+#include <vector>
 
 namespace kib {
 
@@ -687,6 +688,21 @@ void TDGNImport::FillTextStyle(int code)
     }
 }
 
+void TDGNImport::TakeBack(const std::vector<int>& countsBefore)
+{
+    FCurrentText = nullptr;
+    for (int i = 0; i < int(countsBefore.size()); ++i) {
+        auto* level = As<TRectEntity>(FLevels->Get(i));
+        if (level->Count() == countsBefore[i])
+            continue;
+        // From the end, where each is taken off at once.
+        for (int index = level->Count() - 1; index >= countsBefore[i]; --index)
+            level->FreeElementIndex(index);
+        level->Update();
+    }
+    FLevels->Update();
+}
+
 void TDGNImport::DoIt()
 {
     Inherited::DoIt();
@@ -710,9 +726,13 @@ void TDGNImport::DoIt()
 
     GetLevels();
     leftOut_ = {};
+    std::vector<int> countsBefore;
+    for (int i = 0; i < GetLevels()->Count(); ++i)
+        countsBefore.push_back(GetLevel(i)->Count());
     StartGauge(data.size());
     const QScopeGuard endGauge([this] { EndGauge(); });
     qsizetype nextReport = 0;
+    bool broken = false;
     for (;;) {
         const quint16 header = reading.Word(0);
         const qsizetype next = reading.position + 4 + 2 * qsizetype(reading.Word(2));
@@ -725,6 +745,14 @@ void TDGNImport::DoIt()
             SetProgress(int(reading.position));
             nextReport = reading.position + std::max<qsizetype>(1, data.size() / 200);
             LetMessagesRun();
+            if (BreakWork()) {
+                broken = true;
+                SetBreak(false);
+                TakeBack(countsBefore);
+                FError = 1;
+                PostProtocolLine("Import výkresu " + FFileName + " byl přerušen, nic z něj nebylo načteno.");
+                break;
+            }
         }
         if (!(header & 0x8000)) {
             try {
@@ -744,7 +772,7 @@ void TDGNImport::DoIt()
             break;
         }
     }
-    if (!leftOut_.Empty())
+    if (!broken && !leftOut_.Empty())
         PostProtocolLine(QString("Z výkresu \"%1\" se nenačetly prvky, které import nečte: %2")
                              .arg(FFileName, leftOut_.Listed()));
     for (int i = 63; i >= 0; --i) {

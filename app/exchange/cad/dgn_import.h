@@ -5,6 +5,8 @@
 #include "draw/geometry/rect_entity.h"
 #include "kernel/tool.h"
 
+#include <vector>
+
 namespace kib {
 
 class TKavonLineElement;
@@ -20,7 +22,8 @@ class TtmpText;
 /// reported and sets Error to 1; what was read until then stays. An element that cannot be converted is
 /// reported with its type and position, and the reading goes on. The elements of a drawing that the import
 /// passes over (ellipses, shared cells, elements of kinds that it does not know, texts of a three-dimensional
-/// file read as temporary texts) are told in the protocol at the end, each kind with its count.
+/// file read as temporary texts) are told in the protocol at the end, each kind with its count. A reading
+/// that the user breaks off takes back what it added, says so in the protocol and sets Error to 1.
 ///
 /// The caller takes over the tree, the output; a second DoIt adds to it.
 class TDGNImport : public TTool {
@@ -28,6 +31,7 @@ class TDGNImport : public TTool {
 public:
     void CreateAll(const QString& fileName, TWCS* wcs);
     void DoIt() override;
+    bool HeedsBreak() const override { return true; }
     QString NumberToPropertyName(int number) override { return number == 0 ? "FileName" : "AsTMPText"; }
 
     TRectEntity* GetLevels();
@@ -57,6 +61,8 @@ private:
     struct Reading;
 
     void FillTextStyle(int code);
+    /// Frees what each level holds beyond the count it had before.
+    void TakeBack(const std::vector<int>& countsBefore);
 
     Ref<TRectEntity> FLevels;
     Ref<TWCS> FWCS;

@@ -95,6 +95,7 @@ void TDxfImport::DoIt()
     insertedLines_ = insertedPoints_ = 0;
     refusedBlock_.reset();
     leftOut_.clear();
+    broken_ = false;
     const int linesBefore = FLines->Count();
 
     const ProgressScope progress(*this, "DXF Import: " + FFileName, int(size));
@@ -110,6 +111,12 @@ void TDxfImport::DoIt()
     }
     bytes_.clear();
     raw_ = {};
+    if (broken_) {
+        FError = 1;
+        SetBreak(false);
+        TakeBackLinesFrom(linesBefore);
+        return PostProtocolLine("Import výkresu " + FFileName + " byl přerušen, nic z něj nebylo načteno.");
+    }
     if (refusedBlock_) {
         FError = 1;
         TakeBackLinesFrom(linesBefore);
@@ -197,7 +204,7 @@ int GroupCode(QByteArrayView line)
 std::optional<QByteArrayView> TDxfImport::NextLine()
 {
     const qsizetype size = bytes_.size();
-    if (refusedBlock_ || next_ >= size)
+    if (refusedBlock_ || broken_ || next_ >= size)
         return std::nullopt;
     const char* const text = bytes_.constData();
     const auto* newline = static_cast<const char*>(std::memchr(text + next_, '\n', size_t(size - next_)));
@@ -243,7 +250,7 @@ bool TDxfImport::PlainCodeLine()
 bool TDxfImport::ReadGroupValue()
 {
     // A code is nearly always blanks, a few digits and the end of the line; any other line is read in full.
-    if (refusedBlock_ || !PlainCodeLine()) {
+    if (refusedBlock_ || broken_ || !PlainCodeLine()) {
         const std::optional<QByteArrayView> codeLine = NextLine();
         if (!codeLine) {
             endOfFile_ = true;
@@ -274,6 +281,7 @@ bool TDxfImport::ReadGroupValue()
         reported_ = read_;
         SetProgress(int(read_));
         LetMessagesRun();
+        broken_ = BreakWork();
     }
     return true;
 }

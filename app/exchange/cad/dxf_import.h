@@ -21,7 +21,8 @@ class TKavonLineElement;
 /// was read, is reported, and sets Error to 1. A drawing whose insertions of blocks would make more lines or
 /// points than DxfMaxInsertedLines and DxfMaxInsertedPoints allow (a few kilobytes of blocks inserted into
 /// blocks can ask for billions) is refused whole with a message naming the block: it adds nothing to Lines
-/// and sets Error to 1. A block that inserts itself copies nothing.
+/// and sets Error to 1. A block that inserts itself copies nothing. A reading that the user breaks off adds
+/// nothing to Lines either, says so in the protocol and sets Error to 1.
 ///
 /// What the drawing holds that makes no line is told in the protocol at the end, so that the planner knows
 /// what the layer lacks: the entities of each kind that the import does not read (texts, points, hatches...),
@@ -31,6 +32,7 @@ class TDxfImport : public TTool {
     KIB_CLASS(TDxfImport, TTool)
 public:
     void DoIt() override;
+    bool HeedsBreak() const override { return true; }
     QString NumberToPropertyName(int number) override { return number == 0 ? "FileName" : "Lines"; }
 
     TEntity* GetBlocks();
@@ -134,6 +136,8 @@ private:
     std::unordered_map<const TElement*, LeftOut> leftOut_;
     /// Tells in the protocol what Lines lacks of the drawing.
     void ReportLeftOut() const;
+    /// The user broke the reading off; it stops where it stands.
+    bool broken_ = false;
 };
 
 } // namespace kib

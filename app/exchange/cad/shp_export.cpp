@@ -8,6 +8,7 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/path_utils.h"
 #include "kernel/values/list_elements.h"
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
@@ -204,12 +205,25 @@ void TExportSHPFile::DoIt()
         return ShowMessage(FComment + " Vrstva obsahuje elementy neznámého typu!");
     if (FFileName.isEmpty())
         return ShowMessage(FComment + " Chybí jméno souboru pro export!");
+    FError = 0;
     const ProgressScope progress(*this, FComment, FLayer->GetLastIndex());
-    CreateExportElements();
-    ExportToFile();
+    if (CreateExportElements())
+        ExportToFile();
 }
 
-void TExportSHPFile::CreateExportElements()
+bool TExportSHPFile::Broken()
+{
+    LetMessagesRun();
+    if (!BreakWork())
+        return false;
+    SetBreak(false);
+    FError = 1;
+    PostProtocolLine("Export do souboru " + ChangeFileExt(FFileName, ".shp") +
+                     " byl přerušen, soubory zůstaly, jak byly.");
+    return true;
+}
+
+bool TExportSHPFile::CreateExportElements()
 {
     TGeometryElementCollection& exported = *GetExportLayer();
     // A run starts from nothing, so that running twice writes the same files.
@@ -222,7 +236,8 @@ void TExportSHPFile::CreateExportElements()
     for (TElement* element : FLayer->Elements()) {
         if (++index % 50 == 0) {
             SetProgress(index);
-            LetMessagesRun();
+            if (Broken())
+                return false;
         }
         // Only shapes of the layer's kind are written, so only they are numbered.
         if (ShapeTypeOf(element) != FShapeType)
@@ -235,6 +250,7 @@ void TExportSHPFile::CreateExportElements()
         item->SetExportProperties(source);
         exported.UpdateRect(source->GetGeometry());
     }
+    return !Broken();
 }
 
 void TExportSHPFile::CreateDBF()
@@ -244,11 +260,14 @@ void TExportSHPFile::CreateDBF()
     if (!FExportDBF)
         return;
     if (!FCRTFileName.isEmpty()) {
-        bool ok = false;
         const QString path = GetAbsolutePath(FCRTFileName);
-        VytvorDBFDle(path, ChangeFileExt(FFileName, ".dbf"), ok);
-        if (ok)
-            fields_ = ReadFieldDefinitions(path);
+        // The table goes in place with the shapes, so that a run that stops early leaves the earlier one.
+        try {
+            if (FileExists(path))
+                fields_ = ReadFieldDefinitions(path);
+        } catch (const Error& error) {
+            PostProtocolLine(error.Text());
+        }
         return;
     }
     if (GetDBFDefinition()->NoElements())
@@ -321,7 +340,7 @@ void TExportSHPFile::ExportArea(TSHPExportElement& element)
     }
 }
 
-void TExportSHPFile::ExportToFile()
+bool TExportSHPFile::ExportToFile()
 {
     const QString mainFile = ChangeFileExt(FFileName, ".shp");
     ForceDirectories(ExtractFileDir(ResolvePath(mainFile)));
@@ -336,7 +355,10 @@ void TExportSHPFile::ExportToFile()
     SetProgressText("Export " + what + " do souboru " + mainFile);
     int index = 0;
     for (TSHPExportElement* element : exported.ElementsOf<TSHPExportElement>()) {
-        SetProgress(index++);
+        // Without a commit the writer leaves the files that stood.
+        if (++index % 50 == 0 && Broken())
+            return false;
+        SetProgress(index);
         switch (FShapeType) {
         case ShapeFileWriter::Point:
             ExportPoint(*element);
@@ -350,6 +372,7 @@ void TExportSHPFile::ExportToFile()
         }
     }
     CloseDBF();
+    return true;
 }
 
 } // namespace kib

@@ -33,11 +33,13 @@ private:
 ///
 /// Each run starts empty and writes the files beside their targets. Elements of another kind than the
 /// first are left out; the records are numbered 1 to n and every record has a row. The layer is not
-/// changed: rings are oriented as the format asks in the copies that are written.
+/// changed: rings are oriented as the format asks in the copies that are written. A run that the user breaks
+/// off leaves the files as they were, says so in the protocol and sets Error to 1.
 class TExportSHPFile : public TTool {
     KIB_CLASS(TExportSHPFile, TTool)
 public:
     void DoIt() override;
+    bool HeedsBreak() const override { return true; }
     QString NumberToPropertyName(int number) override { return number == 0 ? "FileName" : "Layer"; }
 
     TStringListElement* GetTransferModel();
@@ -52,8 +54,11 @@ public:
     void SetNextPropertyField(const QString& text);
 
     int FindShapeType();
-    void CreateExportElements();
-    void ExportToFile();
+    /// False when the user broke the run off.
+    bool CreateExportElements();
+    bool ExportToFile();
+    /// Whether the user has broken the run off; if so, says so.
+    bool Broken();
     /// The fields of the table; none when no table is to be written or it cannot be made.
     void CreateDBF();
     /// Writes the rows gathered; while shapes are written, puts them and the rows in place together.

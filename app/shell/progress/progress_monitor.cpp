@@ -92,10 +92,9 @@ void TProcessMonitor::Destroy()
 /// The reporting tool stops where it next asks, and so does every script that runs.
 void TProcessMonitor::Abort()
 {
-    auto* tool = As<TTool>(FProcess.Get());
-    if (!tool || !tool->HeedsBreak() || tool->Has(st_HighActivity))
-        return;
-    tool->SetBreak(true);
+    if (!Breakable())
+        return OfferBreak();
+    As<TTool>(FProcess.Get())->SetBreak(true);
     l_Text->setText("Přerušuji ...");
     TCommandLine::BreakAll();
 }
@@ -107,10 +106,20 @@ void TProcessMonitor::Start(const TProgressMessage& start)
     Gauge->setRange(start.FMinProgress, start.FMaxProgress);
     Gauge->setValue(start.FMinProgress);
     Gauge->setHidden(start.FMinProgress == 0 && start.FMaxProgress == 0);
-    // Only work that looks at its break while it runs offers one, and none that must not be interrupted: a
-    // button that stopped nothing would let the user believe that a command stopped which runs on.
-    const auto* tool = As<TTool>(start.FSender.Get());
-    b_Break->setVisible(tool && tool->HeedsBreak() && !tool->Has(st_HighActivity));
+    OfferBreak();
+}
+
+// Only work that looks at its break while it runs offers one, and none that must not be interrupted: a button
+// that stopped nothing would let the user believe that a command stopped which runs on.
+bool TProcessMonitor::Breakable() const
+{
+    const auto* tool = As<TTool>(FProcess.Get());
+    return tool && tool->HeedsBreak() && !tool->Has(st_HighActivity);
+}
+
+void TProcessMonitor::OfferBreak()
+{
+    b_Break->setVisible(Breakable());
 }
 
 void TProcessMonitor::SetText(const QString& text)
@@ -170,8 +179,10 @@ void TProgressMonitor::HandleMessage(TZarnoMessage& message, bool& handled)
     if (!panel)
         return;
     if (message.FMessage == tm_EndProgress)
-        EndProcess(*panel);
-    else if (message.FMessage == tm_ProgressText)
+        return EndProcess(*panel);
+    // Work may look at its break in one phase and not in the next.
+    panel->OfferBreak();
+    if (message.FMessage == tm_ProgressText)
         panel->SetText(message.GetText());
     else if (message.FMessage == tm_Progress && progress)
         panel->SetProgress(progress->FProgress);

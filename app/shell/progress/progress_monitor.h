@@ -29,6 +29,8 @@ public:
     /// "Přerušit": what reports, and every script that runs, stop. Offered only while what reports looks at
     /// its break (TTool::HeedsBreak); for other work it does nothing.
     void Abort();
+    /// Shows "Přerušit" while what reports heeds it.
+    void OfferBreak();
 
     /// The element that reports.
     Ref<TElement> FProcess;
@@ -37,6 +39,8 @@ protected:
     void Destroy() override;
 
 private:
+    bool Breakable() const;
+
     QPointer<QWidget> form_;
     QLabel* l_ProcessName = nullptr;
     QLabel* l_Text = nullptr;

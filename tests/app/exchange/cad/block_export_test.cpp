@@ -5,6 +5,7 @@
 #include "geo/space/area_element.h"
 #include "platform/core/paths.h"
 #include "platform/core/scoped_value.h"
+#include "tests/support/break_by_click.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/test_shapes.h"
 
@@ -210,6 +211,42 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
     writer->FBlockName = "0";
     writer->DoIt();
     EXPECT_FALSE(QFile::exists(JoinPath(none, "INFO.TXT")));
+}
+
+/// A break given while the layers are prepared leaves the block that stood; the writer, once it runs, is not
+/// offered one.
+TEST_F(BlockExport, ABreakWhileTheLayersArePreparedLeavesTheBlockAsItWas)
+{
+    const Owned<TOwnerEntity> data = New<TOwnerEntity>();
+    ImportMadeUpPlan(*data, 1);
+    auto& layers = *As<TEntity>(data->FindElementName("Layers"));
+    const auto tool = [&] {
+        Owned<TExportLHCLinesAndAreas> made = New<TExportLHCLinesAndAreas>();
+        made->FBlockName = block;
+        made->FAreasEntity = As<TEntity>(layers.FindElementName("ARE_DET"));
+        made->FLinesEntity = As<TEntity>(layers.FindElementName("LIN_DET"));
+        made->FCreateLinesCopy = made->FJoinLines = made->FGeneralizeLines = true;
+        return made;
+    };
+    tool()->DoIt();
+    const QStringList files = QDir(block).entryList(QDir::Files, QDir::Name);
+    ASSERT_TRUE(files.contains("PLOCHY.shp"));
+    std::vector<QByteArray> before;
+    for (const QString& file : files)
+        before.push_back(ReadBytes(JoinPath(block, file)));
+
+    const Owned<TExportLHCLinesAndAreas> broken = tool();
+    EXPECT_FALSE(broken->HeedsBreak()) << "only while it prepares";
+    {
+        const BreakByClick click(*broken);
+        broken->DoIt();
+    }
+    EXPECT_EQ(broken->FError, 1);
+    EXPECT_FALSE(broken->HeedsBreak());
+    EXPECT_EQ(QDir(block).entryList(QDir::Files, QDir::Name), files);
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(ReadBytes(JoinPath(block, files[qsizetype(i)])), before[i]) << files[qsizetype(i)].toStdString();
+    EXPECT_EQ(prompt.ProtocolLines().last(), "Export do bloku " + block + " byl přerušen, blok zůstal, jak byl.");
 }
 
 /// In an imported plan each group has a ring of its own, so that the border of a glade runs twice: round the

@@ -2,6 +2,7 @@
 #include "app/exchange/cad/dgn_import.h"
 #include "app/exchange/cad/temporary_text.h"
 #include "cad_fixture.h"
+#include "tests/support/break_by_click.h"
 #include "tests/support/dgn_writer.h"
 
 #include <numbers>
@@ -221,6 +222,24 @@ TEST_F(DgnImport, TellsTheElementsThatItPassesOver)
                                                  "\" se nenačetly prvky, které import nečte: ELLIPSE_ELM 2, "
                                                  "SHARED_CELL_ELM 1, Neznámý element 22 1");
     EXPECT_TRUE(prompt.Texts().isEmpty());
+}
+
+TEST_F(DgnImport, AReadingThatTheUserBreaksOffGivesNoLevelsAndSaysSo)
+{
+    tool = New<TDGNImport>();
+    tool->FFileName = folder.Write("drawing.dgn", DgnDrawing());
+    ASSERT_TRUE(tool->HeedsBreak());
+    {
+        const BreakByClick click(*tool);
+        tool->DoIt();
+    }
+    const Owned<TRectEntity> root = OwnedAs<TRectEntity>(tool->TakeOutput());
+    EXPECT_EQ(tool->FError, 1);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(Names(*root), QStringList());
+    EXPECT_EQ(prompt.ProtocolLines(),
+              QStringList({"Import výkresu " + tool->FFileName + " byl přerušen, nic z něj nebylo načteno."}));
+    EXPECT_EQ(prompt.Texts(), QStringList());
 }
 
 } // namespace

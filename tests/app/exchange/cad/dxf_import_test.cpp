@@ -1,5 +1,6 @@
 #include "app/exchange/cad/dxf_import.h"
 #include "cad_fixture.h"
+#include "tests/support/break_by_click.h"
 #include "tests/support/test_shapes.h"
 #include "kernel/global_settings.h"
 #include "platform/core/scoped_value.h"
@@ -398,6 +399,35 @@ TEST_F(DxfImport, TellsWhatTheDrawingHoldsThatMakesNoLine)
     EXPECT_EQ(lines->Count(), 2);
     for (const QString& line : prompt.ProtocolLines().mid(before))
         EXPECT_FALSE(line.startsWith("Z výkresu")) << line.toStdString();
+}
+
+/// The click comes at the start of the reading and is heeded at its first report, a fiftieth of the file on.
+TEST_F(DxfImport, AReadingThatTheUserBreaksOffAddsNothingAndSaysSo)
+{
+    QByteArray drawing = Dxf({{0, "SECTION"}, {2, "ENTITIES"}});
+    for (int i = 0; i < 5000; ++i)
+        drawing += Dxf({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+    drawing += Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+    lines = New<TPolyLineCollection>();
+    lines->Add<TKavonLineElement>();
+    tool = New<TDxfImport>();
+    tool->FFileName = folder.Write("big.dxf", drawing);
+    tool->FLines = lines.Get();
+    ASSERT_TRUE(tool->HeedsBreak());
+    {
+        const BreakByClick click(*tool);
+        tool->DoIt();
+    }
+    EXPECT_EQ(tool->FError, 1);
+    EXPECT_EQ(lines->Count(), 1) << "the layer holds what it held";
+    EXPECT_EQ(prompt.ProtocolLines().last(),
+              "Import výkresu " + tool->FFileName + " byl přerušen, nic z něj nebylo načteno.");
+    EXPECT_EQ(prompt.Texts(), QStringList()) << "no message box after a break that the user gave";
+
+    // The next run is not broken.
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, 0);
+    EXPECT_EQ(lines->Count(), 5001);
 }
 
 } // namespace

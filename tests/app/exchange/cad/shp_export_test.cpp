@@ -1,5 +1,6 @@
 #include "app/exchange/cad/shp_export.h"
 #include "cad_fixture.h"
+#include "tests/support/break_by_click.h"
 #include "geo/space/area_element.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/error.h"
@@ -333,6 +334,50 @@ TEST_F(ShpExport, AShapefileKeepsItsRightsAndNoneOfItsFilesIsReplacedWhereOneIsR
         EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
         QFile::setPermissions(folder.Path("out" + readOnly), rights);
     }
+}
+
+/// The shapes and a table whose fields a definition file gives; the files that stood stay whole when a run
+/// is broken off, and when its shapes find no room.
+TEST_F(ShpExport, ARunThatIsBrokenOffOrFindsNoRoomLeavesTheFilesThatStood)
+{
+    std::vector<Path> paths;
+    for (int i = 0; i < 200; ++i)
+        paths.push_back({{0, double(i)}, {10, double(i)}});
+    const Owned<TPolyLineCollection> layer = LineLayer(paths);
+    const QString definition = folder.Write("def.crt", "KOD N 4\r\n");
+    const auto writer = [&] {
+        Owned<TExportSHPFile> made = Writer(*layer);
+        made->FExportDBF = true;
+        made->FCRTFileName = definition;
+        made->GetTransferModel()->AddNameString("RecNo", "KOD");
+        return made;
+    };
+    writer()->DoIt();
+    const auto files = [&] {
+        return std::vector<QByteArray>{ReadBytes(folder.Path("out.shp")), ReadBytes(folder.Path("out.shx")),
+                                       ReadBytes(folder.Path("out.dbf"))};
+    };
+    const std::vector<QByteArray> before = files();
+    ASSERT_EQ(OgrField(RunGdal("ogrinfo", {"-al", folder.Path("out.shp")}), "KOD").size(), 200u);
+
+    AddShape(*layer, *NewPolyLine(Path{{1, 1}, {2, 2}, {3, 1}}).Release());
+    const Owned<TExportSHPFile> broken = writer();
+    ASSERT_TRUE(broken->HeedsBreak());
+    {
+        const BreakByClick click(*broken);
+        broken->DoIt();
+    }
+    EXPECT_EQ(broken->FError, 1);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(prompt.ProtocolLines(), QStringList({"Export do souboru " + folder.Path("out.shp") +
+                                                   " byl přerušen, soubory zůstaly, jak byly."}));
+
+    {
+        const FileSizeLimit limit(ReadBytes(folder.Path("out.shp")).size());
+        EXPECT_THROW(writer()->DoIt(), FileError);
+    }
+    EXPECT_EQ(files(), before) << "the table waits for its shapes";
+    EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
 }
 
 TEST_F(ShpExport, TellsWhatIsMissing)
