@@ -35,6 +35,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
@@ -89,6 +90,13 @@ def dxf_drawing():
     return (pairs((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1009"), (0, "ENDSEC")) +
             pairs((0, "SECTION"), (2, "BLOCKS")) + block + pairs((0, "ENDSEC")) +
             pairs((0, "SECTION"), (2, "ENTITIES")) + entities + pairs((0, "ENDSEC"), (0, "EOF")))
+
+
+def long_drawing(polylines=100, vertices=10000):
+    """A drawing of long polylines, some tens of megabytes, that takes a while to read."""
+    line = "".join("10\r\n%d.25\r\n20\r\n%d.5\r\n" % (i % 997, i % 991) for i in range(vertices))
+    entity = "0\r\nLWPOLYLINE\r\n8\r\n0\r\n90\r\n%d\r\n70\r\n0\r\n" % vertices + line
+    return (pairs((0, "SECTION"), (2, "ENTITIES")) + entity * polylines + pairs((0, "ENDSEC"), (0, "EOF"))).encode()
 
 
 def far_drawing(drawing):
@@ -305,6 +313,17 @@ class Project(SampleProgram):
             fail("the cancelled import tells %r" % self.screen.box_text(box))
         self.require_unsaved_kept("the cancelled import of " + path)
 
+    def break_import(self, kind, path):
+        """The file by the entry of "Import dat", broken off by "Přerušit" of its panel in the window "Průběh",
+        clicked until the window goes."""
+        self.import_file(kind, path)
+        panel = self.screen.wait_for_window("^Průběh$", "showing the progress of the import of " + path)
+        left, top, width, _ = self.screen.geometry(panel)
+        started = time.monotonic()
+        self.screen.click_until(left + width - 45, top + 40, lambda: not self.screen.windows("^Průběh$"),
+                                "the import of %s does not end" % path)
+        return time.monotonic() - started
+
     def told(self, what):
         """What the program tells at the end of what it did, box by box."""
         told = self.screen.boxes("telling the end of " + what)
@@ -418,7 +437,7 @@ def check_drawing_shown(project, line_colour, frame_colour):
 def check_drawings(model):
     """The layers of the drawings in the saved data file: each line where the file put it."""
     layers = drawing_layers(model)
-    refused = [name for name in layers if re.search(r"jiny|prazdny|zamceny|daleko", name)]
+    refused = [name for name in layers if re.search(r"jiny|prazdny|zamceny|daleko|dlouha", name)]
     whole = ["DGN kresba.dgn Level 3", "DGN kresba.dgn Level 4", "DXF kresba.dxf"]
     if refused or any(name not in layers for name in whole + ["DXF pulka.dxf"]):
         fail("the saved data file has the layers of drawings %s" % layers)
@@ -524,6 +543,13 @@ def main():
         project.import_file(DXF, dxf)
         project.quiet("the import of the drawing " + dxf)
         told_in_protocol(screen, folder, 'Z výkresu "%s" se nenačetly entity, které import nečte: TEXT 1' % dxf)
+        # A long drawing broken off while it is read: no layer, no box, and the protocol says so.
+        long = written("dlouha.dxf", long_drawing())
+        took = project.break_import(DXF, long)
+        project.quiet("the broken import of " + long)
+        protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
+        if "Import výkresu %s byl přerušen, nic z něj nebylo načteno." % long not in protocol.splitlines():
+            fail("after Přerušit %.1f s into the import of %s the protocol says %r" % (took, long, protocol[-2000:]))
         check_drawing_shown(project, palette_colour(program, 13), palette_colour(program, 11))
         # The same drawing once more: Ne leaves its layer, Ano replaces it, and neither adds its lines again.
         for key in ("alt+n", "alt+a"):
