@@ -343,9 +343,13 @@ void TCheckAndCreateErrorElements::DoIt()
     }
     ProgressScope progress(*this, FComment, layer->GetLastIndex());
     int examined = 0;
+    bool broken = false;
     layer->ForEach([&](TElement& element) {
+        if (broken)
+            return;
         progress.Step();
-        if (!Is<TGeometryElement>(&element))
+        broken = BreakWork();
+        if (broken || !Is<TGeometryElement>(&element))
             return;
         ++examined;
         for (const Ref<TTool>& tool : tools) {
@@ -355,6 +359,14 @@ void TCheckAndCreateErrorElements::DoIt()
             }
         }
     });
+    if (broken) {
+        SetBreak(false);
+        for (const Ref<TTool>& tool : tools) {
+            if (auto* check = As<TCheckTool>(tool.Get()))
+                check->FNotChecked = "kontrola byla přerušena";
+        }
+        return;
+    }
     for (const Ref<TTool>& tool : tools) {
         auto* check = As<TCheckTool>(tool.Get());
         if (!check)

@@ -192,11 +192,13 @@ public:
 
 /// Runs its checks on every element of a layer, recording every error and skipping those that the user has
 /// accepted. The output is a collection named Comment, of the error collections of the checks that found
-/// anything.
+/// anything. A run that the user breaks off gives no errors: each check counts as not checked ("kontrola byla
+/// přerušena"), so that the error list keeps what it held and says so.
 class TCheckAndCreateErrorElements : public TTechnology {
     KIB_CLASS(TCheckAndCreateErrorElements, TTechnology)
 public:
     void DoIt() override;
+    bool HeedsBreak() const override { return true; }
 
     Ref<TEntity> FKnownErrors;
     QString FComment;

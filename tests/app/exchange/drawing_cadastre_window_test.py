@@ -92,7 +92,7 @@ def dxf_drawing():
             pairs((0, "SECTION"), (2, "ENTITIES")) + entities + pairs((0, "ENDSEC"), (0, "EOF")))
 
 
-def long_drawing(polylines=100, vertices=10000):
+def long_drawing(polylines=300, vertices=10000):
     """A drawing of long polylines, some tens of megabytes, that takes a while to read."""
     line = "".join("10\r\n%d.25\r\n20\r\n%d.5\r\n" % (i % 997, i % 991) for i in range(vertices))
     entity = "0\r\nLWPOLYLINE\r\n8\r\n0\r\n90\r\n%d\r\n70\r\n0\r\n" % vertices + line
@@ -550,6 +550,7 @@ def main():
         protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
         if "Import výkresu %s byl přerušen, nic z něj nebylo načteno." % long not in protocol.splitlines():
             fail("after Přerušit %.1f s into the import of %s the protocol says %r" % (took, long, protocol[-2000:]))
+        print("the import of %s ends %.1f s after the first click on Přerušit" % (long, took))
         check_drawing_shown(project, palette_colour(program, 13), palette_colour(program, 11))
         # The same drawing once more: Ne leaves its layer, Ano replaces it, and neither adds its lines again.
         for key in ("alt+n", "alt+a"):

@@ -13,6 +13,7 @@
 #include "kernel/model_file/saver.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/scripted_prompt.h"
+#include "tests/support/break_by_click.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
@@ -192,6 +193,51 @@ TEST(ShapelessErrors, AGroupThatLostItsShapeIsListedCountedAcceptedAndLeftByTheR
     EXPECT_EQ(shown->Count(), 2) << "nothing repairs a group without a shape";
     EXPECT_EQ(board->Accept(), 2);
     EXPECT_EQ(check(), "GROUPS: chyb 0, přijatých 2");
+}
+
+/// A check broken off finds nothing: the error list keeps what the last whole run found, and says why.
+TEST(CheckBreaks, ARunThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    const Owned<TAreaCollection> groups = New<TAreaCollection>();
+    for (int i = 0; i < 300; ++i) {
+        Owned<TAreaElement> area = New<TAreaElement>();
+        area->SetCoords(Square(10 * i, 0, 5));
+        area->CalculateLabelProps();
+        AddShape(*groups, *area.Release())->SetName(QString::number(i));
+    }
+    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    const Owned<TErrorElementCollection> known = New<TErrorElementCollection>();
+    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+    board->FLayer = shown.Get();
+    board->FKnownErrors = known.Get();
+    const auto run = [&](bool broken) {
+        const Owned<TCheckAndCreateErrorElements> checks = New<TCheckAndCreateErrorElements>();
+        checks->FKnownErrors = known.Get();
+        auto* areas = static_cast<TCheckPropsTool*>(checks->AddTool(New<TCheckPropsTool>().Release()));
+        areas->SetName("GROUPS");
+        areas->FErrorCode = 1000;
+        areas->FTestCondition = "Area > 100";
+        areas->FMsgProp = "Name, Area";
+        checks->SetInput(groups.Get());
+        EXPECT_TRUE(checks->HeedsBreak());
+        if (broken) {
+            const BreakByClick click(*checks);
+            checks->DoIt();
+        } else {
+            checks->DoIt();
+        }
+        world.received.clear();
+        board->PublishErrors(checks.Get());
+        world.Codes();
+        return world.received.empty() ? QString() : world.received.back().text;
+    };
+    EXPECT_EQ(run(false), "GROUPS: chyb 300");
+    EXPECT_EQ(shown->Count(), 300);
+    EXPECT_EQ(run(true), "GROUPS: nezkontrolováno, kontrola byla přerušena");
+    EXPECT_EQ(shown->Count(), 300);
+    EXPECT_EQ(board->FNotChecked, "kontrola byla přerušena");
 }
 
 TEST(ShapelessErrors, GroupsWithoutAShapeOfOneTextAreEachAnErrorOfTheirOwn)
