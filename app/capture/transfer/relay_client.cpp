@@ -204,6 +204,8 @@ RelayClient::Answer RelayClient::Send(const RelayFields& fields, const QString& 
                        QString::fromUtf8(reply->rawHeader("Location"));
     else if (answer.status != 200 && answer.status != 0)
         answer.error = QString("HTTP chyba: %1 %2").arg(answer.status).arg(answer.reason);
+    else if (UnpackingRefused(*reply))
+        answer.error = NotUnpacked("přenosového serveru " + address);
     else if (reply->error() == QNetworkReply::RemoteHostClosedError)
         answer.error = "Přenosový server " + address + " přerušil spojení uprostřed odpovědi";
     else if (reply->error() != QNetworkReply::NoError)

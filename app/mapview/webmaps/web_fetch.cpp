@@ -91,6 +91,19 @@ QString AddressForMessages(const QString& url)
     return QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
+bool UnpackingRefused(const QNetworkReply& reply)
+{
+    // A status from 400 on is an answer of its own, whatever its body.
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return reply.error() == QNetworkReply::UnknownContentError && reply.hasRawHeader("Content-Encoding") &&
+           (!status.isValid() || status.toInt() < 400);
+}
+
+QString NotUnpacked(const QString& whose)
+{
+    return "Odpověď " + whose + " se nedá rozbalit: je poškozená, nebo by rozbalená byla mnohonásobně větší";
+}
+
 struct WebRequests::Request {
     QString url;
     WebAsk ask;
@@ -200,6 +213,8 @@ void WebRequests::End(Request& request, const QString& failure)
     answer.status = status.isValid() ? status.toInt() : -1;
     if (!failure.isEmpty()) {
         answer.statusText = failure;
+    } else if (UnpackingRefused(reply)) {
+        answer.statusText = NotUnpacked("služby " + AddressForMessages(request.url));
     } else if (reply.error() == QNetworkReply::OperationCanceledError) {
         answer.statusText =
             QString("Služba %1 mlčí déle než %2 s")

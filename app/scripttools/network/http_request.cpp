@@ -128,6 +128,9 @@ std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
         throw HttpLimitError(
             QString("Služba %1 mlčí déle než %2 s")
                 .arg(AddressForMessages(request.url), QString::number(kSilenceLimitMs / 1000)));
+    // The program's own guard refused it, so the planner learns of it as of the other limits.
+    if (UnpackingRefused(*reply))
+        throw HttpLimitError(NotUnpacked("služby " + AddressForMessages(request.url)));
     if (TransportFailed(*reply))
         throw Error(reply->errorString());
     return HttpResponse{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),

@@ -12,8 +12,9 @@
 
 namespace kib {
 
-/// A request that the program itself ended: an answer longer than it may be, a server silent for a minute, or
-/// a request past ScriptRequestSeconds. The text names the address without its query and login.
+/// A request that the program itself ended: an answer longer than it may be, a server silent for a minute, a
+/// request past ScriptRequestSeconds, or a packed answer that it would not unpack. The text names the address
+/// without its query and login.
 class HttpLimitError : public Error {
 public:
     using Error::Error;
@@ -54,7 +55,8 @@ QString TooLong(const HttpRequest& request);
 /// answers true the request is aborted and nothing is answered. An error status is an answer like any other.
 /// Throws Error for a header with a line break, an address that is not http or https, an untrusted
 /// certificate and a broken connection, and HttpLimitError for a body past `longest`, a minute of silence
-/// (headers that never end are silence too) and a request past ScriptRequestSeconds; what `receive` throws
+/// (headers that never end are silence too), a request past ScriptRequestSeconds and a packed answer that Qt
+/// would not unpack; what `receive` throws
 /// ends the request too.
 std::optional<HttpResponse> SendHttpRequest(const HttpRequest& request,
                                             const std::function<void(const QByteArray&)>& receive);

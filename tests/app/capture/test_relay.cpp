@@ -146,6 +146,8 @@ void TestRelay::Serve(QSslSocket* socket)
                                     .toLatin1();
             if (!reply.location.isEmpty())
                 status += "Location: " + reply.location + "\r\n";
+            if (!reply.encoding.isEmpty())
+                status += "Content-Encoding: " + reply.encoding + "\r\n";
             if (reply.dripMs > 0) {
                 socket->write(status + "Connection: close\r\n\r\n");
                 auto* drip = new QTimer(socket);

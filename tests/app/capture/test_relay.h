@@ -40,6 +40,8 @@ struct RelayReply {
     int dripMs = 0;
     /// Sent as the header Location, for a redirect.
     QByteArray location;
+    /// Sent as the header Content-Encoding, for a packed body.
+    QByteArray encoding;
 };
 
 /// An HTTPS relay on 127.0.0.1 that answers each request through `handle` and keeps them all.

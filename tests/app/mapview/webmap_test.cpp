@@ -617,6 +617,22 @@ TEST_F(WebMaps, AnAnswerPastItsLimitFailsNamingTheAddressAndTheLayerIsMissing)
     EXPECT_FALSE(cached.hasNext()) << cached.next().toStdString();
 }
 
+TEST_F(WebMaps, APackedAnswerThatWouldUnpackToFarMoreFailsNamingTheAddress)
+{
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.capabilitiesMB = 100, .imageMB = 100, .tileMB = 100});
+    // 20 MB of zeros packed into some 20 kB: Qt refuses to unpack it.
+    const QByteArray packed = qCompress(QByteArray(20 << 20, '\0'), 9).mid(4);
+    ScriptedServer server([&packed](const QByteArray&) {
+        return Sending{.head = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip", .body = packed};
+    });
+    const auto wmts = Layer(server.Url(), true);
+    wmts->FLayer = "a";
+    wmts->SetLoadInfo(true);
+    EXPECT_EQ(wmts->FError, Tgis_WMSLayer::kFetchFailed);
+    EXPECT_EQ(wmts->FFailure, "Odpověď služby " + server.Url() +
+                                  " se nedá rozbalit: je poškozená, nebo by rozbalená byla mnohonásobně větší");
+}
+
 TEST_F(WebMaps, TheDialogTellsAServiceWithoutTheLoginAndTheKeyOfItsAddress)
 {
     FixedServer empty("<html/>");
