@@ -168,7 +168,7 @@ bool TCommandLine::LoadLines()
         return false;
     }
     // A script may come from a colleague: it is held to the size that the script tools read whole.
-    FLines = ReadLines(path, nullptr, ScriptReadLimit());
+    FLines = ReadScriptLines(path, ScriptReadLimit());
     return true;
 }
 

@@ -55,6 +55,19 @@ QByteArray EncodeText(QStringView text, TextEncoding encoding)
     return ToWindows1250(text);
 }
 
+QString DecodeScriptText(QByteArrayView bytes, TextEncoding* encoding)
+{
+    TextEncoding read = DetectEncoding(bytes);
+    QString text = DecodeText(bytes);
+    if (read != TextEncoding::Windows1250 && EncodeText(text, read) != bytes) {
+        read = TextEncoding::Windows1250;
+        text = FromWindows1250(bytes);
+    }
+    if (encoding)
+        *encoding = read;
+    return text;
+}
+
 QByteArray Utf16AsUtf8(QByteArray bytes)
 {
     const TextEncoding encoding = DetectEncoding(bytes);
@@ -111,6 +124,11 @@ QString ReadText(const QString& path, TextEncoding* encoding, qint64 longest)
 QStringList ReadLines(const QString& path, TextEncoding* encoding, qint64 longest)
 {
     return SplitLines(ReadText(path, encoding, longest));
+}
+
+QStringList ReadScriptLines(const QString& path, qint64 longest)
+{
+    return SplitLines(DecodeScriptText(ReadFile(path, longest)));
 }
 
 void WriteText(const QString& path, QStringView text, TextEncoding encoding)

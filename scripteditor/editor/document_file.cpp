@@ -42,15 +42,14 @@ bool CanEncodeText(QStringView text, DocumentEncoding encoding)
 DocumentFile ReadDocumentFile(const QString& path)
 {
     const QByteArray bytes = ReadFile(path);
-    if (const TextEncoding marked = DetectEncoding(bytes); marked != TextEncoding::Windows1250) {
-        // A mark that promises more than the bytes hold, as when another program has added lines in code
-        // page 1250 to a UTF-8 script, is not trusted: read in the code page, a save keeps every byte.
-        if (QString text = DecodeText(bytes); EncodeText(text, marked) == bytes)
-            return {std::move(text), {marked, true}};
-    }
+    // As the interpreter reads it, but that the editor also knows UTF-8 without a mark.
+    TextEncoding read = TextEncoding::Windows1250;
+    QString text = DecodeScriptText(bytes, &read);
+    if (read != TextEncoding::Windows1250)
+        return {std::move(text), {read, true}};
     if (bytes.isValidUtf8())
         return {QString::fromUtf8(QByteArrayView(bytes)), {TextEncoding::Utf8, false}};
-    return {FromWindows1250(bytes), kAnsi1250};
+    return {std::move(text), kAnsi1250};
 }
 
 void WriteDocumentFile(const QString& path, const DocumentFile& file)

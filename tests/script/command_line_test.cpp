@@ -2,6 +2,7 @@
 
 #include "kernel/global_settings.h"
 #include "platform/core/scoped_value.h"
+#include "platform/core/text_file.h"
 #include "script/condition.h"
 #include "tests/support/test_support.h"
 
@@ -41,6 +42,35 @@ TEST(CommandLine, ReadsAFileOnceAndReportsAMissingOne)
     interpreter.DoIt();
     EXPECT_EQ(interpreter.GetResultLines().back(),
               "ERROR 1: Skriptový soubor " + interpreter.GetActualDirectory() + "KIB/Etc/a.ryn nenalezen !");
+}
+
+// A script runs the texts that the script editor shows: a byte-order mark decides only where the bytes hold what
+// it promises, and a file whose mark promises more is read in code page 1250.
+TEST(CommandLine, ReadsAScriptAsTheEditorShowsIt)
+{
+    SampleModel model;
+    const TempFolder folder;
+    TCommandLine& interpreter = *model.interpreter;
+    interpreter.FByDDE = true;
+    interpreter.SetActualDirectory(folder.Path());
+    const QByteArray line = "\r\n\"p\xF8\xEDli\x9A\"\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString result;
+    } cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF// a\r\n\"p\xC5\x99\xC3\xADli\xC5\xA1\"\r\n", "příliš"},
+        {"UTF-16 with its mark", EncodeText(u"// a\r\n\"příliš\"\r\n", TextEncoding::Utf16LE), "příliš"},
+        {"a line in code page 1250 added to UTF-8", "\xEF\xBB\xBF// \xC5\xA1" + line, "příliš"},
+        {"code page 1250", "// a" + line, "příliš"},
+    };
+    for (const auto& c : cases) {
+        folder.Write("a.ryn", c.bytes);
+        interpreter.SetFileName("a.ryn");
+        interpreter.DoIt();
+        EXPECT_EQ(interpreter.GetResultLine(), c.result) << c.what;
+    }
+    EXPECT_TRUE(model.prompt.Texts().isEmpty()) << model.prompt.Texts().join('|').toStdString();
 }
 
 // A script from elsewhere is read whole: one beyond ScriptReadMB, or a pipe, is refused with its reason and

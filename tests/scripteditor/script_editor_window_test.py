@@ -376,7 +376,8 @@ def save_over_another_programs_change(plain):
 
 def letters_of_another_code_page(editor, folder):
     """A UTF-8 script to which another program has added a line in code page 1250, as the program's own text tools
-    write: opened, a line typed and saved by Ctrl+S, the file must keep every byte that it had."""
+    write: opened, a line typed and saved by Ctrl+S, the file must keep every byte that it had; run from the menu,
+    the line must tell its letters as the editor shows them."""
     path = os.path.join(folder, "mixed.ryn")
     with open(path, "wb") as file:
         file.write("// Encoding: UTF-8 BOM\r\nx:INTEGER = \"6\"\r\n".encode("utf-8-sig") +
@@ -386,6 +387,11 @@ def letters_of_another_code_page(editor, folder):
     mixed.open(path, shown_as="cp1250")
     mixed.type_line('y:INTEGER = "7"')
     mixed.save("saving a UTF-8 script with a line in code page 1250 added by another program")
+    run_from_menu(mixed.screen, mixed.main_window, path)
+    text = told(mixed.screen, "the line in code page 1250 added to a UTF-8 script")
+    if "přidáno" not in text:
+        fail("the line in code page 1250 added to a UTF-8 script tells otherwise than the editor shows it: " +
+             text.strip())
 
 
 def failed_save_as(editor, folder):
@@ -917,7 +923,8 @@ def main():
         quit_with_unsaved_change(screen, editor, main_window, program, os.path.join(scripts, "usable.ryn"))
     finally:
         end_test(screen, folder, program)
-    print("the script was saved as typed, byte for byte, also one with a line of code page 1250 added; a failed "
+    print("the script was saved as typed, byte for byte, also one with a line of code page 1250 added, which ran "
+          "as the editor showed it; a failed "
           "save as a text file was told and kept the header; each answer to closing the editor did what it says; "
           "whole words were replaced and nothing else; every failing script was told at its line and went no "
           "further, from the editor and from the menu; a compiled program that looped for ever stopped at Přerušit; a program nested too deep and an expression too long were "

@@ -15,7 +15,7 @@ namespace {
 
 QString CaptionOf(const QString& script)
 {
-    const QString firstLine = ReadLines(script).value(0);
+    const QString firstLine = ReadScriptLines(script).value(0);
     return firstLine.startsWith("//") ? firstLine.mid(2).trimmed() : ExtractFileName(script);
 }
 

@@ -81,6 +81,26 @@ TEST(TextFile, KeepsLinesInEveryEncoding)
     EXPECT_THAT(SplitLines(u"a\rb\n\r\nc"), ElementsAre("a", "b", "", "c"));
 }
 
+TEST(TextFile, AScriptsMarkDecidesOnlyWhereItsBytesHoldWhatItPromises)
+{
+    const QString text = QStringLiteral(u"Příliš\r\nkůň");
+    const QByteArray added = "\r\n\x9Elu\x9D";
+    for (const auto encoding :
+         {TextEncoding::Windows1250, TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        SCOPED_TRACE(int(encoding));
+        const QByteArray bytes = EncodeText(text, encoding);
+        TextEncoding read{};
+        EXPECT_EQ(DecodeScriptText(bytes, &read), text);
+        EXPECT_EQ(read, encoding);
+        if (encoding == TextEncoding::Windows1250)
+            continue;
+        // A line in code page 1250 added by another program to UTF-8, an odd byte at the end of UTF-16.
+        const QByteArray spoilt = bytes + (encoding == TextEncoding::Utf8 ? added : "x");
+        EXPECT_EQ(DecodeScriptText(spoilt, &read), FromWindows1250(spoilt));
+        EXPECT_EQ(read, TextEncoding::Windows1250);
+    }
+}
+
 TEST(TextFile, AByteReaderTakesTheMarkOffAndGetsUtf16AsUtf8)
 {
     const QString text = QStringLiteral(u"Příliš\r\nkůň");
