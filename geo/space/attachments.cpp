@@ -194,6 +194,15 @@ void DeleteAll()
     DeleteFiles(std::exchange(Added(), {}));
 }
 
+void DeleteLeftBehind(const QString& left, const QString& kept)
+{
+    QStringList added = std::exchange(Added(), {});
+    if (SamePath(left, kept))
+        return;
+    added.removeIf([&](const QString& path) { return !IsBelow(path, left) || IsBelow(path, kept); });
+    DeleteFiles(added);
+}
+
 } // namespace AddedAttachments
 
 void SettleSavedAttachments()

@@ -372,9 +372,9 @@ bool ProjectSession::SaveAs()
     folderCopy.PutInPlace();
     relocation.Keep();
     // The project left behind names what was dropped still, and the new one has copies of it that it does not
-    // name; the new one names what was added.
+    // name; the new one names its copies of what was added, and the project left behind names none of it.
     DroppedAttachments::Forget();
-    AddedAttachments::Forget();
+    AddedAttachments::DeleteLeftBehind(ownFolder, OwnFolder());
     // The copy gets its own views and thematic maps now, not only at the end of the program.
     SaveCompanionFiles(ProjectFile());
     dataLoaded_ = true;

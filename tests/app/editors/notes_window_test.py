@@ -365,6 +365,39 @@ def check_unsaved_end(kib, photo):
         fail("Ne to saving the notes at the end changes the saved files %s" % changed)
 
 
+def check_save_as(kib, photo):
+    """A note given a photo and kept by OK, and the project saved as another by "Uložit projekt pod názvem": the
+    copy of the photo goes along into the new project's folder, and none stays in the folder of the project left
+    behind, which does not name it; the photos that the project left behind names stay."""
+    kib.start()
+    kib.choose_tool("NOTES", "EDITNOTE")
+    before = set(os.listdir(kib.photos))
+    dialog = kib.new_note(kib.map_point(0, 120))
+    kib.screen.fill(dialog, SECOND_TEXT)
+    kib.add_photo(dialog, photo)
+    kib.close_dialog(dialog, "alt+o")
+    kib.quiet("a note with a photo, before the project is saved as another")
+    added = set(os.listdir(kib.photos)) - before
+    if len(added) != 1:
+        fail("a photo added to a note before a save as another project makes the copies %s" % sorted(added))
+    kib.file_command("p")
+    chooser = kib.screen.wait_for_window("^Uložit jako$", "to choose the project's new file")
+    kib.screen.type_into(chooser, os.path.join(kib.projects, "Kopie.ZPR"))
+    kib.screen.wait_until(lambda: kib.screen.windows(" - Kopie$") and not kib.screen.windows("^Průběh$"),
+                          "the project is not saved as Kopie")
+    copies = os.path.join(kib.projects, "Kopie_DATAEX", "img")
+    if not added <= set(os.listdir(copies)):
+        fail("the project saved as Kopie has no copy of the photo added since the last save")
+    left = set(os.listdir(kib.photos))
+    if left & added:
+        fail("the photo added since the last save stays in the folder of the project left behind, which does not "
+             "name it: %s" % sorted(left & added))
+    if not before <= left:
+        fail("the save as another project deletes the photos %s that the project left behind names"
+             % sorted(before - left))
+    kib.close_unasked("the project saved as Kopie")
+
+
 def raster_files(model):
     return [model.elements[number][1].get("FileName") for number in layer(model, "RAS")]
 
@@ -476,12 +509,13 @@ def main():
         check_labels(kib, ModelFile(kib.data_file))
         check_raster_manager(kib, folder)
         check_unsaved_end(kib, photo)
+        check_save_as(kib, photo)
         check_empty_map(screen, folder)
     finally:
         end_test(screen, folder, kib and kib.process)
     print("the notes are saved with their texts, places and photos and exported whole, an export that cannot "
           "write is told as failed, the stands' labels and borders stay as they were, and the scans loaded and "
-          "deleted are saved and shown so")
+          "deleted are saved and shown so, and a save as another project leaves no copy of a photo behind")
 
 
 main()

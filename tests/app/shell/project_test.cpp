@@ -272,6 +272,32 @@ TEST_F(Projects, APhotoCopiedByAKeptEditGoesOnlyWithTheProjectLeftUnsaved)
     EXPECT_EQ(OpenLayers(), "first");
 }
 
+/// A photo copied by a kept edit since the last save is named by the project saved as another, whose folder has a
+/// copy of it, and not by the project left behind: that one's copy goes, unless the two are one project.
+TEST_F(Projects, ASaveAsLeavesNoCopyOfAPhotoAddedSinceTheLastSaveBehind)
+{
+    const auto copied = [&](const QString& project, const QString& name) {
+        const QString photo = folder.Write("Projekty/" + project + "_DATAEX/img/" + name, "photo");
+        AddedAttachments::NoteCopy(photo);
+        AddedAttachments::Add({photo});
+        tool->SetProjectChanged(true);
+        return photo;
+    };
+    const QString photo = copied("Les", "MLIMG_N_1.png");
+    prompt.QueueText(In("Bor.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_EQ(ReadBytes(In("Bor_DATAEX/img/MLIMG_N_1.png")), "photo");
+    EXPECT_FALSE(FileExists(photo)) << "left behind in the folder of the project that does not name it";
+
+    // Saved as itself through a link to its folder.
+    std::filesystem::create_directory_symlink(In({}).toStdString(), folder.Path("Odkaz").toStdString());
+    const QString own = copied("Bor", "MLIMG_N_2.png");
+    prompt.QueueText(folder.Path("Odkaz/Bor.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_EQ(tool->GetOptions()->FProjectFile, folder.Path("Odkaz/Bor.ZPR"));
+    EXPECT_TRUE(FileExists(own)) << prompt.Texts().join('|').toStdString();
+}
+
 TEST_F(Projects, AFileThatIsNoProjectLeavesTheOpenOneAlone)
 {
     prompt.QueueText(In("Les.zrn"));

@@ -14,6 +14,7 @@
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <numbers>
 #include <random>
@@ -561,6 +562,37 @@ TEST(Attachments, AddedByKeptEditsGoWithTheProjectGivenUpUnsaved)
     // Nothing is left over for a later project.
     SettleSavedAttachments();
     EXPECT_TRUE(FileExists(old));
+}
+
+/// A project saved as another in another folder takes the copies along: those in the folder left behind, which its
+/// project does not name, go; none goes where the two folders are one, nor one in the new folder.
+TEST(Attachments, AddedCopiesLeftBehindBySaveAsGoOnlyFromTheFolderLeftBehind)
+{
+    const TempFolder folder;
+    std::filesystem::create_directory_symlink(folder.Path("Les_DATAEX").toStdString(),
+                                              folder.Path("Odkaz").toStdString());
+    const struct {
+        const char* what;
+        QString copy;
+        QString kept;
+        bool gone;
+    } cases[] = {
+        {"another folder", "Les_DATAEX/img/a.jpg", "Bor_DATAEX", true},
+        {"the same folder by a link", "Les_DATAEX/img/b.jpg", "Odkaz", false},
+        {"a copy in the new folder", "Les_DATAEX/Bor_DATAEX/img/c.jpg", "Les_DATAEX/Bor_DATAEX", false},
+    };
+    for (const auto& c : cases) {
+        const QString path = folder.Write(c.copy, "x");
+        const QString byHand = folder.Write("Les_DATAEX/img/by_hand.jpg", "x");
+        AddedAttachments::NoteCopy(path);
+        AddedAttachments::Add({path, byHand});
+        AddedAttachments::DeleteLeftBehind(folder.Path("Les_DATAEX"), folder.Path(c.kept));
+        EXPECT_EQ(FileExists(path), !c.gone) << c.what;
+        EXPECT_TRUE(FileExists(byHand)) << c.what;
+        // Nothing is left over for a later project.
+        AddedAttachments::DeleteAll();
+        EXPECT_EQ(FileExists(path), !c.gone) << c.what;
+    }
 }
 
 TEST(Paths, ThinToTheirEndsAndWhatStraysBeyondTheTolerance)
