@@ -53,6 +53,7 @@ import sys
 import tempfile
 import threading
 import time
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from program_window import (BOXES, INFORMATION, PATIENCE, Screen, at_failure, command_line,  # noqa: E402
@@ -670,7 +671,8 @@ def stop_by_escape(screen, main_window, folder):
 
 class EndlessAnswers:
     """A server on 127.0.0.1 whose answers announce no end: to "/slow" a byte every fifth of a second, to "/big"
-    a megabyte at a time as fast as the client takes it, up to 300 MB; each for two minutes at most. It keeps
+    a megabyte at a time as fast as the client takes it, up to 300 MB; each for two minutes at most. To "/packed"
+    it answers 20 MB of zeros packed into some 20 kB, which unpack to a thousand times what came. It keeps
     for each request what it sent, whether the client went away before the end, and whether the answer has ended."""
 
     def __init__(self):
@@ -683,6 +685,16 @@ class EndlessAnswers:
             def answer(self):
                 if self.command == "POST":
                     self.rfile.read(int(self.headers.get("Content-Length", "0")))
+                if self.path.endswith("/packed"):
+                    packed = zlib.compress(bytes(20 << 20), 9)
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/plain")
+                    self.send_header("Content-Encoding", "gzip")
+                    self.send_header("Content-Length", str(len(packed)))
+                    self.end_headers()
+                    self.wfile.write(packed)
+                    requests.append({"path": self.path, "gone": False, "sent": 1, "ended": True})
+                    return
                 self.send_response(200)
                 self.send_header("Content-Type", "text/plain")
                 self.end_headers()
@@ -789,6 +801,16 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
             fail("%s is not told as refused: %s" % (what, text))
         screen.confirm(screen.windows(BOXES)[0])
         answers.wait_until_refused(screen, what, 64)
+        nothing_more_told(screen, what + " was refused")
+
+        what = "the post whose packed answer unpacks to far more than came"
+        run_from_menu(screen, main_window, script_file(folder, "menu-packed-post.ryn",
+                                                       post % answers.address("/packed") +
+                                                       "InformUser('ODPOVĚĎ PŘIJATA')\n"))
+        text = said(screen.box_text(screen.wait_for_window(BOXES, "telling " + what)))
+        if "Odpověď služby http://127.0.0.1:" not in text or "se nedá rozbalit" not in text:
+            fail("%s is not told in the program's words with its address: %s" % (what, text))
+        screen.confirm(screen.windows(BOXES)[0])
         nothing_more_told(screen, what + " was refused")
 
         limited = (("/big", "the download past %d MB" % DOWNLOAD_MB, "je delší než %d MB" % DOWNLOAD_MB),
@@ -932,7 +954,8 @@ def main():
           "rounded as written, a named pipe was refused as a script and as a copy, and functions nested deep round "
           "a line of 24 MB were read to their end; an XML document named from data that no reader reads, a text file device on a "
           "named pipe and a tool given a number beyond an integer were refused and told; a stopped script left the project usable; a download and a post "
-          "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB, "
+          "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB or packed past "
+          "reason, "
           "downloads past their size and time, and a download onto a full disk were told; the program asked before it ended with a change unsaved")
 
 
