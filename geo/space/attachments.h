@@ -84,9 +84,9 @@ void Add(const QStringList& paths);
 void Forget();
 /// The project is closed or replaced unsaved. A file that will not go is told to the protocol.
 void DeleteAll();
-/// The project is saved as another, whose folder `kept` has copies of them: those in `left`, the folder of the
-/// project left behind, which does not name them, go. None goes where the two are one folder, nor one that lies
-/// in `kept`. A file that will not go is told to the protocol.
+/// The project is saved as another, whose folder `kept` has copies of them: those in `left`, the folder of
+/// the project left behind, which does not name them, go. None goes where the two are one folder, nor one
+/// that lies in `kept`. A file that will not go is told to the protocol.
 void DeleteLeftBehind(const QString& left, const QString& kept);
 
 } // namespace AddedAttachments

@@ -17,10 +17,11 @@ enum class TextEncoding { Windows1250, Utf8, Utf16LE, Utf16BE };
 TextEncoding DetectEncoding(QByteArrayView bytes);
 QString DecodeText(QByteArrayView bytes);
 QByteArray EncodeText(QStringView text, TextEncoding encoding);
-/// A script's text as the interpreter and the script editor read it: DecodeText, but a byte-order mark decides
-/// only where the bytes hold what it promises. A file whose mark promises more, as when another program has added
-/// lines in code page 1250 to a script in UTF-8, is read whole in code page 1250, its mark's bytes included, as a
-/// file without a mark is, so that the editor's save keeps every byte and a run reads what the editor shows.
+/// A script's text as the interpreter and the script editor read it: DecodeText, but a byte-order mark
+/// decides only where the bytes hold what it promises. A file whose mark promises more, as when another
+/// program has added lines in code page 1250 to a script in UTF-8, is read whole in code page 1250, its
+/// mark's bytes included, as a file without a mark is, so that the editor's save keeps every byte and a run
+/// reads what the editor shows.
 /// `*encoding` receives what the text was read in.
 QString DecodeScriptText(QByteArrayView bytes, TextEncoding* encoding = nullptr);
 /// Bytes in UTF-16 with their byte-order mark as the same text in UTF-8 with its mark, for a reader that

@@ -44,8 +44,8 @@ TEST(CommandLine, ReadsAFileOnceAndReportsAMissingOne)
               "ERROR 1: Skriptový soubor " + interpreter.GetActualDirectory() + "KIB/Etc/a.ryn nenalezen !");
 }
 
-// A script runs the texts that the script editor shows: a byte-order mark decides only where the bytes hold what
-// it promises, and a file whose mark promises more is read in code page 1250.
+// A script runs the texts that the script editor shows: a byte-order mark decides only where the bytes hold
+// what it promises, and a file whose mark promises more is read in code page 1250.
 TEST(CommandLine, ReadsAScriptAsTheEditorShowsIt)
 {
     SampleModel model;

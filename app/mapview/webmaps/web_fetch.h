@@ -88,9 +88,9 @@ void LimitReadAhead(QNetworkReply& reply, qint64 bytes);
 /// The address without its query, as messages name it: the query may hold an access key.
 QString AddressForMessages(const QString& url);
 
-/// Whether Qt refused to unpack the packed (gzip, deflate, ...) answer of `reply`: its stream is broken, or it
-/// unpacks to far more than it holds, as a packed bomb does. Qt tells either only in English, often without a
-/// reason.
+/// Whether Qt refused to unpack the packed (gzip, deflate, ...) answer of `reply`: its stream is broken, or
+/// it unpacks to far more than it holds, as a packed bomb does. Qt tells either only in English, often
+/// without a reason.
 bool UnpackingRefused(const QNetworkReply& reply);
 
 /// What a message says of such an answer; `whose` names its sender, as "služby " and its address.

@@ -629,8 +629,9 @@ TEST_F(WebMaps, APackedAnswerThatWouldUnpackToFarMoreFailsNamingTheAddress)
     wmts->FLayer = "a";
     wmts->SetLoadInfo(true);
     EXPECT_EQ(wmts->FError, Tgis_WMSLayer::kFetchFailed);
-    EXPECT_EQ(wmts->FFailure, "Odpověď služby " + server.Url() +
-                                  " se nedá rozbalit: je poškozená, nebo by rozbalená byla mnohonásobně větší");
+    EXPECT_EQ(wmts->FFailure,
+              "Odpověď služby " + server.Url() +
+                  " se nedá rozbalit: je poškozená, nebo by rozbalená byla mnohonásobně větší");
 }
 
 TEST_F(WebMaps, TheDialogTellsAServiceWithoutTheLoginAndTheKeyOfItsAddress)

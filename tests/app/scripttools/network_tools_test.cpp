@@ -63,12 +63,14 @@ TEST_F(NetworkTools, AnAnswerThatUnpacksToFarMoreThanItHoldsIsRefusedAndSaid)
     const QString path = folder.Write("a.txt", "old");
     // 20 MB of zeros packed into some 20 kB: Qt refuses to unpack it.
     const QByteArray packed = qCompress(QByteArray(20 << 20, '\0'), 9).mid(4);
-    answer = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(packed.size()) +
-             "\r\n\r\n" + packed;
+    answer =
+        "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + QByteArray::number(packed.size()) +
+        "\r\n\r\n" + packed;
     const std::string address = ScriptFixture::Run("url").toStdString();
-    for (const QString& script : {QString("WGet(url, '@/a.txt')"), QString("CREATEELEMENT(StringListElement, L)\n"
-                                                                            "L.ValuesString = 'a,b'\n"
-                                                                            "L.HTTP_POST(url)")}) {
+    for (const QString& script :
+         {QString("WGet(url, '@/a.txt')"), QString("CREATEELEMENT(StringListElement, L)\n"
+                                                   "L.ValuesString = 'a,b'\n"
+                                                   "L.HTTP_POST(url)")}) {
         SCOPED_TRACE(script.toStdString());
         const qsizetype told = prompt.Texts().size();
         const QString result = ScriptFixture::Run(QString(script).replace(u'@', folder.Path()));

@@ -272,8 +272,9 @@ TEST_F(Projects, APhotoCopiedByAKeptEditGoesOnlyWithTheProjectLeftUnsaved)
     EXPECT_EQ(OpenLayers(), "first");
 }
 
-/// A photo copied by a kept edit since the last save is named by the project saved as another, whose folder has a
-/// copy of it, and not by the project left behind: that one's copy goes, unless the two are one project.
+/// A photo copied by a kept edit since the last save is named by the project saved as another, whose folder
+/// has a copy of it, and not by the project left behind: that one's copy goes, unless the two are one
+/// project.
 TEST_F(Projects, ASaveAsLeavesNoCopyOfAPhotoAddedSinceTheLastSaveBehind)
 {
     const auto copied = [&](const QString& project, const QString& name) {

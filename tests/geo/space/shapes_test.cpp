@@ -564,8 +564,8 @@ TEST(Attachments, AddedByKeptEditsGoWithTheProjectGivenUpUnsaved)
     EXPECT_TRUE(FileExists(old));
 }
 
-/// A project saved as another in another folder takes the copies along: those in the folder left behind, which its
-/// project does not name, go; none goes where the two folders are one, nor one in the new folder.
+/// A project saved as another in another folder takes the copies along: those in the folder left behind,
+/// which its project does not name, go; none goes where the two folders are one, nor one in the new folder.
 TEST(Attachments, AddedCopiesLeftBehindBySaveAsGoOnlyFromTheFolderLeftBehind)
 {
     const TempFolder folder;
