@@ -954,8 +954,8 @@ def main():
           "rounded as written, a named pipe was refused as a script and as a copy, and functions nested deep round "
           "a line of 24 MB were read to their end; an XML document named from data that no reader reads, a text file device on a "
           "named pipe and a tool given a number beyond an integer were refused and told; a stopped script left the project usable; a download and a post "
-          "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB or packed past "
-          "reason, "
+          "that waited for an answer without end stopped at Esc and Přerušit; a post's answer past 64 MB "
+          "or packed past reason, "
           "downloads past their size and time, and a download onto a full disk were told; the program asked before it ended with a change unsaved")
 
 
