@@ -199,6 +199,8 @@ bool FinishOwnFolderCopy(const QString& folder, const QString& projectFile)
     const QString copying = CopyingMark(folder);
     if (FileExists(copying) && MayBeWrittenNow(copying))
         return false;
+    // A program that ended as it wrote the mark left the mark's new file under the safe write's own name.
+    RemoveLeftBySafeWrites(ExtractFilePath(copying), ExtractFileName(copying));
     if (DirectoryExists(staged)) {
         // The copy is whole once it holds the project file's stamp, and belongs to the project file if that
         // was saved since; a folder aside tells that its moves had begun, which follow the save.

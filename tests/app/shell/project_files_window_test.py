@@ -379,7 +379,8 @@ def check_copy_still_made(program):
     """Sesty_DATAEX.~kib-copy as another program still makes it, after this one took the project's lock from it
     (its user said that a lock from another computer was forgotten): its mark Sesty_DATAEX.~kib-copy.hold held by
     that program's write, here the test's. The opening of Sesty must leave the copy and the mark as they are; once
-    the mark is let go, as by a program that was killed, the next opening must remove both."""
+    the mark is let go, as by a program that was killed, the next opening must remove both, and the new file of a
+    mark that a program ended as it wrote (under the safe write's own name) too."""
     own = program.path("Sesty_DATAEX")
     shutil.copytree(program.path("Kopie_DATAEX"), own + ".~kib-copy")
     mark = own + ".~kib-copy.hold"
@@ -394,6 +395,7 @@ def check_copy_still_made(program):
                  "makes")
         program.open(program.path("Kopie.ZPR"))
         program.caption_is("Kopie", "the opening of Kopie")
+    open(mark + ".~kib-Vc3NOa", "wb").close()
     require_opened_whole(program, "Sesty", "the opening of Sesty after the copy's program ended")
     program.open(program.path("Kopie.ZPR"))
     program.caption_is("Kopie", "the opening of Kopie")

@@ -696,7 +696,8 @@ TEST_F(Projects, AnEmptyOrDamagedLockIsRecovered)
 /// name: the next opening with the lock removes it, and leaves another project's and a user's files alone.
 TEST_F(Projects, AnOpeningRemovesWhatAnEndedWriteLeftBesideTheProjectsFiles)
 {
-    const QStringList left = {"Les.zrn.~kib-Q3xT9a", "Les.ZPR.~kib-00aZzb"};
+    // Also the new file of a copy's mark, of a save under this name that ended as it wrote the mark.
+    const QStringList left = {"Les.zrn.~kib-Q3xT9a", "Les.ZPR.~kib-00aZzb", "Les_DATAEX.~kib-copy.hold.~kib-Vc3NOa"};
     const QStringList kept = {"Les.v2.zrn.~kib-Q3xT9a", "Jiny.zrn.~kib-Q3xT9a", "Les.zrn.Q3xT9a"};
     for (const QString& name : left + kept)
         folder.Write("Projekty/" + name, "whole");
