@@ -667,7 +667,10 @@ struct ListMemo {
     /// What the value may change: the collection's current element and each element's name, value and mark.
     static QStringList Contents(TLesniMnozina& set, const QString& property)
     {
-        QStringList contents = {set.GetJmenoAktualnihoPrvku(), set.FJmenoStarehoPrvku};
+        QStringList contents;
+        // Room for all at once, so that the list is made in one allocation.
+        contents.reserve(2 + 3 * qsizetype(set.Count()));
+        contents << set.GetJmenoAktualnihoPrvku() << set.FJmenoStarehoPrvku;
         for (int i = 0; i < set.Count(); ++i) {
             TElement* element = set.Get(i);
             const auto* forest = As<TObecnyLesniPrvek>(element);
