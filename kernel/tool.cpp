@@ -161,6 +161,17 @@ void TTool::SetBreak(bool requested)
         Set(st_BREAK_AND_DOIT, false);
 }
 
+bool TTool::StopsAtBreak(const QString& protocolLine)
+{
+    LetMessagesRun();
+    if (!BreakWork())
+        return false;
+    SetBreak(false);
+    FError = 1;
+    PostProtocolLine(protocolLine);
+    return true;
+}
+
 bool TTool::ReadyForZeroActivity()
 {
     Set(st_ZeroActivity, true);

@@ -85,6 +85,10 @@ public:
     /// Whether the tool's work asks BreakWork while it runs, so that a break given during it stops it. Only
     /// such work is offered a break on its progress panel.
     virtual bool HeedsBreak() const { return false; }
+    /// For work that heeds a break, at a point where it can stop: lets queued messages run and, if a break has
+    /// been given, takes it, sets FError to 1 and writes into the protocol the line that says what the break
+    /// left. Answers whether the work is to stop.
+    bool StopsAtBreak(const QString& protocolLine);
     virtual bool IsPossibleToQuit() { return true; }
     /// Whether a file dropped now on the window that the tool is part of would be taken by it: a window refuses
     /// a drop that none of its tools takes, so that the program the files come from keeps them and says so.

@@ -117,13 +117,7 @@ void TExportLHCBasic::SetControlDIR(const QString& folder)
 
 bool TExportLHCBasic::BrokenOff()
 {
-    LetMessagesRun();
-    if (!BreakWork())
-        return false;
-    SetBreak(false);
-    FError = 1;
-    PostProtocolLine("Export do bloku " + FBlockName + " byl přerušen, blok zůstal, jak byl.");
-    return true;
+    return StopsAtBreak("Export do bloku " + FBlockName + " byl přerušen, blok zůstal, jak byl.");
 }
 
 void TExportLHCBasic::RunWriter(TExportKavonElements& writer, TElement* layer, const QString& name)

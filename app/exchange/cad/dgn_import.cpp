@@ -744,13 +744,9 @@ void TDGNImport::DoIt()
         if (reading.position >= nextReport) {
             SetProgress(int(reading.position));
             nextReport = reading.position + std::max<qsizetype>(1, data.size() / 200);
-            LetMessagesRun();
-            if (BreakWork()) {
+            if (StopsAtBreak("Import výkresu " + FFileName + " byl přerušen, nic z něj nebylo načteno.")) {
                 broken = true;
-                SetBreak(false);
                 TakeBack(countsBefore);
-                FError = 1;
-                PostProtocolLine("Import výkresu " + FFileName + " byl přerušen, nic z něj nebylo načteno.");
                 break;
             }
         }

@@ -213,14 +213,8 @@ void TExportSHPFile::DoIt()
 
 bool TExportSHPFile::Broken()
 {
-    LetMessagesRun();
-    if (!BreakWork())
-        return false;
-    SetBreak(false);
-    FError = 1;
-    PostProtocolLine("Export do souboru " + ChangeFileExt(FFileName, ".shp") +
-                     " byl přerušen, soubory zůstaly, jak byly.");
-    return true;
+    return StopsAtBreak("Export do souboru " + ChangeFileExt(FFileName, ".shp") +
+                        " byl přerušen, soubory zůstaly, jak byly.");
 }
 
 bool TExportSHPFile::CreateExportElements()
