@@ -10,6 +10,13 @@ namespace {
 /// A progress bar has no use for more positions than this.
 constexpr int kProgressSteps = 500;
 
+struct BreakWaiter {
+    Ref<TElement> listener;
+    std::vector<Ref<TTool>> tools;
+    std::function<void()> tell;
+};
+thread_local std::vector<BreakWaiter> breakWaiters;
+
 } // namespace
 
 KIB_PUBLISH(TParameters, "Tools") {}
@@ -157,8 +164,37 @@ void TTool::SetNameParameter(const QString& name, TElement* parameter)
 void TTool::SetBreak(bool requested)
 {
     Set(st_BREAK, requested);
-    if (!requested)
-        Set(st_BREAK_AND_DOIT, false);
+    if (requested)
+        return;
+    Set(st_BREAK_AND_DOIT, false);
+    // A break that ends without being heard is no longer waited for.
+    if (breakWaiters.empty())
+        return;
+    for (BreakWaiter& waiter : breakWaiters)
+        std::erase_if(waiter.tools, [this](const Ref<TTool>& tool) { return !tool || tool.Get() == this; });
+    std::erase_if(breakWaiters, [](const BreakWaiter& waiter) { return !waiter.listener || waiter.tools.empty(); });
+}
+
+void TTool::BreakHeard()
+{
+    std::vector<std::function<void()>> told;
+    std::erase_if(breakWaiters, [&](BreakWaiter& waiter) {
+        if (!waiter.listener)
+            return true;
+        if (std::ranges::none_of(waiter.tools, [this](const Ref<TTool>& tool) { return tool.Get() == this; }))
+            return false;
+        told.push_back(std::move(waiter.tell));
+        return true;
+    });
+    // What is told may give a break again.
+    for (const std::function<void()>& tell : told)
+        tell();
+}
+
+void TTool::WhenBreakHeard(const TElement& listener, std::vector<Ref<TTool>> tools, std::function<void()> tell)
+{
+    if (!tools.empty())
+        breakWaiters.push_back({const_cast<TElement*>(&listener), std::move(tools), std::move(tell)});
 }
 
 bool TTool::StopsAtBreak(const QString& protocolLine)

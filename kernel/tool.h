@@ -5,6 +5,9 @@
 
 #include <QFlags>
 
+#include <functional>
+#include <vector>
+
 namespace kib {
 
 class TToolModel;
@@ -89,6 +92,12 @@ public:
     /// been given, takes it, sets FError to 1 and writes into the protocol the line that says what the break
     /// left. Answers whether the work is to stop.
     bool StopsAtBreak(const QString& protocolLine);
+    /// Work that stopped for its break calls this once it has stopped, before it clears the break.
+    void BreakHeard();
+    /// `tell` runs once, when the first of `tools` hears the break given to it (BreakHeard), and never once
+    /// `listener` is gone or every tool's break has ended unheard: whoever gave the break tells of a stop only
+    /// when one came, and never of work that ran on to its end.
+    static void WhenBreakHeard(const TElement& listener, std::vector<Ref<TTool>> tools, std::function<void()> tell);
     virtual bool IsPossibleToQuit() { return true; }
     /// Whether a file dropped now on the window that the tool is part of would be taken by it: a window refuses
     /// a drop that none of its tools takes, so that the program the files come from keeps them and says so.

@@ -93,7 +93,7 @@ TCommandLine* TCommandLine::Running()
     return running;
 }
 
-bool TCommandLine::BreakAll()
+bool TCommandLine::BreakAll(std::vector<Ref<TTool>>* scripts)
 {
     // Compiled programs stop at their next statement, also on a worker thread.
     bool any = TRynProgram::TerminateAll();
@@ -104,6 +104,8 @@ bool TCommandLine::BreakAll()
             continue;
         interpreter->userBreak_ = true;
         interpreter->SetBreak(true);
+        if (scripts)
+            scripts->emplace_back(interpreter.Get());
         any = true;
     }
     return any;
@@ -113,6 +115,7 @@ void TCommandLine::ReportUserBreak()
 {
     if (!std::exchange(userBreak_, false))
         return;
+    BreakHeard();
     const QString script = FFileName.isEmpty() ? QString("Skript") : "Skript " + FActualDirectory + FFileName;
     PostProtocolLine(script + " přerušen uživatelem na řádku č." + QString::number(FLineNumber + 1) + ": \"" +
                      FLine.trimmed() + '"');

@@ -245,6 +245,8 @@ void TUniversalInterpret::Process(TElement* element)
         KeepResponsive();
     if (BreakWork() || !GetDevice()) {
         broken_ = true;
+        if (BreakWork())
+            BreakHeard();
         throw EBreakInterpret();
     }
 }

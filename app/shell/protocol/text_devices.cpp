@@ -53,20 +53,23 @@ TStdtxtForm* TMemoFormDevice::Form() const
     return static_cast<TStdtxtForm*>(FForm.data());
 }
 
-/// What writes here stops, and so does every script that runs: the protocol window serves all of them.
+/// What writes here stops, and so does every script that runs: the protocol window serves all of them. The
+/// window tells of the stop once one of them has stopped: a command that does not look at its break runs on to
+/// its end, and its script stops only after it.
 void TMemoFormDevice::BreakWriters()
 {
-    bool broken = TCommandLine::BreakAll();
+    std::vector<Ref<TTool>> broken;
+    TCommandLine::BreakAll(&broken);
     for (TEntity* owner : Owners()) {
         if (auto* interpret = As<TInterpret>(owner)) {
             interpret->SetBreak(true);
-            broken = true;
+            broken.emplace_back(interpret);
         }
     }
-    if (broken) {
+    TTool::WhenBreakHeard(*this, std::move(broken), [this] {
         WriteLnText("***** Přerušeno uživatelem !!!!!! *****");
         WriteLnText("  ");
-    }
+    });
 }
 
 void TMemoFormDevice::WriteText(const QString& text)

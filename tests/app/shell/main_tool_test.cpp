@@ -5,6 +5,7 @@
 #include "app/shell/protocol/text_devices.h"
 #include "app/shell/protocol/text_form.h"
 #include "kernel/model_file/loader.h"
+#include "kernel/reflection/publisher.h"
 #include "script/command_line.h"
 #include "platform/widgets/modal.h"
 #include "tests/support/running_shell.h"
@@ -27,6 +28,29 @@
 #include <malloc.h>
 
 namespace kib::test {
+namespace {
+
+/// A command that never looks at its break: it calls `midway`, lets the window's input in, and runs on to its
+/// end.
+class TDeafCommand : public TTool {
+    KIB_CLASS(TDeafCommand, TTool)
+
+public:
+    void DoIt() override
+    {
+        midway();
+        LetMessagesRun(true);
+        ran = true;
+    }
+
+    static inline std::function<void()> midway;
+    static inline bool ran = false;
+};
+
+} // namespace
+
+KIB_PUBLISH(TDeafCommand, "tests") {}
+
 namespace {
 
 class MainToolTest : public RunningShell, public testing::Test {
@@ -422,6 +446,46 @@ TEST_F(MainToolTest, OneBreakStopsEveryRunningScript)
         reporter->EndProgress();
         Settle();
     }
+}
+
+/// "Přerušit" of the protocol window while a script runs a command that does not look at its break: the
+/// protocol tells of the break once the script has stopped after the command, not while the command runs on.
+TEST_F(MainToolTest, TheProtocolTellsOfABreakOnlyOnceTheWorkHasStopped)
+{
+    const QString told = "***** Přerušeno uživatelem !!!!!! *****";
+    RegisterZarnoClasses<TDeafCommand>();
+    Start();
+    folder.WriteScript("deaf.ryn", "c:TElement = Create(TDeafCommand, Deaf)\nc.DoIt()\nc.Free()\nn:INTEGER = 1");
+    PostProtocolLine("začátek");
+    Settle();
+    const auto protocol = [this] { return tool->GetProtocol()->Form()->Text(); };
+    QString whileRunning;
+    TDeafCommand::ran = false;
+    TDeafCommand::midway = [&] {
+        for (QAction* action : tool->GetProtocol()->Form()->findChildren<QAction*>()) {
+            if (action->text() == "Přerušit")
+                action->trigger();
+        }
+        LetMessagesRun(true);
+        whileRunning = protocol();
+    };
+    tool->PostTextMsg(tm_Run, folder.Path("deaf.ryn"), tool);
+    Settle();
+    ASSERT_TRUE(TDeafCommand::ran);
+    EXPECT_FALSE(whileRunning.contains(told)) << whileRunning.toStdString();
+    const QString after = protocol();
+    const qsizetype stopped = after.indexOf("deaf.ryn přerušen uživatelem na řádku č.2");
+    ASSERT_GE(stopped, 0) << after.toStdString();
+    EXPECT_EQ(after.count(told), 1) << after.toStdString();
+    EXPECT_LT(after.indexOf(told), stopped) << after.toStdString();
+
+    // A break that nothing hears tells of no stop, also not at a later break that another gives.
+    for (QAction* action : tool->GetProtocol()->Form()->findChildren<QAction*>()) {
+        if (action->text() == "Přerušit")
+            action->trigger();
+    }
+    Settle();
+    EXPECT_EQ(protocol().count(told), 1) << protocol().toStdString();
 }
 
 TEST(MinimizedWindows, FillRowsUpwardsUntilTheTop)
