@@ -724,6 +724,9 @@ void TDGNImport::DoIt()
     if ((reading.Word(0) >> 8 & 0x7F) != DesignHeader)
         return stop("Soubor \"" + FFileName + "\" není výkres DGN.");
 
+    // A reading broken off gives up the levels that it made, as a refused file gives none; levels that a caller
+    // gave, or an earlier run made, keep what they held.
+    const bool madeLevels = !FLevels;
     GetLevels();
     leftOut_ = {};
     std::vector<int> countsBefore;
@@ -747,6 +750,10 @@ void TDGNImport::DoIt()
             if (StopsAtBreak("Import výkresu " + FFileName + " byl přerušen, nic z něj nebylo načteno.")) {
                 broken = true;
                 TakeBack(countsBefore);
+                if (madeLevels) {
+                    SetOutput(nullptr);
+                    kib::Free(FLevels);
+                }
                 break;
             }
         }
@@ -768,6 +775,8 @@ void TDGNImport::DoIt()
             break;
         }
     }
+    if (!FLevels)
+        return;
     if (!broken && !leftOut_.Empty())
         PostProtocolLine(QString("Z výkresu \"%1\" se nenačetly prvky, které import nečte: %2")
                              .arg(FFileName, leftOut_.Listed()));

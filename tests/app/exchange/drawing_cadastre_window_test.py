@@ -51,6 +51,10 @@ DXF = (4, "Import výkresu DXF")
 DGN = (5, "Import výkresu DGN")
 VOQ = (6, "Plán VOQ: jedna z jeho tabulek")
 VFK = (7, "Import katastru")
+CADASTRE_DGN = (9, "Import katastru z výkresu")
+# Its questions: the levels of the parcels' lines, of the borders, of the numbers, of the building parcels' numbers,
+# of the code, and the coordinate system. None takes the offer.
+CADASTRE_DGN_LEVELS = ["3", None, "4", None, None, None]
 # The map's part of the main window: below the menu and the tool bars, above the status line.
 MAP_INSET = (60, 130, 10, 50)
 
@@ -183,6 +187,22 @@ def write_dgn(folder):
     return drawing
 
 
+def long_design(drawing, repeats=150000):
+    """The design file with its elements of lines and line strings, which ogr2ogr wrote, repeated until it takes a
+    while to read."""
+    design = open(drawing, "rb").read()
+    at = 0
+    lines = b""
+    while struct.unpack_from("<H", design, at)[0] != 0xFFFF:
+        end = at + 4 + 2 * struct.unpack_from("<H", design, at + 2)[0]
+        if design[at + 1] & 0x7F in (3, 4):
+            lines += design[at:end]
+        at = end
+    long = drawing[:-4] + "_dlouha.dgn"
+    open(long, "wb").write(design[:at] + lines * repeats + design[at:])
+    return long
+
+
 def told_in_protocol(screen, folder, wanted):
     """Fails unless the protocol window holds a line that ends with the text."""
     path = os.path.join(folder, "protokol-%d.txt" % len([n for n in os.listdir(folder) if n.startswith("protokol")]))
@@ -313,10 +333,12 @@ class Project(SampleProgram):
             fail("the cancelled import tells %r" % self.screen.box_text(box))
         self.require_unsaved_kept("the cancelled import of " + path)
 
-    def break_import(self, kind, path):
-        """The file by the entry of "Import dat", broken off by "Přerušit" of its panel in the window "Průběh",
-        clicked until the window goes."""
+    def break_import(self, kind, path, answers=()):
+        """The file by the entry of "Import dat", its questions answered (see texts), broken off by "Přerušit" of its
+        panel in the window "Průběh", clicked until the window goes."""
         self.import_file(kind, path)
+        if answers:
+            self.texts(kind[1], answers)
         panel = self.screen.wait_for_window("^Průběh$", "showing the progress of the import of " + path)
         left, top, width, _ = self.screen.geometry(panel)
         started = time.monotonic()
@@ -551,6 +573,11 @@ def main():
         if "Import výkresu %s byl přerušen, nic z něj nebylo načteno." % long not in protocol.splitlines():
             fail("after Přerušit %.1f s into the import of %s the protocol says %r" % (took, long, protocol[-2000:]))
         print("the import of %s ends %.1f s after the first click on Přerušit" % (long, took))
+        # Nothing of the broken reading stays in the project for a save to write.
+        left = [(kind, values.get("Name")) for kind, values, _ in project.save().elements.values()
+                if kind == "TDxfImport" or values.get("Name") in ("ImportedLines", "Reader")]
+        if left:
+            fail("after the broken import of %s the saved project holds %r" % (long, left))
         check_drawing_shown(project, palette_colour(program, 13), palette_colour(program, 11))
         # The same drawing once more: Ne leaves its layer, Ano replaces it, and neither adds its lines again.
         for key in ("alt+n", "alt+a"):
@@ -564,6 +591,13 @@ def main():
         project.quiet("the import of the drawing saved with its byte-order mark")
         project.import_file(DGN, dgn)
         project.quiet("the import of the design file " + dgn)
+        # The cadastre from a long design file, its reading broken off: the protocol's line, and no word of a drawing
+        # without parcels, which this one is not.
+        long_dgn = long_design(dgn)
+        took = project.break_import(CADASTRE_DGN, long_dgn, CADASTRE_DGN_LEVELS)
+        project.quiet("the broken import of the cadastre from " + long_dgn)
+        told_in_protocol(screen, folder, "Import výkresu %s byl přerušen, nic z něj nebylo načteno." % long_dgn)
+        print("the import of the cadastre from %s ends %.1f s after the first click on Přerušit" % (long_dgn, took))
         told_in_protocol(screen, folder, 'Z výkresu "%s" se nenačetly prvky, které import nečte: ELLIPSE_ELM 1' % dgn)
         # The exchange file over the owner that the project holds without parcels: Ne leaves it, Ano replaces it.
         run_from_menu(screen, project.window, os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",

@@ -233,10 +233,9 @@ TEST_F(DgnImport, AReadingThatTheUserBreaksOffGivesNoLevelsAndSaysSo)
         const BreakByClick click(*tool);
         tool->DoIt();
     }
-    const Owned<TRectEntity> root = OwnedAs<TRectEntity>(tool->TakeOutput());
+    // As a refused file, it puts nothing out: a script that stops after it has no levels to free.
+    EXPECT_FALSE(tool->GetOutput());
     EXPECT_EQ(tool->FError, 1);
-    ASSERT_TRUE(root);
-    EXPECT_EQ(Names(*root), QStringList());
     EXPECT_EQ(prompt.ProtocolLines(),
               QStringList({"Import výkresu " + tool->FFileName + " byl přerušen, nic z něj nebylo načteno."}));
     EXPECT_EQ(prompt.Texts(), QStringList());

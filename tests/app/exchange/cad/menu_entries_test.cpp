@@ -1,5 +1,6 @@
 #include "app/exchange/cad/block_export_dialog.h"
 #include "app/mapview/register.h"
+#include "app/shell/progress/progress_monitor.h"
 #include "app/scripttools/register.h"
 #include "cad_fixture.h"
 #include "kernel/global_settings.h"
@@ -125,6 +126,98 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
               "Výkres neobsahuje žádné čáry, lomené čáry, oblouky, kružnice ani bloky: " + hatches);
     EXPECT_THAT(LayerNames().toStdString(), testing::Not(testing::HasSubstr("DXF srafy.dxf,")));
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
+}
+
+/// "Přerušit" of the panel "Průběh", clicked as soon as it is offered: a queued call, which the work's pumps serve,
+/// looks for it again at every pump until the work that offers it has run. What the work had put out by then is
+/// kept in `output`, as a reference that reads as null once that is gone.
+class BreakWhenOffered {
+public:
+    explicit BreakWhenOffered(RunningShell& shell) : shell_(shell) { Look(); }
+    bool clicked = false;
+    Ref<TElement> output;
+
+private:
+    void Look()
+    {
+        QMetaObject::invokeMethod(
+            &context_,
+            [this] {
+                TProgressMonitor* monitor = shell_.tool->GetProgressMonitor();
+                for (TProcessMonitor* panel : monitor->GetTools()->ElementsOf<TProcessMonitor>()) {
+                    auto* button = panel->Form()->findChild<QPushButton*>("b_Break");
+                    if (!button || !button->isVisible())
+                        continue;
+                    if (auto* work = As<TTool>(panel->FProcess.Get()))
+                        output = work->GetOutput();
+                    clicked = true;
+                    return button->click();
+                }
+                Look();
+            },
+            Qt::QueuedConnection);
+    }
+
+    RunningShell& shell_;
+    QObject context_;
+};
+
+/// A drawing whose reading the user breaks off leaves the project as it was: no layer, no map, nothing of the
+/// reading's own under the project's data, which a save would write, and nothing that the reading made left
+/// over once the script has stopped.
+TEST_F(ExchangeMenus, ABrokenImportOfADrawingLeavesTheProjectAsItWas)
+{
+    QByteArray drawing = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    for (int i = 0; i < 20000; ++i)
+        drawing += "0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n";
+    drawing += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+    QString features;
+    for (int i = 0; i < 20000; ++i)
+        features += QString(R"(%1{"type": "Feature", "properties": {"Level": 3}, "geometry": {"type": "LineString",
+            "coordinates": [[%2, 200], [%2, 210]]}})").arg(i ? "," : "").arg(100 + i);
+    const QString source =
+        shell.folder.Write("dlouha.geojson", (R"({"type": "FeatureCollection", "features": [)" + features + "]}").toUtf8());
+    const QString dgn = shell.folder.Path("dlouha.dgn");
+    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", dgn, source});
+    const struct {
+        const char* entry;
+        QString file;
+    } imports[] = {{"Import\\20_Drawing_DXF.ryn", shell.folder.Write("dlouha.dxf", drawing)},
+                   {"Import\\21_Drawing_DGN.ryn", dgn}};
+    const auto dataNames = [&] {
+        return shell.Script("s:STRING = ''\nFOR e IN World.ObjectModel.DATA\n  s = {s + e.Name + ','}\nEND\ns");
+    };
+    const QString data = dataNames();
+    const QString layers = LayerNames();
+    const QString maps = shell.Script("World.ObjectModel.MAPS.Count");
+    for (const auto& [entry, file] : imports) {
+        SCOPED_TRACE(entry);
+        const BreakWhenOffered user(shell);
+        Choose(entry, file);
+        ASSERT_TRUE(user.clicked);
+        EXPECT_TRUE(shell.prompt.ProtocolLines().contains("Import výkresu " + file +
+                                                          " byl přerušen, nic z něj nebylo načteno."));
+        EXPECT_FALSE(user.output) << "what the reading put out outlives it";
+        EXPECT_EQ(dataNames(), data);
+        EXPECT_EQ(LayerNames(), layers);
+        EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.Count"), maps);
+    }
+    // The cadastre from a drawing, whose reading of the drawing is broken off.
+    const qsizetype told = shell.prompt.Texts().size();
+    for (const QString& reply : {dgn, QString("3"), QString(), QString("7"), QString(), QString(), QString()})
+        shell.prompt.QueueText(reply);
+    {
+        const BreakWhenOffered user(shell);
+        shell.tool->ExecuteScript("KIB\\Import\\42_Cadastre_DGN.ryn");
+        shell.Settle();
+        ASSERT_TRUE(user.clicked);
+    }
+    // Its questions, and no word that the drawing holds no parcel.
+    EXPECT_EQ(shell.prompt.Texts().size(), told + 7) << shell.prompt.Texts().last().toStdString();
+    EXPECT_TRUE(shell.prompt.ProtocolLines().contains("Import výkresu " + dgn +
+                                                      " byl přerušen, nic z něj nebylo načteno."));
+    EXPECT_EQ(dataNames(), data);
+    EXPECT_EQ(Data("ARE_PAR.Count"), "0");
 }
 
 // The same drawing imported again would add its lines a second time, and a second map of its name: it
