@@ -452,10 +452,15 @@ void TCheck_LIN_Approaching::DoIt()
             if (FWalked)
                 SetInput(std::exchange(FWalked, nullptr));
         });
+        bool broken = false;
         searches.FindEach(windows, [&](size_t w, std::span<const int> found) {
+            if (broken)
+                return;
             const auto [carrier, shape, steps] = firsts[w];
             for (; stepped < steps; ++stepped)
                 progress.Step();
+            if ((broken = BrokenOff()))
+                return;
             const TPolyLineElement* first = met.Line(shape);
             FWalked = carrier;
             const int walked = int(w) + 1;

@@ -16,6 +16,8 @@ class TCheck_LIN_Approaching : public TCheckSpaceEntity {
     KIB_CLASS(TCheck_LIN_Approaching, TCheckSpaceEntity)
 public:
     void DoIt() override;
+    /// It stops at the line it has come to; the older method runs to its end.
+    bool HeedsBreak() const override { return !FOld; }
     /// The older method, by snapping; it gives no error text.
     void DoIt_();
     void Process(const TPolyLineElement& first, const TPolyLineElement& second);

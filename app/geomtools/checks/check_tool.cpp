@@ -112,6 +112,15 @@ bool TCheckTool::Lacks(const TEntity* layer, const QString& property)
     return true;
 }
 
+bool TCheckTool::BrokenOff()
+{
+    if (!BreakWork())
+        return false;
+    SetBreak(false);
+    CannotCheck("kontrola byla přerušena");
+    return true;
+}
+
 bool TCheckTool::AboveNought(double value, const QString& property)
 {
     if (value > 0 && std::isfinite(value))

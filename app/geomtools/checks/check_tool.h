@@ -130,6 +130,9 @@ protected:
     }
     /// Records why the run checks nothing.
     void CannotCheck(const QString& why) { FNotChecked = why; }
+    /// Whether the user has broken off a run over a layer, asked at each element: the run then counts as not
+    /// checked ("kontrola byla přerušena"), so that the error list keeps what the last whole run found.
+    bool BrokenOff();
     /// Whether the layer that the property names is not there, which it then records as why nothing is
     /// checked.
     bool Lacks(const TEntity* layer, const QString& property);

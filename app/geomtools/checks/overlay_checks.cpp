@@ -239,6 +239,8 @@ void TCheck_ARE_Overlay::DoIt()
     for (int step = 0; step <= last; ++step) {
         const int index = FDown ? last - step : step;
         progress.MoveTo(step);
+        if (BrokenOff())
+            return;
         // With the bar's steps, not for each area.
         if (step % 50 == 0)
             SetProgressText("Duplicity: " + QString::number(errors));

@@ -16,6 +16,8 @@ class TCheck_ARE_Overlay : public TCheckTool {
     KIB_CLASS(TCheck_ARE_Overlay, TCheckTool)
 public:
     void DoIt() override;
+    /// It stops at the area it has come to.
+    bool HeedsBreak() const override { return true; }
     /// The name of the element reported and the kind of overlap.
     QString GetErrorMsg() override;
 

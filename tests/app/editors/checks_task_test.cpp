@@ -3,6 +3,7 @@
 #include "app/editors/selectors/selectors.h"
 #include "app/geomtools/checks/check_tool.h"
 #include "sample_project.h"
+#include "tests/support/break_when_offered.h"
 
 namespace kib::test {
 namespace {
@@ -61,6 +62,33 @@ TEST_F(ChecksTask, AnErrorClickedOnTheMapIsRepaired)
     EXPECT_EQ(prompt.Texts().last(), "Opraveno chyb: " + QString::number(found.size()));
     Choose("CHKNEAR");
     EXPECT_TRUE(Errors(7000).empty()) << "a rerun finds nothing";
+}
+
+/// The checks that walk a whole layer themselves, run from the task's menu and broken off by "Přerušit" of their
+/// panel: the error list keeps what the last whole run found, no box tells a count, and the protocol tells where
+/// the script stopped.
+TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    auto* line = GeometryOf<TPolyLineElement>(Layer("LIN_DET").Get(39));
+    line->SetX(0, line->GetCoord(0).X + 0.2);
+    line->RecalculateRect();
+    Choose("CHECKS");
+    for (const char* check : {"CHKNEAR", "CHKOVERLAY"}) {
+        SCOPED_TRACE(check);
+        Choose(check);
+        const qsizetype errors = Layer("ERR").Count();
+        const qsizetype told = prompt.Texts().size();
+        {
+            const BreakWhenOffered user(*this);
+            Choose(check);
+            ASSERT_TRUE(user.clicked);
+        }
+        EXPECT_EQ(Layer("ERR").Count(), errors);
+        EXPECT_EQ(prompt.Texts().mid(told), QStringList());
+        EXPECT_TRUE(prompt.ProtocolLines().last().contains("přerušen uživatelem"))
+            << prompt.ProtocolLines().last().toStdString();
+    }
 }
 
 TEST_F(ChecksTask, AClickOnAnErrorThatCannotBeRepairedSaysSo)

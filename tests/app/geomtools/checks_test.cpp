@@ -3,6 +3,7 @@
 #include "app/geomtools/checks/error_layer.h"
 #include "app/geomtools/checks/geometry_checks.h"
 #include "app/geomtools/checks/kind_check.h"
+#include "app/geomtools/checks/overlay_checks.h"
 #include "app/geomtools/checks/property_checks.h"
 #include "app/geomtools/cleaning/border_tests.h"
 #include "app/geomtools/register.h"
@@ -195,6 +196,33 @@ TEST(ShapelessErrors, AGroupThatLostItsShapeIsListedCountedAcceptedAndLeftByTheR
     EXPECT_EQ(check(), "GROUPS: chyb 0, přijatých 2");
 }
 
+/// A board that shows errors in a list of its own, with a list of accepted ones.
+struct ErrorBoard {
+    ErrorBoard()
+    {
+        board->FLayer = shown.Get();
+        board->FKnownErrors = known.Get();
+    }
+    Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    Owned<TErrorElementCollection> known = New<TErrorElementCollection>();
+    Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+};
+
+/// What the board tells last of the check's run, which a click breaks off at its first pump when `broken`.
+QString PublishedRun(TTool& check, TErrorLayerTool& board, TestWorld& world, bool broken)
+{
+    if (broken) {
+        const BreakByClick click(check);
+        check.DoIt();
+    } else {
+        check.DoIt();
+    }
+    world.received.clear();
+    board.PublishErrors(&check);
+    world.Codes();
+    return world.received.empty() ? QString() : world.received.back().text;
+}
+
 /// A check broken off finds nothing: the error list keeps what the last whole run found, and says why.
 TEST(CheckBreaks, ARunThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
 {
@@ -207,11 +235,8 @@ TEST(CheckBreaks, ARunThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
         area->CalculateLabelProps();
         AddShape(*groups, *area.Release())->SetName(QString::number(i));
     }
-    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
-    const Owned<TErrorElementCollection> known = New<TErrorElementCollection>();
-    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
-    board->FLayer = shown.Get();
-    board->FKnownErrors = known.Get();
+    const ErrorBoard errors;
+    const auto& [shown, known, board] = errors;
     const auto run = [&](bool broken) {
         const Owned<TCheckAndCreateErrorElements> checks = New<TCheckAndCreateErrorElements>();
         checks->FKnownErrors = known.Get();
@@ -222,22 +247,74 @@ TEST(CheckBreaks, ARunThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
         areas->FMsgProp = "Name, Area";
         checks->SetInput(groups.Get());
         EXPECT_TRUE(checks->HeedsBreak());
-        if (broken) {
-            const BreakByClick click(*checks);
-            checks->DoIt();
-        } else {
-            checks->DoIt();
-        }
-        world.received.clear();
-        board->PublishErrors(checks.Get());
-        world.Codes();
-        return world.received.empty() ? QString() : world.received.back().text;
+        return PublishedRun(*checks, *board, world, broken);
     };
     EXPECT_EQ(run(false), "GROUPS: chyb 300");
     EXPECT_EQ(shown->Count(), 300);
     EXPECT_EQ(run(true), "GROUPS: nezkontrolováno, kontrola byla přerušena");
     EXPECT_EQ(shown->Count(), 300);
     EXPECT_EQ(board->FNotChecked, "kontrola byla přerušena");
+}
+
+/// The checks that walk a whole layer themselves, broken off at their first pump: as a broken run of single
+/// elements, each counts as not checked and the error list keeps what the last whole run found.
+TEST(CheckBreaks, ALayerCheckThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    std::vector<Path> nearMisses;
+    const Owned<TAreaCollection> groups = New<TAreaCollection>();
+    for (int i = 0; i < 3000; ++i) {
+        nearMisses.push_back({{10.0 * i, 0}, {10.0 * i + 5, 0}});
+        nearMisses.push_back({{10.0 * i + 2, 0.05}, {10.0 * i + 2, 4}});
+        for (const double shift : {0.0, 1.0}) {
+            Owned<TAreaElement> area = New<TAreaElement>();
+            area->SetCoords(Square(10 * i + shift, 0, 5));
+            area->CalculateLabelProps();
+            AddShape(*groups, *area.Release())->SetName(QString::number(i));
+        }
+    }
+    const Owned<TPolyLineCollection> lines = LineLayer(nearMisses);
+    const struct {
+        const char* name;
+        std::function<Owned<TCheckTool>()> make;
+    } checks[] = {
+        {"Přiblížení hranic",
+         [&] {
+             Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+             check->FLines = lines.Get();
+             check->FTolerance = 0.5;
+             return Owned<TCheckTool>(check.Release());
+         }},
+        {"Překryvy ploch",
+         [&] {
+             Owned<TCheck_ARE_Overlay> check = New<TCheck_ARE_Overlay>();
+             check->FAreas = groups.Get();
+             return Owned<TCheckTool>(check.Release());
+         }},
+    };
+    for (const auto& [name, make] : checks) {
+        SCOPED_TRACE(name);
+        const ErrorBoard errors;
+        const auto& [shown, known, board] = errors;
+        const auto run = [&](bool broken) {
+            const Owned<TCheckTool> check = make();
+            check->SetName(name);
+            check->FErrorCode = 7000;
+            check->FCreateErrorElements = check->FFullCheck = true;
+            check->FKnownErrors = known.Get();
+            EXPECT_TRUE(check->HeedsBreak());
+            const QString told = PublishedRun(*check, *board, world, broken);
+            EXPECT_FALSE(check->BreakWork()) << "the break is over once heard";
+            return told;
+        };
+        const QString whole = run(false);
+        const int found = shown->Count();
+        EXPECT_GE(found, 3000);
+        EXPECT_EQ(whole.toStdString(), (name + QString(": chyb %1").arg(found)).toStdString());
+        EXPECT_EQ(run(true).toStdString(), name + std::string(": nezkontrolováno, kontrola byla přerušena"));
+        EXPECT_EQ(shown->Count(), found);
+    }
 }
 
 TEST(ShapelessErrors, GroupsWithoutAShapeOfOneTextAreEachAnErrorOfTheirOwn)

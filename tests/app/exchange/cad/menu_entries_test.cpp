@@ -1,12 +1,12 @@
 #include "app/exchange/cad/block_export_dialog.h"
 #include "app/mapview/register.h"
-#include "app/shell/progress/progress_monitor.h"
 #include "app/scripttools/register.h"
 #include "cad_fixture.h"
 #include "kernel/global_settings.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/paths.h"
 #include "platform/widgets/modal.h"
+#include "tests/support/break_when_offered.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_unit.h"
@@ -127,40 +127,6 @@ TEST_F(ExchangeMenus, DrawingsBecomeLayersOfTheirOwnMaps)
     EXPECT_THAT(LayerNames().toStdString(), testing::Not(testing::HasSubstr("DXF srafy.dxf,")));
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.LastMap.Count"), "3");
 }
-
-/// "Přerušit" of the panel "Průběh", clicked as soon as it is offered: a queued call, which the work's pumps serve,
-/// looks for it again at every pump until the work that offers it has run. What the work had put out by then is
-/// kept in `output`, as a reference that reads as null once that is gone.
-class BreakWhenOffered {
-public:
-    explicit BreakWhenOffered(RunningShell& shell) : shell_(shell) { Look(); }
-    bool clicked = false;
-    Ref<TElement> output;
-
-private:
-    void Look()
-    {
-        QMetaObject::invokeMethod(
-            &context_,
-            [this] {
-                TProgressMonitor* monitor = shell_.tool->GetProgressMonitor();
-                for (TProcessMonitor* panel : monitor->GetTools()->ElementsOf<TProcessMonitor>()) {
-                    auto* button = panel->Form()->findChild<QPushButton*>("b_Break");
-                    if (!button || !button->isVisible())
-                        continue;
-                    if (auto* work = As<TTool>(panel->FProcess.Get()))
-                        output = work->GetOutput();
-                    clicked = true;
-                    return button->click();
-                }
-                Look();
-            },
-            Qt::QueuedConnection);
-    }
-
-    RunningShell& shell_;
-    QObject context_;
-};
 
 /// A drawing whose reading the user breaks off leaves the project as it was: no layer, no map, nothing of the
 /// reading's own under the project's data, which a save would write, and nothing that the reading made left
