@@ -287,6 +287,11 @@ void TCHeck_VOQ_KIB::DoIt()
                                              : compartments->GetString(index));
             SetProgressText("ODD: " + QString::number(number));
             LetMessagesRun();
+            if (BreakWork()) {
+                SetBreak(false);
+                PostProtocolLine("Kontrola VOQ KIB: nezkontrolováno, kontrola byla přerušena");
+                return GiveUpComparison();
+            }
             Owned<TOddeleni> compartment;
             try {
                 compartment = FLesniCelek->OddeleniDleCislaBezTransformace(number);
@@ -295,11 +300,7 @@ void TCHeck_VOQ_KIB::DoIt()
                 // opened, naming the compartment.
                 ShowMessage("Data LHP v adresáři \"" + FVOQDirectory.trimmed() + "\" nelze načíst: oddělení " +
                             QString::number(number) + ": " + error.Text());
-                FreeElement(GetOutput());
-                SetOutput(nullptr);
-                FConsistency = 0;
-                FMatched.clear();
-                return;
+                return GiveUpComparison();
             }
             if (compartment)
                 CompareCompartment(*compartment);
@@ -317,6 +318,14 @@ void TCHeck_VOQ_KIB::DoIt()
     }
     FMatched.clear();
     FreeElement(std::exchange(FLooseGroups, nullptr));
+}
+
+void TCHeck_VOQ_KIB::GiveUpComparison()
+{
+    FreeElement(GetOutput());
+    SetOutput(nullptr);
+    FConsistency = 0;
+    FMatched.clear();
 }
 
 void TCHeck_VOQ_KIB::CompareCompartment(TOddeleni& compartment)

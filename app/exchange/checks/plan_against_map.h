@@ -27,6 +27,9 @@ class TCHeck_VOQ_KIB : public TTool {
     KIB_CLASS(TCHeck_VOQ_KIB, TTool)
 public:
     void DoIt() override;
+    /// It stops before the compartment it has come to, and then has no consistency, as a plan read in part has
+    /// none.
+    bool HeedsBreak() const override { return true; }
     bool CreateLesniCelek();
     void DestroyLesniCelek();
     /// A new text element.
@@ -62,6 +65,8 @@ public:
 
 private:
     void CreateOutput(bool withUserList);
+    /// What a run that ends part way has found goes, and it has no consistency.
+    void GiveUpComparison();
     void CompareCompartment(TOddeleni& compartment);
     void CompareSubCompartment(TDilec& subCompartment);
     void CompareStand(TPorost& stand);

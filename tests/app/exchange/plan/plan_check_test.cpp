@@ -12,6 +12,7 @@
 #include "platform/core/code_page.h"
 #include "script/command_line.h"
 #include "platform/dataset/sqlite.h"
+#include "tests/support/break_when_offered.h"
 #include "tests/support/running_shell.h"
 
 namespace kib::test {
@@ -186,6 +187,28 @@ TEST_F(PlanCheck, ACompartmentThatCannotBeReadEndsTheCheckNamingIt)
                   "\" nelze načíst: oddělení 2: 'abc' není platná hodnota pole PSK_P0.");
     EXPECT_FALSE(check->GetOutput()) << "no consistency of a plan read in part";
     EXPECT_FALSE(shell.prompt.ProtocolLines().contains("Kontrola VOQ KIB"));
+    EXPECT_FALSE(check->FLesniCelek) << "the plan is let go";
+}
+
+/// "Mapa proti popisu" from the task's menu, broken off by "Přerušit" of its panel before its first compartment:
+/// no consistency, no box, the protocol says that nothing was checked, and the plan is let go.
+TEST_F(PlanCheck, AComparisonBrokenOffTellsNoConsistency)
+{
+    Import(false);
+    const qsizetype told = shell.prompt.Texts().size();
+    {
+        const BreakWhenOffered user(shell);
+        shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Checks\\MapAgainstPlan.ryn");
+        shell.Settle();
+        ASSERT_TRUE(user.clicked);
+    }
+    EXPECT_EQ(shell.prompt.Texts().mid(told), QStringList());
+    EXPECT_TRUE(shell.prompt.ProtocolLines().contains("Kontrola VOQ KIB: nezkontrolováno, kontrola byla přerušena"))
+        << shell.prompt.ProtocolLines().join("\n").toStdString();
+    EXPECT_FALSE(shell.prompt.ProtocolLines().contains("Kontrola VOQ KIB"));
+    // The next run compares the whole plan.
+    const auto check = Check(planFolder);
+    EXPECT_EQ(check->FConsistency, 100);
     EXPECT_FALSE(check->FLesniCelek) << "the plan is let go";
 }
 
