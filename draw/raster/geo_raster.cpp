@@ -9,6 +9,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 #include "platform/raster/raster_file.h"
 
 #include <QFile>
@@ -96,15 +97,14 @@ QSize TiffSize(QFile& file)
 }
 
 /// The lines of a world file that hold something, trimmed. Other programs write it with CR LF, a byte-order
-/// mark or blank lines.
+/// mark, blank lines or in UTF-16.
 QStringList WorldFileLines(const QString& path)
 {
     QFile file(ResolvePath(path));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QByteArray text = file.readAll();
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
+    TakeByteOrderMark(text);
     QStringList lines;
     for (const QByteArray& line : text.split('\n'))
         if (const QByteArray kept = line.trimmed(); !kept.isEmpty())

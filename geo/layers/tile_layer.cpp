@@ -4,10 +4,23 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/text_file.h"
 
 #include <QFile>
 
 namespace kib {
+
+namespace {
+
+/// The description is UTF-8, or what its byte-order mark says, as an editor that saved it as "Unicode" left
+/// it. Carriage returns are no part of its lines.
+QString DefinitionText(const QByteArray& bytes)
+{
+    QString text = DetectEncoding(bytes) == TextEncoding::Windows1250 ? QString::fromUtf8(bytes) : DecodeText(bytes);
+    return text.remove(u'\r');
+}
+
+} // namespace
 
 KIB_PUBLISH(TGis_ZarnoTilesMatrix, "Druvel")
 {
@@ -86,12 +99,12 @@ void TGis_ZarnoTilesLayer::SetReadDefinition(bool /*read*/)
 
     const QString path = JoinPath(FMapDir, kDefinitionName);
     QFile file(ResolvePath(path));
-    if (!DirectoryExists(FMapDir) || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!DirectoryExists(FMapDir) || !file.open(QIODevice::ReadOnly))
         return Fail(kNoDefinition, "chybí definice " + path);
 
     TDoubleRect extent = TDoubleRect::Empty();
     int lineNumber = 0;
-    for (const QString& raw : QString::fromUtf8(file.readAll()).split('\n')) {
+    for (const QString& raw : DefinitionText(file.readAll()).split('\n')) {
         ++lineNumber;
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith('#'))

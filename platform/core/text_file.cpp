@@ -3,6 +3,7 @@
 #include "platform/core/code_page.h"
 #include "platform/core/safe_file.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QStringConverter>
 
@@ -74,6 +75,17 @@ QByteArray Utf16AsUtf8(QByteArray bytes)
     if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)
         return bytes;
     return EncodeText(DecodeText(bytes), TextEncoding::Utf8);
+}
+
+QIODevice& Utf16AsUtf8(QIODevice& device, QBuffer& converted)
+{
+    const TextEncoding encoding = DetectEncoding(device.peek(2));
+    if (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)
+        return device;
+    converted.close();
+    converted.setData(Utf16AsUtf8(device.readAll()));
+    converted.open(QIODevice::ReadOnly);
+    return converted;
 }
 
 bool TakeByteOrderMark(QByteArray& bytes)

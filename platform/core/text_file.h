@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QBuffer;
 class QIODevice;
 
 /// Text files: Windows-1250 unless a byte-order mark says otherwise; lines end with CR LF.
@@ -27,6 +28,9 @@ QString DecodeScriptText(QByteArrayView bytes, TextEncoding* encoding = nullptr)
 /// Bytes in UTF-16 with their byte-order mark as the same text in UTF-8 with its mark, for a reader that
 /// takes its file a byte at a time and knows UTF-8 by its mark; any other bytes as they are.
 QByteArray Utf16AsUtf8(QByteArray bytes);
+/// The same for a reader that takes a device opened for reading a line at a time: a device in UTF-16 is read
+/// whole into `converted`, which then stands for it, opened; any other device is given back as it is.
+QIODevice& Utf16AsUtf8(QIODevice& device, QBuffer& converted);
 /// The same for a reader that takes the bytes as they stand, its own code page unless a mark says otherwise:
 /// takes the mark off the front and tells whether there was one, the bytes then being in UTF-8.
 bool TakeByteOrderMark(QByteArray& bytes);

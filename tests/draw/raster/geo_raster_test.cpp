@@ -1,6 +1,7 @@
 #include "draw/raster/geo_raster.h"
 #include "draw/raster/register.h"
 #include "platform/core/process.h"
+#include "platform/core/text_file.h"
 #include "platform/raster/raster_file.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_support.h"
@@ -77,8 +78,8 @@ TEST_F(GeoRasters, AWorldFilePlacesAPictureWhereGdalDoes)
 TEST_F(GeoRasters, WorldFilesOfOtherProgramsPlaceThePictureAsGdalDoes)
 {
     // Line ends, a byte-order mark, blank lines, more lines and numbers in exponent form, as other programs
-    // write.
-    const char* worlds[] = {
+    // write, and the file that Notepad saves as "Unicode" or "Unicode big endian".
+    const QByteArray worlds[] = {
         "0.5\r\n0\r\n0\r\n-0.5\r\n1000\r\n2000\r\n",
         "\xEF\xBB\xBF"
         "0.5\n0\n0\n-0.5\n1000\n2000\n",
@@ -86,18 +87,21 @@ TEST_F(GeoRasters, WorldFilesOfOtherProgramsPlaceThePictureAsGdalDoes)
         "0.5\n0\n0\n-0.5\n1000\n2000\n# made elsewhere\n",
         "5.0000000000E-01\n0.0E+00\n-0.0\n-5e-1\n1.0e+03\n2E3",
         "0.5\n1e-9\n-1e-9\n-0.5\n1000\n2000\n",
+        EncodeText(u"0.5\r\n0\r\n0\r\n-0.5\r\n1000\r\n2000\r\n", TextEncoding::Utf16LE),
+        EncodeText(u"0.5\r\n0\r\n0\r\n-0.5\r\n1000\r\n2000\r\n", TextEncoding::Utf16BE),
     };
-    for (const char* world : worlds) {
+    for (const QByteArray& world : worlds) {
         const auto raster = Placed("photo", {200, 100}, Qt::transparent, world);
-        EXPECT_EQ(raster->FError, 0) << world;
-        EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{999.75, 1950.25, 1099.75, 2000.25})) << world;
+        EXPECT_EQ(raster->FError, 0) << world.toHex().toStdString();
+        EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{999.75, 1950.25, 1099.75, 2000.25}))
+            << world.toHex().toStdString();
         // GDAL reads no world file that begins with a byte-order mark.
-        if (QByteArray(world).startsWith("\xEF"))
+        if (DetectEncoding(world) != TextEncoding::Windows1250)
             continue;
         const RasterFile gdal(folder.Path("photo.png"));
-        ASSERT_TRUE(gdal.Info().georeference) << world;
-        EXPECT_NEAR(gdal.Info().georeference->originX, raster->GetMinX(), 1e-6) << world;
-        EXPECT_NEAR(gdal.Info().georeference->originY, raster->GetMaxY(), 1e-6) << world;
+        ASSERT_TRUE(gdal.Info().georeference) << world.constData();
+        EXPECT_NEAR(gdal.Info().georeference->originX, raster->GetMinX(), 1e-6) << world.constData();
+        EXPECT_NEAR(gdal.Info().georeference->originY, raster->GetMaxY(), 1e-6) << world.constData();
     }
 
     // A picture turned by its world file is refused: drawn upright, it would lie elsewhere with no word.

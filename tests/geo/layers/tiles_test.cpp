@@ -1,6 +1,7 @@
 #include "geo/layers/register.h"
 #include "geo/layers/tile_interprets.h"
 #include "geo/layers/tile_layer.h"
+#include "platform/core/text_file.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
@@ -16,9 +17,11 @@ protected:
     Tiles() { RegisterDruvel(); }
 
     /// A layer of 20-unit tiles, 3 by 3 from (40, 40), each tile a 10 × 10 picture.
-    Owned<TGis_ZarnoTilesLayer> Layer(const QString& definition)
+    Owned<TGis_ZarnoTilesLayer> Layer(const QString& definition) { return LayerOf(definition.toUtf8()); }
+
+    Owned<TGis_ZarnoTilesLayer> LayerOf(const QByteArray& definition)
     {
-        folder.Write("tiles/tiles.txt", definition.toUtf8());
+        folder.Write("tiles/tiles.txt", definition);
         Owned<TGis_ZarnoTilesLayer> layer = New<TGis_ZarnoTilesLayer>();
         layer->SetName("L");
         layer->SetMapDir(folder.Path("tiles"));
@@ -60,6 +63,21 @@ TEST_F(Tiles, TheLevelIsTheFirstOfAtMost500PixelsElseTheLast)
     EXPECT_EQ(TGis_ZarnoTilesLayerInterpret::ChooseLevel(*layer, *device->GetProjection())->FMatrix_ID, "fine");
     const auto two = Layer("Matrix=a;0;0;2000;2000;0;0;1;1\nMatrix=b;0;0;800;800;0;0;1;1\n");
     EXPECT_EQ(TGis_ZarnoTilesLayerInterpret::ChooseLevel(*two, *device->GetProjection())->FMatrix_ID, "b");
+}
+
+TEST_F(Tiles, ADefinitionThatAnEditorSavedWithItsByteOrderMarkReadsAsItsText)
+{
+    QString text = definition;
+    text.replace("Prefix=t_", "Prefix=dlaždice_").replace("\n", "\r\n");
+    for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        const auto layer = LayerOf(EncodeText(text, encoding));
+        ASSERT_EQ(layer->FError, 0) << int(encoding);
+        EXPECT_TRUE(layer->TilePrefix().endsWith("/dlaždice_")) << layer->TilePrefix().toStdString();
+        EXPECT_EQ(layer->MatrixCount(), 3) << int(encoding);
+        EXPECT_EQ(layer->GetDoubleRect(), (TDoubleRect{40, 40, 2040, 2040})) << int(encoding);
+    }
+    // Without a mark the description is UTF-8, as before.
+    EXPECT_TRUE(Layer(text)->TilePrefix().endsWith("/dlaždice_"));
 }
 
 TEST_F(Tiles, ADamagedDefinitionIsTheLayersErrorAndSaysWhere)
