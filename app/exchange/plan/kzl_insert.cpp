@@ -114,7 +114,7 @@ void TInsertKZLToXML::DoIt()
         return;
     try {
         Start();
-        if (!source_.isOpen())
+        if (!source_.IsOpen())
             return Stop("Source XML missing!");
         if (FRepairVODKOM)
             DoRepairVODKOM();
@@ -123,7 +123,7 @@ void TInsertKZLToXML::DoIt()
         if (!stopped_)
             Finish();
     } catch (...) {
-        source_.close();
+        source_.Close();
         Abandon();
         FError = 1;
         throw;
@@ -157,9 +157,11 @@ bool TInsertKZLToXML::CheckSetUp()
 void TInsertKZLToXML::Start()
 {
     if (!FPreparing) {
-        if (!OpenForReading(source_, FSourceFileName))
+        if (!source_.Open(FSourceFileName))
             return;
     }
+    // The copy keeps the source's encoding; the enterprise's block alone is in code page 1250.
+    codePage_ = FPreparing ? CodePage::Windows1250 : source_.Encoding();
     // Said before the output is written, as the schema that goes beside it at the end.
     if (FPreparing || !FRepairVODKOM)
         RequireReplaceable(ChangeFileExt(FFileName, ".dtd"));
@@ -168,7 +170,7 @@ void TInsertKZLToXML::Start()
 
 void TInsertKZLToXML::Finish()
 {
-    source_.close();
+    source_.Close();
     Inherited::Finish();
     // Only beside an output that was written: a run that stops leaves no schema of a file that is not there.
     if (FPreparing || !FRepairVODKOM)
@@ -179,21 +181,16 @@ void TInsertKZLToXML::Stop(const QString& message)
 {
     stopped_ = true;
     FError = 1;
-    source_.close();
+    source_.Close();
     Abandon();
     ShowMessage(message);
 }
 
 bool TInsertKZLToXML::ReadLine(QString& line)
 {
-    if (source_.atEnd())
+    if (!source_.Next(line))
         return false;
-    QByteArray bytes = source_.readLine();
-    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-        bytes.chop(1);
-    // Every byte has a character, so the copy gives the source's own bytes back.
-    line = Decode(bytes, CodePage::Windows1250);
-    SetProgress(int(source_.pos() / 1024));
+    SetProgress(int(source_.Position() / 1024));
     return true;
 }
 
@@ -207,7 +204,7 @@ void TInsertKZLToXML::SaveHeader()
 
 void TInsertKZLToXML::DoInsertKZL()
 {
-    const ProgressScope progress(*this, "KZL do XML", int(source_.size() / 1024));
+    const ProgressScope progress(*this, "KZL do XML", int(source_.Size() / 1024));
     SetProgressText("Import LHC ODD DIL...");
     RunScript(Script("LHC"));
     QString line, IDS, compartment;
@@ -283,7 +280,7 @@ QString TInsertKZLToXML::LeftOut(bool blocksInserted) const
 
 void TInsertKZLToXML::DoRepairVODKOM()
 {
-    const ProgressScope progress(*this, "KZL do XML Oprava", int(source_.size() / 1024));
+    const ProgressScope progress(*this, "KZL do XML Oprava", int(source_.Size() / 1024));
     SetProgressText("Hledání VOD KOM...");
     QString line, IDS;
     int IDI = 0;

@@ -3,8 +3,6 @@
 #include "app/exchange/xml/xml_saver.h"
 #include "draw/geometry/plane.h"
 
-#include <QFile>
-
 namespace kib {
 
 class TAreaElement;
@@ -98,7 +96,7 @@ private:
     void Stop(const QString& message);
     bool ReadLine(QString& line);
 
-    QFile source_;
+    SourceLines source_;
     bool stopped_ = false;
     /// The units whose outline the map lacks, by kind: "LHC", "ODD", "DIL".
     QMap<QString, QStringList> withoutOutline_;

@@ -4,8 +4,10 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/scoped_value.h"
 #include "platform/core/text_file.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -19,13 +21,6 @@
 namespace kib {
 
 namespace {
-
-QByteArray WithoutLineEnd(QByteArray line)
-{
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
 
 bool IsAscii(QByteArrayView bytes)
 {
@@ -103,7 +98,7 @@ QByteArray FirstStartTag(QByteArrayView line)
 }
 
 /// Whether the file's last bytes but white space are the text.
-bool EndsWith(QFile& file, QByteArrayView text)
+bool EndsWith(QIODevice& file, QByteArrayView text)
 {
     constexpr qint64 kTail = 4096;
     if (!file.seek(std::max<qint64>(0, file.size() - std::max<qint64>(kTail, text.size()))))
@@ -128,10 +123,13 @@ void TExportLHCtoXML::InsertSPI()
         ReportIncomplete("SPI XML " + path + " neexistuje");
         return Abandon();
     }
+    // A file that an editor saved in UTF-16 is read as the same text in UTF-8.
+    QBuffer converted;
+    QIODevice& device = Utf16AsUtf8(file, converted);
     SetProgress(0);
-    SetMaxProgress(int(file.size() / 1024));
+    SetMaxProgress(int(device.size() / 1024));
     SetProgressText("Insert SPI XML...");
-    LineReader lines(file);
+    LineReader lines(device);
     bool first = true;
     bool inBlock = false;
     // The end tag of the file's root element: a file that does not end with it has been cut, and its blocks
@@ -172,7 +170,7 @@ void TExportLHCtoXML::InsertSPI()
         ReportIncomplete("SPI XML " + path + " není soubor XML");
         return Abandon();
     }
-    if (inBlock || !EndsWith(file, closing)) {
+    if (inBlock || !EndsWith(device, closing)) {
         ReportIncomplete("SPI XML " + path + " končí předčasně");
         return Abandon();
     }
@@ -192,23 +190,23 @@ void TExportLHCtoXML::DoInsertKLO()
     }
     if (!SourceIsWhole(source, "DATAISLH"))
         return;
-    QFile file;
-    if (!OpenForReading(file, source)) {
+    SourceLines file;
+    if (!file.Open(source)) {
         FError = 1;
         return ShowMessage("Zdroj " + source + "neexistuje!");
     }
     GetDTD()->LoadFromFile(schema);
+    // The copy keeps the source's encoding.
+    const ScopedValue encoding(codePage_, file.Encoding());
     try {
         TXMLSaver::Start();
-        const ProgressScope progress(*this, "KLO do XML", int(file.size() / 1024));
+        const ProgressScope progress(*this, "KLO do XML", int(file.Size() / 1024));
         SetProgressText("hledání KLO");
         QString IDS;
         int IDI = 0;
         bool inserted = false;
-        while (!file.atEnd()) {
-            // Every byte has a character, so the copy gives the source's own bytes back.
-            const QString line = Decode(WithoutLineEnd(file.readLine()), CodePage::Windows1250);
-            SetProgress(int(file.pos() / 1024));
+        for (QString line; file.Next(line);) {
+            SetProgress(int(file.Position() / 1024));
             if (!inserted && GetElementAndID(line, IDS, IDI) == 4) {
                 SetProgressText("Ukládání KLO");
                 FLevel = 2;

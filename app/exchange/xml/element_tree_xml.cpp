@@ -12,6 +12,7 @@
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
+#include "platform/core/text_file.h"
 
 #include <algorithm>
 #include <limits>
@@ -359,7 +360,8 @@ void TZarnoXMLLoader::DoIt()
     const BusyCursor busy;
     const ProgressScope progress(*this, "Načítání modelu ze souboru " + FFileName, FXMLSize);
     const RestoringScope restoring;
-    Parser parser{.tool = *this, .text = FromWindows1250(bytes)};
+    // Windows-1250, unless an editor saved the file in UTF-16 or in UTF-8 with its mark.
+    Parser parser{.tool = *this, .text = DecodeText(bytes)};
     {
         // Top-level records are read into the tool's input, if it is an entity.
         auto* parent = As<TEntity>(GetInput());

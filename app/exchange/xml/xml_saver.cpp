@@ -9,6 +9,7 @@
 #include "kernel/values/list_elements.h"
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
+#include "platform/core/text_file.h"
 
 #include <QRegularExpression>
 
@@ -93,6 +94,48 @@ bool TXMLSaver::SourceIsWhole(const QString& path, std::string_view root)
     ShowMessage("Soubor " + path + " je poškozený nebo to není výměnný soubor, a tak nebyl doplněn.\r\n" +
                 *damage);
     return false;
+}
+
+bool SourceLines::Open(const QString& path)
+{
+    Close();
+    if (!OpenForReading(file_, path))
+        return false;
+    device_ = &Utf16AsUtf8(file_, converted_);
+    wasUtf16_ = device_ != &file_;
+    if (wasUtf16_)
+        file_.close();
+    marked_ = DetectEncoding(device_->peek(3)) == TextEncoding::Utf8;
+    if (marked_)
+        device_->skip(3);
+    first_ = true;
+    return true;
+}
+
+void SourceLines::Close()
+{
+    file_.close();
+    converted_.close();
+    device_ = nullptr;
+}
+
+bool SourceLines::Next(QString& line)
+{
+    if (!IsOpen() || device_->atEnd())
+        return false;
+    QByteArray bytes = device_->readLine();
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    line = marked_ ? QString::fromUtf8(bytes) : Decode(bytes, CodePage::Windows1250);
+    if (marked_ && std::exchange(first_, false)) {
+        line.prepend(QChar(QChar::ByteOrderMark));
+        // A declaration of UTF-16 would make a reader refuse the copy in UTF-8.
+        static const QRegularExpression utf16(R"((encoding\s*=\s*["'])UTF-16(?:LE|BE)?(?=["']))",
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (wasUtf16_)
+            line.replace(utf16, R"(\1UTF-8)");
+    }
+    return true;
 }
 
 void TXMLSaver::SaveHeader()

@@ -5,6 +5,9 @@
 #include "platform/core/code_page.h"
 #include "platform/core/safe_file.h"
 
+#include <QBuffer>
+#include <QFile>
+
 namespace kib {
 
 class TXML_NodeElement;
@@ -85,6 +88,37 @@ private:
     Ref<TDTDModel> FDTD;
     QString FLevelSpaceString;
     std::optional<SafeFile> file_;
+};
+
+/// A source that a tool copies line by line into its output. A file without a byte-order mark is read in
+/// Windows-1250, in which every byte has a character, so that a copy in it gives the source's own bytes back. A
+/// file that an editor saved in UTF-16 or in UTF-8 with its mark is read as its text, and the copy is written in
+/// UTF-8: its first line keeps the mark, which a reader takes before the declaration, and a declaration of UTF-16
+/// then names UTF-8.
+class SourceLines {
+public:
+    /// False when the file cannot be opened.
+    bool Open(const QString& path);
+    void Close();
+    bool IsOpen() const { return device_ && device_->isOpen(); }
+    /// The next line without its end; false at the end.
+    bool Next(QString& line);
+    /// Of the bytes as read, in UTF-8 for a file in UTF-16: for progress.
+    qint64 Position() const { return device_ ? device_->pos() : 0; }
+    qint64 Size() const { return device_ ? device_->size() : 0; }
+    /// What the copy is written in: none for UTF-8.
+    std::optional<CodePage> Encoding() const
+    {
+        return marked_ ? std::nullopt : std::optional<CodePage>(CodePage::Windows1250);
+    }
+
+private:
+    QFile file_;
+    QBuffer converted_;
+    QIODevice* device_ = nullptr;
+    bool marked_ = false;
+    bool wasUtf16_ = false;
+    bool first_ = true;
 };
 
 /// Writes the TXML_FileElement that is its input, in the encoding that the document's header names; a document

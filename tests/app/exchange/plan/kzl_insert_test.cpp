@@ -68,9 +68,9 @@ protected:
         return *layer;
     }
 
-    void Source(const QStringList& lines) const
+    void Source(const QStringList& lines, TextEncoding encoding = TextEncoding::Windows1250) const
     {
-        folder.Write("source.xml", ToWindows1250(lines.join("\r\n") + "\r\n"));
+        folder.Write("source.xml", EncodeText(lines.join("\r\n") + "\r\n", encoding));
     }
 
     QStringList Output(const QString& path = {}) const
@@ -140,6 +140,47 @@ TEST_F(InsertKZL, InsertsTheOutlinesBehindTheirTagsAndTheBlocksBeforeTheCartogra
     EXPECT_EQ(QProcess::execute("xmllint", {"--noout", "--dtdvalid",
                                             SourcePath("runtime/files/Schema/KZL.dtd"), tool->FFileName}),
               0);
+}
+
+// Notepad saves as "Unicode" in UTF-16 and as "UTF-8" with the byte-order mark: the copy reads as the source's text
+// and goes out in UTF-8 with the mark, which readers take before the declaration.
+TEST_F(InsertKZL, ASourceThatAnEditorSavedWithItsByteOrderMarkIsCopiedAsItsText)
+{
+    const QStringList source = {R"(<?xml version="1.0" encoding="Windows-1250" ?>)",
+                                R"(<!DOCTYPE KZL SYSTEM "out.dtd">)",
+                                "<DATAISLH>",
+                                R"(<LHC LHC_KOD="7" LHC_NAZ="Žďár &amp; okolí">)",
+                                R"(<ODD ODD="12">)",
+                                R"(<DIL DIL="A">)",
+                                "</DIL>",
+                                "</ODD>",
+                                kKBO,
+                                "</LHC>",
+                                "</DATAISLH>"};
+    for (const TextEncoding encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Utf8}) {
+        Source(source, encoding);
+        tool->DoIt();
+        ASSERT_EQ(tool->FError, 0) << int(encoding) << world.prompt.Texts().join('|').toStdString();
+        TextEncoding written = TextEncoding::Windows1250;
+        const QStringList out = ReadLines(tool->FFileName, &written);
+        EXPECT_EQ(written, TextEncoding::Utf8) << int(encoding);
+        EXPECT_EQ(out.mid(0, 4), source.mid(0, 4)) << int(encoding);
+        EXPECT_EQ(out[4].trimmed(), "<LHC_OBRAZ>") << int(encoding);
+        EXPECT_EQ(out[out.indexOf(R"(<DIL DIL="A">)") + 1].trimmed(), "<DIL_OBRAZ>") << int(encoding);
+        EXPECT_TRUE(out.join(' ').contains(QRegularExpression(R"(<KZL>.*</KZL>\s+<KBO )")))
+            << out.join('|').toStdString();
+        EXPECT_EQ(DocumentDamage(tool->FFileName, "DATAISLH"), std::nullopt) << int(encoding);
+    }
+    // An exchange file that says it is in UTF-16 says of the copy that it is in UTF-8, which a reader holds it to.
+    QStringList declared = source;
+    declared[0] = R"(<?xml version="1.0" encoding="utf-16"?>)";
+    Source(declared, TextEncoding::Utf16LE);
+    tool->DoIt();
+    ASSERT_EQ(tool->FError, 0);
+    const QStringList out = ReadLines(tool->FFileName);
+    EXPECT_EQ(out[0], R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    EXPECT_EQ(out.mid(1, 3), source.mid(1, 3));
+    EXPECT_EQ(QProcess::execute("xmllint", {"--noout", tool->FFileName}), 0);
 }
 
 // Beside a schema that a colleague shares read-only, the output is not written: it and the schema stay.
@@ -378,6 +419,14 @@ TEST_F(CopyingWriter, CopiesTheInventoryBlocksOfAnInventoryFile)
     EXPECT_EQ(out.mid(first, 25), blocks);
     EXPECT_EQ(out[first + 25], "</LHC>");
 
+    // Saved by Notepad as "Unicode" or "Unicode big endian": the same blocks.
+    for (const TextEncoding encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+        folder.Write("spi.xml", EncodeText(inventory.join("\r\n"), encoding));
+        writer->DoIt();
+        EXPECT_EQ(writer->FError, 0) << int(encoding) << world.prompt.Texts().join('|').toStdString();
+        EXPECT_EQ(Output(writer->FFileName), out) << int(encoding);
+    }
+
     // Letters of another encoding would be garbled: the older output stays.
     const QStringList older = Output(writer->FFileName);
     folder.Write("spi.xml", ToWindows1250(inventory.join("\n")));
@@ -433,6 +482,17 @@ TEST_F(CopyingWriter, InsertsTheLineObjectsBeforeTheFirstKLO)
     EXPECT_TRUE(out[499].startsWith("    <KLO ")) << out[499].toStdString();
     EXPECT_EQ(out.mid(out.size() - 6), source.mid(499));
     EXPECT_TRUE(QFile::exists(folder.Path("plan.dtd")));
+
+    // Saved by Notepad as "Unicode": copied as its text, in UTF-8 with the mark.
+    source[2] = R"(<!-- Žďár -->)";
+    Source(source, TextEncoding::Utf16LE);
+    writer->DoIt();
+    ASSERT_EQ(writer->FError, 0) << world.prompt.Texts().join('|').toStdString();
+    TextEncoding written = TextEncoding::Windows1250;
+    const QStringList unicode = ReadLines(writer->FFileName, &written);
+    EXPECT_EQ(written, TextEncoding::Utf8);
+    EXPECT_EQ(unicode.mid(0, 499), source.mid(0, 499));
+    EXPECT_TRUE(unicode[499].startsWith("    <KLO ")) << unicode[499].toStdString();
 
     writer->SetPropertyByName("SourceFileName", folder.Path("none.xml"));
     writer->DoIt();

@@ -16,6 +16,7 @@
 #include "kernel/values/type_elements.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/text_file.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_unit.h"
 
@@ -239,6 +240,17 @@ TEST_F(ScriptFiles, TheToolModelGoesToXmlAndComesBackWhole)
               "hodnota s \"uvozovkami\"\r\na druhým řádkem");
     EXPECT_EQ(As<TStringElement>(loaded->Get(3))->FValue, "Žluťoučký kůň ☺");
     EXPECT_TRUE(ReadBytes(ToolModelXmlFile()).contains("<?SHORTCUT 1 ?>"));
+
+    // The file edited by Notepad and saved as "Unicode", "Unicode big endian" or "UTF-8" comes back the same.
+    const QString saved = DecodeText(ReadBytes(ToolModelXmlFile()));
+    for (const TextEncoding encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Utf8}) {
+        WriteText(ToolModelXmlFile(), saved, encoding);
+        shell.Command(tm_LoadToolModelXml);
+        auto* again = As<TEntity>(objects.Get(objects.GetLastIndex()));
+        ASSERT_TRUE(again && again != loaded) << int(encoding);
+        EXPECT_EQ(Outline(*again), Outline(*model)) << int(encoding);
+        EXPECT_EQ(As<TStringElement>(again->Get(3))->FValue, "Žluťoučký kůň ☺") << int(encoding);
+    }
 }
 
 TEST_F(ScriptFiles, AToolModelNestedTooDeepIsRefused)
