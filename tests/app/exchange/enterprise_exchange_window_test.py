@@ -4,7 +4,8 @@ the sample project, into whose LIN_SLU the program itself has first drawn a road
 another kind (data/enterprise_lines.ryn), in a window of a real X server, and the four entries of "Export dat" of
 the menu Projekt for the enterprise: "Plán pro KŽL" at the stages 0 and 5, "Doplnit KŽL do souboru" of a file
 written here (a small exchange file with its DTD, as another system writes it) once into a new file and once over
-itself, "Doplnit liniové objekty do souboru" of the same file, and "KŽL po revírech", the panel that writes the
+itself, "Doplnit liniové objekty do souboru" of the same file, both of the same file saved by Notepad as "Unicode"
+(UTF-16), whose copies must hold its text, and "KŽL po revírech", the panel that writes the
 stand groups as blocks for one district and for the whole forest unit.
 
 What the program wrote is judged without it: each exchange file is well-formed and valid against the DTD written
@@ -22,6 +23,7 @@ lacks. The program must stay usable after each: its menu opens.
 
 Usage: enterprise_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
+import codecs
 import csv
 import os
 import re
@@ -90,13 +92,27 @@ def source_file(unit, name, compartment="1"):
 """ % (name, unit, compartment)).replace("\n", "\r\n").encode("cp1250")
 
 
+def file_text(path):
+    """A file's text: Windows-1250, unless its byte-order mark says UTF-16 or UTF-8."""
+    content = open(path, "rb").read()
+    if content.startswith((codecs.BOM_UTF16_LE, codecs.BOM_UTF16_BE)):
+        return content.decode("utf-16")
+    if content.startswith(codecs.BOM_UTF8):
+        return content.decode("utf-8-sig")
+    return content.decode("cp1250")
+
+
 def file_lines(path):
-    return open(path, "rb").read().split(b"\r\n")
+    """The lines of a file, as bytes in Windows-1250: byte for byte those of a file without a byte-order mark."""
+    content = open(path, "rb").read()
+    if content.startswith((codecs.BOM_UTF16_LE, codecs.BOM_UTF16_BE, codecs.BOM_UTF8)):
+        content = file_text(path).encode("cp1250")
+    return content.split(b"\r\n")
 
 
 def parsed(path):
     """The document of an exchange file, parsed whole: a file that is not well-formed fails the test."""
-    text = open(path, "rb").read().decode("cp1250")
+    text = file_text(path)
     try:
         return ElementTree.fromstring(re.sub(r"^<\?xml[^>]*\?>", "", text))
     except ElementTree.ParseError as error:
@@ -463,6 +479,20 @@ def main():
         if told != ["Plán byl zapsán do souboru " + with_lines]:
             fail("the lines inserted into %s tell %r" % (source, told))
         check_lines_inserted(source, with_lines, project)
+
+        # The same file as Notepad saves it as "Unicode", in UTF-16: completed and given its lines as the text that
+        # it holds, valid against its DTD.
+        unicode = written("unicode", source_file(project.unit, "unicode").decode("cp1250").encode("utf-16"))
+        completed = os.path.join(out, "doplneny_unicode.xml")
+        told = planner.complete(unicode, completed)
+        if told != [LEFT_OUT % project.unit, WRITTEN + completed]:
+            fail("the completion of %s, in UTF-16, tells %r" % (unicode, told))
+        check_completion(unicode, completed, project)
+        with_lines = os.path.join(out, "linie_unicode.xml")
+        told = planner.insert_lines(unicode, with_lines)
+        if told != ["Plán byl zapsán do souboru " + with_lines]:
+            fail("the lines inserted into %s, in UTF-16, tell %r" % (unicode, told))
+        check_lines_inserted(unicode, with_lines, project)
 
         # What cannot be completed is told, and leaves what stood.
         for bad, what in ((half, "a source cut in half"), (other, "a source of another format")):
