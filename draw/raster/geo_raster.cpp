@@ -9,7 +9,6 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
-#include "platform/core/text_file.h"
 #include "platform/raster/raster_file.h"
 
 #include <QFile>
@@ -94,22 +93,6 @@ QSize TiffSize(QFile& file)
         (tag == 256 ? width : height) = value;
     }
     return QSize(std::max(width, 0), std::max(height, 0));
-}
-
-/// The lines of a world file that hold something, trimmed. Other programs write it with CR LF, a byte-order
-/// mark, blank lines or in UTF-16.
-QStringList WorldFileLines(const QString& path)
-{
-    QFile file(ResolvePath(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray text = file.readAll();
-    TakeByteOrderMark(text);
-    QStringList lines;
-    for (const QByteArray& line : text.split('\n'))
-        if (const QByteArray kept = line.trimmed(); !kept.isEmpty())
-            lines.append(QString::fromLatin1(kept));
-    return lines;
 }
 
 /// The whole picture. A TIFF that the picture reader does not take (where it has no TIFF reader, or for a

@@ -2,10 +2,15 @@
 
 #include "platform/core/error.h"
 #include "platform/core/map_place.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/text_file.h"
 #include "platform/raster/gdal_library.h"
 #include "platform/raster/map_system.h"
 
+#include <QFile>
+
+#include <array>
 #include <cmath>
 
 namespace kib {
@@ -24,6 +29,45 @@ QString LastError()
 QString StructureItem(GDALMajorObjectH object, const char* name)
 {
     return QString::fromUtf8(Gdal()->GDALGetMetadataItem(object, name, "IMAGE_STRUCTURE"));
+}
+
+/// GDAL reads no world file that an editor saved in UTF-16 or with a byte-order mark: the six terms of such a
+/// file beside the raster, found by GDAL's names (".tfw", ".tifw", ".wld" of a ".tif"), as GDAL gives them, of the
+/// outer corner of the first pixel.
+std::optional<std::array<double, 6>> MarkedWorldFile(const QString& path)
+{
+    const QString suffix = ExtractFileExt(path).mid(1);
+    QStringList names;
+    if (suffix.size() >= 2)
+        names << QString(suffix.front()) + suffix.back() + u'w';
+    names << suffix + u'w' << "wld";
+    for (const QString& name : names) {
+        const QString world = ChangeFileExt(path, u'.' + name);
+        if (!FileExists(world))
+            continue;
+        QFile file(ResolvePath(world));
+        if (!file.open(QIODevice::ReadOnly) || DetectEncoding(file.peek(3)) == TextEncoding::Windows1250)
+            return std::nullopt;
+        const QStringList lines = WorldFileLines(world);
+        if (lines.size() < 6)
+            return std::nullopt;
+        double terms[6];
+        for (int i = 0; i < 6; ++i) {
+            std::optional<double> term = TryStrToFloat(lines[i], u'.');
+            if (!term)
+                term = TryStrToFloat(lines[i]);
+            if (!term)
+                return std::nullopt;
+            terms[i] = *term;
+        }
+        // The file gives the centre of the first pixel and the terms by columns first.
+        const auto [stepX, columnToY, rowToX, stepY, centreX, centreY] = terms;
+        if (stepX == 0 || stepY == 0)
+            return std::nullopt;
+        return std::array{centreX - stepX / 2 - rowToX / 2, stepX, rowToX,
+                          centreY - columnToY / 2 - stepY / 2, columnToY, stepY};
+    }
+    return std::nullopt;
 }
 
 RasterInfo Describe(GDALDatasetH dataset, const QString& path)
@@ -45,8 +89,15 @@ RasterInfo Describe(GDALDatasetH dataset, const QString& path)
     gdal.GDALGetBlockSize(band, &block.rwidth(), &block.rheight());
     info.tiled = block.width() != info.size.width();
 
-    double transform[6];
-    if (gdal.GDALGetGeoTransform(dataset, transform) == CE_None) {
+    std::array<double, 6> transform;
+    bool placed = gdal.GDALGetGeoTransform(dataset, transform.data()) == CE_None;
+    if (!placed) {
+        if (const auto marked = MarkedWorldFile(path)) {
+            transform = *marked;
+            placed = true;
+        }
+    }
+    if (placed) {
         info.georeference = Georeference{transform[0], transform[3], transform[1], transform[5]};
         if (IsTurned(transform[4], transform[2], transform[1], transform[5], info.size))
             throw FileError("Rastr " + path +
@@ -80,6 +131,20 @@ bool RasterOnMap(double firstX, double firstY, double oppositeX, double opposite
 {
     constexpr double kFar = 1e30; // as a rectangle of the map has it
     return IsPlaceOnMap(firstX, firstY) && std::abs(oppositeX) < kFar && std::abs(oppositeY) < kFar;
+}
+
+QStringList WorldFileLines(const QString& path)
+{
+    QFile file(ResolvePath(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray text = file.readAll();
+    TakeByteOrderMark(text);
+    QStringList lines;
+    for (const QByteArray& line : text.split('\n'))
+        if (const QByteArray kept = line.trimmed(); !kept.isEmpty())
+            lines.append(QString::fromLatin1(kept));
+    return lines;
 }
 
 bool RasterFile::LibraryAvailable()

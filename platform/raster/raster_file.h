@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,10 @@ bool IsTurned(double columnToY, double rowToX, double stepX, double stepY, QSize
 /// other within what a rectangle of the map holds (its pixels may be huge, as a sketch's world file has
 /// them).
 bool RasterOnMap(double firstX, double firstY, double oppositeX, double oppositeY);
+
+/// The lines of a world file that hold something, trimmed. Other programs write it with CR LF, a byte-order
+/// mark, blank lines or in UTF-16. None where the file cannot be read.
+QStringList WorldFileLines(const QString& path);
 
 struct RasterInfo {
     QSize size;

@@ -4,8 +4,8 @@ server, the map made smaller by the tool bar's "Oddálit", and the entries "Geor
 Rastry from the menus, each file typed into the file dialog. A picture whose world file another program wrote, with a
 byte-order mark, CR LF line ends, blank lines and numbers in exponent form, must be shown by "Georastr" beside the
 forest where the world file puts it: its upper half magenta and its lower half cyan, each where the forest's own
-place on the screen puts it. So must the same picture whose world file Notepad saved as "Unicode" (UTF-16), and be
-saved by "Uložit Projekt" where its world file puts it. A GeoTIFF of a palette and one of 16 bits over the same place, added by "Rastr GDAL",
+place on the screen puts it. So must the same picture whose world file Notepad saved as "Unicode" (UTF-16), by
+"Georastr" and by "Rastr GDAL", and be saved by "Uložit Projekt" where its world file puts it. A GeoTIFF of a palette and one of 16 bits over the same place, added by "Rastr GDAL",
 must each be shown there in the same colours. A picture whose world file turns it (lines 2 and 3 not 0) must be
 refused by "Georastr" and by "Rastr GDAL", each once, with the file's name and the reason: drawn upright, it would
 lie elsewhere. A picture with no georeference at all must be refused by "Rastr GDAL" in the same way: it would lie
@@ -13,7 +13,7 @@ nowhere. So must the palette scan warped into UTM 33N and into S-JTSK of positiv
 another coordinate system, and a picture whose world file puts its corner at 1E300, by both entries. A BigTIFF of 16 bits added by "Georastr", orange, must be shown below them with no word in the protocol,
 which only GDAL reads here, and be saved by "Uložit Projekt" at the corners that gdalinfo reads from it. A PNG cut
 off after its signature, added by "Georastr", must be told in the protocol as one that cannot be read, and be
-saved of no pixels (never of -1 × -1). The layer GEO must hold only the six that were added.
+saved of no pixels (never of -1 × -1). The layer GEO must hold only the seven that were added.
 
 Usage: world_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -71,9 +71,14 @@ def main():
         unicode = os.path.join(files, "unicode.png")
         with open(unicode, "wb") as file:
             file.write(png(40, 30, halves))
-        with open(os.path.join(files, "unicode.pgw"), "wb") as file:
-            file.write(("\ufeff%.10E\r\n0\r\n0\r\n%.10E\r\n%.10E\r\n%.10E\r\n" % (
-                step_x, -step_y, west + step_x / 2, north - step_y / 2)).encode("utf-16-le"))
+        # The same for "Rastr GDAL", whose library reads no such world file.
+        unicode_gdal = os.path.join(files, "unicode_gdal.png")
+        with open(unicode_gdal, "wb") as file:
+            file.write(png(40, 30, halves))
+        for name in ("unicode", "unicode_gdal"):
+            with open(os.path.join(files, name + ".pgw"), "wb") as file:
+                file.write(("\ufeff%.10E\r\n0\r\n0\r\n%.10E\r\n%.10E\r\n%.10E\r\n" % (
+                    step_x, -step_y, west + step_x / 2, north - step_y / 2)).encode("utf-16-le"))
 
         turned = os.path.join(files, "natoceny.png")
         with open(turned, "wb") as file:
@@ -118,6 +123,11 @@ def main():
         problem = placed(kib.shown(), kib.map, forest, raster)
         if problem:
             fail("on the screen, with the picture whose world file is in UTF-16: " + problem)
+        kib.add("GDALRASTER", "Rastr GDAL", unicode_gdal)
+        kib.quiet("a raster whose world file Notepad saved as \"Unicode\"")
+        problem = placed(kib.shown(), kib.map, forest, raster)
+        if problem:
+            fail("on the screen, with the raster whose world file is in UTF-16: " + problem)
 
         for path, kind in ((coloured, "a palette scan"), (deep, "a scan of 16 bits")):
             kib.add("GDALRASTER", "Rastr GDAL", path)
@@ -177,17 +187,18 @@ def main():
         model = ModelFile(data_file)
         kept = {model.elements[number][1].get("FileName"): model.elements[number][1]
                 for number in model.elements[model.named("GEO")[0]][2]}
-        if sorted(kept) != sorted([elsewhere, unicode, coloured, deep, big, torn]):
-            fail("the saved layer GEO holds %s, not the six rasters added" % sorted(kept))
+        if sorted(kept) != sorted([elsewhere, unicode, unicode_gdal, coloured, deep, big, torn]):
+            fail("the saved layer GEO holds %s, not the seven rasters added" % sorted(kept))
         # A value of 0 is the one that the file leaves out.
         size = kept[torn].get("PixelWidth", 0), kept[torn].get("PixelHeight", 0)
         if size != (0, 0):
             fail("the picture whose header cannot be read is saved of %s × %s pixels, not of none" % size)
-        values = kept[unicode]
-        saved = (values.get("MinX"), values.get("MinY"), values.get("MinX", 0) + values.get("Width", 0),
-                 values.get("MinY", 0) + values.get("Height", 0))
-        if any(abs(a - b) > 1e-3 for a, b in zip(saved, raster)):
-            fail("the picture whose world file is in UTF-16 is saved at %s, not at %s" % (saved, raster))
+        for path in (unicode, unicode_gdal):
+            values = kept[path]
+            saved = (values.get("MinX"), values.get("MinY"), values.get("MinX", 0) + values.get("Width", 0),
+                     values.get("MinY", 0) + values.get("Height", 0))
+            if any(abs(a - b) > 1e-3 for a, b in zip(saved, raster)):
+                fail("%s, whose world file is in UTF-16, is saved at %s, not at %s" % (path, saved, raster))
         values = kept[big]
         saved = (values.get("MinX"), values.get("MinY"), values.get("MinX", 0) + values.get("Width", 0),
                  values.get("MinY", 0) + values.get("Height", 0))

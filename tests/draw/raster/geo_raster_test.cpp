@@ -95,13 +95,13 @@ TEST_F(GeoRasters, WorldFilesOfOtherProgramsPlaceThePictureAsGdalDoes)
         EXPECT_EQ(raster->FError, 0) << world.toHex().toStdString();
         EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{999.75, 1950.25, 1099.75, 2000.25}))
             << world.toHex().toStdString();
-        // GDAL reads no world file that begins with a byte-order mark.
-        if (DetectEncoding(world) != TextEncoding::Windows1250)
-            continue;
+        // GDAL reads no world file that begins with a byte-order mark: the raster file reads such a one itself.
         const RasterFile gdal(folder.Path("photo.png"));
-        ASSERT_TRUE(gdal.Info().georeference) << world.constData();
-        EXPECT_NEAR(gdal.Info().georeference->originX, raster->GetMinX(), 1e-6) << world.constData();
-        EXPECT_NEAR(gdal.Info().georeference->originY, raster->GetMaxY(), 1e-6) << world.constData();
+        ASSERT_TRUE(gdal.Info().georeference) << world.toHex().toStdString();
+        EXPECT_NEAR(gdal.Info().georeference->originX, raster->GetMinX(), 1e-6) << world.toHex().toStdString();
+        EXPECT_NEAR(gdal.Info().georeference->originY, raster->GetMaxY(), 1e-6) << world.toHex().toStdString();
+        EXPECT_DOUBLE_EQ(gdal.Info().georeference->stepX, 0.5) << world.toHex().toStdString();
+        EXPECT_DOUBLE_EQ(gdal.Info().georeference->stepY, -0.5) << world.toHex().toStdString();
     }
 
     // A picture turned by its world file is refused: drawn upright, it would lie elsewhere with no word.
