@@ -16,7 +16,9 @@ The WMTS whose tiles are kept offline has a login and a key in its address: no p
 hold either.
 
 A script's HTTP_POST with a key in a header of its own, run by a start script, goes to a server that redirects it
-to another one: the other server must get nothing of the key, and the script must be told the redirect.
+to another one: the other server must get nothing of the key, and the script must be told the redirect. A sketch of
+the field application whose tile descriptions Notepad saved as "Unicode" and as "UTF-8", read by a start script,
+must be ready with no error.
 
 Usage: web_map_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocol and the screen of a failure in FOLDER."""
@@ -321,6 +323,24 @@ def post_redirected(program_folder, environment, folder):
             server.server_close()
 
 
+def sketch_read(program_folder, environment, folder):
+    """A sketch of the field application whose tile descriptions Notepad saved as "Unicode" and as "UTF-8" (with
+    the byte-order mark), read by a start script: both layers must be ready, with no error."""
+    sketch = os.path.join(folder, "nacrt")
+    for layer, encoding in (("b", "utf-16"), ("p", "utf-8-sig")):
+        os.makedirs(os.path.join(sketch, layer))
+        with open(os.path.join(sketch, layer, "tiles.txt"), "wb") as file:
+            file.write("# náčrt\r\nPrefix=t_\r\nMatrix=z;0;0;100;100;0;0;1;1\r\n".encode(encoding))
+    script = os.path.join(folder, "ReadSketch.ryn")
+    with open(script, "w", encoding="utf-8-sig") as file:
+        file.write("CREATEELEMENT(TDoodleMap, S)\nS.MapDirectory = '%s'\nS.ReadDefinition = 'True'\n"
+                   "InformUser(Cat('SKETCH=', S.Error, '/', S.IsReady))\nClose()\n" % sketch)
+    done = run_start_script(program_folder, script, SOURCE_FOLDER, environment)
+    if "SKETCH=0/True" not in done.stderr:
+        fail("a sketch whose tile descriptions are in UTF-16 and UTF-8 is not read (status %d): %s"
+             % (done.returncode, done.stderr[-2000:]))
+
+
 def main():
     task_index, tool_index = menu_places(SOURCE_FOLDER, "RASTERS", "WEBMAP")
     folder = tempfile.mkdtemp(prefix="kib-webmap-")
@@ -432,6 +452,7 @@ def main():
         if changed:
             fail("saving the project with its web maps changed the rest of it: " + changed)
         post_redirected(program_folder, environment, folder)
+        sketch_read(program_folder, environment, folder)
     finally:
         if program:
             program.kill()
