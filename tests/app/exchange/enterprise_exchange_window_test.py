@@ -474,25 +474,20 @@ def main():
         open(before, "wb").write(kept[own])
         check_completion(before, own, project)
 
-        with_lines = os.path.join(out, "linie.xml")
-        told = planner.insert_lines(source, with_lines)
-        if told != ["Plán byl zapsán do souboru " + with_lines]:
-            fail("the lines inserted into %s tell %r" % (source, told))
-        check_lines_inserted(source, with_lines, project)
-
-        # The same file as Notepad saves it as "Unicode", in UTF-16: completed and given its lines as the text that
-        # it holds, valid against its DTD.
+        # The same file as Notepad saves it as "Unicode", in UTF-16, is completed too, and both are given their lines,
+        # each copy holding the text of its source, valid against its DTD.
         unicode = written("unicode", source_file(project.unit, "unicode").decode("cp1250").encode("utf-16"))
         completed = os.path.join(out, "doplneny_unicode.xml")
         told = planner.complete(unicode, completed)
         if told != [LEFT_OUT % project.unit, WRITTEN + completed]:
             fail("the completion of %s, in UTF-16, tells %r" % (unicode, told))
         check_completion(unicode, completed, project)
-        with_lines = os.path.join(out, "linie_unicode.xml")
-        told = planner.insert_lines(unicode, with_lines)
-        if told != ["Plán byl zapsán do souboru " + with_lines]:
-            fail("the lines inserted into %s, in UTF-16, tell %r" % (unicode, told))
-        check_lines_inserted(unicode, with_lines, project)
+        for lined, name in ((source, "linie.xml"), (unicode, "linie_unicode.xml")):
+            with_lines = os.path.join(out, name)
+            told = planner.insert_lines(lined, with_lines)
+            if told != ["Plán byl zapsán do souboru " + with_lines]:
+                fail("the lines inserted into %s tell %r" % (lined, told))
+            check_lines_inserted(lined, with_lines, project)
 
         # What cannot be completed is told, and leaves what stood.
         for bad, what in ((half, "a source cut in half"), (other, "a source of another format")):
