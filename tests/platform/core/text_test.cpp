@@ -116,6 +116,19 @@ TEST(TextFile, AByteReaderTakesTheMarkOffAndGetsUtf16AsUtf8)
     EXPECT_EQ(Utf16AsUtf8(plain), plain);
     EXPECT_FALSE(TakeByteOrderMark(plain));
     EXPECT_EQ(plain, ToWindows1250(text));
+
+    // A device read a line at a time: one in UTF-16 stands in for it, any other is itself, still at its start.
+    for (const auto encoding : {TextEncoding::Utf16LE, TextEncoding::Utf16BE, TextEncoding::Utf8,
+                                TextEncoding::Windows1250}) {
+        QByteArray content = EncodeText(text, encoding);
+        QBuffer device(&content);
+        device.open(QIODevice::ReadOnly);
+        QBuffer converted;
+        QIODevice& read = Utf16AsUtf8(device, converted);
+        const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+        EXPECT_EQ(&read, utf16 ? static_cast<QIODevice*>(&converted) : &device) << int(encoding);
+        EXPECT_EQ(read.readAll(), utf16 ? "\xEF\xBB\xBF" + utf8 : content) << int(encoding);
+    }
 }
 
 TEST(LineReader, GivesEachLineWithoutItsEndAcrossItsBlocks)
