@@ -347,7 +347,8 @@ void TCheck_ARE_LIN_LostLines::ProcessLine(TPolyLineElement& border)
 namespace {
 
 /// The areas of the layer that the line bounds, in the order of its owners; with `holesAsAreas` a hole
-/// stands for the area it is a hole of, and a hole without one is passed over.
+/// stands for the area it is a hole of, and a hole without one is passed over, and a part of a multi-area
+/// stands for the whole, which is one stand group: a border between two of its parts has it on both sides.
 std::vector<TAreaElement*> BorderedAreas(const TPolyLineElement& border, const TEntity* layer, bool holesAsAreas)
 {
     std::vector<TAreaElement*> areas;
@@ -359,6 +360,8 @@ std::vector<TAreaElement*> BorderedAreas(const TPolyLineElement& border, const T
             if (area->FIsHole && !area->GetHoleOwnerArea())
                 continue;
             area = AreaOf(*area);
+            if (auto* whole = area->FindOwnerClass<TMultiAreaElement>())
+                area = whole;
         }
         if (ShapeBelongsTo(*area, layer))
             areas.push_back(area);

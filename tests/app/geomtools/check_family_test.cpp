@@ -713,6 +713,42 @@ TEST_F(Borders, BordersOfTheAreasAgreeWithTheLines)
     EXPECT_EQ(As<TErrorGeometryElement>(many->GetErrors()->Get(0))->GetGeometry(), LineAt(*lines, 2));
 }
 
+TEST(BordersOfParts, ABorderBetweenTwoPartsOfOneGroupHasItOnBothSides)
+{
+    // A stand group of two parts side by side, as a plan from elsewhere brings a group drawn in two polygons,
+    // and a group of its own beside them.
+    const Owned<TPolyLineCollection> lines = LineLayer({{{10, 0}, {0, 0}, {0, 10}, {10, 10}},
+                                                        {{10, 10}, {20, 10}, {20, 0}, {10, 0}},
+                                                        {{10, 0}, {10, 10}},
+                                                        {{20, 10}, {30, 10}, {30, 0}, {20, 0}, {20, 10}}});
+    const Owned<TAreaCollection> areas = New<TAreaCollection>();
+    const auto part = [&](std::vector<OrientedLine> borders) {
+        Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
+        area->SetBorders(borders);
+        area->CalculateLabelProps();
+        return area;
+    };
+    Owned<TMultiAreaElement> group = New<TMultiAreaElement>();
+    group->AddElement(part({{LineAt(*lines, 0), true}, {LineAt(*lines, 2), false}}).Release());
+    group->AddElement(part({{LineAt(*lines, 1), true}, {LineAt(*lines, 2), true}}).Release());
+    group->CalculateLabelProps();
+    AddShape(*areas, *group.Release());
+    AddShape(*areas, *part({{LineAt(*lines, 3), true}}).Release());
+
+    const auto same = Recording<TCheck_ARE_LIN_SameAre>();
+    same->FLines = lines.Get();
+    same->FAreas = areas.Get();
+    same->DoIt();
+    ASSERT_EQ(same->GetHasErrors() ? same->GetErrors()->Count() : 0, 1) << "the border between the parts alone";
+    EXPECT_EQ(As<TErrorGeometryElement>(same->GetErrors()->Get(0))->GetGeometry(), LineAt(*lines, 2));
+
+    const auto many = Recording<TCheck_ARE_LIN_TooManyAres>();
+    many->FLines = lines.Get();
+    many->FAreas = areas.Get();
+    many->DoIt();
+    EXPECT_FALSE(many->GetHasErrors()) << "each border has two sides";
+}
+
 TEST_F(Borders, AGapInARingIsFoundAtItsEnd)
 {
     LineAt(*lines, 1)->SetX(3, 10.001);
