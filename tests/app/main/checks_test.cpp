@@ -905,5 +905,54 @@ CALL(KIB\Etc\Editor\Checks\Parcels.ryn)
     EXPECT_TRUE(output.contains("kept 15.1\nkept 15.2\n")) << "the parts lost their parcel: " << output.toStdString();
 }
 
+TEST_F(Checks, LoopsOfAProjectWithoutItsLayerOfStreamsAreToldNotChecked)
+{
+    // West of the map a loop 0.5 m beside a stream and another 0.5 m beside a border: the first is found. Then,
+    // the streams' layer named otherwise, as in a colleague's project, the check tells that it measured
+    // nothing, rather than measure the loops against the borders, and its error stays on the map.
+    const QString loopAndLine = R"ryn(
+ACTIVEELEMENT = target
+CREATEELEMENT(TKavonLineElement, NewLine)
+drawn = target.FINDELEMENTBYNAME(NewLine)
+drawn.Name = "%3"
+drawn.Druh = "%1"
+ACTIVEELEMENT = drawn
+CREATEELEMENT(TPolyLineElement, G)
+drawn.Geometry.AddXY("-1000", "%2")
+drawn.Geometry.AddXY("-980", "%2")
+ACTIVEELEMENT = points
+CREATEELEMENT(TKavonPointElement, NewSymbol)
+mark = points.FINDELEMENTBYNAME(NewSymbol)
+mark.Name = "%3"
+mark.Druh = "1001"
+mark.Presnost = "3"
+ACTIVEELEMENT = mark
+CREATEELEMENT(TPointElement, G)
+mark.Geometry.X = "-995"
+mark.Geometry.Y = "%2,5"
+)ryn";
+    const QString output =
+        folder
+            .RunInProject(folder.Path("Projekty/Ukazka.ZPR"),
+                          "dataLayers:TElement = World.ObjectModel.DATA.Layers.VAR\n"
+                          "points:TElement = dataLayers.PNT_SLU.VAR\ndrawn:TElement\nmark:TElement\n"
+                          "target:TElement = dataLayers.LIN_SLU.VAR\n" +
+                              loopAndLine.arg("13000", "-1000", "Brook") + "target = dataLayers.LIN_DET.VAR\n" +
+                              loopAndLine.arg("1", "-2000", "Border") + "CALL(KIB\\Etc\\Editor\\Checks\\Symbols.ryn)\n" +
+                              RenameLayers({"LIN_SLU LIN_OLD"}) + R"ryn(
+CALL(KIB\Etc\Editor\Checks\Symbols.ryn)
+errors:TElement = World.ObjectModel.DATA.Layers.ERR.VAR
+InformUser({'on the map ' + TOSTRING(errors.Count)}, "True")
+)ryn")
+            .output;
+    EXPECT_EQ(output.count("Slučky na liniích: 0 ["), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains("Slučky na liniích: 0 [-995,-1000,5]")) << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Slučky na liniích"), QStringList{"1/0"}) << output.toStdString();
+    // Once in the protocol and once in the message.
+    EXPECT_EQ(output.count("Slučky na liniích: nezkontrolováno, chybí vrstva LIN_SLU"), 2) << output.toStdString();
+    EXPECT_TRUE(output.contains("on the map 1\n")) << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Blízké značky"), (QStringList{"0/0", "0/0"})) << "the other checks of symbols";
+}
+
 } // namespace
 } // namespace kib::test
