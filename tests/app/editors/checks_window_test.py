@@ -8,8 +8,9 @@ then the saved project is opened and checked once more. Last the clean copy is c
 The faulty copy is the sample project into which `data/plant_faults.ryn`, run by the program itself, has put known
 faults: label points outside their groups, a group and a border deleted, a line that stops just short of a border,
 one across a border, one outside the map, a glade whose ring no longer closes by a centimetre, a ring that three
-new groups share as their outline, and a group whose outline runs into it along a border and back. The script
-tells where each fault lies; the shared ring and the border inside a group must each be told once, and the line
+new groups share as their outline, a group whose outline runs into it along a border and back, and a group drawn in
+two parts side by side, whose border between them lies inside it. The script tells where each fault lies; the shared
+ring and each border inside a group must be told once, and the line
 that stops short of a border's vertex as a vertex approach ("BB") from both sides, at the vertex and at its end. Every fault must be found by its check at its place, every error that a check lists must be a
 planted one, the count that ends each check's part of the protocol must be the number of errors listed, once
 accepted the errors must be counted as accepted and listed no more, also in the saved project, and the clean copy
@@ -40,7 +41,7 @@ CHECKS = [
     ("BordersAndAreas.ryn", "CHKAREAS", {"Hranice mimo plochy": {"outside"},
                              "Chybějící plochy": {"group-deleted"},
                              "Hranice bez linie": {"line-deleted"},
-                             "Hranice uvnitř plochy": {"slit"},
+                             "Hranice uvnitř plochy": {"slit", "two-parts"},
                              "Hranice více než dvou ploch": {"three-groups"},
                              "Neuzavřené plochy": {"open-glade"}}),
     ("Approaching.ryn", "CHKNEAR", {"Přiblížení hranic": {"near-miss", "crossing", "open-glade"}}),
@@ -50,7 +51,7 @@ CHECKS = [
 # How far from the told place an error of each kind may lie, in metres: an approach is told at the vertex or
 # the crossing of either line, a line outside the map at a vertex of it, a group by a point of its own, a border
 # inside a group at its first vertex.
-NEAR = {"open-glade": 0.05, "slit": 0.01, "near-miss": 1, "crossing": 1, "outside": 25, "far-label": 0.01,
+NEAR = {"open-glade": 0.05, "slit": 0.01, "two-parts": 0.01, "near-miss": 1, "crossing": 1, "outside": 25, "far-label": 0.01,
         "label-in-neighbour": 0.01}
 # The checks that must tell each of their planted faults once: each of these faults is one border.
 ONCE = {"Hranice uvnitř plochy", "Hranice více než dvou ploch"}

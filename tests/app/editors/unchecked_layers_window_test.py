@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Checks of the task Kontroly that cannot look at the map, in the running program: the sample project in a window of
-a real X server, whose layers of borders (LIN_DET) and stand groups (ARE_DET) a script run by Ctrl+X renames, as a
-project from elsewhere names them, and then gives the compartments' lines the name of the groups' layer.
+a real X server, whose layers of borders (LIN_DET), stand groups (ARE_DET) and streams (LIN_SLU) a script run by
+Ctrl+X renames, as a project from elsewhere names them, and then gives the compartments' lines the name of the groups'
+layer.
 
 - "Krátké úseky", "Hranice a plochy", "Překryvy ploch", "Body popisu" and "Souběžné hranice", chosen from the task's menu, each tell in
   their box that they did not check and why ("nezkontrolováno, ..."), and no count of errors: a box that says
-  "chyb 0" of a map that was never looked at is a failure.
+  "chyb 0" of a map that was never looked at is a failure. So does the check of loops on the streams, "Slučky na
+  liniích" of "Značky", which would otherwise measure the loops against the borders.
 - With lines where the groups should be, "Překryvy ploch" and "Body popisu" tell that the layer holds no areas.
 - The protocol, saved from its window, tells the same of each check once, and no count.
 - Before the layers are renamed, "Překryvy ploch" tells the same count of the groups once a group without a shape
@@ -37,6 +39,7 @@ WITHOUT_LAYERS = [
     ("CHKOVERLAY", {"Překryvy ploch": "chybí vrstva Areas"}),
     ("CHKLABELS", {"Body popisu mimo plochu": "vrstva v projektu není"}),
     ("CHKALONG", {"Souběžné hranice": "vrstva v projektu není"}),
+    ("CHKSYMBOLS", {"Slučky na liniích": "chybí vrstva LIN_SLU"}),
 ]
 LINES_AS_AREAS = [
     ("CHKOVERLAY", {"Překryvy ploch": "vrstva neobsahuje plochy"}),
@@ -101,7 +104,7 @@ def main():
         # The checks that looked at the map are counted in the protocol; those after the renaming must not be.
         before = open(save_protocol(screen, os.path.join(kib.folder, "protokol-checked.txt")),
                       encoding="cp1250").read().splitlines()
-        run_script(kib, "rename_check_layers.ryn", "RENAMED borders and groups")
+        run_script(kib, "rename_check_layers.ryn", "RENAMED borders, groups and streams")
         run_checks(kib, WITHOUT_LAYERS)
         run_script(kib, "lines_as_check_areas.ryn", "RENAMED lines as groups")
         run_checks(kib, LINES_AS_AREAS)
