@@ -144,10 +144,19 @@ void TRYNDocument::StartFile(const QString& fileName)
         ResetText({});
 }
 
+bool TRYNDocument::Holds(const QString& fileName) const
+{
+    return !FFileName.isEmpty() && !fileName.isEmpty() && SamePath(fileName, FFileName);
+}
+
 bool TRYNDocument::ChangedOnDisk(const QString& fileName) const
 {
-    return !FFileName.isEmpty() && SamePath(fileName, FFileName) &&
-           StampOf(ResolvePath(fileName)) != diskStamp_;
+    return Holds(fileName) && !CurrentOnDisk();
+}
+
+bool TRYNDocument::CurrentOnDisk() const
+{
+    return !FFileName.isEmpty() && StampOf(ResolvePath(FFileName)) == diskStamp_;
 }
 
 QString TRYNDocument::LinkAt(int position)

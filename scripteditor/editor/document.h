@@ -34,9 +34,13 @@ public:
     void Save(const QString& fileName);
     /// Names a new document after a file that does not exist yet.
     void StartFile(const QString& fileName);
+    /// Whether the file is the document's own, under whatever spelling or link leads to it.
+    bool Holds(const QString& fileName) const;
     /// Whether the file is the document's own and another program has written or created it since the
     /// document was loaded or saved.
     bool ChangedOnDisk(const QString& fileName) const;
+    /// Whether the document has a file and it is on disk as the document last read or wrote it.
+    bool CurrentOnDisk() const;
 
     /// The absolute path of the script that the text links to there; empty if there is no link.
     QString LinkAt(int position);

@@ -97,9 +97,8 @@ TRYNDocument* TRynEditor_Form::ActiveDocument() const
 
 TRYNDocument* TRynEditor_Form::FindDocument(const QString& fileName) const
 {
-    if (fileName.isEmpty())
-        return nullptr;
-    const auto found = std::ranges::find(FDocuments, ExpandFileName(fileName), &TRYNDocument::FileName);
+    const auto found =
+        std::ranges::find_if(FDocuments, [&](const TRYNDocument* open) { return open->Holds(fileName); });
     return found == FDocuments.end() ? nullptr : *found;
 }
 
@@ -193,10 +192,10 @@ bool TRynEditor_Form::SaveDocument(TRYNDocument& document, bool saveAs)
     }
     if (!target)
         return false;
-    // The file that another program wrote stays as ".bak" only until the next save.
-    if (document.ChangedOnDisk(*target) &&
-        !Confirm(
-            QString("Soubor \"%1\" mezitím změnil jiný program.\r\nChcete ho přesto přepsat?").arg(*target)))
+    // Two pages of one file would each save over what the other saved.
+    if (!document.Holds(*target) && !CloseOtherPagesOf(document, *target))
+        return false;
+    if (document.ChangedOnDisk(*target) && !ConfirmOverwriteOfChange(document, *target))
         return false;
     try {
         document.Save(*target);
@@ -206,6 +205,52 @@ bool TRynEditor_Form::SaveDocument(TRYNDocument& document, bool saveAs)
     }
     Refresh();
     return true;
+}
+
+TRynEditor_Form::OtherPage TRynEditor_Form::OtherPageOf(const QString& fileName, const TRYNDocument& except)
+{
+    for (TRynEditor_Form* editor : AllEditors()) {
+        if (!editor)
+            continue;
+        for (TRYNDocument* open : editor->FDocuments) {
+            if (open != &except && open->Holds(fileName))
+                return {editor, open};
+        }
+    }
+    return {};
+}
+
+QString TRynEditor_Form::PageName(const OtherPage& page) const
+{
+    const QString name = "\"" + page.document->Caption() + "\"";
+    return page.editor == this ? name : name + " okna \"" + page.editor->windowTitle() + "\"";
+}
+
+bool TRynEditor_Form::CloseOtherPagesOf(const TRYNDocument& document, const QString& target)
+{
+    for (OtherPage other = OtherPageOf(target, document); other.document;
+         other = OtherPageOf(target, document)) {
+        if (!Confirm(QString("Soubor \"%1\" je otevřen i na záložce %2.\r\nChcete tu záložku zavřít a soubor "
+                             "přepsat?")
+                         .arg(target, PageName(other))) ||
+            !other.editor->CloseDocument(*other.document))
+            return false;
+    }
+    return true;
+}
+
+bool TRynEditor_Form::ConfirmOverwriteOfChange(const TRYNDocument& document, const QString& target)
+{
+    // A page that has the file as it is now has most likely saved it. What was saved over stays as ".bak"
+    // only until the next save.
+    const OtherPage other = OtherPageOf(target, document);
+    if (other.document && other.document->CurrentOnDisk())
+        return Confirm(
+            QString("Soubor \"%1\" se mezitím změnil; jeho novou podobu má otevřenou záložka %2.\r\n"
+                    "Chcete ho přesto přepsat?")
+                .arg(target, PageName(other)));
+    return Confirm(
+        QString("Soubor \"%1\" mezitím změnil jiný program.\r\nChcete ho přesto přepsat?").arg(target));
 }
 
 bool TRynEditor_Form::ConfirmDocumentClose(TRYNDocument& document)

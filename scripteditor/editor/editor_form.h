@@ -70,6 +70,18 @@ private:
     TRYNDocument* ReusableDocument() const;
     void OpenChosenFile(TElement* rootElement);
     bool ConfirmDocumentClose(TRYNDocument& document);
+    /// A page of any editor window, other than the document's own, that holds the file.
+    struct OtherPage {
+        TRynEditor_Form* editor = nullptr;
+        TRYNDocument* document = nullptr;
+    };
+    static OtherPage OtherPageOf(const QString& fileName, const TRYNDocument& except);
+    /// ""a.ryn"", with the window's title when it is another window.
+    QString PageName(const OtherPage& page) const;
+    /// Before a document is saved under the name of a file that another page holds: that page goes, after
+    /// the planner agreed and was asked about its own changes. False if either refused.
+    bool CloseOtherPagesOf(const TRYNDocument& document, const QString& target);
+    bool ConfirmOverwriteOfChange(const TRYNDocument& document, const QString& target);
     /// Stops at the first refusal.
     bool ConfirmDocumentsClose();
     void RunLines(const QStringList& lines, TElement* rootElement);

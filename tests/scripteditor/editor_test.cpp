@@ -24,6 +24,7 @@ protected:
     TRYNDocument& Page() { return *form.ActiveDocument(); }
     TRYNDocument& Open(const QString& name, const QByteArray& bytes)
     {
+        QDir().mkpath(ExtractFileDir(folder.Path(name)));
         WriteFileSafely(folder.Path(name), bytes);
         return form.OpenDocument(folder.Path(name), nullptr);
     }
@@ -34,6 +35,14 @@ protected:
                 return action->trigger();
         }
         FAIL() << caption.toStdString();
+    }
+    std::vector<TRYNDocument*> Pages() const
+    {
+        const auto* tabs = form.findChild<QTabWidget*>();
+        std::vector<TRYNDocument*> pages;
+        for (int i = 0; i < tabs->count(); ++i)
+            pages.push_back(static_cast<TRYNDocument*>(tabs->widget(i)));
+        return pages;
     }
     QString Results() { return form.findChild<QPlainTextEdit*>()->toPlainText(); }
 
@@ -99,6 +108,60 @@ TEST_F(Editor, ASaveOverWhatAnotherProgramWroteAsksFirst)
     const qsizetype asked = prompt.Texts().size();
     EXPECT_TRUE(form.SaveDocument(document, false));
     EXPECT_EQ(prompt.Texts().size(), asked);
+}
+
+TEST_F(Editor, ASaveAsOntoAnOpenFileLeavesItOnePage)
+{
+    TRYNDocument& theirs = Open("a.ryn", "a\r\n");
+    const QString path = theirs.FileName();
+    theirs.append("unsaved");
+    TRYNDocument& mine = form.NewDocument(nullptr);
+    mine.append("mine");
+    const auto pagesOf = [&] { return std::ranges::count(Pages(), path, &TRYNDocument::FileName); };
+
+    // Refused: both stay as they were.
+    prompt.QueueText(path);
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_FALSE(form.SaveDocument(mine, true));
+    EXPECT_THAT(prompt.Texts().last().toStdString(), HasSubstr("je otevřen i na záložce"));
+    EXPECT_EQ(ReadFile(path), "a\r\n");
+    EXPECT_EQ(pagesOf(), 1);
+
+    // Agreed, and the other page's change not saved when it closes: the file and the one page are this text.
+    prompt.QueueText(path);
+    prompt.QueueAnswer(Answer::Yes);
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_TRUE(form.SaveDocument(mine, true));
+    EXPECT_EQ(pagesOf(), 1);
+    EXPECT_EQ(ReadText(path), "// Encoding: UTF-8 BOM\r\nmine");
+    EXPECT_EQ(form.FindDocument(path), &mine);
+}
+
+TEST_F(Editor, AFileSavedFromAnotherWindowIsToldAsSuch)
+{
+    TRYNDocument& mine = Open("a.ryn", "a\r\n");
+    const QString path = mine.FileName();
+    TRynEditor_Form other{world};
+    TRYNDocument& theirs = other.OpenDocument(path, nullptr);
+    theirs.append("theirs");
+    ASSERT_TRUE(other.SaveDocument(theirs, false));
+    mine.append("mine");
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_FALSE(form.SaveDocument(mine, false));
+    EXPECT_THAT(prompt.Texts().last().toStdString(), HasSubstr("záložka \"a.ryn\" okna \"R.Y.N. - EDITOR\""));
+    EXPECT_EQ(ReadFile(path), "a\r\ntheirs");
+}
+
+TEST_F(Editor, AFileOpenUnderAnotherSpellingIsTheSamePage)
+{
+    TRYNDocument& document = Open("real/a.ryn", "a");
+    ASSERT_TRUE(QFile::link(folder.Path("real"), folder.Path("link")));
+    for (const QString& spelling :
+         {folder.Path("real/A.RYN"), folder.Path("link/a.ryn"), folder.Path("real/../real/a.ryn")}) {
+        EXPECT_EQ(&form.OpenDocument(spelling, nullptr), &document) << spelling.toStdString();
+        EXPECT_EQ(&form.OpenOrCreateDocument(spelling, nullptr), &document) << spelling.toStdString();
+    }
+    EXPECT_EQ(Pages().size(), 1U);
 }
 
 TEST_F(Editor, NoCharacterIsLostToWindows1250)

@@ -10,7 +10,8 @@ the unsaved change: "Storno" keeps the editor open with the change, "Ne" leaves 
 the editor's find and replace, with whole words only, and the saved file checked for what was replaced. Czech
 letters typed into a script of plain ASCII must be saved in code page 1250, as the program reads such a script.
 When another program has written the script since, a save must ask first: "Ne" leaves that program's file, "Ano"
-saves over it and keeps it as ".bak". A UTF-8 script to which another program has added a line in code page 1250
+saves over it and keeps it as ".bak". A script saved as one that another page has open must close that page first,
+so that the file is open once. A UTF-8 script to which another program has added a line in code page 1250
 must be saved with every byte that it had. A save as a text file that fails must be told with its reason and leave
 the script its header line.
 
@@ -395,6 +396,56 @@ def letters_of_another_code_page(editor, folder):
              text.strip())
 
 
+def save_as(editor, target, what):
+    """Soubor, Uložit jako... by its key onto a file that exists, and Qt's question whether to replace it
+    answered yes."""
+    screen = editor.screen
+    # Soubor by its key: Otevřít, Uložit, Uložit jako...
+    screen.press(editor.window, "alt+s")
+    screen.wait_until(screen.chosen_entry, "the editor's menu Soubor does not open with its first entry chosen")
+    screen.menu_keys("Down", "Down")
+    screen.keys("Return")
+    title = "^Uložení scriptu ZARNOu do souboru$"
+    dialog = screen.wait_for_window(title, "to save the script as " + what)
+    screen.type_into(dialog, target)
+    replace = screen.wait_for_window(title, "asking whether to replace " + what, other_than=[dialog])
+    # The captions of the box are Qt's, in English or in Czech.
+    for key in ("alt+y", "alt+a"):
+        screen.press(replace, key)
+        if screen.comes(lambda: replace not in screen.windows(title), 3):
+            break
+    else:
+        fail("the question whether to replace %s stays" % what)
+
+
+def save_as_onto_an_open_script(editor, folder):
+    """A script open on one page, and another one saved as it from a second page: the editor must ask to close
+    the first page, and then hold the file on one page only, so that opening it again shows what was saved, and
+    no page is left to save its old text over it."""
+    screen = editor.screen
+    target = script_file(folder, "open-twice.ryn", 'x:INTEGER = "1"\n')
+    source = script_file(folder, "saved-as.ryn", 'x:INTEGER = "2"\n')
+    first = Editor(screen, editor.main_window, target)
+    first.window = editor.window
+    first.open(target)
+    second = Editor(screen, editor.main_window, source)
+    second.window = editor.window
+    second.open(source)
+    second.type_line("// uloženo jako skript otevřený vedle")
+    save_as(second, target, "the script open on another page")
+    box = screen.wait_for_window(QUESTION, "asking to close the page of the script that is saved over")
+    text = screen.box_text(box)
+    if 'je otevřen i na záložce "open-twice.ryn"' not in text:
+        fail("saving as the script open on another page asks otherwise: " + text.strip())
+    screen.press(box, ANSWER_KEYS["Ano"])
+    screen.wait_until(lambda: box not in screen.windows(QUESTION), "the question stays after Ano")
+    second.path = target
+    second.wait_for_file(second.text, "saving as the script open on another page")
+    first.open(target)
+    second.type_line("// a ještě jednou")
+    second.save("saving by Ctrl+S the script saved as one that was open on another page")
+
+
 def failed_save_as(editor, folder):
     """Save as onto a text file whose ".bak" cannot be written: the save is told as failed, the file stays, and the
     script keeps its header line, which a save under ".txt" leaves out only of a file that it has written."""
@@ -408,22 +459,7 @@ def failed_save_as(editor, folder):
     script.window = editor.window
     script.open(path)
     script.type_line("// před uložením jako text")
-    # Soubor by its key: Otevřít, Uložit, Uložit jako...
-    screen.press(script.window, "alt+s")
-    screen.wait_until(screen.chosen_entry, "the editor's menu Soubor does not open with its first entry chosen")
-    screen.menu_keys("Down", "Down")
-    screen.keys("Return")
-    title = "^Uložení scriptu ZARNOu do souboru$"
-    dialog = screen.wait_for_window(title, "to save the script as a text file")
-    screen.type_into(dialog, target)
-    replace = screen.wait_for_window(title, "asking whether to replace the text file", other_than=[dialog])
-    # The captions of the box are Qt's, in English or in Czech.
-    for key in ("alt+y", "alt+a"):
-        screen.press(replace, key)
-        if screen.comes(lambda: replace not in screen.windows(title), 3):
-            break
-    else:
-        fail("the question whether to replace the text file stays")
+    save_as(script, target, "the text file")
     box = screen.wait_for_window("^Chyba$", "telling that the script could not be saved as a text file")
     text = screen.box_text(box)
     if 'Soubor "%s" se nepodarilo ulozit.' % target not in text or ".bak" not in text:
@@ -933,6 +969,7 @@ def main():
         save_over_another_programs_change(letters_into_a_plain_script(screen, editor, main_window, scripts))
         letters_of_another_code_page(editor, scripts)
         failed_save_as(editor, scripts)
+        save_as_onto_an_open_script(editor, scripts)
         run_scripts(screen, editor, main_window, scripts)
         stop_waiting_for_answers(screen, editor, main_window, scripts)
         run_a_deep_program(screen, editor, scripts, program)
@@ -947,7 +984,8 @@ def main():
         end_test(screen, folder, program)
     print("the script was saved as typed, byte for byte, also one with a line of code page 1250 added, which ran "
           "as the editor showed it; a failed "
-          "save as a text file was told and kept the header; each answer to closing the editor did what it says; "
+          "save as a text file was told and kept the header; a save as a script open on another page closed that "
+          "page; each answer to closing the editor did what it says; "
           "whole words were replaced and nothing else; every failing script was told at its line and went no "
           "further, from the editor and from the menu; a compiled program that looped for ever stopped at Přerušit; a program nested too deep and an expression too long were "
           "told; a product beyond an integer and calls nested too deep were told, a power of ten beyond a byte "
