@@ -77,6 +77,17 @@ bool DeleteDirectory(const QString& folder)
     const QString bare = WithoutTrailingSeparator(folder);
     if (!DirectoryExists(bare))
         return true;
+    // A link in the folder's place is removed as the program removes folders, so that the files of the folder
+    // that it leads to stay.
+    if (QFileInfo(ResolvePath(bare)).isSymLink()) {
+        try {
+            DeleteFolder(bare);
+            return true;
+        } catch (const FileError&) {
+            ShowMessage("Adresář " + bare + "nelze zrušit !");
+            return false;
+        }
+    }
     for (const DirectoryEntry& entry : ListDirectory(bare)) {
         const QString path = JoinPath(bare, entry.name);
         try {

@@ -38,7 +38,8 @@ qint64 SizeOfFile(const QString& path);
 void UseNotePadFor(const QString& path);
 
 /// Deletes the folder's files and then the folder; sub-folders are not entered, and so make it fail.
-/// A failure is shown to the user. A missing folder counts as deleted.
+/// A link in the folder's place is removed, not followed. A failure is shown to the user. A missing folder
+/// counts as deleted.
 bool DeleteDirectory(const QString& folder);
 
 } // namespace kib

@@ -90,6 +90,13 @@ TEST(FileUtils, DeleteDirectoryDoesNotEnterSubFolders)
     EXPECT_TRUE(FileExists(kept));
     EXPECT_TRUE(DeleteDirectory(folder.Path("d/sub")) && DeleteDirectory(folder.Path("d")));
     EXPECT_FALSE(DirectoryExists(folder.Path("d")));
+
+    // A link in the folder's place goes, and what it leads to stays.
+    const QString elsewhere = folder.Write("elsewhere/a", "x");
+    ASSERT_TRUE(QFile::link(folder.Path("elsewhere"), folder.Path("link")));
+    EXPECT_TRUE(DeleteDirectory(folder.Path("link/")));
+    EXPECT_TRUE(FileExists(elsewhere));
+    EXPECT_FALSE(QFileInfo(folder.Path("link")).isSymLink());
 }
 
 TEST(FileBasedEntity, TellsWhyItDidNotLoad)
