@@ -1,5 +1,6 @@
 #include "symboleditor/editor/set_window.h"
 
+#include "platform/core/paths.h"
 #include "symboleditor/editor/character_editor.h"
 #include "symboleditor/editor/editor_dialogs.h"
 #include "symboleditor/editor/file_dialog.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace kib::zvonkar {
 
@@ -399,6 +401,10 @@ std::vector<TZnakovaSada*>& OpenSets()
     return sets;
 }
 
+/// The window that is being saved under the name of another window's set while that one closes: the other's
+/// own save must not take it for a third.
+const TZnakovaSada* Prebirajici = nullptr;
+
 } // namespace
 
 std::vector<std::string> TZnakovaSada::UnsavedSets()
@@ -411,6 +417,17 @@ std::vector<std::string> TZnakovaSada::UnsavedSets()
             unsaved.push_back(sada->Font->AktualniFont);
     }
     return unsaved;
+}
+
+TZnakovaSada* TZnakovaSada::WindowOf(const std::string& jmeno, const TZnakovaSada* except)
+{
+    if (jmeno == NepojmenovanaSada())
+        return nullptr;
+    const auto found = std::ranges::find_if(OpenSets(), [&](const TZnakovaSada* sada) {
+        return sada != except && sada != Prebirajici && sada->OuKej &&
+               SamePath(DiskPath(sada->Font->AktualniFont), DiskPath(jmeno));
+    });
+    return found == OpenSets().end() ? nullptr : *found;
 }
 
 TZnakovaSada::TZnakovaSada(const std::string& jmeno)
@@ -581,6 +598,11 @@ void TZnakovaSada::ObsluhaUdalosti()
 
 void TZnakovaSada::EditujZnak(int kod)
 {
+    // Each editor works on a copy of the character: a second one would write its copy over the first's.
+    for (TEditorZnaku* otevreny : Editory()) {
+        if (otevreny->KodZnaku == kod)
+            return otevreny->Vyber();
+    }
     auto* editor = new TEditorZnaku(*this, kod);
     EditovaneZnaky.set(kod);
     if (Aplikace->InsertWindow(editor))
@@ -928,6 +950,9 @@ bool TZnakovaSada::UlozSaduNaDisk()
             }
         }
     }
+    // Two windows of one file would each save over what the other saved.
+    if (!ZavriJineOknoSady(jmeno))
+        return false;
     bool zaloha = false;
     if (QFile::exists(DiskPath(jmeno))) {
         const quint16 odpoved = SpravnaKrabice(
@@ -946,6 +971,22 @@ bool TZnakovaSada::UlozSaduNaDisk()
     Zmena = false;
     NovaSada = false;
     return true;
+}
+
+bool TZnakovaSada::ZavriJineOknoSady(const std::string& jmeno)
+{
+    TZnakovaSada* jina = WindowOf(jmeno, this);
+    if (!jina)
+        return true;
+    if (SpravnaKrabice(Kam("\x03%s\r\x03Sada je otevřena v jiném okně.\r\x03Zavřít ho a sadu přepsat ?"),
+                       {jmeno}, mfUpozorneni | mfAnoNe) != cmYes)
+        return false;
+    const TZnakovaSada* predtim = std::exchange(Prebirajici, this);
+    const bool zavrena = jina->Valid(cmClose);
+    Prebirajici = predtim;
+    if (zavrena)
+        Dispose(jina);
+    return zavrena;
 }
 
 } // namespace kib::zvonkar

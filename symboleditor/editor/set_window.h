@@ -88,6 +88,9 @@ public:
     /// The files of the open sets whose changes are not saved, in the set or in a character editor of it:
     /// those that closing would ask about.
     static std::vector<std::string> UnsavedSets();
+    /// The window, other than `except`, whose set is the file, whatever spelling or link names it; none for
+    /// the placeholder of a new set.
+    static TZnakovaSada* WindowOf(const std::string& jmeno, const TZnakovaSada* except = nullptr);
     void Show() override;
     void Hide() override;
     void ObsluhaUdalosti() override;
@@ -126,6 +129,7 @@ public:
     /// Cells that a window above covered when they were to be redrawn.
     std::bitset<256> ZnakyKObnoveni;
 
+    /// Brings up the editor of the character when one is open.
     void EditujZnak(int kod);
     /// Redraws the code's cell, or keeps it for `Obnov` while a window above covers it.
     void ObnovZnak(int kod);
@@ -135,6 +139,9 @@ public:
     bool ZavriVsechnyEditory();
 
 private:
+    /// Before the set is written under the name: another window of that file closes first, after a question
+    /// and its own question about saving. False if either was refused.
+    bool ZavriJineOknoSady(const std::string& jmeno);
     /// The open character editors of this set.
     std::vector<TEditorZnaku*> Editory() const;
 };

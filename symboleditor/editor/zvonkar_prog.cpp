@@ -115,6 +115,11 @@ void TZvonkarProg::Done()
 
 void TZvonkarProg::Otevri(const std::string& jmeno)
 {
+    // A set open twice would be saved twice, each window over the other's changes.
+    if (TZnakovaSada* otevrena = TZnakovaSada::WindowOf(jmeno.substr(0, 79))) {
+        otevrena->Vyber();
+        return;
+    }
     auto* okno = new TZnakovaSada(jmeno.substr(0, 79));
     if (!okno->OuKej) {
         Dispose(okno);
@@ -132,7 +137,9 @@ void TZvonkarProg::OtevriSadu()
     const quint16 vysledek = ProvedDialog(dialog, &jmeno);
     if (vysledek == cmCancel)
         return;
-    if (vysledek == cmFileReplace && AktualniZnakovaSada)
+    // A set that another window has open is shown there, not put into a second window.
+    if (vysledek == cmFileReplace && AktualniZnakovaSada &&
+        !TZnakovaSada::WindowOf(jmeno, AktualniZnakovaSada))
         AktualniZnakovaSada->NovaZnakovaSada(jmeno);
     else
         Otevri(jmeno);

@@ -5,10 +5,12 @@
 #include "symboleditor/editor/zvonkar_prog.h"
 
 #include "draw/symbol/font/stroke_font.h"
+#include "platform/core/paths.h"
 #include "symboleditor/host/files.h"
 #include "symboleditor/host/host.h"
 #include "symboleditor/host/keys.h"
 #include "symboleditor/windows/czech_keyboard.h"
+#include "symboleditor/windows/dialog.h"
 #include "symboleditor/windows/menus.h"
 #include "tests/support/test_support.h"
 
@@ -74,6 +76,18 @@ protected:
         program.Run();
     }
     std::vector<quint8> ScreenBytes() { return {host.GetScreen().Pixels().begin(), host.GetScreen().Pixels().end()}; }
+    /// The text of the message box on top, in Kamenický bytes; empty when none is.
+    static std::string BoxText()
+    {
+        auto* box = dynamic_cast<TDialog*>(TheTopView);
+        TMalyVyrez* text =
+            box ? box->FirstThat([](TMalyVyrez* p) { return dynamic_cast<TStaticText*>(p) != nullptr; })
+                : nullptr;
+        std::string message;
+        if (text)
+            static_cast<TStaticText*>(text)->GetText(message);
+        return message;
+    }
     QByteArray File(const char* name)
     {
         QFile file(folder.filePath(QString::fromUtf8(name)));
@@ -899,6 +913,95 @@ TEST_F(Editor, ClosingTheWindowAsksAboutAChangedSet)
     });
     Run();
     EXPECT_TRUE(open);
+}
+
+/// The set windows that hold the file, and all set windows.
+std::pair<int, int> WindowsOf(TAplikace& program, const std::string& name)
+{
+    std::pair<int, int> count;
+    program.SKazdym([&](TMalyVyrez* p) {
+        if (const auto* sada = dynamic_cast<TZnakovaSada*>(p)) {
+            count.first += SamePath(DiskPath(sada->Font->AktualniFont), DiskPath(name));
+            ++count.second;
+        }
+    });
+    return count;
+}
+
+TEST_F(Editor, ASetThatIsOpenIsOpenedInItsWindow)
+{
+    const std::string a = MakeSet(folder.filePath("A.UVF"), tsFont, 100);
+    const std::string b = MakeSet(folder.filePath("B.UVF"), tsFont, 50);
+    ASSERT_TRUE(QFile::link(folder.path(), folder.filePath("link")));
+    for (const std::string& spelling :
+         {a, ProgramPath(folder.filePath("a.uvf")), ProgramPath(folder.filePath("link/A.UVF"))}) {
+        Step([&] { program.Otevri(a); });
+        Step([&] { program.Otevri(b); });
+        Step([&, spelling] { program.Otevri(spelling); });
+        Step([&, spelling] {
+            EXPECT_EQ(WindowsOf(program, a), std::make_pair(1, 2)) << spelling;
+            ASSERT_TRUE(AktualniZnakovaSada);
+            EXPECT_EQ(AktualniZnakovaSada->Font->AktualniFont, a);
+            program.ZavriVsechnySady();
+        });
+    }
+    Run();
+}
+
+TEST_F(Editor, ASaveAsOntoASetOpenInAnotherWindowClosesItFirst)
+{
+    const std::string a = MakeSet(folder.filePath("A.UVF"), tsFont, 100);
+    const std::string b = MakeSet(folder.filePath("B.UVF"), tsFont, 50);
+    const QByteArray theirs = File("A.UVF");
+    Step([&] { program.Otevri(a); });
+    Step([&] {
+        // Changed, and saved when its window closes.
+        AktualniZnakovaSada->Zmena = true;
+        program.Otevri(b);
+        AktualniZnakovaSada->UlozSaduJako();
+    });
+    // The dialog starts from the set's own name.
+    Step([&] {
+        for (int i = 0; i < 80; ++i)
+            host.Key(0x0E); // Backspace
+    });
+    Type("A.UVF");
+    Key(ScanEnter); // "Ano" in the dialog
+    std::string question;
+    Step([&] { question = BoxText(); });
+    Key(ScanEnter); // "Ano": the other window closes
+    Key(ScanEnter); // "Ano": its change is saved
+    Key(0x31);      // "Ne": no backup before its save
+    Key(ScanEnter); // "Ano": the backup of its file before this save
+    std::pair<int, int> windows;
+    Step([&] { windows = WindowsOf(program, a); });
+    Run();
+    EXPECT_EQ(question,
+              Kam("\x03") + a + Kam("\r\x03Sada je otevřena v jiném okně.\r\x03Zavřít ho a sadu přepsat ?"));
+    EXPECT_EQ(windows, std::make_pair(1, 1));
+    EXPECT_EQ(File("A.UVF"), File("B.UVF"));
+    EXPECT_EQ(File("A.BAK"), theirs);
+}
+
+TEST_F(Editor, ACharacterThatAnEditorHasOpenIsEditedThere)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    for (const int kod : {5, 6, 5})
+        Step([&, kod] { AktualniZnakovaSada->EditujZnak(kod); });
+    std::vector<int> editory;
+    int horni = 0;
+    Step([&] {
+        program.SKazdym([&](TMalyVyrez* p) {
+            if (const auto* editor = dynamic_cast<TEditorZnaku*>(p))
+                editory.push_back(editor->KodZnaku);
+        });
+        if (const auto* editor = dynamic_cast<TEditorZnaku*>(HorniOkno ? HorniOkno->Item : nullptr))
+            horni = editor->KodZnaku;
+    });
+    Run();
+    EXPECT_THAT(editory, testing::UnorderedElementsAre(5, 6));
+    EXPECT_EQ(horni, 5);
 }
 
 TEST(EditorGrid, KeysMoveTheCurrentCodeWithinTheSet)

@@ -18,6 +18,9 @@ happen (a read-only file, a read-only folder and, where the test may mount a fil
 room) is told as "Sadu nelze uložit:" and leaves every file byte for byte as before; after each Zvonkar goes on and
 saves once it can.
 
+A set opened again while a window holds it with a change comes up in that window, and a save as of another set onto
+it closes that window first. A symbol edited again while its editor has a change comes up in that editor.
+
 Zvonkar draws its own screen, so what it shows is read from the screen's pixels with its own screen font.
 
 Usage: set_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -56,6 +59,9 @@ NOT_A_SET = "Soubor nemá odpovídající formát"
 NOT_SAVED = "Sadu nelze uložit:"
 CHANGED = "Sada byla pozměněna - chcete"
 EXISTS = "Soubor již existuje, přejete si"
+OPEN_ELSEWHERE = "Sada je otevřena v jiném okně."
+# The symbol changed in a set's window before the set is opened again.
+CHANGED_TWICE = 4
 
 
 def screen_font():
@@ -350,6 +356,72 @@ def kept_unsaved(zvonkar, sets, path, kept, what):
     zvonkar.require_ended("after Ne")
 
 
+def open_twice(zvonkar, path, other):
+    """A set opened while a window has it open, with a change, must come up in that window; a save as of another set
+    onto it must close that window first, so that no window is left to save its old set over the file."""
+    zvonkar.start()
+    zvonkar.open(path)
+    zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+    # Cleared, and left for the next code, so that its cell is drawn as a cell that is not current.
+    zvonkar.keys(*["Right"] * (CHANGED_TWICE - 1), "Delete", "Right")
+    zvonkar.open(other)
+    zvonkar.wait_to_show(other, "Zvonkar shows no window of the set %s" % other)
+    if zvonkar.picture().cell(CHANGED_TWICE) == zvonkar.picture().cell(EMPTY):
+        fail("the cell of symbol %d is empty in %s" % (CHANGED_TWICE, other))
+    zvonkar.open(path)
+    zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s opened again" % path)
+    picture = zvonkar.picture()
+    if picture.cell(CHANGED_TWICE) != picture.cell(EMPTY):
+        fail("the set opened again is not the window that has it open, with symbol %d cleared" % CHANGED_TWICE)
+    zvonkar.open(other)
+    zvonkar.keys("alt+s", "j")
+    zvonkar.wait_to_show("Nové jméno souboru", "Soubor > Ulož jako shows no file dialog")
+    # The dialog starts from the set's own name.
+    zvonkar.screen.xdotool("key", "--delay", "10", *["BackSpace"] * 80)
+    zvonkar.screen.xdotool("type", "--delay", "20", path)
+    zvonkar.keys("Return")
+    zvonkar.answer(OPEN_ELSEWHERE, "a", "saving %s as the set that another window has open" % other)
+    zvonkar.answer(CHANGED, "n", "closing the other window of %s" % path)
+    zvonkar.answer(EXISTS, "n", "saving %s as %s" % (other, path))
+    wanted = open(other, "rb").read()
+    zvonkar.screen.wait_until(lambda: open(path, "rb").read() == wanted,
+                              "the save as of %s does not write %s" % (other, path))
+    zvonkar.keys("alt+x")
+    zvonkar.require_ended("by Alt+X with the set saved as the one that another window had open")
+
+
+def edit_twice(zvonkar, path):
+    """A symbol whose editor has a change not yet written, edited again from the set's window: the editor that has it
+    must come up, not a second one with the symbol as the set has it, whose write would undo the change."""
+    zvonkar.start()
+    zvonkar.open(path)
+    zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+    # Symbol 3 copied by Ctrl+Ins and pasted by Shift+Ins into the editor of symbol 1.
+    zvonkar.keys("Right", "Right", "ctrl+Insert", "Left", "Left", "ctrl+Return")
+    zvonkar.wait_to_show("Znak: #1", "Ctrl+Enter opens no editor of symbol 1")
+    zvonkar.keys("shift+Insert")
+    left, top, _, _ = zvonkar.screen.geometry(zvonkar.window)
+    # The editor's place, with the pointer, which Zvonkar draws itself, away from it.
+    editor = (left + 100, top + 100, 301, 251)
+    zvonkar.screen.point(left + WIDE - 5, top + HIGH - 5)
+    changed = zvonkar.screen.settled(*editor, what="the editor of symbol 1 does not settle after the paste")
+    # The set's window by its title, where the editor does not cover it, and its symbol edited again.
+    zvonkar.screen.click(left + 520, top + 92)
+    zvonkar.screen.point(left + WIDE - 5, top + HIGH - 5)
+    zvonkar.keys("ctrl+Return")
+    time.sleep(1)
+    again = zvonkar.screen.settled(*editor, what="the editor of symbol 1 does not settle after Ctrl+Enter")
+    # A second editor would show the symbol without the pasted strokes, hundreds of pixels; the editor brought up
+    # again may differ by a pixel of its marks.
+    different = sum(again[at:at + 3] != changed[at:at + 3] for at in range(0, len(again), 3))
+    if different > 10:
+        fail("Ctrl+Enter on a symbol whose editor has a change shows it otherwise than that editor, in %d pixels"
+             % different)
+    zvonkar.keys("alt+x")
+    zvonkar.answer("Znak s kódem #", "n", "ending with the symbol changed in its editor")
+    zvonkar.require_ended("by Alt+X with the symbol's change left unwritten")
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-zv-")
@@ -511,6 +583,8 @@ def main():
             zvonkar.require_ended("after the full disk")
         else:
             print("the full disk is not tried: the test may not mount a file system of its own here")
+        open_twice(zvonkar, path, os.path.join(old, "Body.ZVF"))
+        edit_twice(zvonkar, path)
     finally:
         zvonkar.kill()
         manager.close()
