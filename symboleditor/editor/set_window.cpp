@@ -14,6 +14,7 @@
 #include "symboleditor/windows/window.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <utility>
@@ -404,6 +405,9 @@ std::vector<TZnakovaSada*>& OpenSets()
 /// The window that is being saved under the name of another window's set while that one closes: the other's
 /// own save must not take it for a third.
 const TZnakovaSada* Prebirajici = nullptr;
+/// How many closings are asking their questions: a save that one of them asks for closes no other window, as
+/// the closing may be walking the windows.
+int Zavirani = 0;
 
 } // namespace
 
@@ -907,6 +911,8 @@ bool TZnakovaSada::Valid(quint16 command)
         return TvelkeOkno::Valid(command);
     if (!OuKej)
         return true;
+    ++Zavirani;
+    const auto zavreno = qScopeGuard([] { --Zavirani; });
     ZrusitZavirani = false;
     if (!ZavriVsechnyEditory())
         return false;
@@ -978,6 +984,11 @@ bool TZnakovaSada::ZavriJineOknoSady(const std::string& jmeno)
     TZnakovaSada* jina = WindowOf(jmeno, this);
     if (!jina)
         return true;
+    if (Zavirani > 0) {
+        SpravnaKrabice(Kam("\x03%s\r\x03Sada je otevřena v jiném okně.\r\x03Zavřete ho a uložte znovu."),
+                       {jmeno}, mfChyba | mfOKButton);
+        return false;
+    }
     if (SpravnaKrabice(Kam("\x03%s\r\x03Sada je otevřena v jiném okně.\r\x03Zavřít ho a sadu přepsat ?"),
                        {jmeno}, mfUpozorneni | mfAnoNe) != cmYes)
         return false;

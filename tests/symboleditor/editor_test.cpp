@@ -983,6 +983,37 @@ TEST_F(Editor, ASaveAsOntoASetOpenInAnotherWindowClosesItFirst)
     EXPECT_EQ(File("A.BAK"), theirs);
 }
 
+TEST_F(Editor, ASaveAskedForByAClosingClosesNoOtherWindow)
+{
+    const std::string a = MakeSet(folder.filePath("A.UVF"), tsFont, 100);
+    const QByteArray theirs = File("A.UVF");
+    Step([&] {
+        program.Otevri(a);
+        AktualniZnakovaSada->Zmena = true;
+    });
+    // A new set under the name of the open one, and Konec, which walks the windows.
+    NewSet("A.UVF", "65", "66");
+    Alt(0x2D);      // Alt+X
+    Key(ScanEnter); // "Ano": the first set that Konec asks about is saved
+    std::string told;
+    Step([&] { told = BoxText(); });
+    Key(ScanEnter); // "Budiž"
+    std::pair<int, int> windows;
+    Step([&] {
+        windows = WindowsOf(program, a);
+        // Nothing to ask about as the test ends.
+        program.SKazdym([](TMalyVyrez* p) {
+            if (auto* sada = dynamic_cast<TZnakovaSada*>(p))
+                sada->Zmena = sada->NovaSada = false;
+        });
+    });
+    Run();
+    EXPECT_EQ(told,
+              Kam("\x03") + a + Kam("\r\x03Sada je otevřena v jiném okně.\r\x03Zavřete ho a uložte znovu."));
+    EXPECT_EQ(windows, std::make_pair(2, 2));
+    EXPECT_EQ(File("A.UVF"), theirs);
+}
+
 TEST_F(Editor, ACharacterThatAnEditorHasOpenIsEditedThere)
 {
     const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
