@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -25,6 +26,10 @@ QList<QPointer<TRynEditor_Form>> AllEditors()
     }
     return editors;
 }
+
+/// How many closings of windows or of the program are asking about their pages: a save that one of them asks
+/// for closes no other page, as the closing walks the pages.
+int confirmingCloses = 0;
 
 bool CheckLinkTarget(const QString& path)
 {
@@ -230,6 +235,11 @@ bool TRynEditor_Form::CloseOtherPagesOf(const TRYNDocument& document, const QStr
 {
     for (OtherPage other = OtherPageOf(target, document); other.document;
          other = OtherPageOf(target, document)) {
+        if (confirmingCloses > 0) {
+            ShowWarning(QString("Soubor \"%1\" je otevřen i na záložce %2.\r\nZavřete ji a uložte znovu.")
+                            .arg(target, PageName(other)));
+            return false;
+        }
         if (!Confirm(QString("Soubor \"%1\" je otevřen i na záložce %2.\r\nChcete tu záložku zavřít a soubor "
                              "přepsat?")
                          .arg(target, PageName(other))) ||
@@ -289,6 +299,8 @@ void TRynEditor_Form::closeEvent(QCloseEvent* event)
 
 bool TRynEditor_Form::ConfirmDocumentsClose()
 {
+    ++confirmingCloses;
+    const auto confirmed = qScopeGuard([] { --confirmingCloses; });
     return std::ranges::all_of(FDocuments,
                                [this](TRYNDocument* page) { return ConfirmDocumentClose(*page); });
 }

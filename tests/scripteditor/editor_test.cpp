@@ -137,6 +137,21 @@ TEST_F(Editor, ASaveAsOntoAnOpenFileLeavesItOnePage)
     EXPECT_EQ(form.FindDocument(path), &mine);
 }
 
+TEST_F(Editor, ASaveThatAClosingAsksForClosesNoOtherPage)
+{
+    TRYNDocument& theirs = Open("a.ryn", "a\r\n");
+    form.NewDocument(nullptr).append("mine");
+    form.show();
+    // The closing walks the pages: the new one is saved under the name that the other page holds.
+    prompt.QueueAnswer(Answer::Yes);
+    prompt.QueueText(theirs.FileName());
+    prompt.QueueAnswer(Answer::Yes);
+    EXPECT_FALSE(form.close());
+    EXPECT_THAT(prompt.Texts().last().toStdString(), HasSubstr("Zavřete ji a uložte znovu"));
+    EXPECT_EQ(Pages().size(), 2U);
+    EXPECT_EQ(ReadFile(theirs.FileName()), "a\r\n");
+}
+
 TEST_F(Editor, AFileSavedFromAnotherWindowIsToldAsSuch)
 {
     TRYNDocument& mine = Open("a.ryn", "a\r\n");
