@@ -45,6 +45,7 @@ struct Point3 {
 constexpr double kTwoPi = kTurn;
 constexpr double kFarthest = 100'000'000;
 constexpr int kHeaderSize = 28;
+constexpr int kLevelCount = 64;
 constexpr quint16 kEndWord = 0xFFFF;
 
 // clang-format off
@@ -615,12 +616,25 @@ TRectEntity* TDGNImport::GetLevels()
     if (!FLevels) {
         Owned<TRectEntity> root = New<TRectEntity>();
         root->SetName(FFileName);
-        for (int i = 0; i < 64; ++i)
-            root->AddNamed<TRectEntity>("Level " + QString::number(i));
         FLevels = root.Release();
         SetOutput(FLevels);
     }
     return FLevels;
+}
+
+void TDGNImport::PutBackAllLevels()
+{
+    // A reading frees the levels that it left empty; the next one finds each level again at its number.
+    TRectEntity& levels = *GetLevels();
+    for (int i = 0; i < kLevelCount; ++i) {
+        const QString name = "Level " + QString::number(i);
+        if (i < levels.Count() && levels.Get(i)->GetName() == name)
+            continue;
+        Owned<TRectEntity> level = New<TRectEntity>();
+        level->SetName(name);
+        levels.InsertElement(i, level);
+        level.Release();
+    }
 }
 
 TRectEntity* TDGNImport::GetLevel(int level)
@@ -727,7 +741,7 @@ void TDGNImport::DoIt()
     // A reading broken off gives up the levels that it made, as a refused file gives none; levels that a caller
     // gave, or an earlier run made, keep what they held.
     const bool madeLevels = !FLevels;
-    GetLevels();
+    PutBackAllLevels();
     leftOut_ = {};
     std::vector<int> countsBefore;
     for (int i = 0; i < GetLevels()->Count(); ++i)
@@ -780,7 +794,7 @@ void TDGNImport::DoIt()
     if (!broken && !leftOut_.Empty())
         PostProtocolLine(QString("Z výkresu \"%1\" se nenačetly prvky, které import nečte: %2")
                              .arg(FFileName, leftOut_.Listed()));
-    for (int i = 63; i >= 0; --i) {
+    for (int i = kLevelCount - 1; i >= 0; --i) {
         TElement* level = FLevels->Get(i);
         if (As<TEntity>(level)->NoElements())
             FLevels->FreeElement(level);

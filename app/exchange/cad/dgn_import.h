@@ -60,6 +60,8 @@ protected:
 private:
     struct Reading;
 
+    /// Gives the tree its 64 levels in order, so that a level is found by its number.
+    void PutBackAllLevels();
     void FillTextStyle(int code);
     /// Frees what each level holds beyond the count it had before.
     void TakeBack(const std::vector<int>& countsBefore);

@@ -224,6 +224,39 @@ TEST_F(DgnImport, TellsTheElementsThatItPassesOver)
     EXPECT_TRUE(prompt.Texts().isEmpty());
 }
 
+TEST_F(DgnImport, ASecondFileReadByTheSameToolAddsItsLevelsInOrder)
+{
+    // As a script reads two drawings through one tool: the second file's levels are not among the first's.
+    const auto drawing = [](std::initializer_list<int> levels) {
+        DgnWriter dgn;
+        dgn.DesignHeader();
+        for (const int level : levels) {
+            dgn.Begin(DgnWriter::Line, level);
+            for (const qint32 value : {0, 0, 1000 * level, 1000})
+                dgn.Long(value);
+            dgn.End();
+        }
+        dgn.Finish();
+        return dgn.Data();
+    };
+    tool = New<TDGNImport>();
+    tool->FFileName = folder.Write("first.dgn", drawing({10, 3}));
+    tool->DoIt();
+    tool->FFileName = folder.Write("second.dgn", drawing({4, 12, 10}));
+    tool->DoIt();
+    const Owned<TRectEntity> root = OwnedAs<TRectEntity>(tool->TakeOutput());
+    ASSERT_TRUE(root);
+    EXPECT_EQ(tool->FError, 0);
+    EXPECT_EQ(Names(*root), QStringList({"Level 3", "Level 4", "Level 10", "Level 12"}));
+    std::vector<std::pair<QString, double>> ends;
+    for (TEntity* level : root->ElementsOf<TEntity>())
+        for (TKavonLineElement* line : level->ElementsOf<TKavonLineElement>())
+            ends.emplace_back(level->GetName(), LineOf(line)->Coords().back().X);
+    EXPECT_EQ(ends, (std::vector<std::pair<QString, double>>{
+                        {"Level 3", 3}, {"Level 4", 4}, {"Level 10", 10}, {"Level 10", 10}, {"Level 12", 12}}));
+    EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
+}
+
 TEST_F(DgnImport, AReadingThatTheUserBreaksOffGivesNoLevelsAndSaysSo)
 {
     tool = New<TDGNImport>();
