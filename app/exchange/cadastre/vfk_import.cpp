@@ -227,6 +227,9 @@ struct TCreateParcelModelFromISKN::Reading {
     std::vector<NumberText> texts;
     /// The identifiers of the PAR rows read, which no two may share.
     std::unordered_set<QString> parcelRows;
+    /// The lines that lack a point or have a connection that is not read ("HP_ID 12"), in the order first met.
+    std::vector<QString> linesLackingPoints;
+    std::unordered_set<QString> lacking;
     /// In the order of the file; Lide gets them only once the reading has succeeded.
     std::vector<Ref<Tgis_Person>> personOrder;
     Owned<TEntity> records = New<TOwnerEntity>();
@@ -451,11 +454,23 @@ void TCreateParcelModelFromISKN::DoIt()
     PostProtocolLine(QString("Katastr %1: %2 parcel, %3 čísel parcel mimo plochy, %4 čísel bez parcely")
                          .arg(FFileName, QString::number(reading_->parts.size()), QString::number(FTXErr),
                               QString::number(FTXNopar)));
-    if (FLostPoint)
-        PostProtocolLine("Některé body linií v souboru chybí");
+    ReportLinesLackingPoints();
     if (FUndeclaredRows > 0)
         PostProtocolLine(QString("Řádků před popisem svého bloku: %1").arg(FUndeclaredRows));
     ReportRefusedRows();
+}
+
+void TCreateParcelModelFromISKN::ReportLinesLackingPoints()
+{
+    const std::vector<QString>& lines = reading_->linesLackingPoints;
+    if (lines.empty())
+        return;
+    constexpr qsizetype kShown = 10;
+    QStringList named(lines.begin(), lines.begin() + std::min<qsizetype>(qsizetype(lines.size()), kShown));
+    if (qsizetype(lines.size()) > kShown)
+        named << "a dalších " + QString::number(qsizetype(lines.size()) - kShown);
+    PostProtocolLine(QString("Některé body linií v souboru chybí. Linií bez některého bodu: %1 (%2)")
+                         .arg(QString::number(lines.size()), named.join(", ")));
 }
 
 void TCreateParcelModelFromISKN::ReportRefusedRows()
@@ -573,19 +588,26 @@ bool TCreateParcelModelFromISKN::ReadFile(const QString& fileName)
             if (!ok)
                 connection = 5;
             VfkLine* line = nullptr;
-            if (const QString hp = text(u"HP_ID"); !hp.isEmpty())
+            QString lineName;
+            if (const QString hp = text(u"HP_ID"); !hp.isEmpty()) {
                 line = &r.parcelLines[hp];
-            else if (FLIN_PARSLU) {
-                if (const QString ob = text(u"OB_ID"); !ob.isEmpty())
+                lineName = "HP_ID " + hp;
+            } else if (FLIN_PARSLU) {
+                if (const QString ob = text(u"OB_ID"); !ob.isEmpty()) {
                     line = &r.buildingLines[ob];
-                else if (const QString dpm = text(u"DPM_ID"); !dpm.isEmpty())
+                    lineName = "OB_ID " + ob;
+                } else if (const QString dpm = text(u"DPM_ID"); !dpm.isEmpty()) {
                     line = &r.otherLines[dpm];
+                    lineName = "DPM_ID " + dpm;
+                }
             }
             if (!line)
                 continue;
             const auto point = r.points.find(text(u"BP_ID"));
             if ((connection > 4 && connection != 16) || point == r.points.end()) {
                 FLostPoint = true;
+                if (r.lacking.insert(lineName).second)
+                    r.linesLackingPoints.push_back(lineName.left(60));
                 continue;
             }
             line->points.push_back({Integer(field(u"PORADOVE_CISLO_BODU")), point->second.at, point->second.quality});

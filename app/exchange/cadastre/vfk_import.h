@@ -97,6 +97,8 @@ private:
     /// Refuses a file that declares UTF-8 and is not written in it.
     bool CheckUtf8(const QString& fileName, const QByteArray& bytes);
     void ReportRefusedRows();
+    /// Tells how many lines lack a point, naming the first few.
+    void ReportLinesLackingPoints();
     void ProcessAfterRead();
     void CreateAreas();
     void CreateParcels();

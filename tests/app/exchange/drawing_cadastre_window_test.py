@@ -22,7 +22,9 @@ parcels of the first, is imported only after the question "Import nahradí parce
 Ne leaves the parcels, owners and persons as they were, Ano replaces them whole, none of them twice. So is the
 first, over the owner that a script run by "RYN v tichém módu" gives the project without parcels, as the owners'
 synchronisation leaves one, after "Import nahradí vlastníky tohoto projektu. Pokračovat?": Ne keeps the owner. The drawing imported a second time asks whether to replace its
-layer: Ne leaves it, Ano replaces it, and neither brings its lines twice.
+layer: Ne leaves it, Ano replaces it, and neither brings its lines twice. Two design files read by a script through
+one reader give the levels of both, in the order of their numbers. An exchange file whose boundary names a point
+that it has not is told with the count of such lines and their identifiers.
 
 Usage: drawing_cadastre_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
@@ -163,15 +165,16 @@ REPLACE_DRAWING = "Import nahradí vrstvu DXF kresba.dxf tohoto projektu. Pokra�
 DGN_RESOLUTION = 1.0
 
 
-def write_dgn(folder):
+def write_dgn(folder, name="kresba", drawn=DGN_FEATURES, text=DGN_TEXT):
     features = [{"type": "Feature", "properties": {"Level": level}, "geometry": geometry}
-                for level, geometry in DGN_FEATURES]
-    level, text, (x, y) = DGN_TEXT
-    features.append({"type": "Feature", "properties": {"Level": level, "Text": text},
-                     "geometry": {"type": "Point", "coordinates": [x, y]}})
-    source = os.path.join(folder, "kresba.geojson")
+                for level, geometry in drawn]
+    if text:
+        level, words, (x, y) = text
+        features.append({"type": "Feature", "properties": {"Level": level, "Text": words},
+                         "geometry": {"type": "Point", "coordinates": [x, y]}})
+    source = os.path.join(folder, name + ".geojson")
     json.dump({"type": "FeatureCollection", "features": features}, open(source, "w"))
-    drawing = os.path.join(folder, "kresba.dgn")
+    drawing = os.path.join(folder, name + ".dgn")
     written = subprocess.run(["ogr2ogr", "-f", "DGN", "-dsco", "ORIGIN=0,0,0", drawing, source],
                              capture_output=True, text=True, timeout=PATIENCE)
     if written.returncode != 0 or not os.path.exists(drawing):
@@ -556,6 +559,21 @@ def main():
         if made.returncode != 0 or not tables:
             fail("the program makes no plan in the folder VOQ: %s" % made.stderr[-2000:])
 
+        # A script that reads two design files through one reader, as the reader's own description allows: the
+        # second file's levels, which the first has not, join the first's in the order of their numbers.
+        other = write_dgn(files, "druha", [(2, {"type": "LineString", "coordinates": [[0.0, 0.0], [10.0, 10.0]]}),
+                                           (7, {"type": "LineString", "coordinates": [[5.0, 0.0], [5.0, 10.0]]})],
+                          None)
+        script = os.path.join(folder, "two_drawings.ryn")
+        open(script, "w").write(
+            "reader:TElement = Create(TDGNImport, Reader)\n"
+            'reader.FileName = "%s"\nreader.DoIt()\nreader.FileName = "%s"\nreader.DoIt()\n'
+            "names:STRING = 'Levels:'\nFOR level IN reader.Output\n  names = Cat(names, ',', level.Name)\nEND\n"
+            "InformUser(names)\nClose()\n" % (dgn, other))
+        read = run_start_script(program, script, SOURCE_FOLDER, environment)
+        if "Levels:,Level 2,Level 3,Level 4,Level 7" not in read.stderr:
+            fail("two design files read through one reader give %r" % read.stderr[-2000:])
+
         project.start()
         for kind, path, words in refusals:
             project.refused(kind, path, words)
@@ -665,6 +683,15 @@ def main():
             project.question(REPLACE, "alt+a")
             project.quiet("the import of the exchange file saved as " + encoding)
             check_parcels(project.save(), source, "after the import of the exchange file saved as " + encoding)
+        # A point row of the first parcel's boundary that names a point which the file has not: the import tells
+        # how many lines lack a point, and which.
+        lines = register.split(b"\r\n")
+        at = next(index for index, line in enumerate(lines) if line.startswith(b"&DSBP;"))
+        lacking = written("chybi.vfk", b"\r\n".join(lines[:at] + [b'&DSBP;99;0;999999;9;;1;;;"1"'] + lines[at:]))
+        project.import_file(VFK, lacking)
+        project.question(REPLACE, "alt+a")
+        project.quiet("the import of an exchange file that lacks a point")
+        told_in_protocol(screen, folder, "Některé body linií v souboru chybí. Linií bez některého bodu: 1 (HP_ID 1)")
         # The program is still at the planner's service: its menu opens and its dialog comes.
         screen.open_and_cancel(project.window, 0, "Import dat", DXF[0], "^%s" % re.escape(DXF[1]),
                                "to choose a drawing at the end")

@@ -164,7 +164,7 @@ TEST_F(VfkImport, AnEmptyConnectionParameterIsAnOrdinaryPoint)
 TEST_F(VfkImport, RowsTable)
 {
     // The row of the register's own example, and rows that break the usual shape of a file.
-    const QByteArray file = "&HCODEPAGE;\"UTF-8\"\r\n"
+    QByteArray file = "&HCODEPAGE;\"UTF-8\"\r\n"
                             "&DPAR;1;600001;99;0;;2;;;;;100;\r\n"  // before its declaration
                             "&BSOBR;ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;KODCHB_KOD N1\r\n"
                             "&DSOBR;1;100.00;100.00;3\r\n&DSOBR;2;100.00;110.00;3\r\n"
@@ -186,6 +186,9 @@ TEST_F(VfkImport, RowsTable)
     ASSERT_EQ(Import(folder.Write("rows.vfk", file)), 0);
     EXPECT_EQ(tool->FUndeclaredRows, 1);
     EXPECT_TRUE(tool->FLostPoint);
+    // The lines that lack a point are counted, each once, and named.
+    EXPECT_THAT(prompt.ProtocolLines(),
+                testing::Contains("Některé body linií v souboru chybí. Linií bez některého bodu: 2 (HP_ID 2, HP_ID 3)"));
     EXPECT_EQ(tool->FTXErr, 1);
     const auto parts = Parts();
     ASSERT_EQ(parts.size(), 1u);
@@ -198,6 +201,17 @@ TEST_F(VfkImport, RowsTable)
     EXPECT_EQ(As<Tgis_Person>(people->Get(0))->FPRIJMENI, u"Novák; st.");
     EXPECT_EQ(As<Tgis_Person>(people->Get(0))->FOBEC, u"Brno");
     EXPECT_EQ(As<Tgis_Person>(people->Get(1))->FOBEC, u"");
+
+    // Of many such lines the first ten are named.
+    QByteArray lost;
+    for (int line = 100; line < 112; ++line)
+        lost += "&DSBP;77;1;" + QByteArray::number(line) + ";\"1\"\r\n";
+    file.replace("&BOPSUB;", lost + "&BOPSUB;");
+    ASSERT_EQ(Import(folder.Write("lost.vfk", file)), 0);
+    EXPECT_THAT(prompt.ProtocolLines(),
+                testing::Contains("Některé body linií v souboru chybí. Linií bez některého bodu: 14 (HP_ID 2, HP_ID 3, "
+                         "HP_ID 100, HP_ID 101, HP_ID 102, HP_ID 103, HP_ID 104, HP_ID 105, HP_ID 106, HP_ID 107, "
+                         "a dalších 4)"));
 }
 
 TEST_F(VfkImport, ReadsNumbersInEachFormTheyComeIn)
