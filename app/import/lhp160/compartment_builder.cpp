@@ -72,7 +72,10 @@ private:
         subCompartments->SetNovyPrvek(letter);
         subCompartment_ = subCompartments->GetAktualniPrvek();
         if (!subCompartment_) {
-            ShowMessage("nelze přidat stejný dílec");
+            const QString compartment = QString::number(compartment_->FODD);
+            ShowMessage(QString("nelze přidat stejný dílec %1%2: v oddělení %1 je už dříve, tyto jeho záznamy nebudou "
+                                "načteny")
+                            .arg(compartment, letter.trimmed()));
             // Its records were read with the first run of the letter.
             while (InCompartment() && cursor_.D(8) == letter)
                 cursor_.Next();
