@@ -118,6 +118,15 @@ void PublishFilling(Publisher<TLesniCelek>& p)
             if (!compartment)
                 return false;
             auto* filling = dynamic_cast<PlanFilling*>(plan.filling.get());
+            // Compartment 0 stands for no compartment where the plan is read (its tables' rows of any
+            // compartment, the first compartment of the plan), and a number below it has no place in the
+            // plan's list: the source is refused as it is for a number twice.
+            if (filling && compartment->FODD < 1) {
+                const QString number = QString::number(compartment->FODD);
+                ShowMessage("Oddělení " + number + " nelze převzít do plánu: číslo oddělení musí být kladné.");
+                PostProtocolLine("Oddělení " + number + " neuloženo: číslo není kladné.");
+                return false;
+            }
             if (filling && !filling->TakesNumber(compartment->FODD)) {
                 const QString number = QString::number(compartment->FODD);
                 ShowMessage("Oddělení " + number + " je ve zdroji vícekrát. Plán může mít každé číslo oddělení "

@@ -13,7 +13,8 @@ Ne leave its tables as they were.
 A compartment of the standard numbered beyond 30000 must come in as any other. A damaged source must be told as
 such and leave the project's plan, byte for byte, as it was: a record file cut in the middle of a record, a record
 of a unit other than its file's, a file of another plan in the same folder, a record of the standard without its
-last fields, a folder of the standard without its records. Files of older
+last fields, a folder of the standard without its records, a compartment of the standard numbered 0 or -3. A
+sub-compartment whose letter comes again after another is told by its designation. Files of older
 plans as other systems write them (lines ended by CR or LF alone, the end-of-file character of DOS, UTF-8 with its
 byte-order mark) must give the same plan, and a value that is no number be told with its letters as the file
 means them. A layer must reach the saved data file, and a damaged layer file must be told with the layers as they
@@ -380,6 +381,15 @@ def main():
         kib.save()
         check_plan(kib, lhp160_tables(LHP160), "the import of record files in UTF-16")
 
+        # A sub-compartment whose letter comes again after another is told by its designation, and its second
+        # run of records left out.
+        again = write_files(os.path.join(sources, "lhp160-again"), {"405162.01V": records(
+            LHP160["405162.01V"][:3] + [Row(7, "A", "4", "SM", 100, 50, 20, 40, 8)])})
+        told = kib.import_older_plan(os.path.join(again, "405162.01V"), told_on_the_way=True)
+        if told != ["nelze přidat stejný dílec 7A: v oddělení 7 je už dříve, tyto jeho záznamy nebudou načteny",
+                    DONE + "1"]:
+            fail("the import of a sub-compartment whose letter comes again tells %r" % told)
+
         told = kib.import_older_plan(os.path.join(fst, "PP.FST"))
         if told != [DONE + "2"]:
             fail("the import of the files of the standard tells %r" % told)
@@ -431,6 +441,13 @@ def main():
             **FST, "PP.FST": fst_data(FST_FIELDS, FST_ROWS[:3] + [FST_ROWS[3][:8]])})
         refused(kib, os.path.join(short, "PP.FST"), "a record of the standard without its last fields",
                 "končí uprostřed záznamu oddělení 5")
+        # Compartment 0 stands for none in the plan, and a plan has no place for a number below it.
+        for number in ("0", "-3"):
+            numbered = write_files(os.path.join(sources, "fst" + number), {
+                **FST, "PP.FST": fst_data(FST_FIELDS, [[number] + row[1:] if row[0] == "5" else row
+                                                       for row in FST_ROWS])})
+            refused(kib, os.path.join(numbered, "PP.FST"), "a compartment numbered " + number,
+                    "Oddělení %s nelze převzít do plánu: číslo oddělení musí být kladné." % number)
         lone = write_files(os.path.join(sources, "lone"), {name: data for name, data in FST.items()
                                                            if name != "PP.FST"})
         refused(kib, os.path.join(lone, "LHC.FST"), "a folder of the standard without its records",

@@ -113,6 +113,15 @@ TEST_F(OlderPlanMenu, ADamagedOlderPlanLeavesThePlanAsItWas)
          "obsahuje větu lesního celku 405163 (oddělení 6)"},
         {"a record of the standard cut", "PP.FST", standard,
          "končí uprostřed záznamu oddělení 2, v poli PSK"},
+        // Compartment 0 stands for none in the plan, and a plan has no place for a number below it.
+        {"compartment 0 of the standard", "PP.FST",
+         FstData(pp, {{"0", "a", "1", "1a", "1a", "SM", "40", "100"}, {"2", "a", "1", "3", "3", "DB", "30", "100"}}),
+         "Oddělení 0 nelze převzít do plánu: číslo oddělení musí být kladné."},
+        {"compartment -3 of the standard", "PP.FST",
+         FstData(pp, {{"-3", "a", "1", "1a", "1a", "SM", "40", "100"}, {"2", "a", "1", "3", "3", "DB", "30", "100"}}),
+         "Oddělení -3 nelze převzít do plánu: číslo oddělení musí být kladné."},
+        {"compartment 0 of the records", "405162.01V", Records({{0, "a", "1a", "SM"}, {8, "a", "1a"}}),
+         "Oddělení 0 nelze převzít do plánu: číslo oddělení musí být kladné."},
     };
     for (const auto& damaged : cases) {
         const TempFolder folder;
