@@ -16,6 +16,8 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+
 // Working through a unit one compartment at a time.
 namespace kib {
 
@@ -70,10 +72,28 @@ QString ListKey(const QString& number)
     return DoplnZleva(number, 3, u' ');
 }
 
+/// The number that a line of a list names, before any "=".
+std::optional<qint64> NumberOfLine(const QString& line)
+{
+    bool ok = false;
+    const qint64 number = QStringView(line).left(line.indexOf(u'=')).trimmed().toLongLong(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
+/// Sorted, the lines follow the numbers that they name: a key is padded to three places only, so compartment
+/// 1000 would come as text between 100 and 101. Lines that name no number follow, as text.
 Owned<TStringListElement> ListOf(QStringList lines, bool sorted)
 {
     if (sorted) {
-        lines.sort();
+        std::ranges::stable_sort(lines, [](const QString& left, const QString& right) {
+            const std::optional<qint64> a = NumberOfLine(left);
+            const std::optional<qint64> b = NumberOfLine(right);
+            if (a.has_value() != b.has_value())
+                return a.has_value();
+            if (a && *a != *b)
+                return *a < *b;
+            return left < right;
+        });
         lines.removeDuplicates();
     }
     return StringListNaElement(lines);

@@ -100,6 +100,23 @@ TEST_P(ForestUnit, AReadPastTheEndKeepsTheLastCompartmentCurrent)
     EXPECT_EQ(unit->LHC()->Oddeleni()->FODD, 2);
 }
 
+TEST_P(ForestUnit, CompartmentsOfFourDigitsFollowThoseOfThree)
+{
+    // The list keeps its keys as they are stored, padded to three places, and orders them by number.
+    FillPlan(plan.Folder(), {1000, 999, 7, 1001, 100});
+    const Owned<TLesniCelek> unit = Opened();
+    EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  7", "100", "999", "1000", "1001"));
+    std::vector<int> walked{unit->LHC()->Oddeleni()->FODD};
+    while (!unit->KonecOddeleni()) {
+        unit->nactiOddeleni(false);
+        walked.push_back(unit->LHC()->Oddeleni()->FODD);
+    }
+    EXPECT_THAT(walked, ElementsAre(7, 100, 999, 1000, 1001));
+    // So does the list that the unit keeps beside it, read again.
+    const Owned<TLesniCelek> again = Opened();
+    EXPECT_THAT(again->SeznamOddeleni()->CreateStringList(), ElementsAre("  7", "100", "999", "1000", "1001"));
+}
+
 TEST_P(ForestUnit, StepsByTheListAndByLevel)
 {
     FillPlan(plan.Folder(), {100, 5, 12});
