@@ -311,11 +311,11 @@ def check_plan(kib, wanted, what):
                                                                           "\n".join(differences[:20])))
 
 
-def refused(kib, path, what, expected):
-    """The import of a damaged source: told, with the text expected among what it says, and the plan's files as
-    they were."""
+def refused(kib, path, what, expected, told_on_the_way=False):
+    """The import of a damaged source: told, with the text expected among what it says (`told_on_the_way` also
+    while the import runs), and the plan's files as they were."""
     before = kib.project_files()
-    told = kib.import_older_plan(path)
+    told = kib.import_older_plan(path, told_on_the_way=told_on_the_way)
     if any(DONE in text for text in told) or not any(expected in text for text in told):
         fail("the import of %s tells %r, not %r" % (what, told, expected))
     changed = changed_files(kib.project_files(), before)
@@ -447,7 +447,7 @@ def main():
                 **FST, "PP.FST": fst_data(FST_FIELDS, [[number] + row[1:] if row[0] == "5" else row
                                                        for row in FST_ROWS])})
             refused(kib, os.path.join(numbered, "PP.FST"), "a compartment numbered " + number,
-                    "Oddělení %s nelze převzít do plánu: číslo oddělení musí být kladné." % number)
+                    "Oddělení %s nelze převzít do plánu: číslo oddělení musí být kladné." % number, True)
         lone = write_files(os.path.join(sources, "lone"), {name: data for name, data in FST.items()
                                                            if name != "PP.FST"})
         refused(kib, os.path.join(lone, "LHC.FST"), "a folder of the standard without its records",
