@@ -14,7 +14,8 @@ A compartment of the standard numbered beyond 30000 must come in as any other. A
 such and leave the project's plan, byte for byte, as it was: a record file cut in the middle of a record, a record
 of a unit other than its file's, a file of another plan in the same folder, a record of the standard without its
 last fields, a folder of the standard without its records, a compartment of the standard numbered 0 or -3. A
-sub-compartment whose letter comes again after another is told by its designation. Files of older
+sub-compartment whose letter comes again after another is told by its designation. A script that reads the list of
+the compartments of a plan of the standard finds 1000 after 999. Files of older
 plans as other systems write them (lines ended by CR or LF alone, the end-of-file character of DOS, UTF-8 with its
 byte-order mark) must give the same plan, and a value that is no number be told with its letters as the file
 means them. A layer must reach the saved data file, and a damaged layer file must be told with the layers as they
@@ -24,6 +25,7 @@ Usage: older_imports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
 import json
 import os
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -35,7 +37,8 @@ for place in ("../../support", "../exchange"):
 from model_file import ModelFile  # noqa: E402
 from plan_exchange_window_test import new_project  # noqa: E402
 from program_window import (  # noqa: E402
-    Screen, changed_files, command_line, digest, end_test, fail, fst_data, project_files, said, sample_program)
+    Screen, changed_files, command_line, digest, end_test, fail, fst_data, project_files, run_start_script, said,
+    sample_program)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -350,6 +353,18 @@ def main():
         sources = os.path.join(folder, "sources")
         lhp160 = write_files(os.path.join(sources, "lhp160"), {name: records(rows) for name, rows in LHP160.items()})
         fst = write_files(os.path.join(sources, "fst"), FST)
+        # The list of a plan's compartments follows their numbers, 1000 after 999, as a script reads it.
+        thousand = write_files(os.path.join(sources, "fst-1000"), {**FST, "PP.FST": fst_data(
+            FST_FIELDS, [["1000"] + FST_ROWS[0][1:], ["7"] + FST_ROWS[0][1:], ["999"] + FST_ROWS[0][1:]])})
+        script = os.path.join(folder, "list.ryn")
+        open(script, "w").write(
+            'source:TElement = Create(TLesniCelek, Source)\n'
+            'source.NajdiTypDatLHP("False", "%s", "False", "True", "True", "True")\n'
+            'InformUser(Cat("List:", source.SeznamOddeleni.ValuesString))\nsource.Free()\nClose()\n' % thousand)
+        listed = run_start_script(program, script, SOURCE_FOLDER, environment)
+        line = next((line for line in listed.stderr.splitlines() if line.startswith("List:")), "")
+        if [int(number) for number in re.findall(r"-?\d+", line)] != [5, 7, 999, 1000]:
+            fail("the list of the compartments 1000, 7, 999 and 5 (of the bare land) reads %r: %s" % (line, listed.stderr[-2000:]))
 
         kib = Program(screen, program, environment, log)
         before = kib.project_files()
