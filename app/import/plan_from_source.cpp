@@ -123,7 +123,8 @@ void PublishFilling(Publisher<TLesniCelek>& p)
             // plan's list: the source is refused as it is for a number twice.
             if (filling && compartment->FODD < 1) {
                 const QString number = QString::number(compartment->FODD);
-                ShowMessage("Oddělení " + number + " nelze převzít do plánu: číslo oddělení musí být kladné.");
+                ShowMessage("Oddělení " + number +
+                            " nelze převzít do plánu: číslo oddělení musí být kladné.");
                 PostProtocolLine("Oddělení " + number + " neuloženo: číslo není kladné.");
                 return false;
             }

@@ -227,7 +227,8 @@ struct TCreateParcelModelFromISKN::Reading {
     std::vector<NumberText> texts;
     /// The identifiers of the PAR rows read, which no two may share.
     std::unordered_set<QString> parcelRows;
-    /// The lines that lack a point or have a connection that is not read ("HP_ID 12"), in the order first met.
+    /// The lines that lack a point or have a connection that is not read ("HP_ID 12"), in the order first
+    /// met.
     std::vector<QString> linesLackingPoints;
     std::unordered_set<QString> lacking;
     /// In the order of the file; Lide gets them only once the reading has succeeded.

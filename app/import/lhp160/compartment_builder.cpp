@@ -73,9 +73,8 @@ private:
         subCompartment_ = subCompartments->GetAktualniPrvek();
         if (!subCompartment_) {
             const QString compartment = QString::number(compartment_->FODD);
-            ShowMessage(QString("nelze přidat stejný dílec %1%2: v oddělení %1 je už dříve, tyto jeho záznamy nebudou "
-                                "načteny")
-                            .arg(compartment, letter.trimmed()));
+            ShowMessage("nelze přidat stejný dílec " + compartment + letter.trimmed() + ": v oddělení " +
+                        compartment + " je už dříve, tyto jeho záznamy nebudou načteny");
             // Its records were read with the first run of the letter.
             while (InCompartment() && cursor_.D(8) == letter)
                 cursor_.Next();

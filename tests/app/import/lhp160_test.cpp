@@ -147,8 +147,9 @@ TEST_F(Lhp160, RepeatedDataAreToldAndSkippedOnce)
     const Owned<TOddeleni> first = ReadFirst(records);
     ASSERT_TRUE(first);
     EXPECT_THAT(GroupNames(*first), ElementsAre("7aa 3a", "7ba 2a", "7ba 3b"));
-    EXPECT_THAT(prompt.Texts(), Contains("nelze přidat stejný dílec 7a: v oddělení 7 je už dříve, tyto jeho záznamy "
-                                          "nebudou načteny"));
+    EXPECT_THAT(prompt.Texts(),
+                Contains("nelze přidat stejný dílec 7a: v oddělení 7 je už dříve, tyto jeho záznamy "
+                         "nebudou načteny"));
     EXPECT_TRUE(Told(prompt, " vyskytuje se duplicitní označení porostní skupiny."));
     ASSERT_EQ(reader->Number(7), 9);
 

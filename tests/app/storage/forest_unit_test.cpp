@@ -114,7 +114,8 @@ TEST_P(ForestUnit, CompartmentsOfFourDigitsFollowThoseOfThree)
     EXPECT_THAT(walked, ElementsAre(7, 100, 999, 1000, 1001));
     // So does the list that the unit keeps beside it, read again.
     const Owned<TLesniCelek> again = Opened();
-    EXPECT_THAT(again->SeznamOddeleni()->CreateStringList(), ElementsAre("  7", "100", "999", "1000", "1001"));
+    EXPECT_THAT(again->SeznamOddeleni()->CreateStringList(),
+                ElementsAre("  7", "100", "999", "1000", "1001"));
 }
 
 TEST_P(ForestUnit, StepsByTheListAndByLevel)

@@ -252,8 +252,9 @@ TEST_F(DgnImport, ASecondFileReadByTheSameToolAddsItsLevelsInOrder)
     for (TEntity* level : root->ElementsOf<TEntity>())
         for (TKavonLineElement* line : level->ElementsOf<TKavonLineElement>())
             ends.emplace_back(level->GetName(), LineOf(line)->Coords().back().X);
-    EXPECT_EQ(ends, (std::vector<std::pair<QString, double>>{
-                        {"Level 3", 3}, {"Level 4", 4}, {"Level 10", 10}, {"Level 10", 10}, {"Level 12", 12}}));
+    EXPECT_EQ(ends,
+              (std::vector<std::pair<QString, double>>{
+                  {"Level 3", 3}, {"Level 4", 4}, {"Level 10", 10}, {"Level 10", 10}, {"Level 12", 12}}));
     EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
 }
 

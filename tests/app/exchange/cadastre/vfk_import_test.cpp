@@ -165,30 +165,31 @@ TEST_F(VfkImport, RowsTable)
 {
     // The row of the register's own example, and rows that break the usual shape of a file.
     QByteArray file = "&HCODEPAGE;\"UTF-8\"\r\n"
-                            "&DPAR;1;600001;99;0;;2;;;;;100;\r\n"  // before its declaration
-                            "&BSOBR;ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;KODCHB_KOD N1\r\n"
-                            "&DSOBR;1;100.00;100.00;3\r\n&DSOBR;2;100.00;110.00;3\r\n"
-                            "&DSOBR;3;110.00;110.00;3\r\n&DSOBR;4;110.00;100.00;3\r\n"
-                            "&BSBP;BP_ID N30;PORADOVE_CISLO_BODU N38;HP_ID N30;PARAMETRY_SPOJENI T100\r\n"
-                            "&DSBP;1;1;1;\"1\"\r\n&DSBP;2;2;1;\"1\"\r\n&DSBP;3;3;1;\"1\"\r\n&DSBP;4;4;1;\"1\"\r\n"
-                            "&DSBP;1;5;1;\"1\"\r\n"
-                            // A point that is not there, and a connection that is not read.
-                            "&DSBP;77;6;2;\"1\"\r\n&DSBP;3;1;3;\"7\"\r\n"
-                            "&BOPSUB;ID N30;PRIJMENI T100;OBEC T48\r\n"
-                            "&DOPSUB;1;\"Novák; st.\";\"Brno\"\r\n&DOPSUB;2;\"Malý\"\r\n"
-                            "&BPAR;ID N30;KATUZE_KOD N6;KMENOVE_CISLO_PAR N5;PODDELENI_CISLA_PAR N3;"
-                            "DRUH_CISLOVANI_PAR N1;VYMERA_PARCELY N9\r\n"
-                            "&DPAR;10;600001;15;2;1;1234\r\n"
-                            "&BOP;OPAR_TYPE T10;PAR_ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;TEXT T255\r\n"
-                            "&DOP;\"PC\";10;105.00;105.00;\"15/2\"\r\n"
-                            "&DOP;\"PC\";99;500.00;500.00;\"3\"\r\n"  // in no area
-                            "&K\r\n";
+                      "&DPAR;1;600001;99;0;;2;;;;;100;\r\n" // before its declaration
+                      "&BSOBR;ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;KODCHB_KOD N1\r\n"
+                      "&DSOBR;1;100.00;100.00;3\r\n&DSOBR;2;100.00;110.00;3\r\n"
+                      "&DSOBR;3;110.00;110.00;3\r\n&DSOBR;4;110.00;100.00;3\r\n"
+                      "&BSBP;BP_ID N30;PORADOVE_CISLO_BODU N38;HP_ID N30;PARAMETRY_SPOJENI T100\r\n"
+                      "&DSBP;1;1;1;\"1\"\r\n&DSBP;2;2;1;\"1\"\r\n&DSBP;3;3;1;\"1\"\r\n&DSBP;4;4;1;\"1\"\r\n"
+                      "&DSBP;1;5;1;\"1\"\r\n"
+                      // A point that is not there, and a connection that is not read.
+                      "&DSBP;77;6;2;\"1\"\r\n&DSBP;3;1;3;\"7\"\r\n"
+                      "&BOPSUB;ID N30;PRIJMENI T100;OBEC T48\r\n"
+                      "&DOPSUB;1;\"Novák; st.\";\"Brno\"\r\n&DOPSUB;2;\"Malý\"\r\n"
+                      "&BPAR;ID N30;KATUZE_KOD N6;KMENOVE_CISLO_PAR N5;PODDELENI_CISLA_PAR N3;"
+                      "DRUH_CISLOVANI_PAR N1;VYMERA_PARCELY N9\r\n"
+                      "&DPAR;10;600001;15;2;1;1234\r\n"
+                      "&BOP;OPAR_TYPE T10;PAR_ID N30;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;TEXT T255\r\n"
+                      "&DOP;\"PC\";10;105.00;105.00;\"15/2\"\r\n"
+                      "&DOP;\"PC\";99;500.00;500.00;\"3\"\r\n" // in no area
+                      "&K\r\n";
     ASSERT_EQ(Import(folder.Write("rows.vfk", file)), 0);
     EXPECT_EQ(tool->FUndeclaredRows, 1);
     EXPECT_TRUE(tool->FLostPoint);
     // The lines that lack a point are counted, each once, and named.
     EXPECT_THAT(prompt.ProtocolLines(),
-                testing::Contains("Některé body linií v souboru chybí. Linií bez některého bodu: 2 (HP_ID 2, HP_ID 3)"));
+                testing::Contains(
+                    "Některé body linií v souboru chybí. Linií bez některého bodu: 2 (HP_ID 2, HP_ID 3)"));
     EXPECT_EQ(tool->FTXErr, 1);
     const auto parts = Parts();
     ASSERT_EQ(parts.size(), 1u);
@@ -209,9 +210,10 @@ TEST_F(VfkImport, RowsTable)
     file.replace("&BOPSUB;", lost + "&BOPSUB;");
     ASSERT_EQ(Import(folder.Write("lost.vfk", file)), 0);
     EXPECT_THAT(prompt.ProtocolLines(),
-                testing::Contains("Některé body linií v souboru chybí. Linií bez některého bodu: 14 (HP_ID 2, HP_ID 3, "
-                         "HP_ID 100, HP_ID 101, HP_ID 102, HP_ID 103, HP_ID 104, HP_ID 105, HP_ID 106, HP_ID 107, "
-                         "a dalších 4)"));
+                testing::Contains(
+                    "Některé body linií v souboru chybí. Linií bez některého bodu: 14 (HP_ID 2, HP_ID 3, "
+                    "HP_ID 100, HP_ID 101, HP_ID 102, HP_ID 103, HP_ID 104, HP_ID 105, HP_ID 106, HP_ID 107, "
+                    "a dalších 4)"));
 }
 
 TEST_F(VfkImport, ReadsNumbersInEachFormTheyComeIn)
