@@ -17,7 +17,8 @@ KIB_ENUM(Tgr_Type, "grNone", "grPng", "grTiff")
 /// Error after setting FileName: 0 none, 1 no such file, 2 an extension other than ".png" or ".tif",
 /// 3 no world file, 4 a world file of fewer than 6 lines, 5 a world file whose pixel size or corner is no
 /// number or whose pixels have no size, 6 a world file that turns the picture by more than half a pixel
-/// (its lines 2 and 3), which the map cannot draw turned.
+/// (its lines 2 and 3), which the map cannot draw turned, 7 a world file that places it nowhere on the map
+/// (a corner or a pixel of 1E300).
 class TGis_GeoRaster : public TGraphicFileElement {
     KIB_CLASS(TGis_GeoRaster, TGraphicFileElement)
 public:

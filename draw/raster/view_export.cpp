@@ -124,6 +124,14 @@ void TRasTest::DoIt()
             device->GetProjection()->SetVirtualScale(old->GetProjection()->GetVirtualScale());
         }
         device->Reset();
+    } catch (const FileError& error) {
+        // The work raster beside the file cannot be made, in a folder that is gone or read-only: nothing is
+        // drawn and the old file stays.
+        return Report(error, kFileFailed);
+    } catch (const std::exception& error) {
+        return Report(error, kDrawingFailed);
+    }
+    try {
         borrowed.DrawOn(*device, true);
     } catch (const std::exception& error) {
         return Report(error, kDrawingFailed);

@@ -72,9 +72,13 @@ class MapProgram(SampleProgram):
         self.choose_tool("RASTERS", entry)
         self.screen.choose_file(title, path)
 
-    def refused(self, entry, title, path, what, reason=""):
-        """The file refused by the entry, told once with its name and the reason."""
+    def refused(self, entry, title, path, what, reason="", but_not=()):
+        """The file refused by the entry, told once with its name and the reason, and with none of the reasons
+        that do not apply."""
         self.add(entry, title, path)
         told = self.told(what)
         if len(told) != 1 or os.path.basename(path) not in told[0] or reason not in told[0]:
             fail("%s tells %r, not once with the file's name%s" % (what, told, " and %r" % reason if reason else ""))
+        wrong = [other for other in but_not if other in told[0]]
+        if wrong:
+            fail("%s tells %r, also with the reasons %r that do not apply" % (what, told[0], wrong))

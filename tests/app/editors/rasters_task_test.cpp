@@ -23,7 +23,8 @@ TEST_F(RastersTask, ARasterThatOpensStaysAndOneThatDoesNotIsTold)
     prompt.QueueText(folder.Path("missing.tif"));
     Choose("GDALRASTER");
     EXPECT_EQ(Script("ObjectModel.DATA.Layers.GEO.Count"), "1");
-    EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("nelze otevřít"));
+    EXPECT_EQ(prompt.Texts().last(),
+              "Rastr " + folder.Path("missing.tif") + " nelze otevřít (chyba 1: soubor neexistuje)");
 
     // A file that GDAL does not read is told once, as it is opened, and kept nowhere.
     const qsizetype said = prompt.Texts().size();
@@ -42,6 +43,42 @@ TEST_F(RastersTask, ARasterThatOpensStaysAndOneThatDoesNotIsTold)
     Choose("GEORASTER");
     EXPECT_EQ(Script("ObjectModel.DATA.Layers.GEO.Count"), "1");
     EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("chyba 5"));
+}
+
+// A picture that "Georastr" refuses is told with the one reason of its error, not with those of the others.
+TEST_F(RastersTask, ARefusedPictureIsToldTheReasonOfItsError)
+{
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    struct Case {
+        QString name;
+        QByteArray world;
+        QString told;
+    };
+    const Case cases[] = {
+        {"chybi.png", {}, "chyba 1 (soubor neexistuje)"},
+        {"sken.jpg", {}, "chyba 2 (přípona není .png ani .tif)"},
+        {"bez.png", {}, "chyba 3 (chybí soubor .pgw nebo .tfw)"},
+        {"kratky.png", "1\n0\n0\n", "chyba 4 (soubor .pgw nebo .tfw má méně než 6 řádků)"},
+        {"slova.png", "pixel\n0\n0\npixel\nwest\nnorth\n",
+         "chyba 5 (soubor .pgw nebo .tfw neudává velikost pixelu a roh číslem)"},
+        {"natoceny.png", "1\n0.5\n0.5\n-1\n-600000\n-1100000\n",
+         "chyba 6 (soubor .pgw nebo .tfw obrázek natáčí a mapa jej natočený nekreslí)"},
+        {"daleko.png", "1\n0\n0\n-1\n1e300\n-1100000\n",
+         "chyba 7 (soubor .pgw nebo .tfw obrázek neklade na žádné místo mapy)"},
+    };
+    Choose("RASTERS");
+    for (const Case& c : cases) {
+        const QString path = folder.Path(c.name);
+        if (c.name != "chybi.png")
+            picture.save(path, "PNG");
+        if (!c.world.isEmpty())
+            folder.Write(ChangeFileExt(c.name, ".pgw"), c.world);
+        prompt.QueueText(path);
+        Choose("GEORASTER");
+        EXPECT_EQ(prompt.Texts().last(), "Georastr " + path + ": " + c.told);
+    }
+    EXPECT_EQ(Script("ObjectModel.DATA.Layers.GEO.Count"), "0");
 }
 
 TEST_F(RastersTask, TheMapIsDrawnOverANewRasterAtOnce)
@@ -76,10 +113,12 @@ TEST_F(RastersTask, AnExportOfTheViewIsToldOnlyWhenItFails)
         EXPECT_TRUE(FileExists(folder.Path(name))) << command.toStdString();
         EXPECT_EQ(prompt.Texts().size(), said + 1) << prompt.Texts().join('\n').toStdString();
 
-        prompt.QueueText(folder.Path("missing/" + name));
+        // Nothing is saved into a folder that does not exist, and the planner reads why.
+        const QString missing = folder.Path("missing/" + name);
+        prompt.QueueText(missing);
         Choose(command);
-        EXPECT_THAT(prompt.Texts().last().toStdString(), testing::HasSubstr("nepodařilo uložit"))
-            << command.toStdString();
+        EXPECT_EQ(prompt.Texts().last(), (command == "EXPORTPICTURE" ? "Obrázek " : "Rastr ") + missing +
+                                             " se nepodařilo uložit (chyba 2: soubor nelze zapsat)");
     }
 }
 

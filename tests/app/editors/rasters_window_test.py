@@ -395,7 +395,8 @@ def main():
             file.write(png(40, 30, lambda x, y: MAGENTA))
         with open(os.path.join(files, "sken.pgw"), "w") as file:
             file.write("pixel\nnone\nnone\npixel\nwest\nnorth\n")
-        kib.refused("GEORASTER", "Georastr", nonsense, "a picture whose world file is nonsense")
+        kib.refused("GEORASTER", "Georastr", nonsense, "a picture whose world file is nonsense",
+                    "neudává velikost pixelu a roh číslem", but_not=("natáčí", "má méně než 6 řádků"))
         tall = tall_picture(files, forest)
         kib.add("GEORASTER", "Georastr", tall)
         kib.quiet("a picture of pixels two billion metres high")

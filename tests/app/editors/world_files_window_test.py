@@ -7,7 +7,7 @@ forest where the world file puts it: its upper half magenta and its lower half c
 place on the screen puts it. So must the same picture whose world file Notepad saved as "Unicode" (UTF-16), by
 "Georastr" and by "Rastr GDAL", and be saved by "Uložit Projekt" where its world file puts it. A GeoTIFF of a palette and one of 16 bits over the same place, added by "Rastr GDAL",
 must each be shown there in the same colours. A picture whose world file turns it (lines 2 and 3 not 0) must be
-refused by "Georastr" and by "Rastr GDAL", each once, with the file's name and the reason: drawn upright, it would
+refused by "Georastr" and by "Rastr GDAL", each once, with the file's name and its one reason: drawn upright, it would
 lie elsewhere. A picture with no georeference at all must be refused by "Rastr GDAL" in the same way: it would lie
 nowhere. So must the palette scan warped into UTM 33N and into S-JTSK of positive coordinates, each as one in
 another coordinate system, and a picture whose world file puts its corner at 1E300, by both entries. A BigTIFF of 16 bits added by "Georastr", orange, must be shown below them with no word in the protocol,
@@ -136,7 +136,8 @@ def main():
             if problem:
                 fail("on the screen, over the picture, %s: %s" % (kind, problem))
 
-        kib.refused("GEORASTER", "Georastr", turned, "a picture turned by its world file", "natáčí")
+        kib.refused("GEORASTER", "Georastr", turned, "a picture turned by its world file", "natáčí",
+                    but_not=("neexistuje", "neklade na žádné místo mapy"))
         kib.refused("GDALRASTER", "Rastr GDAL", turned, "a raster turned by its world file", "natočený")
         kib.refused("GDALRASTER", "Rastr GDAL", bare, "a raster with no georeference", "nemá georeferenci")
         # The same place in UTM, and in S-JTSK of positive coordinates, whose pixels would lie upside down: each
@@ -154,7 +155,7 @@ def main():
             with open(os.path.join(files, world), "w") as file:
                 file.write("%r\n0\n0\n%r\n1e300\n%r\n" % (step_x, -step_y, north))
         kib.refused("GEORASTER", "Georastr", far, "a picture whose world file puts it at 1E300",
-                    "neklade na žádné místo mapy")
+                    "neklade na žádné místo mapy", but_not=("natáčí", "neexistuje"))
         kib.refused("GDALRASTER", "Rastr GDAL", far, "a raster whose world file puts it at 1E300",
                     "neklade na žádné místo mapy")
 

@@ -168,6 +168,13 @@ TEST_F(Exports, AFailedRasterExportSaysSoAndKeepsTheOldFile)
     EXPECT_TRUE(WorkFiles().isEmpty());
     DispatchMessages();
     EXPECT_TRUE(std::ranges::any_of(world.received, [](const auto& m) { return m.text.startsWith("Err BMP: "); }));
+
+    // A folder that is gone takes no work raster: the file is what failed, not the drawing.
+    tool->FCompress = 4;
+    tool->FFileName = folder.Path("gone/map.tif");
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, TViewExport::kFileFailed);
+    EXPECT_FALSE(DirectoryExists(folder.Path("gone")));
 }
 
 // A script that runs before the map window exists hands over no interpret.
