@@ -196,8 +196,8 @@ void TWMSLayerDialog::DoIt()
         layer->FLoadTileMatrixOnly = true;
         layer->SetLoadInfo(true);
         if (layer->FError != 0)
-            PostProtocolLine(QString("WMTS %1: chyba %2 při čtení služby")
-                                 .arg(layer->GetName(), QString::number(layer->FError)));
+            PostProtocolLine(QString("WMTS %1: chyba %2 při čtení služby (%3)")
+                                 .arg(layer->GetName(), QString::number(layer->FError), layer->FFailure));
     }
     FAdded = layer;
     PostMsgToOwners(tm_ModelChanged);

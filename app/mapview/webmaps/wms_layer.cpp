@@ -257,6 +257,7 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
     const std::unique_ptr<XmlNode> root = ParseXml(answer.body, tooDeep);
     if (!root) {
         FError = kNoXml;
+        FFailure = "Odpověď služby " + AddressForMessages(FURL) + " není XML";
         if (tooDeep)
             PostProtocolLine(QString("WMTS %1: schopnosti služby %2 nelze přečíst, elementy XML jsou vnořeny "
                                      "příliš hluboko (více než %3 úrovní)")
@@ -265,6 +266,7 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
     }
     if (!root->name.contains("Capabilities", Qt::CaseInsensitive)) {
         FError = kNoCapabilities;
+        FFailure = "Odpověď služby " + AddressForMessages(FURL) + " nejsou schopnosti WMTS";
         return;
     }
 
@@ -321,8 +323,12 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
         auto* link = layer ? layer->FindElementClass<TGis_ZarnoTilesMatrixSetLink>() : nullptr;
         // The link stays with its layer entity; the layer only points at it.
         FTileMatrixSetLink = link;
-        if (!link)
+        if (!link) {
             FError = kNoLink;
+            FFailure = "Služba " + AddressForMessages(FURL) +
+                       (layer ? " nenabízí vrstvě " + FLayer + " sadu dlaždic v S-JTSK (EPSG:5514)"
+                              : " nenabízí vrstvu " + FLayer);
+        }
     }
 }
 

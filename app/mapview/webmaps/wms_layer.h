@@ -58,7 +58,7 @@ public:
     double FMinOfflinePix = 1;
     QString FAuthKey;
     int FError = kNoError;
-    /// Why the last capabilities read failed to fetch them, in Czech; empty after a read that fetched them.
+    /// Why the last capabilities read failed, in Czech; empty after a read that found what it was after.
     QString FFailure;
     /// What the protocol was last told of this layer's failure; empty once it has been drawn.
     QString FReportedFailure;

@@ -373,12 +373,15 @@ TEST_F(WebMaps, BadAnswersGiveTheirCodes)
     const struct {
         QByteArray capabilities;
         int error;
-    } cases[] = {{"this is no XML <<<", Tgis_WMSLayer::kNoXml}, {"<html><body/></html>", Tgis_WMSLayer::kNoCapabilities}};
+        QString why;
+    } cases[] = {{"this is no XML <<<", Tgis_WMSLayer::kNoXml, " není XML"},
+                 {"<html><body/></html>", Tgis_WMSLayer::kNoCapabilities, " nejsou schopnosti WMTS"}};
     for (const auto& c : cases) {
         FixedServer server(c.capabilities);
         const auto layer = Layer(server.Url(), true);
         layer->SetLoadInfo(true);
         EXPECT_EQ(layer->FError, c.error);
+        EXPECT_EQ(layer->FFailure, "Odpověď služby " + server.Url() + c.why);
     }
 
     // No S-JTSK set: nothing to draw, and it is said.
@@ -388,6 +391,7 @@ TEST_F(WebMaps, BadAnswersGiveTheirCodes)
     lost->FLoadTileMatrixOnly = true;
     lost->SetLoadInfo(true);
     EXPECT_EQ(lost->FError, Tgis_WMSLayer::kNoLink);
+    EXPECT_EQ(lost->FFailure, "Služba " + mercator.Url() + " nenabízí vrstvě a sadu dlaždic v S-JTSK (EPSG:5514)");
     DispatchMessages();
     EXPECT_TRUE(Said("WMTS orto: služba nenabízí žádnou sadu dlaždic v S-JTSK"));
 
@@ -648,7 +652,28 @@ TEST_F(WebMaps, TheDialogTellsAServiceWithoutTheLoginAndTheKeyOfItsAddress)
         dialog->DoIt();
     }
     const QString told = "Služba " + empty.Url() + " nenabízí žádné vrstvy, nebo neodpovídá.";
-    EXPECT_EQ(world.prompt.Texts().join('\n').toStdString(), (told + '\n' + told).toStdString());
+    const QString why = "Odpověď služby " + empty.Url() + " nejsou schopnosti WMTS";
+    EXPECT_EQ(world.prompt.Texts().join('\n').toStdString(), (told + '\n' + told + '\n' + why).toStdString());
+}
+
+// A WMTS layer that the dialog adds and the service cannot draw is told in the protocol with the reason.
+TEST_F(WebMaps, AWmtsLayerThatTheServiceCannotDrawIsToldWithTheReason)
+{
+    FixedServer server(Capabilities("urn:ogc:def:crs:EPSG::5514"));
+    const auto target = New<TOwnerEntity>();
+    const auto dialog = New<TWMSLayerDialog>();
+    dialog->SetOutput(target);
+    dialog->FURL = server.Url();
+    dialog->FVersion = "WMTS";
+    dialog->FLayer = "b";
+    dialog->FLayerName = "orto";
+    const ModalOperator user([](QDialog& shown) { test::Press(shown, "OK"); });
+    dialog->DoIt();
+    ASSERT_TRUE(dialog->FAdded);
+    DispatchMessages();
+    EXPECT_EQ(Saying(world.received, "WMTS orto: chyba 15 při čtení služby (Služba " + server.Url() +
+                                         " nenabízí vrstvu b)"),
+              1);
 }
 
 TEST_F(WebMaps, ARequestEndsAtItsWholeTimeLimitAndAtABreak)
