@@ -19,8 +19,8 @@ whether to replace it, it must be refused once, and the raster and its world fil
 over itself, the GeoTIFF of the view and its world file must keep their access rights; where its world file is
 read-only, as a colleague may share it, it must be refused once, and both stay byte for byte. A picture into a
 folder that refuses writing and, where the test may mount a small file system of its own, onto a full disk must be
-told once, as not saved, and leave no file; so must a GeoTIFF of the view by "GeoTIFF" onto a disk that has room
-for its start only.
+told once, as not saved because the file cannot be written, and leave no file; so must a GeoTIFF of the view by
+"GeoTIFF" into that folder and onto a disk that has room for its start only.
 
 A file that is no raster and a picture whose world file is nonsense must each be refused once, with the file's
 name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short opens by its whole header: the
@@ -270,11 +270,11 @@ class Program(MapProgram):
         self.screen.choose_file(title, path)
 
     def picture_refused(self, path, what, entry="EXPORTPICTURE", title="Uložit obrázek"):
-        """A picture or a GeoTIFF of the view that cannot be written: told once, as not saved, and no file left at
-        the path or beside it, such as its world file."""
+        """A picture or a GeoTIFF of the view that cannot be written: told once, as not saved because the file
+        cannot be written, and no file left at the path or beside it, such as its world file."""
         self.export_picture(path, entry, title)
         told = self.told(what)
-        if len(told) != 1 or "nepodařilo uložit" not in told[0]:
+        if len(told) != 1 or "nepodařilo uložit (chyba 2: soubor nelze zapsat)" not in told[0]:
             fail("%s tells %r" % (what, told))
         folder = os.path.dirname(path)
         left = [name for name in os.listdir(folder) if name.startswith(os.path.splitext(os.path.basename(path))[0])]
@@ -367,6 +367,8 @@ def main():
         os.makedirs(closed)
         with unwritable(closed):
             kib.picture_refused(os.path.join(closed, "mapa.png"), "a picture into a folder that refuses writing")
+            kib.picture_refused(os.path.join(closed, "mapa.tif"), "a GeoTIFF into a folder that refuses writing",
+                                "EXPORTRASTER", "Uložit rastr")
         if OWN_MOUNTS:
             full = fill_disk(folder, [], room=0)
             kib.picture_refused(os.path.join(full, "mapa.png"), "a picture onto a full disk")
