@@ -572,6 +572,8 @@ void TCheck_LIN_NodeAngles::DoIt()
     ProgressScope nodes(*this, FComment, FNodes->GetLastIndex());
     for (TElement* element : FNodes->Elements()) {
         nodes.Step();
+        if (BrokenOff())
+            return;
         auto* node = As<TNode>(element);
         if (!node)
             break;

@@ -58,6 +58,8 @@ class TCheck_LIN_NodeAngles : public TCheckSpaceEntitySingleValue {
     KIB_CLASS(TCheck_LIN_NodeAngles, TCheckSpaceEntitySingleValue)
 public:
     void DoIt() override;
+    /// It stops at the node it has come to.
+    bool HeedsBreak() const override { return true; }
 
     Ref<TEntity> FLines;
     QString FComment;

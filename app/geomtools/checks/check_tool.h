@@ -133,6 +133,21 @@ protected:
     /// Whether the user has broken off a run over a layer, asked at each element: the run then counts as not
     /// checked ("kontrola byla přerušena"), so that the error list keeps what the last whole run found.
     bool BrokenOff();
+    /// Calls `visit` for each T of the layer, moving the bar a step before each, until the user breaks the run
+    /// off (BrokenOff). Answers whether it went through the whole layer.
+    template <class T = TElement, class Visit>
+    bool WalkUnlessBroken(const TEntity& layer, ProgressScope& progress, Visit visit)
+    {
+        bool broken = false;
+        layer.ForEach<T>([&](T& element) {
+            if (broken)
+                return;
+            progress.Step();
+            if (!(broken = BrokenOff()))
+                visit(element);
+        });
+        return !broken;
+    }
     /// Whether the layer that the property names is not there, which it then records as why nothing is
     /// checked.
     bool Lacks(const TEntity* layer, const QString& property);

@@ -89,8 +89,7 @@ void TCheck_LIN_ARE::DoIt()
     LetMessagesRun();
     PrepareQTree();
     SetProgressText("Line Checking...");
-    FLines->ForEach([&](TElement& element) {
-        progress.Step();
+    WalkUnlessBroken(*FLines, progress, [&](TElement& element) {
         SetInput(&element);
         ProcessLine();
     });
@@ -187,8 +186,7 @@ void TCHeckAreaExists::DoIt()
         SetMaxProgress(FNewAreas->GetLastIndex());
         SetProgressText(searching);
         ProgressScope areas(*this, GetName(), FNewAreas->GetLastIndex());
-        FNewAreas->ForEach<TAreaElement>([&](TAreaElement& area) {
-            areas.Step();
+        WalkUnlessBroken<TAreaElement>(*FNewAreas, areas, [&](TAreaElement& area) {
             WorkingElement()->SetGeometry(&area);
             ProcessArea(area);
         });
@@ -196,7 +194,8 @@ void TCHeckAreaExists::DoIt()
     }
     SetProgressText(searching + FRefAreas->GetName());
     FPrefix = FRefAreas->GetName();
-    ProcessCompare(true);
+    if (!ProcessCompare(true))
+        return;
     SetProgressText(searching + FAreas->GetName());
     FPrefix = FAreas->GetName();
     ProcessCompare(false);
@@ -271,15 +270,14 @@ bool TCHeckAreaExists::SkipKnownArea()
     return false;
 }
 
-void TCHeckAreaExists::ProcessCompare(bool fromReference)
+bool TCHeckAreaExists::ProcessCompare(bool fromReference)
 {
     TQTree* tree = fromReference ? FRefQT.Get() : FLevelQT.Get();
     const TEntity* list = fromReference ? FAreas.Get() : FRefAreas.Get();
     if (!list)
-        return;
+        return true;
     ProgressScope progress(*this, GetName(), list->GetLastIndex());
-    list->ForEach<TGeometryElement>([&](TGeometryElement& element) {
-        progress.Step();
+    return WalkUnlessBroken<TGeometryElement>(*list, progress, [&](TGeometryElement& element) {
         ForEachPart(element.GetGeometry(), [&](TAreaElement& part) { ProcessCompareArea(part, tree); });
     });
 }
@@ -332,8 +330,7 @@ void TCheck_ARE_LIN_LostLines::DoIt()
     SetMaxProgress(borders->GetLastIndex());
     SetProgressText("Line Checking...");
     ProgressScope lines(*this, GetName(), borders->GetLastIndex());
-    borders->ForEach<TPolyLineElement>([&](TPolyLineElement& border) {
-        lines.Step();
+    WalkUnlessBroken<TPolyLineElement>(*borders, lines, [&](TPolyLineElement& border) {
         ProcessLine(border);
     });
 }
@@ -402,8 +399,7 @@ void TCheck_ARE_LIN_OpenShape::DoIt()
     ProgressScope progress(*this, GetName(), FAreas->GetLastIndex());
     SetProgressText("hledání neuzavřených hranic ploch...");
     int index = 0;
-    FAreas->ForEach([&](TElement& element) {
-        progress.MoveTo(index);
+    WalkUnlessBroken(*FAreas, progress, [&](TElement& element) {
         try {
             // The ring of a glade closes as the outline does: each hole of a part is a ring of its own.
             if (Is<TGeometryElement>(&element)) {

@@ -4,7 +4,8 @@
 #include "geo/space/quad_tree.h"
 
 /// Checks that the borders of a forest map, kept as a line layer, agree with the areas that they bound.
-/// Each runs over whole layers and records its errors; none sets Error.
+/// Each runs over whole layers and records its errors; none sets Error. Each stops at the element it has come
+/// to when the user breaks it off.
 namespace kib {
 
 class TQTree;
@@ -16,6 +17,7 @@ class TCheck_LIN_ARE : public TCheckTool {
     KIB_CLASS(TCheck_LIN_ARE, TCheckTool)
 public:
     void DoIt() override;
+    bool HeedsBreak() const override { return true; }
     void PrepareQTree();
     /// Of the input.
     void ProcessLine();
@@ -35,12 +37,14 @@ class TCHeckAreaExists : public TCheckTool {
     KIB_CLASS(TCHeckAreaExists, TCheckTool)
 public:
     void DoIt() override;
+    bool HeedsBreak() const override { return true; }
     /// "Missing Are", or the prefix, " Are: " and the area of the reported shape.
     QString GetErrorMsg() override;
     void PrepareQTree();
     void MakeNewAreas();
     void ProcessArea(TAreaElement& area);
-    void ProcessCompare(bool fromReference);
+    /// Answers false when the user has broken the run off.
+    bool ProcessCompare(bool fromReference);
     void ProcessCompareArea(TAreaElement& area, TQTree* tree);
 
     Ref<TEntity> FLines;
@@ -68,6 +72,7 @@ class TCheck_ARE_LIN_LostLines : public TCheckTool {
     KIB_CLASS(TCheck_ARE_LIN_LostLines, TCheckTool)
 public:
     void DoIt() override;
+    bool HeedsBreak() const override { return true; }
     virtual void ProcessLine(TPolyLineElement& border);
 
     Ref<TEntity> FLines;
@@ -97,6 +102,7 @@ class TCheck_ARE_LIN_OpenShape : public TCheckSpaceEntity {
     KIB_CLASS(TCheck_ARE_LIN_OpenShape, TCheckSpaceEntity)
 public:
     void DoIt() override;
+    bool HeedsBreak() const override { return true; }
     virtual void ProcessArea(TAreaElement& area);
 
     Ref<TEntity> FAreas;

@@ -44,8 +44,7 @@ void TCheck_Druhy::DoIt()
 
     ProgressScope progress(*this, FComment, FLayer->GetLastIndex());
     SetProgressText("hledáme nesrovnalosti...");
-    FLayer->ForEach<TGeometryElement>([&](TGeometryElement& element) {
-        progress.Step();
+    WalkUnlessBroken<TGeometryElement>(*FLayer, progress, [&](TGeometryElement& element) {
         SetInput(&element);
         const int kind = element.GetPropertyIntByName(FDruhPropertyName);
         const int colour = element.GetPropertyIntByName(FBarvaPropertyName);

@@ -10,6 +10,8 @@ class TCheck_Druhy : public TCheckSpaceEntity {
     KIB_CLASS(TCheck_Druhy, TCheckSpaceEntity)
 public:
     void DoIt() override;
+    /// It stops at the element it has come to.
+    bool HeedsBreak() const override { return true; }
     QString GetErrorMsg() override { return FErrorText; }
 
     Ref<TEntity> FLayer;

@@ -1,5 +1,6 @@
 #include "app/geomtools/areas/layer_reconstruction.h"
 #include "app/geomtools/checks/approach_checks.h"
+#include "app/geomtools/checks/consistency_checks.h"
 #include "app/geomtools/checks/error_layer.h"
 #include "app/geomtools/checks/geometry_checks.h"
 #include "app/geomtools/checks/kind_check.h"
@@ -263,10 +264,18 @@ TEST(CheckBreaks, ALayerCheckThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
     RegisterGeomTools();
     TestWorld world;
     std::vector<Path> nearMisses;
+    // Rings of borders closed and a hair short of closing, and pairs of borders leaving a node at 0.03 rad.
+    std::vector<Path> rings;
+    std::vector<Path> openRings;
+    std::vector<Path> sharpNodes;
     const Owned<TAreaCollection> groups = New<TAreaCollection>();
     for (int i = 0; i < 3000; ++i) {
         nearMisses.push_back({{10.0 * i, 0}, {10.0 * i + 5, 0}});
         nearMisses.push_back({{10.0 * i + 2, 0.05}, {10.0 * i + 2, 4}});
+        rings.push_back(Square(20 * i, 100, 10));
+        openRings.push_back(Square(20 * i, 200, 10));
+        sharpNodes.push_back({{10.0 * i, 300}, {10.0 * i + 10, 300}});
+        sharpNodes.push_back({{10.0 * i, 300}, {10.0 * i + 10, 300.3}});
         for (const double shift : {0.0, 1.0}) {
             Owned<TAreaElement> area = New<TAreaElement>();
             area->SetCoords(Square(10 * i + shift, 0, 5));
@@ -275,6 +284,30 @@ TEST(CheckBreaks, ALayerCheckThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
         }
     }
     const Owned<TPolyLineCollection> lines = LineLayer(nearMisses);
+    const Owned<TPolyLineCollection> closed = LineLayer(rings);
+    const Owned<TPolyLineCollection> open = LineLayer(openRings);
+    const Owned<TPolyLineCollection> sharp = LineLayer(sharpNodes);
+    const Owned<TPolyLineCollection> astray = LineLayer({{{0, -50}, {5, -50}}});
+    const Owned<TAreaCollection> none = New<TAreaCollection>();
+    const Owned<TAreaCollection> openGroups = New<TAreaCollection>();
+    for (int i = 0; i < open->Count(); ++i) {
+        TPolyLineElement* ring = LineAt(*open, i);
+        Owned<TPolyLineAreaElement> area = New<TPolyLineAreaElement>();
+        area->SetBorders(std::vector<OrientedLine>{{ring, true}});
+        area->CalculateLabelProps();
+        AddShape(*openGroups, *area.Release());
+        ring->SetY(ring->VertexCount() - 1, 200.5);
+    }
+    // Borders of a kind that the table of kinds lacks.
+    const Owned<TPolyLineCollection> unknownKinds = LineLayer({});
+    for (const Path& ring : rings) {
+        auto* element = unknownKinds->Add<TKavonLineElement>();
+        const Owned<TPolyLineElement> line = NewPolyLine(ring);
+        element->SetGeometry(line);
+        element->FDruh = 9;
+    }
+    const Owned<TKavonDruhCollection> kinds = New<TKavonDruhCollection>();
+    const auto made = [](auto check) { return Owned<TCheckTool>(check.Release()); };
     const struct {
         const char* name;
         std::function<Owned<TCheckTool>()> make;
@@ -291,6 +324,54 @@ TEST(CheckBreaks, ALayerCheckThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
              Owned<TCheck_ARE_Overlay> check = New<TCheck_ARE_Overlay>();
              check->FAreas = groups.Get();
              return Owned<TCheckTool>(check.Release());
+         }},
+        {"Hranice mimo plochy",
+         [&] {
+             Owned<TCheck_LIN_ARE> check = New<TCheck_LIN_ARE>();
+             check->FLines = closed.Get();
+             check->FAreas = none.Get();
+             return made(std::move(check));
+         }},
+        {"Chybějící plochy",
+         [&] {
+             Owned<TCHeckAreaExists> check = New<TCHeckAreaExists>();
+             check->FLines = closed.Get();
+             check->FAreas = none.Get();
+             return made(std::move(check));
+         }},
+        {"Chybějící plochy proti jiné vrstvě",
+         [&] {
+             Owned<TCHeckAreaExists> check = New<TCHeckAreaExists>();
+             check->FRefCompareOnly = true;
+             check->FRefAreas = groups.Get();
+             check->FAreas = none.Get();
+             return made(std::move(check));
+         }},
+        {"Hranice bez linie",
+         [&] {
+             Owned<TCheck_ARE_LIN_LostLines> check = New<TCheck_ARE_LIN_LostLines>();
+             check->FLines = astray.Get();
+             check->FAreas = openGroups.Get();
+             return made(std::move(check));
+         }},
+        {"Neuzavřené plochy",
+         [&] {
+             Owned<TCheck_ARE_LIN_OpenShape> check = New<TCheck_ARE_LIN_OpenShape>();
+             check->FAreas = openGroups.Get();
+             return made(std::move(check));
+         }},
+        {"Ostré úhly v uzlech",
+         [&] {
+             Owned<TCheck_LIN_NodeAngles> check = New<TCheck_LIN_NodeAngles>();
+             check->FLines = sharp.Get();
+             return made(std::move(check));
+         }},
+        {"Hranice s barvou nebo značkou jiného druhu",
+         [&] {
+             Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
+             check->FLayer = unknownKinds.Get();
+             check->FDruhy = kinds.Get();
+             return made(std::move(check));
          }},
     };
     for (const auto& [name, make] : checks) {
