@@ -47,8 +47,7 @@ void TCHeckPARDuplication::DoIt()
     if (Lacks(FARE_PAR, "ARE_PAR"))
         return;
     ProgressScope progress(*this, GetName(), FARE_PAR->GetLastIndex());
-    FARE_PAR->ForEach([&](TElement& element) {
-        progress.Step();
+    WalkUnlessBroken(*FARE_PAR, progress, [&](TElement& element) {
         SetInput(&element);
         ProcessPar();
     });

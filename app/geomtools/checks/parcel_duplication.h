@@ -12,6 +12,8 @@ class TCHeckPARDuplication : public TCheckTool {
     KIB_CLASS(TCHeckPARDuplication, TCheckTool)
 public:
     void DoIt() override;
+    /// It stops at the part it has come to.
+    bool HeedsBreak() const override { return true; }
     /// Of the input.
     void ProcessPar();
     /// The part's name, its group number and its cadastral unit.

@@ -74,7 +74,7 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
     line->SetX(0, line->GetCoord(0).X + 0.2);
     line->RecalculateRect();
     Choose("CHECKS");
-    for (const char* check : {"CHKNEAR", "CHKOVERLAY", "CHKAREAS", "CHKNODES", "CHKKINDS"}) {
+    for (const char* check : {"CHKNEAR", "CHKOVERLAY", "CHKAREAS", "CHKNODES", "CHKKINDS", "CHKPARCELS"}) {
         SCOPED_TRACE(check);
         Choose(check);
         const qsizetype errors = Layer("ERR").Count();

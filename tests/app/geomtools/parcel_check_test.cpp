@@ -7,6 +7,7 @@
 #include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/register.h"
+#include "tests/support/break_by_click.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_world.h"
 
@@ -97,6 +98,35 @@ TEST_F(ParcelDuplication, ARerunFindsTheParcelAgainAndSkipsItOnceAccepted)
     EXPECT_EQ(board->Accept(), 2);
     EXPECT_EQ(run(), std::pair(0, 2));
     EXPECT_EQ(shown->Count(), 0);
+}
+
+/// A run that the user breaks off counts as not checked, and the layer of errors keeps what the last whole run
+/// found.
+TEST_F(ParcelDuplication, ARunBrokenOffLeavesTheErrorsOfTheLastWholeRun)
+{
+    const Owned<TAreaCollection> layer = TwoGroupsLayer();
+    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    board->FLayer = shown.Get();
+    const auto run = [&](bool broken) {
+        const Owned<TCHeckPARDuplication> check = New<TCHeckPARDuplication>();
+        check->FErrorCode = 8100;
+        check->FCreateErrorElements = check->FFullCheck = true;
+        check->FARE_PAR = layer.Get();
+        EXPECT_TRUE(check->HeedsBreak());
+        if (broken) {
+            const BreakByClick click(*check);
+            check->DoIt();
+        } else {
+            check->DoIt();
+        }
+        board->PublishErrors(check);
+        return board->FNotChecked;
+    };
+    EXPECT_EQ(run(false), "");
+    ASSERT_EQ(shown->Count(), 2);
+    EXPECT_EQ(run(true), "kontrola byla přerušena");
+    EXPECT_EQ(shown->Count(), 2);
 }
 
 } // namespace
