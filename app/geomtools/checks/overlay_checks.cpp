@@ -433,10 +433,9 @@ void TCheck_PULSLU_Pairs::DoIt()
 
     Ref<TKavonPointElement> pending;
     int index = 0;
-    FPoints->ForEach([&](TElement& element) {
+    const bool whole = WalkUnlessBroken(*FPoints, progress, [&](TElement& element) {
         if (++index % 50 == 0)
             SetProgressText("Chyb: " + QString::number(FErrorsFound));
-        progress.Step();
         auto* point = As<TKavonPointElement>(&element);
         if (!point || point->GetGroup() != FPulsluGroup)
             return;
@@ -460,7 +459,7 @@ void TCheck_PULSLU_Pairs::DoIt()
             ++FErrorsFound;
         }
     });
-    if (pending)
+    if (pending && whole)
         Record(*pending, 2);
     if (FPropertyQT) {
         FreeElement(std::exchange(FPropertyQT, nullptr));

@@ -36,6 +36,8 @@ class TCheck_PULSLU_Pairs : public TCheckSpaceEntity {
     KIB_CLASS(TCheck_PULSLU_Pairs, TCheckSpaceEntity)
 public:
     void DoIt() override;
+    /// It stops at the symbol it has come to.
+    bool HeedsBreak() const override { return true; }
     QString GetErrorMsg() override;
     /// Whether the two face opposite ways across the line between them, within 45 degrees.
     static bool FaceEachOther(double firstAngle, double secondAngle, TDoubleCoord first, TDoubleCoord second);

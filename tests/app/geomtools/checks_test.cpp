@@ -307,6 +307,16 @@ TEST(CheckBreaks, ALayerCheckThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
         element->FDruh = 9;
     }
     const Owned<TKavonDruhCollection> kinds = New<TKavonDruhCollection>();
+    // Half loops of precision 5, which opens and closes no pair.
+    const Owned<TPointCollection> halfLoops = New<TPointCollection>();
+    for (int i = 0; i < 3000; ++i) {
+        auto* element = halfLoops->Add<TKavonPointElement>();
+        Owned<TPointElement> shape = New<TPointElement>();
+        shape->SetXY(10.0 * i, 400);
+        element->SetGeometry(shape.Release());
+        element->SetGroup(3);
+        element->FPresnost = 5;
+    }
     const auto made = [](auto check) { return Owned<TCheckTool>(check.Release()); };
     const struct {
         const char* name;
@@ -371,6 +381,13 @@ TEST(CheckBreaks, ALayerCheckThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
              Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
              check->FLayer = unknownKinds.Get();
              check->FDruhy = kinds.Get();
+             return made(std::move(check));
+         }},
+        {"Páry polovičních slouček",
+         [&] {
+             Owned<TCheck_PULSLU_Pairs> check = New<TCheck_PULSLU_Pairs>();
+             check->FPoints = halfLoops.Get();
+             check->FPulsluGroup = 3;
              return made(std::move(check));
          }},
     };
