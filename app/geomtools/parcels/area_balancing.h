@@ -19,6 +19,8 @@ class TQuickEntity;
 class TVyrovnaniSKPBase : public TFindSKPInParcelModel {
     KIB_CLASS(TVyrovnaniSKPBase, TFindSKPInParcelModel)
 public:
+    /// It shares the areas out as it goes, and runs to its end.
+    bool HeedsBreak() const override { return false; }
     TQuickEntity* GetQE();
     TRectEntity* GetSKPPart() { return List(FSKPPart, "Část SKP"); }
     TRectEntity* GetSKPZeroArea() { return List(FSKPZeroArea, "Plocha 0"); }

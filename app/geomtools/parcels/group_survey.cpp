@@ -131,22 +131,34 @@ void TFindSKPInParcelModel::DoIt()
     GetOE()->SetName("SKP");
     StartProgress(FComment, 0, 0);
     ProcessBefore();
+    // A walk that changes the groups goes to its end.
+    const auto brokenOff = [&] {
+        if (HeedsBreak())
+            return StopsAtBreak(FComment + ": přerušeno, výběr zůstal, jak byl.");
+        LetMessagesRun();
+        return false;
+    };
+    bool broken = false;
     for (Tgis_Katastr* unit : model->ElementsOf<Tgis_Katastr>()) {
+        if ((broken = brokenOff()))
+            break;
         ProcessKU(*unit);
         const std::vector<Tgis_SkupinaParcel*> groups = GroupsOf(*unit);
         if (groups.empty())
             continue;
         SetMaxProgress(static_cast<int>(groups.size()) - 1);
         FPText = "Katastr " + unit->GetName();
-        LetMessagesRun();
         int index = 0;
         for (const Ref<Tgis_SkupinaParcel>& group :
              std::vector<Ref<Tgis_SkupinaParcel>>(groups.begin(), groups.end())) {
             SetProgress(index++);
-            LetMessagesRun();
+            if ((broken = brokenOff()))
+                break;
             if (group)
                 ProcessSKP(*group);
         }
+        if (broken)
+            break;
     }
     EndProgress();
 }

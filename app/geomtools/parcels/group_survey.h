@@ -20,6 +20,8 @@ class TFindSKPInParcelModel : public TTool {
     KIB_CLASS(TFindSKPInParcelModel, TTool)
 public:
     void DoIt() override;
+    /// It stops at the group it has come to, unless it resets the groups' areas as it goes.
+    bool HeedsBreak() const override { return !FReset_KVALP_Vymera; }
     virtual void ProcessSKP(Tgis_SkupinaParcel& group);
     virtual void ProcessKU(Tgis_Katastr& /*unit*/) {}
     virtual void ProcessBefore() {}

@@ -199,7 +199,8 @@ void TFindAreasWithLinePresnost::DoIt()
     for (TElement* element : FAreas->Elements()) {
         if (index % 50 == 0) {
             SetProgress(index);
-            LetMessagesRun();
+            if (StopsAtBreak(FComment + ": přerušeno, výběr zůstal, jak byl."))
+                break;
         }
         ++index;
         auto* area = As<TGeometryElement>(element);

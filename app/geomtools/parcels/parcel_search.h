@@ -39,6 +39,8 @@ class TFindAreasWithLinePresnost : public TTool {
     KIB_CLASS(TFindAreasWithLinePresnost, TTool)
 public:
     void DoIt() override;
+    /// It stops at the area it has come to.
+    bool HeedsBreak() const override { return true; }
     TRectEntity* GetOE();
 
     Ref<TEntity> FAreas;

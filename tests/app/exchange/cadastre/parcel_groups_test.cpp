@@ -13,6 +13,7 @@
 #include "geo/space/properties.h"
 #include "kernel/text/string_utils.h"
 #include "cadastre/parcel_grid.h"
+#include "tests/support/break_by_click.h"
 
 #include <map>
 
@@ -320,6 +321,69 @@ TEST_F(ParcelGroups, NumberingCheckAndSurvey)
             sum += parcel->FVymera;
         return sum;
     }(), 1e-9);
+}
+
+/// The searches over the whole parcel model or layer, broken off at their first pump, stop there, say so in
+/// the protocol and find nothing; one that resets the groups' areas runs to its end.
+TEST_F(ParcelGroups, SearchesBrokenOffFindNothingAndSaySo)
+{
+    Tgis_SkupinaParcel& group = *Unit().GetSkupinaParcelCislo(1);
+    DrawGroups();
+    group.FKVAL_P = 1;
+    group.FVymera = group.GetPlocha_ha() + 1;
+    const auto survey = [&](bool reset) {
+        Owned<TFindSKPInParcelModel> tool = New<TFindSKPInParcelModel>();
+        tool->FComment = "Průzkum skupin parcel";
+        tool->SetInput(model.Get());
+        tool->FByDeviation = true;
+        tool->FReset_KVALP_Vymera = reset;
+        return tool;
+    };
+    const auto accuracy = [&] {
+        Owned<TFindAreasWithLinePresnost> tool = New<TFindAreasWithLinePresnost>();
+        tool->FComment = "Parcely podle přesnosti hranic";
+        tool->FAreas = areas.Get();
+        tool->FLines = lines.Get();
+        tool->FPresnost = lines->ElementsOf<TKavonLineElement>().front()->FPresnost;
+        return tool;
+    };
+    const auto found = [](TTool& tool) {
+        auto* survey = As<TFindSKPInParcelModel>(&tool);
+        return survey ? survey->GetSKPDeviation()->Count() : As<TFindAreasWithLinePresnost>(&tool)->GetOE()->Count();
+    };
+    const struct {
+        const char* name;
+        std::function<Owned<TTool>()> make;
+    } searches[] = {
+        {"Průzkum skupin parcel", [&] { return Owned<TTool>(survey(false).Release()); }},
+        {"Parcely podle přesnosti hranic", [&] { return Owned<TTool>(accuracy().Release()); }},
+    };
+    for (const auto& [name, make] : searches) {
+        SCOPED_TRACE(name);
+        const Owned<TTool> whole = make();
+        whole->DoIt();
+        EXPECT_GT(found(*whole), 0);
+        const Owned<TTool> broken = make();
+        ASSERT_TRUE(broken->HeedsBreak());
+        {
+            const BreakByClick click(*broken);
+            broken->DoIt();
+        }
+        EXPECT_EQ(broken->FError, 1);
+        EXPECT_EQ(found(*broken), 0);
+        EXPECT_FALSE(broken->BreakWork());
+        EXPECT_EQ(prompt.ProtocolLines().last(), name + QString(": přerušeno, výběr zůstal, jak byl."));
+    }
+
+    const double doubtful = group.FVymera;
+    const Owned<TFindSKPInParcelModel> resetting = survey(true);
+    EXPECT_FALSE(resetting->HeedsBreak());
+    {
+        const BreakByClick click(*resetting);
+        resetting->DoIt();
+    }
+    EXPECT_EQ(resetting->FError, 0);
+    EXPECT_NE(group.FVymera, doubtful) << "every group's area is reset";
 }
 
 /// Stand groups over parcels of the grid: each a plain copy of a parcel's area.
