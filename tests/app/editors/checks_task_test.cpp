@@ -91,6 +91,28 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
     }
 }
 
+/// The searches of the task Parcely over the whole parcel model, broken off by "Přerušit" of their panel: the
+/// selection on the map stays as it was, no box tells a count, and the protocol tells where the script stopped.
+TEST_F(ChecksTask, AParcelSearchBrokenOffFromTheMenuKeepsTheSelection)
+{
+    Choose("PARCELS");
+    for (const char* entry : {"SKPSURVEY", "SKPCHECK"}) {
+        SCOPED_TRACE(entry);
+        Choose(entry);
+        const TSuperList selected = Selection().Elements();
+        const qsizetype told = prompt.Texts().size();
+        {
+            const BreakWhenOffered user(*this);
+            Choose(entry);
+            ASSERT_TRUE(user.clicked);
+        }
+        EXPECT_EQ(Selection().Elements(), selected);
+        EXPECT_EQ(prompt.Texts().mid(told), QStringList());
+        EXPECT_TRUE(prompt.ProtocolLines().last().contains("přerušen uživatelem"))
+            << prompt.ProtocolLines().last().toStdString();
+    }
+}
+
 TEST_F(ChecksTask, AClickOnAnErrorThatCannotBeRepairedSaysSo)
 {
     const TDoubleCoord at = RepairAtANodeError();
