@@ -183,16 +183,28 @@ void TSelectGeometryElementsByAreas::DoIt()
     tree->AddEntriesOf(*FAreas);
     SetProgressText("Filtrování...");
     const auto relations = New<TSpatialAnalysisTool>();
+    // What passes goes to the output at the end, so that a run broken off leaves it as it was.
+    std::vector<Ref<TGeometryElement>> passed;
+    bool broken = false;
     input->ForEach<TGeometryElement>([&](TGeometryElement& element) {
+        if (broken)
+            return;
         TGeometry* shape = element.GetGeometry();
         const auto passes = [&](TRectEntity* entry) {
             auto* area = GeometryOf<TAreaElement>(As<TGeometryElement>(entry));
             return area && Passes(*shape, *area, *relations);
         };
         if (shape && std::ranges::any_of(tree->Find(shape->GetDoubleRect()), passes))
-            GetResultElements()->AddElement(&element);
+            passed.emplace_back(&element);
         progress.Step();
+        broken = BreakWork() && StopsAtBreak(FComment + ": přerušeno, výstup zůstal, jak byl.");
     });
+    if (broken)
+        return;
+    for (const Ref<TGeometryElement>& element : passed) {
+        if (element)
+            GetResultElements()->AddElement(element);
+    }
     FitResult();
 }
 

@@ -45,6 +45,8 @@ class TSelectGeometryElementsByAreas : public TSpatialFilter {
     KIB_CLASS(TSelectGeometryElementsByAreas, TSpatialFilter)
 public:
     void DoIt() override;
+    /// It stops at the element it has come to, and its output stays as it was.
+    bool HeedsBreak() const override { return true; }
     QStringList PositionalProperties() const override { return {"Areas", "Output", "StrictlyInside"}; }
 
     Ref<TEntity> FAreas;

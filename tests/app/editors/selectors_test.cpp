@@ -3,6 +3,7 @@
 #include "app/geomtools/search/spatial_relations.h"
 #include "app/shell/interaction/frame_tool.h"
 #include "editing_window.h"
+#include "tests/support/break_by_click.h"
 #include "kernel/class_registry.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,20 @@ TEST_F(Selectors, FiltersKeepWhatMeetsAnAreaOrARectangle)
     const auto byRect = New<TSelectGeometryElementsByRect>();
     byRect->FRectElement = Layer("ARE_PAR").Get(0);
     EXPECT_EQ(resultOf(*byRect), (TSuperList{crossing, inside}));
+
+    // A run over the layer that the user breaks off adds nothing to the output that the last run left.
+    byAreas->FStrictlyInside = false;
+    byAreas->SetInput(&Layer("LIN_DET"));
+    byAreas->DoIt();
+    const TSuperList before = byAreas->GetResultElements()->Elements();
+    ASSERT_TRUE(byAreas->HeedsBreak());
+    {
+        const BreakByClick click(*byAreas);
+        byAreas->DoIt();
+    }
+    EXPECT_EQ(byAreas->FError, 1);
+    EXPECT_EQ(byAreas->GetResultElements()->Elements(), before);
+    const auto left = byAreas->TakeOutput();
 }
 
 } // namespace
