@@ -133,8 +133,8 @@ protected:
     /// Whether the user has broken off a run over a layer, asked at each element: the run then counts as not
     /// checked ("kontrola byla přerušena"), so that the error list keeps what the last whole run found.
     bool BrokenOff();
-    /// Calls `visit` for each T of the layer, moving the bar a step before each, until the user breaks the run
-    /// off (BrokenOff). Answers whether it went through the whole layer.
+    /// Calls `visit` for each T of the layer, moving the bar a step before each, until the user breaks the
+    /// run off (BrokenOff). Answers whether it went through the whole layer.
     template <class T = TElement, class Visit>
     bool WalkUnlessBroken(const TEntity& layer, ProgressScope& progress, Visit visit)
     {

@@ -330,9 +330,8 @@ void TCheck_ARE_LIN_LostLines::DoIt()
     SetMaxProgress(borders->GetLastIndex());
     SetProgressText("Line Checking...");
     ProgressScope lines(*this, GetName(), borders->GetLastIndex());
-    WalkUnlessBroken<TPolyLineElement>(*borders, lines, [&](TPolyLineElement& border) {
-        ProcessLine(border);
-    });
+    WalkUnlessBroken<TPolyLineElement>(*borders, lines,
+                                       [&](TPolyLineElement& border) { ProcessLine(border); });
 }
 
 void TCheck_ARE_LIN_LostLines::ProcessLine(TPolyLineElement& border)

@@ -92,7 +92,8 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
 }
 
 /// The searches of the task Parcely over the whole parcel model, broken off by "Přerušit" of their panel: the
-/// selection on the map stays as it was, no box tells a count, and the protocol tells where the script stopped.
+/// selection on the map stays as it was, no box tells a count, and the protocol tells where the script
+/// stopped.
 TEST_F(ChecksTask, AParcelSearchBrokenOffFromTheMenuKeepsTheSelection)
 {
     Choose("PARCELS");

@@ -3,8 +3,8 @@
 #include "app/geomtools/search/spatial_relations.h"
 #include "app/shell/interaction/frame_tool.h"
 #include "editing_window.h"
-#include "tests/support/break_by_click.h"
 #include "kernel/class_registry.h"
+#include "tests/support/break_by_click.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "app/geomtools/checks/parcel_duplication.h"
 #include "app/gis/cadastre/parcel.h"
 #include "app/gis/cadastre/parcel_group.h"
-#include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/register.h"
 #include "tests/support/break_by_click.h"
 #include "tests/support/test_shapes.h"
@@ -100,8 +100,8 @@ TEST_F(ParcelDuplication, ARerunFindsTheParcelAgainAndSkipsItOnceAccepted)
     EXPECT_EQ(shown->Count(), 0);
 }
 
-/// A run that the user breaks off counts as not checked, and the layer of errors keeps what the last whole run
-/// found.
+/// A run that the user breaks off counts as not checked, and the layer of errors keeps what the last whole
+/// run found.
 TEST_F(ParcelDuplication, ARunBrokenOffLeavesTheErrorsOfTheLastWholeRun)
 {
     const Owned<TAreaCollection> layer = TwoGroupsLayer();

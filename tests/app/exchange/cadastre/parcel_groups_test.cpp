@@ -10,9 +10,9 @@
 #include "app/geomtools/parcels/result_lists.h"
 #include "app/gis/cadastre/owners.h"
 #include "app/gis/forest/stands.h"
+#include "cadastre/parcel_grid.h"
 #include "geo/space/properties.h"
 #include "kernel/text/string_utils.h"
-#include "cadastre/parcel_grid.h"
 #include "tests/support/break_by_click.h"
 
 #include <map>
@@ -349,7 +349,8 @@ TEST_F(ParcelGroups, SearchesBrokenOffFindNothingAndSaySo)
     };
     const auto found = [](TTool& tool) {
         auto* survey = As<TFindSKPInParcelModel>(&tool);
-        return survey ? survey->GetSKPDeviation()->Count() : As<TFindAreasWithLinePresnost>(&tool)->GetOE()->Count();
+        return survey ? survey->GetSKPDeviation()->Count()
+                      : As<TFindAreasWithLinePresnost>(&tool)->GetOE()->Count();
     };
     const struct {
         const char* name;
