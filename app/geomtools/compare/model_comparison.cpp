@@ -88,6 +88,8 @@ void TCompareNode::SetCompareNode(int index, TCompareNode* node)
 void TCompareNode::CompareModels()
 {
     TCompareModel& root = *FCompareModel;
+    if (root.FBrokenOff)
+        return;
     FStatus = csOK;
     if (!FModel1) {
         FStatus = csLeftNotFound;
@@ -118,6 +120,8 @@ void TCompareNode::CompareModels()
     // one with them is no forest without differences.
     const TSuperList elements = first->Elements();
     for (TElement* element : elements) {
+        if (root.FBrokenOff)
+            return;
         TCompareNode* child = NewNode();
         child->FProgressPart = FProgressPart / double(elements.size());
         child->SetModel1(element);
@@ -133,8 +137,9 @@ void TCompareNode::CompareModels()
         progress->SetProgressText(root.FDifferencesText + " " + QString::number(root.FDifferences));
         progress->SetProgress(reached);
         LetMessagesRun();
+        root.FBrokenOff = progress->BreakWork();
     }
-    if (auto* second = As<TEntity>(FModel2.Get())) {
+    if (auto* second = As<TEntity>(FModel2.Get()); second && !root.FBrokenOff) {
         for (TElement* element : second->Elements()) {
             const auto owners = element->Owners();
             if (std::ranges::any_of(owners, [](const TEntity* owner) { return Is<TCompareNode>(owner); }))
@@ -255,10 +260,23 @@ TCompareModel::TCompareModel()
     FCompareModel = this;
 }
 
+namespace {
+
+/// Heeds a break, which the comparison asks it for as it shows its progress.
+class TCompareProgress : public TTool {
+    KIB_CLASS(TCompareProgress, TTool)
+public:
+    bool HeedsBreak() const override { return true; }
+};
+
+} // namespace
+
+KIB_PUBLISH(TCompareProgress, "e_CompareModel") {}
+
 TTool* TCompareModel::GetProgressTool()
 {
     if (!FProgressTool) {
-        FProgressTool = Add<TTool>();
+        FProgressTool = Add<TCompareProgress>();
         FProgressTool->SetName("Progress");
     }
     return FProgressTool;
@@ -269,6 +287,7 @@ void TCompareModel::SetModel2(TElement* element)
     FLastProgr = 0;
     FDifferences = 0;
     FActualIndex = 0;
+    FBrokenOff = false;
     TCompareNode::SetModel2(element);
     FProgressPart = 100;
     if (FComment.isEmpty())
@@ -278,6 +297,8 @@ void TCompareModel::SetModel2(TElement* element)
     TTool* progress = GetProgressTool();
     progress->StartProgress(FComment, 0, Is<TEntity>(GetModel1()) ? 100 : 0);
     CompareModels();
+    if (FBrokenOff)
+        progress->StopsAtBreak(FComment + ": přerušeno, porovnání není úplné.");
     progress->EndProgress();
     LetMessagesRun();
 }

@@ -112,6 +112,8 @@ public:
     void SetModel2(TElement* element) override;
     TCompareClassModels* GetCompareScript() { return NamedPart(FCompareScript, "Compare Script"); }
     TCompareStops* GetStopClasses() { return NamedPart(FStopClasses, "STOPC"); }
+    /// The tool of the comparison's progress, whose panel offers a break: the comparison then stops at the
+    /// node it has come to and says so in the protocol.
     TTool* GetProgressTool();
     /// Writes a protocol line for every node that is not in order, with its path; answers their number.
     int WriteProtocol();
@@ -123,6 +125,8 @@ public:
     QString FDifferencesText;
     double FActualIndex = 0;
     int FLastProgr = 0;
+    /// The user has broken the last comparison off.
+    bool FBrokenOff = false;
 
 private:
     Ref<TCompareClassModels> FCompareScript;

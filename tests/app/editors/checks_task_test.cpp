@@ -91,6 +91,23 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
     }
 }
 
+/// "Porovnat s projektem" with the project's own data file, broken off by "Přerušit" of its panel: no total of
+/// differences is told, and the protocol tells the break.
+TEST_F(ChecksTask, AComparisonWithAProjectBrokenOffFromTheMenuTellsNoTotal)
+{
+    Choose("CHECKS");
+    prompt.QueueText(folder.Path("Projekty/Ukazka.zrn"));
+    {
+        const BreakWhenOffered user(*this);
+        Choose("CHKPROJECT");
+        ASSERT_TRUE(user.clicked);
+    }
+    const QStringList protocol = prompt.ProtocolLines();
+    EXPECT_TRUE(protocol.filter("Rozdílů celkem").isEmpty()) << protocol.join('\n').toStdString();
+    EXPECT_EQ(protocol.filter(": přerušeno, porovnání není úplné.").size(), 1) << protocol.join('\n').toStdString();
+    EXPECT_TRUE(protocol.last().contains("přerušen uživatelem")) << protocol.last().toStdString();
+}
+
 /// The searches of the task Parcely over the whole parcel model, broken off by "Přerušit" of their panel: the
 /// selection on the map stays as it was, no box tells a count, and the protocol tells where the script
 /// stopped.

@@ -2,6 +2,8 @@
 
 #include "app/geomtools/compare/model_comparison.h"
 #include "app/geomtools/register.h"
+#include "platform/core/scripted_prompt.h"
+#include "tests/support/break_by_click.h"
 
 #include <gmock/gmock.h>
 
@@ -90,6 +92,34 @@ TEST(ModelComparison, NamesMatchInAnyOrder)
     itself->SetModel2(first);
     EXPECT_EQ(Outline(*itself), (QStringList{"root:0/0", "a:0/0", "b:0/0", "c:0/0", "d:0/0"}))
         << "a model compared with itself agrees everywhere";
+}
+
+/// "Přerušit" of the comparison's panel stops it at the node it has come to, and the protocol says so.
+TEST(ModelComparison, AComparisonBrokenOffStopsAndSaysSo)
+{
+    const ScriptedPrompt prompt;
+    QString text = "lhc(";
+    for (int i = 0; i < 300; ++i)
+        text += QString("odd%1(a b) ").arg(i);
+    const auto first = Model(text + ")");
+    const auto second = Model(text + ")");
+    const auto whole = Compare(*first);
+    whole->SetModel2(second);
+    EXPECT_FALSE(whole->FBrokenOff);
+    const qsizetype compared = Outline(*whole).size();
+    EXPECT_EQ(compared, 2 + 3 * 300);
+
+    const auto broken = Compare(*first);
+    broken->FComment = "Porovnání LHC";
+    ASSERT_TRUE(broken->GetProgressTool()->HeedsBreak());
+    {
+        const BreakByClick click(*broken->GetProgressTool());
+        broken->SetModel2(second);
+    }
+    EXPECT_TRUE(broken->FBrokenOff);
+    EXPECT_LT(Outline(*broken).size(), compared);
+    EXPECT_FALSE(broken->GetProgressTool()->BreakWork());
+    EXPECT_EQ(prompt.ProtocolLines(), QStringList{"Porovnání LHC: přerušeno, porovnání není úplné."});
 }
 
 TEST(ModelComparison, ARenamedElementMarksItselfAndItsParents)
