@@ -91,8 +91,8 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
     }
 }
 
-/// "Porovnat s projektem" with the project's own data file, broken off by "Přerušit" of its panel: no total of
-/// differences is told, and the protocol tells the break.
+/// "Porovnat s projektem" with the project's own data file, broken off by "Přerušit" of its panel: no total
+/// of differences is told, and the protocol tells the break.
 TEST_F(ChecksTask, AComparisonWithAProjectBrokenOffFromTheMenuTellsNoTotal)
 {
     Choose("CHECKS");
@@ -104,7 +104,8 @@ TEST_F(ChecksTask, AComparisonWithAProjectBrokenOffFromTheMenuTellsNoTotal)
     }
     const QStringList protocol = prompt.ProtocolLines();
     EXPECT_TRUE(protocol.filter("Rozdílů celkem").isEmpty()) << protocol.join('\n').toStdString();
-    EXPECT_EQ(protocol.filter(": přerušeno, porovnání není úplné.").size(), 1) << protocol.join('\n').toStdString();
+    EXPECT_EQ(protocol.filter(": přerušeno, porovnání není úplné.").size(), 1)
+        << protocol.join('\n').toStdString();
     EXPECT_TRUE(protocol.last().contains("přerušen uživatelem")) << protocol.last().toStdString();
 }
 
