@@ -7,6 +7,7 @@
 #include "platform/raster/map_system.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace kib {
@@ -27,7 +28,7 @@ QString LastGdalError(const GdalLibrary& gdal)
     return text.isEmpty() ? QString("neznámý formát nebo poškozený soubor") : text;
 }
 
-GDALDatasetH OpenVector(const GdalLibrary& gdal, const QString& path)
+GDALDatasetH OpenVector(const GdalLibrary& gdal, const QString& path, const char* const* options = nullptr)
 {
     const QString resolved = ResolvePath(path);
     const bool folder = DirectoryExists(resolved);
@@ -38,7 +39,7 @@ GDALDatasetH OpenVector(const GdalLibrary& gdal, const QString& path)
         RequireRegularFile(path);
     gdal.CPLErrorReset();
     GDALDatasetH dataset = gdal.GDALOpenEx(resolved.toUtf8().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
-                                           nullptr, nullptr, nullptr);
+                                           nullptr, options, nullptr);
     if (!dataset)
         throw FileError("Soubor " + path + " nelze přečíst jako vrstvu: " + LastGdalError(gdal));
     return dataset;
@@ -82,6 +83,26 @@ void AddShapes(const GdalLibrary& gdal, OGRGeometryH geometry, std::vector<Vecto
     default:
         return; // curves and surfaces that no layer of ours keeps
     }
+}
+
+/// Shapefiles of Czech programs that name no code page, or only "the Windows one" (language driver 87), are
+/// in Windows-1250, as every text of this system; GDAL would hand over their bytes raw, or read them as
+/// Western European. A .cpg or another language driver is read as it says.
+bool TakesWindows1250(const GdalLibrary& gdal, OGRLayerH layer)
+{
+    const auto item = [&](const char* name) { return gdal.GDALGetMetadataItem(layer, name, "SHAPEFILE"); };
+    if (!item("SOURCE_ENCODING") || item("ENCODING_FROM_CPG"))
+        return false; // no shapefile, or one that says
+    const char* driver = item("LDID_VALUE");
+    const int ldid = driver ? std::atoi(driver) : 0;
+    return ldid == 0 || ldid == 87;
+}
+
+OGRLayerH FindLayer(const GdalLibrary& gdal, GDALDatasetH dataset, const QString& layerName)
+{
+    if (!layerName.isEmpty())
+        return gdal.GDALDatasetGetLayerByName(dataset, layerName.toUtf8().constData());
+    return gdal.GDALDatasetGetLayerCount(dataset) > 0 ? gdal.GDALDatasetGetLayer(dataset, 0) : nullptr;
 }
 
 FileExtent ExtentOf(const GdalLibrary& gdal, OGRLayerH layer)
@@ -165,14 +186,19 @@ VectorLayerReader::VectorLayerReader(const QString& path, const QString& layerNa
 {
     const GdalLibrary& gdal = Library(path);
     handle_.reset(new Handle{gdal, OpenVector(gdal, path)});
-    GDALDatasetH dataset = handle_->dataset;
-    OGRLayerH layer = layerName.isEmpty()
-                          ? (gdal.GDALDatasetGetLayerCount(dataset) > 0 ? gdal.GDALDatasetGetLayer(dataset, 0)
-                                                                        : nullptr)
-                          : gdal.GDALDatasetGetLayerByName(dataset, layerName.toUtf8().constData());
+    OGRLayerH layer = FindLayer(gdal, handle_->dataset, layerName);
     if (!layer)
         throw FileError(layerName.isEmpty() ? "Soubor " + path + " neobsahuje žádnou vrstvu."
                                             : "Soubor " + path + " nemá vrstvu " + layerName + ".");
+    if (TakesWindows1250(gdal, layer)) {
+        static const char* const kWindows1250[] = {"ENCODING=CP1250", nullptr};
+        gdal.GDALClose(handle_->dataset);
+        handle_->dataset = nullptr;
+        handle_->dataset = OpenVector(gdal, path, kWindows1250);
+        layer = FindLayer(gdal, handle_->dataset, layerName);
+        if (!layer)
+            throw FileError("Soubor " + path + " nelze přečíst jako vrstvu: " + LastGdalError(gdal));
+    }
     handle_->layer = layer;
     OGRSpatialReferenceH system = gdal.OGR_L_GetSpatialRef(layer);
     const FileExtent extent = ExtentOf(gdal, layer);

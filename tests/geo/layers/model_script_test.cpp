@@ -326,5 +326,60 @@ TEST_F(ModelScripts, RecordsWithoutAShapeThatTheLayerTakesAreTold)
     }
 }
 
+/// The byte of a dBase header that names its language driver, and with it the code page.
+void SetLanguageDriver(const QString& table, char driver)
+{
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(29);
+    file.write(&driver, 1);
+}
+
+TEST_F(ModelScripts, ShapefileTextsArriveInTheCodePageThatTheFileNamesOrInWindows1250)
+{
+    const char* road = R"({"type": "FeatureCollection", "features": [{"type": "Feature",
+ "properties": {"NAZEV": "Lesní cesta č. 5", "ŠÍŘE": "4"},
+ "geometry": {"type": "LineString", "coordinates": [[0,0],[10,10]]}}]})";
+    folder.Write("cesta.geojson", road);
+    // Written by other programs: Windows-1250 saying nothing, saying "Windows" (87) or Eastern European (0xC8)
+    // by its language driver, or naming its code page in a .cpg; UTF-8 that says so.
+    const struct {
+        const char* name;
+        const char* encoding;
+        const char* cpg; // none when null
+        char driver;
+    } cases[] = {
+        {"mlci", "CP1250", nullptr, 0},
+        {"ansi", "CP1250", nullptr, 87},
+        {"ldid", "CP1250", nullptr, char(0xC8)},
+        {"cpg", "CP1250", "1250", 0},
+        {"utf", "UTF-8", "UTF-8", 0},
+    };
+    for (const auto& [name, encoding, cpg, driver] : cases) {
+        const QString shapefile = folder.Path(QString(name) + ".shp");
+        RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", "-lco", QString("ENCODING=") + encoding, shapefile,
+                            folder.Path("cesta.geojson")});
+        QFile::remove(folder.Path(QString(name) + ".cpg"));
+        if (cpg)
+            folder.Write(QString(name) + ".cpg", cpg);
+        SetLanguageDriver(folder.Path(QString(name) + ".dbf"), driver);
+        Owned<TModelScript> script = Script({QString(name) + ".shp"});
+        const Owned<TRectEntity> data = Read(*script);
+        ASSERT_EQ(data->Count(), 1) << name;
+        const auto lines = Elements(*data, 0);
+        ASSERT_EQ(lines.size(), 1u) << name;
+        EXPECT_EQ(lines[0]->GetPropertyByName("NAZEV").ToText(), "Lesní cesta č. 5") << name;
+        EXPECT_EQ(lines[0]->GetPropertyByName("ŠÍŘE").ToText(), "4") << name;
+    }
+    // A file of another code page that says so keeps it: ISO 8859-2 of a .cpg is no Windows-1250 (Š differs).
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", "-lco", "ENCODING=ISO-8859-2", folder.Path("latin2.shp"),
+                        folder.Write("s.geojson", R"({"type": "FeatureCollection", "features": [{"type": "Feature",
+ "properties": {"NAZEV": "Šumava"}, "geometry": {"type": "Point", "coordinates": [1, 1]}}]})")});
+    Owned<TModelScript> script = Script({"latin2.shp"});
+    const Owned<TRectEntity> data = Read(*script);
+    ASSERT_EQ(data->Count(), 1);
+    EXPECT_EQ(Elements(*data, 0)[0]->GetPropertyByName("NAZEV").ToText(), "Šumava");
+}
+
 } // namespace
 } // namespace kib
