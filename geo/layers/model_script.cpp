@@ -254,7 +254,7 @@ public:
     }
 
     /// Records that the condition accepted and that made no element: no shape, an empty one, or none that the
-    /// layer's kind can take (a point in a layer of areas, a line of one vertex, a curve).
+    /// layer's kind can take (a point in a layer of areas, a line of one vertex).
     int Shapeless() const { return shapeless_; }
     const QString& Path() const { return path_; }
     const QString& LayerName() const { return reader_.LayerName(); }
@@ -454,7 +454,7 @@ void TModelByScriptCreator::DoIt()
     if (!script)
         throw Error("Chybí skript modelu vrstev.");
     std::vector<Owned<TRectEntity>> parts;
-    QStringList shapeless;
+    QStringList told;
     for (const TModelScriptLayer* layer : script->Layers()) {
         LayerReading reading(*script, *layer);
         if (FUseRectFilter)
@@ -462,13 +462,13 @@ void TModelByScriptCreator::DoIt()
         for (Owned<TRectEntity>& part : reading.ReadParts())
             parts.push_back(std::move(part));
         if (reading.Shapeless() > 0)
-            shapeless.push_back(
+            told.push_back(
                 QString("Vrstva %1 souboru %2: vynecháno záznamů bez tvaru, který vrstva přijme: %3")
                     .arg(reading.LayerName(), reading.Path(), QString::number(reading.Shapeless())));
     }
     // Told once every layer has been read: a layer that cannot be read brings nothing in, and nothing is left
     // out.
-    for (const QString& line : shapeless)
+    for (const QString& line : told)
         PostProtocolLine(line);
     auto* output = As<TEntity>(GetOutput());
     if (!output) {

@@ -76,6 +76,9 @@ namespace kib {
     FUNCTION(OGR_G_GetGeometryRef)                                                                           \
     FUNCTION(OGR_G_GetPointCount)                                                                            \
     FUNCTION(OGR_G_GetPoint)                                                                                 \
+    FUNCTION(OGR_G_HasCurveGeometry)                                                                         \
+    FUNCTION(OGR_G_GetLinearGeometry)                                                                        \
+    FUNCTION(OGR_G_DestroyGeometry)                                                                          \
     FUNCTION(OGR_GT_Flatten)
 
 /// The functions of GDAL that we call.

@@ -65,7 +65,8 @@ void AddShapes(const GdalLibrary& gdal, OGRGeometryH geometry, std::vector<Vecto
     case wkbLinearRing:
         shapes.push_back({VectorShape::Kind::Line, {RingOf(gdal, geometry)}});
         return;
-    case wkbPolygon: {
+    case wkbPolygon:
+    case wkbTriangle: {
         VectorShape area{VectorShape::Kind::Area, {}};
         for (int i = 0; i < gdal.OGR_G_GetGeometryCount(geometry); ++i)
             area.rings.push_back(RingOf(gdal, gdal.OGR_G_GetGeometryRef(geometry, i)));
@@ -76,12 +77,24 @@ void AddShapes(const GdalLibrary& gdal, OGRGeometryH geometry, std::vector<Vecto
     case wkbMultiPoint:
     case wkbMultiLineString:
     case wkbMultiPolygon:
+    case wkbMultiCurve:
+    case wkbMultiSurface:
+    case wkbPolyhedralSurface:
+    case wkbTIN:
     case wkbGeometryCollection:
         for (int i = 0; i < gdal.OGR_G_GetGeometryCount(geometry); ++i)
             AddShapes(gdal, gdal.OGR_G_GetGeometryRef(geometry, i), shapes);
         return;
     default:
-        return; // curves and surfaces that no layer of ours keeps
+        // Arcs of GeoPackages and other files come as the lines and areas that the map draws: a forest road
+        // drawn as an arc is still the road. What is neither is no shape of ours, and the caller tells it.
+        if (!gdal.OGR_G_HasCurveGeometry(geometry, TRUE))
+            return;
+        if (OGRGeometryH linear = gdal.OGR_G_GetLinearGeometry(geometry, 0, nullptr)) {
+            AddShapes(gdal, linear, shapes);
+            gdal.OGR_G_DestroyGeometry(linear);
+        }
+        return;
     }
 }
 

@@ -33,7 +33,7 @@ struct VectorFeature {
 
 /// Reads one layer of a vector file through the drivers of GDAL: shapefiles, GeoPackages, GeoJSON and the
 /// rest that the library on this machine brings. Texts arrive in Unicode, as the driver recodes them; a
-/// shapefile that names no code page of its own is read in Windows-1250.
+/// shapefile that names no code page of its own is read in Windows-1250. Arcs arrive as lines and areas.
 class VectorLayerReader {
 public:
     /// Opens the layer of that name, or the first when the name is empty. Throws FileError naming the file

@@ -381,5 +381,56 @@ TEST_F(ModelScripts, ShapefileTextsArriveInTheCodePageThatTheFileNamesOrInWindow
     EXPECT_EQ(Elements(*data, 0)[0]->GetPropertyByName("NAZEV").ToText(), "Šumava");
 }
 
+TEST_F(ModelScripts, ArcsComeAsLinesAndAreasAndAFileOfSeveralLayersTellsWhichIsRead)
+{
+    // A GeoPackage of another program: a layer of arcs, curved areas and mixed records, then a layer of roads.
+    folder.Write("oblouky.csv", R"csv(WKT,KOD
+"CIRCULARSTRING(0 0,10 10,20 0)",1
+"COMPOUNDCURVE((0 0,0 10),CIRCULARSTRING(0 10,10 20,20 10))",2
+"CURVEPOLYGON(CIRCULARSTRING(0 0,10 10,20 0,10 -10,0 0))",3
+"MULTISURFACE(CURVEPOLYGON(CIRCULARSTRING(0 0,10 10,20 0,10 -10,0 0)),((30 0,40 0,40 10,30 0)))",4
+"GEOMETRYCOLLECTION EMPTY",5
+"GEOMETRYCOLLECTION(POLYGON((50 0,60 0,60 10,50 0)),CIRCULARSTRING(0 0,10 10,20 0))",6
+)csv");
+    const QString package = folder.Path("oblouky.gpkg");
+    RunGdal("ogr2ogr", {"-f", "GPKG", "-nlt", "GEOMETRY", "-oo", "KEEP_GEOM_COLUMNS=NO", package,
+                        folder.Path("oblouky.csv")});
+    RunGdal("ogr2ogr", {"-f", "GPKG", "-update", "-nln", "cesty", package, folder.Path("l.geojson")});
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", "-nlt", "POLYGON", folder.Path("prazdna.shp"),
+                        folder.Write("p.geojson", R"({"type": "FeatureCollection", "features": []})")});
+    const QString shapeless =
+        "Vrstva oblouky souboru " + package + ": vynecháno záznamů bez tvaru, který vrstva přijme: 1";
+    const ScriptedPrompt prompt;
+    const struct {
+        QString item;
+        int parts;
+        QStringList told;
+    } cases[] = {
+        {"oblouky.gpkg", 2, {shapeless}},
+        {"oblouky.gpkg;LAYER=oblouky", 2, {shapeless}},
+        {"oblouky.gpkg;LAYER=cesty", 1, {}},
+        {"prazdna.shp", 0, {}},
+    };
+    for (const auto& [item, parts, told] : cases) {
+        const qsizetype before = prompt.ProtocolLines().size();
+        Owned<TModelScript> script = Script({item});
+        const Owned<TRectEntity> data = Read(*script);
+        ASSERT_EQ(data->Count(), parts) << item.toStdString();
+        EXPECT_EQ(prompt.ProtocolLines().mid(before), told) << item.toStdString();
+    }
+    Owned<TModelScript> script = Script({"oblouky.gpkg;LAYER=oblouky"});
+    const Owned<TRectEntity> data = Read(*script);
+    const auto areas = Elements(*data, 0);
+    const auto lines = Elements(*data, 1);
+    ASSERT_EQ(areas.size(), 3u);
+    ASSERT_EQ(lines.size(), 3u);
+    // The circle of radius 10 as its many-sided polygon; the two pieces of record 4 make one element.
+    EXPECT_NEAR(ShapeArea(*areas[0]), M_PI * 100, 1);
+    EXPECT_NEAR(ShapeArea(*areas[1]), M_PI * 100 + 50, 1);
+    EXPECT_EQ(areas[2]->GetPropertyByName("KOD").ToText(), "6");
+    EXPECT_EQ(lines[1]->GetPropertyByName("KOD").ToText(), "2");
+    EXPECT_GT(GeometryOf<TPolyElement>(lines[0])->VertexCount(), 10);
+}
+
 } // namespace
 } // namespace kib
