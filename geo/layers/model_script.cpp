@@ -256,6 +256,7 @@ public:
     /// Records that the condition accepted and that made no element: no shape, an empty one, or none that the
     /// layer's kind can take (a point in a layer of areas, a line of one vertex).
     int Shapeless() const { return shapeless_; }
+    int LayersInFile() const { return reader_.LayersInFile(); }
     const QString& Path() const { return path_; }
     const QString& LayerName() const { return reader_.LayerName(); }
 
@@ -461,6 +462,10 @@ void TModelByScriptCreator::DoIt()
             reading.SetRect(FMinX, FMinY, FMaxX, FMaxY);
         for (Owned<TRectEntity>& part : reading.ReadParts())
             parts.push_back(std::move(part));
+        // A GeoPackage or a KML file may hold many layers; the item that names none reads the first alone.
+        if (layer->FLayerName.isEmpty() && reading.LayersInFile() > 1)
+            told.push_back(QString("Soubor %1 obsahuje vrstev: %2; načtena je jen první, %3.")
+                               .arg(reading.Path(), QString::number(reading.LayersInFile()), reading.LayerName()));
         if (reading.Shapeless() > 0)
             told.push_back(
                 QString("Vrstva %1 souboru %2: vynecháno záznamů bez tvaru, který vrstva přijme: %3")

@@ -212,6 +212,7 @@ VectorLayerReader::VectorLayerReader(const QString& path, const QString& layerNa
         if (!layer)
             throw FileError("Soubor " + path + " nelze přečíst jako vrstvu: " + LastGdalError(gdal));
     }
+    layersInFile_ = gdal.GDALDatasetGetLayerCount(handle_->dataset);
     handle_->layer = layer;
     OGRSpatialReferenceH system = gdal.OGR_L_GetSpatialRef(layer);
     const FileExtent extent = ExtentOf(gdal, layer);

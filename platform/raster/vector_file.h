@@ -46,6 +46,8 @@ public:
 
     const QString& LayerName() const { return layerName_; }
     const QStringList& Fields() const { return fields_; }
+    /// How many layers the file holds, the one read among them.
+    int LayersInFile() const { return layersInFile_; }
     /// Only records whose shape meets the rectangle are read from then on.
     void SetRectFilter(double minX, double minY, double maxX, double maxY);
     /// False after the last record. Throws FileError when a record cannot be read or has a vertex that is no
@@ -60,6 +62,7 @@ private:
     QString path_;
     QString layerName_;
     QStringList fields_;
+    int layersInFile_ = 0;
 };
 
 /// The names of the layers of a vector file. Throws FileError as the reader does.

@@ -406,7 +406,7 @@ TEST_F(ModelScripts, ArcsComeAsLinesAndAreasAndAFileOfSeveralLayersTellsWhichIsR
         int parts;
         QStringList told;
     } cases[] = {
-        {"oblouky.gpkg", 2, {shapeless}},
+        {"oblouky.gpkg", 2, {"Soubor " + package + " obsahuje vrstev: 2; načtena je jen první, oblouky.", shapeless}},
         {"oblouky.gpkg;LAYER=oblouky", 2, {shapeless}},
         {"oblouky.gpkg;LAYER=cesty", 1, {}},
         {"prazdna.shp", 0, {}},
