@@ -219,9 +219,13 @@ public:
         textField_ = FieldIndex(layer.FTextAttribute);
         for (const QString& name : condition_.Names())
             FieldIndex(name);
-        // Names stay as the file spells them, since scripts find the values by them.
-        for (const QString& field : fields)
+        // Names stay as the file spells them, since scripts find the values by them. A dBase table cut to ten
+        // letters by another program may name two fields alike; by the name only the first can be found.
+        for (const QString& field : fields) {
+            if (LayerCondition::FieldIndex(names_, field) >= 0 && LayerCondition::FieldIndex(repeated_, field) < 0)
+                repeated_ << field;
             names_ << field;
+        }
     }
 
     void SetRect(double minX, double minY, double maxX, double maxY)
@@ -257,6 +261,8 @@ public:
     /// layer's kind can take (a point in a layer of areas, a line of one vertex).
     int Shapeless() const { return shapeless_; }
     int LayersInFile() const { return reader_.LayersInFile(); }
+    /// Names that more than one field of the layer bears, in any letter case.
+    const QStringList& Repeated() const { return repeated_; }
     const QString& Path() const { return path_; }
     const QString& LayerName() const { return reader_.LayerName(); }
 
@@ -423,6 +429,7 @@ private:
     VectorLayerReader reader_;
     LayerCondition condition_;
     QStringList names_;
+    QStringList repeated_;
     int groupField_ = -1;
     int textField_ = -1;
     int shapeless_ = 0;
@@ -466,6 +473,9 @@ void TModelByScriptCreator::DoIt()
         if (layer->FLayerName.isEmpty() && reading.LayersInFile() > 1)
             told.push_back(QString("Soubor %1 obsahuje vrstev: %2; načtena je jen první, %3.")
                                .arg(reading.Path(), QString::number(reading.LayersInFile()), reading.LayerName()));
+        for (const QString& name : reading.Repeated())
+            told.push_back(QString("Vrstva %1 souboru %2 má atribut %3 vícekrát; podle jména se čte jen první.")
+                               .arg(reading.LayerName(), reading.Path(), name));
         if (reading.Shapeless() > 0)
             told.push_back(
                 QString("Vrstva %1 souboru %2: vynecháno záznamů bez tvaru, který vrstva přijme: %3")

@@ -432,5 +432,30 @@ TEST_F(ModelScripts, ArcsComeAsLinesAndAreasAndAFileOfSeveralLayersTellsWhichIsR
     EXPECT_GT(GeometryOf<TPolyElement>(lines[0])->VertexCount(), 10);
 }
 
+TEST_F(ModelScripts, FieldsOfOneNameAreTold)
+{
+    // Two fields cut to the same ten letters by another program, in two letter cases; a condition and the
+    // elements find the first by the name.
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("dvakrat.shp"),
+                        folder.Write("d.geojson", R"({"type": "FeatureCollection", "features": [{"type": "Feature",
+ "properties": {"POROST_SK1": "1a", "POROST_SK2": "2b"},
+ "geometry": {"type": "Point", "coordinates": [1, 1]}}]})")});
+    QFile table(folder.Path("dvakrat.dbf"));
+    ASSERT_TRUE(table.open(QIODevice::ReadWrite));
+    QByteArray header = table.read(32 * 4);
+    header.replace("POROST_SK2", "porost_sk1");
+    table.seek(0);
+    table.write(header);
+    table.close();
+    const ScriptedPrompt prompt;
+    Owned<TModelScript> script = Script({"dvakrat.shp"});
+    const Owned<TRectEntity> data = Read(*script);
+    ASSERT_EQ(data->Count(), 1);
+    EXPECT_EQ(Elements(*data, 0)[0]->GetPropertyByName("POROST_SK1").ToText(), "1a");
+    EXPECT_EQ(prompt.ProtocolLines(),
+              QStringList{"Vrstva dvakrat souboru " + folder.Path("dvakrat.shp") +
+                          " má atribut porost_sk1 vícekrát; podle jména se čte jen první."});
+}
+
 } // namespace
 } // namespace kib
