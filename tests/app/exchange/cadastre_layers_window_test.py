@@ -20,7 +20,10 @@ whole; so does the filter read again over the layer of its first reading. A filt
 nothing and says so. The stand groups come from a shapefile in S-JTSK of positive coordinates, whose axes are
 swapped, and must land where their map coordinates are; the same groups without their .prj must be refused with
 the way to bring them in, the same groups in UTM as of another coordinate system, and parcels with a corner at
-1E300 as no place on the map. An install whose sheet systems are damaged must read no map and say why.
+1E300 as no place on the map. An install whose sheet systems are damaged must read no map and say why. Districts come by "Šrafované plochy,
+lesní typy nebo revíry ze souboru vrstvy" from a shapefile in Windows-1250 that names no code page, whose Czech
+names must arrive as written, and from a GeoPackage of two layers whose first holds a district drawn with arcs,
+which must come, the layer left told.
 
 Usage: cadastre_layers_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the files and the screen of a failure in FOLDER."""
@@ -56,6 +59,7 @@ TEXTS = ("Import dat", IMPORT["43_Cadastre_Texts.ryn"], "Import textů katastrá
 FOREST = ("Import vrstev", LAYERS["10_Forest.ryn"], "Import porostních skupin")
 PARCELS = ("Import vrstev", LAYERS["20_Parcels.ryn"], "Import parcel")
 FILTER = ("Import vrstev", LAYERS["30_Filter.ryn"], "Import vrstvy s filtrem")
+DISTRICTS = ("Import vrstev", LAYERS["16_Thematic.ryn"], "Import tematické vrstvy")
 MENU = {"Import dat": 0, "Import vrstev": 2}
 REPLACE_PARCELS = "Import nahradí parcely tohoto projektu. Pokračovat?"
 REPLACE_TEXTS = "Import nahradí texty katastrální mapy. Pokračovat?"
@@ -188,6 +192,8 @@ class Program(Project):
         self.screen.choose_file(title, path)
         if kind in (FOREST, PARCELS):
             self.texts(title, [GROUP_ATTRIBUTES if kind == FOREST else PARCEL_ATTRIBUTES])
+        if kind == DISTRICTS:
+            self.texts(title, ["REV", "REV=NAZEV"])
         if kind == PARCELS:
             self.question(KIND_AS_TEXT, "alt+a")
         if question:
@@ -227,6 +233,43 @@ class Program(Project):
         """The import of a file that the refusals of the drawings' test make: the layer of stand groups replaces
         the sample's only after the question."""
         self.imports(kind, path, (REPLACE_GROUPS, "alt+a") if kind == FOREST else None)
+
+
+# Districts as other programs keep them, named by NAZEV: a shapefile of Windows-1250 that names no code page, and
+# a GeoPackage whose first layer holds a district drawn with arcs, beside a second layer.
+CZECH_DISTRICTS = [({"NAZEV": "Žďárský revír"}, square(-644000.0, -1134000.0)),
+                   ({"NAZEV": "Na Čihadle"}, square(-643900.0, -1134000.0))]
+ARC_DISTRICTS = [("Oblouk", "CURVEPOLYGON(CIRCULARSTRING(-644000 -1134200,-643950 -1134150,-643900 -1134200,"
+                            "-643950 -1134250,-644000 -1134200))"),
+                 ("Rovina", "POLYGON((-643800 -1134200,-643700 -1134200,-643700 -1134100,-643800 -1134200))")]
+
+
+def write_districts(folder):
+    """The two files of districts: the shapefile without its .cpg, and the GeoPackage of two layers."""
+    shapefile = ogr2ogr(folder, "revire.shp", "ESRI Shapefile", features(CZECH_DISTRICTS), "-lco", "ENCODING=CP1250")
+    os.remove(shapefile[:-4] + ".cpg")
+    rows = os.path.join(folder, "revire_oblouky.csv")
+    with open(rows, "w", encoding="utf-8") as table:
+        table.write("WKT,NAZEV\n" + "".join('"%s",%s\n' % (shape, name) for name, shape in ARC_DISTRICTS))
+    package = os.path.join(folder, "revire.gpkg")
+    for arguments in (["-nln", "revire", "-nlt", "GEOMETRY", "-oo", "KEEP_GEOM_COLUMNS=NO", package, rows],
+                      ["-update", "-nln", "dalsi", package, shapefile]):
+        written = subprocess.run(["ogr2ogr", "-f", "GPKG", *arguments], capture_output=True, text=True,
+                                 timeout=PATIENCE)
+        if written.returncode != 0:
+            fail("ogr2ogr does not write %s: %s" % (package, written.stderr))
+    os.remove(rows)
+    return shapefile, package
+
+
+def districts(model):
+    """The named districts of the saved data file by name, each with the lower left corner of its area."""
+    found = {}
+    for kind, values, children in model.elements.values():
+        if kind == "Tgis_LS" and values.get("Nazev") is not None:
+            areas = [model.elements[child][1] for child in children if model.elements[child][0] == "TAreaElement"]
+            found[values["Nazev"]] = (areas[0].get("MinX"), areas[0].get("MinY")) if areas else None
+    return found
 
 
 def parents_of(model):
@@ -577,6 +620,32 @@ def main():
             fail("a filter that matches nothing tells %r" % told)
         program.require_unsaved_kept("the filter that matches nothing")
         check_filtered(program.save(), "after a filter that matches nothing")
+
+        # Districts of other programs: the names of a shapefile in Windows-1250 that says nothing of its code page
+        # come as they are written, and of a GeoPackage the first layer comes, its arcs as areas, and the
+        # protocol tells that the second was left.
+        czech_districts, arc_districts = write_districts(files)
+        program.imports(DISTRICTS, czech_districts)
+        told = program.told("the import of the districts of a shapefile in Windows-1250")
+        if len(told) != 1 or not told[0].startswith("Ploch ve vrstvě: "):
+            fail("the import of the districts of a shapefile in Windows-1250 tells %r" % told)
+        program.imports(DISTRICTS, arc_districts)
+        told = program.told("the import of the districts of a GeoPackage")
+        if len(told) != 1 or not told[0].startswith("Ploch ve vrstvě: "):
+            fail("the import of the districts of a GeoPackage tells %r" % told)
+        told_in_protocol(screen, folder,
+                         "Soubor %s obsahuje vrstev: 2; načtena je jen první, revire." % arc_districts)
+        got = districts(program.save())
+        for properties, ring in CZECH_DISTRICTS:
+            name = properties["NAZEV"]
+            if not got.get(name) or not near(got[name], bounds(ring)[:2], 1e-6):
+                fail("after the import of the districts of a shapefile in Windows-1250 the districts are %s, "
+                     "without %s at %s" % (sorted(got), name, bounds(ring)[:2]))
+        wanted_arcs = {"Oblouk": (-644000.0, -1134250.0), "Rovina": (-643800.0, -1134200.0)}
+        for name, corner in wanted_arcs.items():
+            if not got.get(name) or not near(got[name], corner, 0.1):
+                fail("after the import of the districts of a GeoPackage the districts are %s, without %s at %s" % (
+                    got, name, corner))
 
         # The program is still at the planner's service: its menu opens and its dialog comes.
         dialog, entry, title = VGI
