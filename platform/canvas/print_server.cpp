@@ -99,14 +99,21 @@ private:
     int count_;
 };
 
-/// The job's attributes as the server gives them, or null where it does not answer.
-ipp_t* JobAttributes(http_t* http, int job)
+/// A request of this user on the job.
+ipp_t* JobRequest(ipp_op_t operation, int job)
 {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ipp_t* request = ippNewRequest(operation);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+/// The job's attributes as the server gives them, or null where it does not answer.
+ipp_t* JobAttributes(http_t* http, int job)
+{
+    ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, job);
     static const char* const wanted[] = {"job-state", "job-printer-state-message", "job-state-reasons"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", std::size(wanted), nullptr,
                   wanted);
@@ -186,7 +193,31 @@ void CancelNewestJob(const QString& queue, qint64 since)
 {
     const UsersJobs jobs(queue, CUPS_WHICHJOBS_ACTIVE);
     if (const int newest = jobs.Newest(since))
-        cupsCancelJob2(jobs.Http(), queue.toUtf8().constData(), newest, 1);
+        cupsCancelJob2(jobs.Http(), queue.toUtf8().constData(), newest, 0);
+}
+
+bool QueueHoldsJobs(const QString& queue)
+{
+    const QString hold = QueueAttributes(queue).Value("job-hold-until");
+    return !hold.isEmpty() && hold != "no-hold";
+}
+
+std::optional<QString> ReleaseJob(int job)
+{
+    const ServerConnection server;
+    if (!server.Http())
+        return QString::fromUtf8(cupsLastErrorString());
+    ippDelete(cupsDoRequest(server.Http(), JobRequest(IPP_OP_RELEASE_JOB, job), "/jobs"));
+    if (cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE)
+        return std::nullopt;
+    const QString why = QString::fromUtf8(cupsLastErrorString());
+    // The server refuses to release a job that it does not hold.
+    ipp_t* attributes = JobAttributes(server.Http(), job);
+    const int state = attributes ? ippGetInteger(ippFindAttribute(attributes, "job-state", IPP_TAG_ENUM), 0) : 0;
+    ippDelete(attributes);
+    if (state != 0 && state != IPP_JSTATE_HELD)
+        return std::nullopt;
+    return why;
 }
 
 bool QueueStopped(const QString& queue)

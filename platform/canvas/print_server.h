@@ -33,8 +33,16 @@ bool QueueKnown(const QString& queue);
 int NewestJob(const QString& queue, qint64 since);
 
 /// Cancels the newest job of this user on the queue that the server has had since `since` (seconds since the
-/// epoch) and not yet finished: a job that Qt's printing handed over although it was given up.
+/// epoch) and not yet finished: a job that Qt's printing handed over although it was given up. The server's
+/// list of the queue's jobs keeps it, as cancelled.
 void CancelNewestJob(const QString& queue, qint64 since);
+
+/// Whether the queue holds each job that it takes until someone releases it, by a rule of its own.
+bool QueueHoldsJobs(const QString& queue);
+
+/// Lets the print server print a job that it holds until it is released. Why it could not, or nothing; also
+/// nothing for a job that the server does not hold, as a server that takes no holds prints at once.
+std::optional<QString> ReleaseJob(int job);
 
 /// Whether the queue is stopped: it holds the jobs that it takes until it is started again.
 bool QueueStopped(const QString& queue);

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QThread>
 #include <QTimer>
@@ -44,6 +45,24 @@ void Configure(QPrinter& printer, const PrinterSelection& selection, const QStri
     printer.setCopyCount(selection.copies);
     printer.setColorMode(selection.colorMode);
     printer.setDuplex(selection.duplex);
+}
+
+/// The CUPS options that Qt's CUPS print engine sends with the job, as names and values one after the other.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+/// Has the print server hold the job on paper until it is released: one given up then never reaches the paper,
+/// whether or not the server is told to cancel it before it would print.
+void HoldUntilReleased(QPrinter& printer)
+{
+    QPrintEngine& engine = *printer.printEngine();
+    QStringList options = engine.property(kCupsOptions).toStringList();
+    const QString hold = "job-hold-until";
+    const qsizetype at = options.indexOf(hold);
+    if (at >= 0 && at % 2 == 0 && at + 1 < options.size())
+        options[at + 1] = "indefinite";
+    else
+        options << hold << "indefinite";
+    engine.setProperty(kCupsOptions, options);
 }
 
 QString PartialFile(const QString& target)
@@ -118,8 +137,23 @@ void RequireDelivered(const QString& name)
             throw Error(Unavailable(name));
         throw Error(QString("Tiskárna \"%1\" tisk nepřijala: %2").arg(name, *refusal));
     }
-    if (QueueStopped(name))
-        throw Error(Stopped(name));
+}
+
+/// Lets the job that the print server took and holds print, now that it ended well; returns its number. A job
+/// that cannot be released is cancelled, so that it does not wait in the queue for ever.
+int Release(const QString& name, qint64 since)
+{
+    const int job = NewestJob(name, since);
+    if (!job)
+        throw Error(QString("Tiskový server nesděluje, který tisk na tiskárně \"%1\" má uvolnit; tisk neproběhl")
+                        .arg(name));
+    if (const std::optional<QString> why = ReleaseJob(job)) {
+        if (const std::optional<QString> silence = PrintServerSilence())
+            throw Error(*silence);
+        CancelNewestJob(name, since);
+        throw Error(QString("Tiskárna \"%1\" tisk neuvolnila: %2").arg(name, *why));
+    }
+    return job;
 }
 
 } // namespace
@@ -142,6 +176,9 @@ void TPrinter::BeginDoc()
         RequirePrinter(selection_.name);
     }
     Configure(*printer_, selection_, PartialFile(target));
+    releaseAtEnd_ = target.isEmpty() && !QueueHoldsJobs(selection_.name);
+    if (releaseAtEnd_)
+        HoldUntilReleased(*printer_);
     printer_->setDocName(Title);
     if (target.isEmpty() && (printer_->outputFormat() != QPrinter::NativeFormat || !printer_->isValid()))
         throw Error(Refuses(selection_.name));
@@ -185,6 +222,9 @@ void TPrinter::EndDoc()
     if (!CloseJob() || !started) {
         if (!targetFile_.isEmpty())
             QFile::remove(PartialFile(targetFile_));
+        // What the server may have taken of a job on paper is not whole.
+        else if (started)
+            CancelNewestJob(jobPrinter_, jobStart_);
         throw Error("Tisk se nepodařilo dokončit.");
     }
     if (!targetFile_.isEmpty() && !WrittenWhole(PartialFile(targetFile_))) {
@@ -197,7 +237,11 @@ void TPrinter::EndDoc()
     }
     if (targetFile_.isEmpty()) {
         RequireDelivered(jobPrinter_);
-        handedJob_ = NewestJob(jobPrinter_, jobStart_);
+        const int job = releaseAtEnd_ ? Release(jobPrinter_, jobStart_) : NewestJob(jobPrinter_, jobStart_);
+        // A stopped queue keeps the job, which prints once the queue is started again.
+        if (QueueStopped(jobPrinter_))
+            throw Error(Stopped(jobPrinter_));
+        handedJob_ = job;
     } else {
         // The job has ended, so nothing else takes its file away: one that cannot be renamed into place goes.
         try {
@@ -222,7 +266,7 @@ void TPrinter::Abort()
     if (!targetFile_.isEmpty())
         QFile::remove(PartialFile(targetFile_));
     // Qt's printing hands a job on paper to the print server as it ends, also one given up, once anything was
-    // drawn: the server is then told to cancel it, so that no part of it reaches the paper.
+    // drawn: the server holds it, and is told to cancel it.
     else if (started)
         CancelNewestJob(jobPrinter_, jobStart_);
 }

@@ -81,6 +81,9 @@ private:
     QString jobPrinter_;
     qint64 jobStart_ = 0; ///< When the job began, in seconds since the epoch.
     int pageNumber_ = 0;
+    /// Whether the job on paper is held at the print server until it ends well: not where its queue holds
+    /// jobs by a rule of its own.
+    bool releaseAtEnd_ = false;
     bool delivered_ = false;
     int handedJob_ = 0;
 };
