@@ -513,6 +513,24 @@ void BeginDrawnJobOn(const QString& queue)
     Printer().Canvas().TextOut(100, 100, "Porostni mapa");
 }
 
+/// The states of the jobs on the queue once there are some and all of them are `so`, or as they are after 20 s.
+std::vector<ipp_jstate_t> JobStatesOnceAll(const char* queue, const std::function<bool(ipp_jstate_t)>& so)
+{
+    std::vector<ipp_jstate_t> states;
+    for (int wait = 0; wait < 200; ++wait) {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+        states.clear();
+        for (int i = 0; i < count; ++i)
+            states.push_back(jobs[i].state);
+        cupsFreeJobs(count, jobs);
+        if (!states.empty() && std::ranges::all_of(states, so))
+            break;
+        QThread::msleep(100);
+    }
+    return states;
+}
+
 // The print server takes a job only when the job ends: a queue that refuses it then, or one that holds it
 // stopped, is told, and the print is not ended as printed.
 TEST_F(PrintingTest, AJobThatThePrintServerDoesNotPrintIsTold)
@@ -621,22 +639,33 @@ TEST_F(PrintingTest, AJobGivenUpOnAQueueReachesNoPaper)
     EXPECT_FALSE(Printer().Printing());
 
     // The job's fate, once the server has done with it.
-    std::vector<ipp_jstate_t> states;
-    for (int wait = 0; wait < 200; ++wait) {
-        cups_job_t* jobs = nullptr;
-        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "KIB_GIVEN_UP", 0, CUPS_WHICHJOBS_ALL);
-        states.clear();
-        for (int i = 0; i < count; ++i)
-            states.push_back(jobs[i].state);
-        cupsFreeJobs(count, jobs);
-        const auto done = [](ipp_jstate_t state) { return state > IPP_JSTATE_STOPPED; };
-        if (!states.empty() && std::ranges::all_of(states, done))
-            break;
-        QThread::msleep(100);
-    }
+    const auto done = [](ipp_jstate_t state) { return state > IPP_JSTATE_STOPPED; };
+    const std::vector<ipp_jstate_t> states = JobStatesOnceAll("KIB_GIVEN_UP", done);
     EXPECT_EQ(states, std::vector<ipp_jstate_t>{IPP_JSTATE_CANCELED})
         << "the job given up ended in the states " << ::testing::PrintToString(states)
         << " (9 printed, 7 cancelled)";
+}
+
+// Qt's printing hands the job over as its painter ends, before the program has decided whether the job is
+// whole: the server holds it until then, however soon it would print it.
+TEST_F(PrintingTest, AJobOnPaperWaitsHeldUntilTheProgramLetsItGo)
+{
+    KIB_NEEDS_SERVER(PrintServerMissing());
+    const OwnQueue queue("KIB_HELD");
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] {
+        Printer().Abort();
+        Printer().SetPrinter(chosen);
+    });
+    BeginDrawnJobOn("KIB_HELD");
+    ASSERT_TRUE(Printer().Canvas().Finish());
+    // Printed, or held: the job is no longer waiting or printing.
+    const auto settled = [](ipp_jstate_t state) {
+        return state != IPP_JSTATE_PENDING && state != IPP_JSTATE_PROCESSING;
+    };
+    const std::vector<ipp_jstate_t> states = JobStatesOnceAll("KIB_HELD", settled);
+    EXPECT_EQ(states, std::vector<ipp_jstate_t>{IPP_JSTATE_HELD})
+        << "the job handed over ended in the states " << ::testing::PrintToString(states) << " (9 printed, 4 held)";
 }
 
 /// A print server of the test's own, which it may stop (SIGSTOP) and whose queues may print through a backend
