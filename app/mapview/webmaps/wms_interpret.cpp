@@ -80,6 +80,14 @@ private:
 };
 
 /// A number for a request: up to 15 digits, and a point whatever the locale.
+bool HasDrawableLevel(const TGis_ZarnoTilesMatrixSet& set)
+{
+    for (int i = 0; const TGis_ZarnoTilesMatrix* level = set.GetTileMatrix(i); ++i)
+        if (TileGrid(*level).Drawable())
+            return true;
+    return false;
+}
+
 QString RequestNumber(double value)
 {
     return FloatToStr(value).replace(',', '.');
@@ -282,6 +290,10 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
         layer.LoadCapabilities(Stop());
         if (layer.FError == Tgis_WMSLayer::kFetchFailed)
             return ReportConnection(layer, layer.FFailure);
+        // Capabilities that are no XML, no capabilities, or without the layer's S-JTSK set: the layer would
+        // stay out of the map without a word.
+        if (layer.FError != Tgis_WMSLayer::kNoError)
+            return ReportMissing(layer, layer.FFailure);
     }
     TGis_ZarnoTilesMatrixSetLink* link = layer.GetTileMatrixSetLink();
     TGis_ZarnoTilesMatrixSet* set = link ? link->GetMatrixSet() : nullptr;
@@ -303,9 +315,12 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
                                            double(page.Width()) * double(page.Height()) / (128.0 * 128.0));
     TGis_ZarnoTilesMatrix* matrix = ChooseLevel(*set, projection, FRect, budget);
     if (!matrix) {
-        if (set->GetTileMatrix(0))
+        if (HasDrawableLevel(*set))
             ReportMissing(layer, QString("žádná úroveň dlaždic služby %1 nepokryje obraz %2 dlaždicemi")
                                      .arg(AddressForMessages(layer.FURL), QString::number(budget, 'f', 0)));
+        else
+            ReportMissing(layer, QString("sada dlaždic %1 služby %2 nemá žádnou úroveň, kterou lze kreslit")
+                                     .arg(set->GetName(), AddressForMessages(layer.FURL)));
         return;
     }
     const TileGrid grid(*matrix);

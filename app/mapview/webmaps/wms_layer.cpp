@@ -258,10 +258,15 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
     if (!root) {
         FError = kNoXml;
         FFailure = "Odpověď služby " + AddressForMessages(FURL) + " není XML";
-        if (tooDeep)
-            PostProtocolLine(QString("WMTS %1: schopnosti služby %2 nelze přečíst, elementy XML jsou vnořeny "
-                                     "příliš hluboko (více než %3 úrovní)")
-                                 .arg(GetName(), AddressForMessages(FURL), QString::number(XmlMaxDepth)));
+        if (!tooDeep)
+            return;
+        const QString depth =
+            QString("elementy XML jsou vnořeny příliš hluboko (více než %1 úrovní)").arg(XmlMaxDepth);
+        FFailure += ", " + depth;
+        // A layer that is drawn tells its failure itself, once; a read for the layer list says it here.
+        if (!FLoadTileMatrixOnly)
+            PostProtocolLine(QString("WMTS %1: schopnosti služby %2 nelze přečíst, %3")
+                                 .arg(GetName(), AddressForMessages(FURL), depth));
         return;
     }
     if (!root->name.contains("Capabilities", Qt::CaseInsensitive)) {
@@ -315,7 +320,7 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
             auto* link = As<TGis_ZarnoTilesMatrixSetLink>(element);
             return link && !link->GetMatrixSet();
         });
-    if (sjtskSets == 0)
+    if (sjtskSets == 0 && !FLoadTileMatrixOnly)
         PostProtocolLine("WMTS " + GetName() + ": služba nenabízí žádnou sadu dlaždic v S-JTSK (EPSG:5514)");
 
     if (FLoadTileMatrixOnly) {

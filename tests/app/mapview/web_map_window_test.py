@@ -3,13 +3,13 @@
 from the menu Úlohy and its tool WMS/WMTS, a service's address typed into the dialog, its layers asked for by
 "Načíst vrstvy", and OK. The test serves the maps itself, on 127.0.0.1 on ports of its own: one service answers
 with a picture of one colour, the others fail, each in its own way: with an error document (a ServiceException),
-with bytes that are no picture, with nothing (no server on the port), by sending each request back to itself, and
-slowly (past the program's time-out).
+with bytes that are no picture, with tiles in no S-JTSK set (a WMTS), with nothing (no server on the port), by
+sending each request back to itself, and slowly (past the program's time-out).
 
 The good layer must show its colour in the map, and go on showing it. Each failing service must be told to the
 planner: a warning in the dialog when its layers are asked for, and the line "Webová mapa … chybí: …" in the
 protocol once its layer is drawn. While the slow service keeps the map waiting, the window must keep answering:
-a menu opens. The project is then saved from the menu Soubor, and its data file must hold the eight layers and
+a menu opens. The project is then saved from the menu Soubor, and its data file must hold the nine layers and
 everything else as before.
 
 The WMTS whose tiles are kept offline has a login and a key in its address: no path of the offline folder may
@@ -64,9 +64,9 @@ TILE_EXCEPTION = b"""<?xml version="1.0" encoding="UTF-8"?>
 GARBAGE = bytes((i * 37 + 11) % 256 for i in range(3000))
 
 
-def tile_capabilities(box):
-    """A WMTS of one layer "plan" in S-JTSK with one level, whose tiles of 256 pixels start at the upper left
-    corner of the box, four of them across it, and cover it."""
+def tile_capabilities(box, crs="urn:ogc:def:crs:EPSG::5514"):
+    """A WMTS of one layer "plan" with one level in the coordinate system `crs` (S-JTSK unless given), whose tiles
+    of 256 pixels start at the upper left corner of the box, four of them across it, and cover it."""
     min_x, min_y, max_x, max_y = box
     size = (max_x - min_x) / 4
     rows = int((max_y - min_y) / size) + 2
@@ -75,17 +75,17 @@ def tile_capabilities(box):
 <ows:ServiceIdentification><ows:Title>KIB test WMTS</ows:Title></ows:ServiceIdentification>
 <Contents><Layer><ows:Title>Under the plan</ows:Title><ows:Identifier>plan</ows:Identifier>
 <TileMatrixSetLink><TileMatrixSet>sjtsk</TileMatrixSet></TileMatrixSetLink></Layer>
-<TileMatrixSet><ows:Identifier>sjtsk</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::5514</ows:SupportedCRS>
+<TileMatrixSet><ows:Identifier>sjtsk</ows:Identifier><ows:SupportedCRS>%s</ows:SupportedCRS>
 <TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>%r</ScaleDenominator>
 <TopLeftCorner>%r %r</TopLeftCorner><TileWidth>%d</TileWidth><TileHeight>%d</TileHeight>
 <MatrixWidth>5</MatrixWidth><MatrixHeight>%d</MatrixHeight></TileMatrix></TileMatrixSet></Contents>
-</Capabilities>""" % (size / (TILE * 0.00028), min_x, max_y, TILE, TILE, rows)).encode()
+</Capabilities>""" % (crs, size / (TILE * 0.00028), min_x, max_y, TILE, TILE, rows)).encode()
 
 
 class Service:
     """A web map service of one behaviour on a port of its own: "good", "error", "garbage", "looping" (each request
     sent back to itself) or "slow" as a WMS,
-    "tiles" or "refused tiles" as a WMTS, whose level covers the box of the first map that the good WMS drew. It
+    "tiles", "refused tiles" or "mercator tiles" (whose one set is not in S-JTSK) as a WMTS, whose level covers the box of the first map that the good WMS drew. It
     keeps the requests it got, and counts those it is still answering."""
 
     def __init__(self, behaviour, good=None):
@@ -123,7 +123,8 @@ class Service:
         if "tiles" in self.behaviour:
             if "request=getcapabilities" in query:
                 box = re.search(r"bbox=([-\d.]+),([-\d.]+),([-\d.]+),([-\d.]+)", self.good.get_maps()[0].lower())
-                return self.send(handler, "application/xml", tile_capabilities([float(v) for v in box.groups()]))
+                crs = "EPSG:3857" if self.behaviour == "mercator tiles" else "urn:ogc:def:crs:EPSG::5514"
+                return self.send(handler, "application/xml", tile_capabilities([float(v) for v in box.groups()], crs))
             if self.behaviour == "refused tiles":
                 return self.send(handler, "application/xml", TILE_EXCEPTION, 400)
             return self.send(handler, "image/png", png(TILE, TILE, lambda x, y: TILED))
@@ -346,13 +347,13 @@ def main():
     folder = tempfile.mkdtemp(prefix="kib-webmap-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
     services = {behaviour: Service(behaviour) for behaviour in ("good", "error", "garbage", "looping", "slow")}
-    for behaviour in ("tiles", "refused tiles"):
+    for behaviour in ("tiles", "refused tiles", "mercator tiles"):
         services[behaviour] = Service(behaviour, services["good"])
     # The layers in the order the planner adds them: the name in the project, its service (none on a port where
     # nothing listens), and whether it is a WMTS. The good WMS comes first: the WMTS take their box from it.
-    layers = [("dobra", "good", False), ("dlazdice", "tiles", True), ("chyba", "error", False),
-              ("smeti", "garbage", False), ("zavreno", None, False), ("dlazdice-chyba", "refused tiles", True),
-              ("smycka", "looping", False), ("pomalu", "slow", False)]
+    layers = [("dobra", "good", False), ("dlazdice", "tiles", True), ("dlazdice-mercator", "mercator tiles", True),
+              ("chyba", "error", False), ("smeti", "garbage", False), ("zavreno", None, False),
+              ("dlazdice-chyba", "refused tiles", True), ("smycka", "looping", False), ("pomalu", "slow", False)]
     nowhere = "http://%s/wms" % closed_port()
     address = {name: services[service].url if service else nowhere for name, service, _ in layers}
     # The failing service's address carries a login and a key, which no message and no protocol line may show.
@@ -384,8 +385,8 @@ def main():
         for name, behaviour, wmts in layers:
             service = services.get(behaviour)
             dialog = ask_for_layers(screen, main_window, (task_index, tool_index), name, address[name], wmts,
-                                    service if behaviour in ("good", "tiles", "refused tiles") else None)
-            if behaviour not in ("good", "tiles", "refused tiles"):
+                                    service if behaviour in ("good", "tiles", "refused tiles", "mercator tiles") else None)
+            if behaviour not in ("good", "tiles", "refused tiles", "mercator tiles"):
                 warning = screen.wait_for_window("^Upozornění$", "telling that the service of %s offers no layers" % name)
                 told = screen.box_text(warning)
                 if "heslo" in told or "tajne" in told:
@@ -420,6 +421,10 @@ def main():
         if not services["good"].get_maps():
             fail("the good service was never asked for a map")
         offline_tiles_keep_no_secret(folder)
+        # The slow layer is told once the program has given its service up; a drawing that a later one broke off
+        # asks again.
+        screen.wait_until(lambda: not services["slow"].answering, "the program does not give the slow service up",
+                          patience=3 * SLOW)
         protocol = save_protocol(screen, os.path.join(folder, "protokol.txt"))
         if KEEP:
             os.makedirs(KEEP, exist_ok=True)
@@ -462,7 +467,7 @@ def main():
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("the good web map is shown, each failing service is told and leaves the window live, and the project "
-          "saves its eight web map layers with everything else as it was; a script's post keeps its key from the server that "
+          "saves its nine web map layers with everything else as it was; a script's post keeps its key from the server that "
           "a redirect names")
 
 

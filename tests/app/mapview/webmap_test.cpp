@@ -392,6 +392,9 @@ TEST_F(WebMaps, BadAnswersGiveTheirCodes)
     lost->SetLoadInfo(true);
     EXPECT_EQ(lost->FError, Tgis_WMSLayer::kNoLink);
     EXPECT_EQ(lost->FFailure, "Služba " + mercator.Url() + " nenabízí vrstvě a sadu dlaždic v S-JTSK (EPSG:5514)");
+    // The read for the dialog's list of layers says it in the protocol.
+    lost->FLoadTileMatrixOnly = false;
+    lost->SetLoadInfo(true);
     DispatchMessages();
     EXPECT_TRUE(Said("WMTS orto: služba nenabízí žádnou sadu dlaždic v S-JTSK"));
 
@@ -674,6 +677,45 @@ TEST_F(WebMaps, AWmtsLayerThatTheServiceCannotDrawIsToldWithTheReason)
     EXPECT_EQ(Saying(world.received, "WMTS orto: chyba 15 při čtení služby (Služba " + server.Url() +
                                          " nenabízí vrstvu b)"),
               1);
+}
+
+// Capabilities that give the layer nothing to draw: each drawing leaves it out, and the protocol tells why once.
+TEST_F(WebMaps, AWmtsLayerWhoseCapabilitiesGiveItNothingToDrawIsToldOnceWithTheReason)
+{
+    QByteArray levelless = Capabilities("EPSG:5514");
+    levelless.remove(levelless.indexOf("<TileMatrix>"),
+                     levelless.indexOf("</TileMatrix>") + int(strlen("</TileMatrix>")) - levelless.indexOf("<TileMatrix>"));
+    const struct {
+        QByteArray capabilities;
+        const char* layer;
+        int error;
+        QString why;
+    } cases[] = {
+        {"this is no XML <<<", "a", Tgis_WMSLayer::kNoXml, "Odpověď služby %1 není XML"},
+        {"<html><body/></html>", "a", Tgis_WMSLayer::kNoCapabilities, "Odpověď služby %1 nejsou schopnosti WMTS"},
+        {"<Capabilities>" + QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300) + "</Capabilities>",
+         "a", Tgis_WMSLayer::kNoXml,
+         "Odpověď služby %1 není XML, elementy XML jsou vnořeny příliš hluboko (více než 256 úrovní)"},
+        {Capabilities("EPSG:3857"), "a", Tgis_WMSLayer::kNoLink,
+         "Služba %1 nenabízí vrstvě a sadu dlaždic v S-JTSK (EPSG:5514)"},
+        {Capabilities("EPSG:5514"), "b", Tgis_WMSLayer::kNoLink, "Služba %1 nenabízí vrstvu b"},
+        {levelless, "a", Tgis_WMSLayer::kNoError, "sada dlaždic s služby %1 nemá žádnou úroveň, kterou lze kreslit"},
+    };
+    interpret->FStoreDirectory = folder.Path("Store");
+    ForceDirectories(interpret->FStoreDirectory);
+    const auto page = New<test::TestDevice>(100, 100);
+    for (const auto& c : cases) {
+        FixedServer server(c.capabilities);
+        const auto layer = Layer(server.Url(), true);
+        layer->FLayer = c.layer;
+        world.received.clear();
+        for (int drawing = 0; drawing < 3; ++drawing)
+            Draw(*page, *layer);
+        const QString why = QString(c.why).arg(server.Url());
+        EXPECT_EQ(layer->FError, c.error) << why.toStdString();
+        EXPECT_EQ(Saying(world.received, "Webová mapa orto chybí: " + why), 1) << why.toStdString();
+        EXPECT_EQ(Saying(world.received, "orto"), 1) << why.toStdString();
+    }
 }
 
 TEST_F(WebMaps, ARequestEndsAtItsWholeTimeLimitAndAtABreak)
