@@ -537,6 +537,24 @@ void TCheck_LIN_Approaching::DoIt_()
     });
 }
 
+namespace {
+
+/// Where the branch's line leaves the node: its first vertex apart from the node, counted from the node. A
+/// vertex drawn twice there gives no direction, and would read as an angle of 0. None for a line that never
+/// leaves the node.
+std::optional<TDoubleCoord> Heading(const TNodeBranch& branch, const TDoubleCoord& node)
+{
+    if (!branch.FLine)
+        return std::nullopt;
+    for (int i = 1; i < branch.FLine->VertexCount(); ++i) {
+        if (const TDoubleCoord vertex = branch.FLine->GetOrientedCoord(i, branch.FOrigin); vertex != node)
+            return vertex;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 KIB_PUBLISH(TCheck_LIN_NodeAngles, "T_Chk")
 {
     p.Field("Lines", &Self::FLines).NotStored();
@@ -583,10 +601,11 @@ void TCheck_LIN_NodeAngles::DoIt()
         for (size_t i = 0; i < branches.size(); ++i) {
             TNodeBranch* a = branches[i];
             TNodeBranch* b = branches[(i + 1) % branches.size()];
-            if (!a->FLine || !b->FLine || a->FLine->VertexCount() < 2 || b->FLine->VertexCount() < 2)
+            const std::optional<TDoubleCoord> towardsA = Heading(*a, node->GetPosition());
+            const std::optional<TDoubleCoord> towardsB = Heading(*b, node->GetPosition());
+            if (!towardsA || !towardsB)
                 continue;
-            FValue = Uhel2Usecek(a->FLine->GetOrientedCoord(1, a->FOrigin), node->GetPosition(),
-                                 b->FLine->GetOrientedCoord(1, b->FOrigin));
+            FValue = Uhel2Usecek(*towardsA, node->GetPosition(), *towardsB);
             if (FValue >= FMinValue)
                 continue;
             FX = node->GetX();

@@ -136,7 +136,8 @@ bool TCheckPolyLineOverlay::CheckInput()
     if (FQTree) {
         const Owned<TLinComparator> comparator = New<TLinComparator>();
         comparator->SetInput(line);
-        comparator->FCrossings = true;
+        // A line that only crosses or meets an earlier one runs along none: it is no overlap.
+        comparator->FCrossings = false;
         comparator->FQTree = FQTree.Get();
         comparator->FTolerance = FTolerance;
         comparator->DoIt();

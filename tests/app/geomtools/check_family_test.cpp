@@ -396,6 +396,38 @@ TEST(GeometryChecks, ALineRunningAlongAnEarlierOneFails)
     EXPECT_FALSE(check->GetHasErrors()) << "this check records no error elements";
 }
 
+// Only a stretch drawn along an earlier border is told: borders that cross, meet, or pass near each other are not.
+TEST(GeometryChecks, OnlyALineAlongAnEarlierOneIsToldAsOneAlongIt)
+{
+    const struct {
+        const char* what;
+        Path later;
+        bool told;
+    } cases[] = {
+        {"wholly along it", {{2, 0}, {8, 0}}, true},
+        {"partly along it", {{5, 0}, {15, 0}}, true},
+        {"along it within the tolerance", {{2, 0.05}, {8, 0.05}}, true},
+        {"across it", {{5, -5}, {5, 5}}, false},
+        {"across it at a vertex", {{4, -4}, {6, 4}}, false},
+        {"ending on it", {{5, 0}, {5, 5}}, false},
+        {"meeting its end", {{10, 0}, {15, 5}}, false},
+        {"beside it, just past the tolerance", {{2, 0.15}, {8, 0.15}}, false},
+    };
+    for (const auto& c : cases) {
+        const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {6, 0}, {10, 0}}, c.later});
+        const auto check = Recording<TCheckPolyLineOverlay>();
+        check->FTolerance = 0.1;
+        std::vector<int> errors;
+        for (TElement* element : layer->Elements()) {
+            check->SetInput(element);
+            check->DoIt();
+            errors.push_back(check->FError);
+        }
+        EXPECT_EQ(errors[0], 0) << c.what;
+        EXPECT_EQ(errors[1] > 5020, c.told) << c.what << ": " << errors[1];
+    }
+}
+
 struct Approaching : ::testing::Test {
     Owned<TCheck_LIN_Approaching> Run(const std::vector<Path>& lines, double tolerance)
     {
@@ -581,6 +613,36 @@ TEST(NodeAngles, ASharpNodeGivesAnErrorOnEachLine)
         EXPECT_EQ(As<TErrorGeometryElement>(error)->FErrX, 0);
     EXPECT_NE(As<TErrorGeometryElement>(check->GetErrors()->Get(0))->GetGeometry(),
               As<TErrorGeometryElement>(check->GetErrors()->Get(1))->GetGeometry());
+}
+
+// A vertex drawn twice where a border leaves its node makes no angle there: the border's direction is that of
+// its first vertex apart from the node.
+TEST(NodeAngles, AVertexDrawnTwiceAtTheNodeIsNoSharpAngle)
+{
+    const double sharp = 3 * std::numbers::pi / 180;
+    const struct {
+        const char* what;
+        Path first, second;
+        int told;
+    } cases[] = {
+        {"the first vertex twice", {{0, 0}, {0, 0}, {10, 0}}, {{0, 0}, {0, 10}}, 0},
+        {"the last vertex twice", {{10, 0}, {0, 0}, {0, 0}}, {{0, 0}, {0, 10}}, 0},
+        {"both borders' first vertices twice", {{0, 0}, {0, 0}, {10, 0}}, {{0, 0}, {0, 0}, {-10, 0}}, 0},
+        {"a sharp angle behind a vertex twice",
+         {{0, 0}, {0, 0}, {10, 0}},
+         {{0, 0}, {0, 0}, {10 * std::cos(sharp), 10 * std::sin(sharp)}},
+         2},
+    };
+    for (const auto& c : cases) {
+        const Owned<TPolyLineCollection> layer = LineLayer({c.first, c.second});
+        const auto check = Recording<TCheck_LIN_NodeAngles>();
+        check->FLines = layer.Get();
+        check->DoIt();
+        EXPECT_EQ(check->GetErrors()->Count(), c.told) << c.what;
+        for (TElement* error : check->GetErrors()->Elements())
+            EXPECT_NEAR(As<TErrorGeometryElement>(error)->GetName().replace(',', '.').toDouble(), sharp, 1e-9)
+                << c.what;
+    }
 }
 
 /// Two squares side by side, their borders four lines, and one line astray in the middle of the left one.

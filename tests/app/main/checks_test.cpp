@@ -229,6 +229,36 @@ CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
     EXPECT_EQ(summaries, QStringList{"0/" + found}) << reopened.output.toStdString();
 }
 
+// "Souběžné hranice" tells the border drawn along another, and neither of two that cross.
+TEST_F(Checks, ABorderAlongAnotherIsToldAndTwoThatCrossAreNot)
+{
+    const QString output = Run("CALL(KIB\\Etc\\Editor\\Checks\\Overlaps.ryn)\n" +
+                               AddBorders({{"Base", "0 0 20 0"}, {"Along", "5 0 15 0"},
+                                           {"CrossA", "0 100 20 100"}, {"CrossB", "10 90 10 110"}}) +
+                               "CALL(KIB\\Etc\\Editor\\Checks\\Overlaps.ryn)\n")
+                               .output;
+    static const QRegularExpression kTold(R"(Souběžné hranice: (\d+))");
+    QList<int> told;
+    for (auto match = kTold.globalMatch(output); match.hasNext();)
+        told << match.next().captured(1).toInt();
+    ASSERT_EQ(told.size(), 2) << output.toStdString();
+    EXPECT_EQ(told[1] - told[0], 1) << output.toStdString();
+}
+
+// "Úhly v uzlech" takes a border's direction from its first vertex apart from the node: one drawn twice there
+// is no sharp angle, while a sharp fork is told on both its borders.
+TEST_F(Checks, AVertexDrawnTwiceAtANodeIsNoSharpAngle)
+{
+    const QString output = Run("CALL(KIB\\Etc\\Editor\\Checks\\NodeAngles.ryn)\n" +
+                               AddBorders({{"Twice", "0 0 0 0 20 0"}, {"TwiceFork", "0 0 0 20"},
+                                           {"Fork", "0 100 20 100"}, {"ForkSharp", "0 100 20 101"}}) +
+                               "CALL(KIB\\Etc\\Editor\\Checks\\NodeAngles.ryn)\n")
+                               .output;
+    const QStringList runs = Summaries(output, "Ostré úhly v uzlech");
+    ASSERT_EQ(runs.size(), 2) << output.toStdString();
+    EXPECT_EQ(runs[1].section('/', 0, 0).toInt() - runs[0].section('/', 0, 0).toInt(), 2) << output.toStdString();
+}
+
 TEST_F(Checks, BordersAndAreasTellOfAllTheirChecksInOneMessage)
 {
     const QString output = Run(R"ryn(
