@@ -137,7 +137,9 @@ void TZarnoLoader::DoIt()
 
 void TZarnoLoader::UpdateGauge(int position)
 {
-    if (position - lastPosition_ < kGaugeStep)
+    // The end is shown whatever the step, so that the bar reaches it with the load.
+    if (position == lastPosition_ ||
+        (position < GetGaugeMax() && position > lastPosition_ && position - lastPosition_ < kGaugeStep))
         return;
     lastPosition_ = position;
     SetProgress(position);

@@ -164,6 +164,9 @@ struct TZarnoXMLLoader::Parser {
     QString text;
     qsizetype at = 0;
     int line = 1;
+    /// The size of the file in bytes, which the progress counts in, though the text is read in characters: a
+    /// file in UTF-16 has two bytes for each.
+    qint64 bytes = 0;
     std::vector<Owned<TElement>> owned;
     std::vector<TElement*> read;
     /// Of the elements being read, each inside the one before; values of properties count too.
@@ -176,7 +179,7 @@ struct TZarnoXMLLoader::Parser {
         if (Peek() == '\r')
             ++line;
         ++at;
-        tool.UpdateGauge(int(at));
+        tool.UpdateGauge(int(at * bytes / text.size()));
     }
     bool Accept(QStringView prefix)
     {
@@ -361,7 +364,7 @@ void TZarnoXMLLoader::DoIt()
     const ProgressScope progress(*this, "Načítání modelu ze souboru " + FFileName, FXMLSize);
     const RestoringScope restoring;
     // Windows-1250, unless an editor saved the file in UTF-16 or in UTF-8 with its mark.
-    Parser parser{.tool = *this, .text = DecodeText(bytes)};
+    Parser parser{.tool = *this, .text = DecodeText(bytes), .bytes = FXMLSize};
     {
         // Top-level records are read into the tool's input, if it is an entity.
         auto* parent = As<TEntity>(GetInput());

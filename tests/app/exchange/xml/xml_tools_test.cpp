@@ -1,15 +1,20 @@
+#include "app/exchange/xml/element_tree_xml.h"
 #include "app/exchange/xml/xml_document.h"
 #include "app/exchange/xml/xml_loader.h"
 #include "app/exchange/xml/xml_saver.h"
 #include "app/exchange/xml/xml_scanner.h"
 #include "app/exchange/xml/xsd_loader.h"
 #include "kernel/global_settings.h"
+#include "kernel/message.h"
+#include "kernel/message_codes.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/scripted_prompt.h"
+#include "platform/core/text_file.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_world.h"
 
 #include <gmock/gmock.h>
 
@@ -185,6 +190,47 @@ TEST_F(XmlTools, BaseLoaderStreamsEachTagOfAText)
     loader->DoIt();
     EXPECT_THAT(loader->seen, ElementsAre("Ař", "B", "C2"));
     EXPECT_TRUE(loader->TakeOutput()->NoElements());
+}
+
+// The element tree in XML: the bar of its load counts the file's bytes and ends at their end, whether the file
+// holds a byte or two for each character.
+TEST_F(XmlTools, TheBarOfAnElementTreesLoadReachesItsEnd)
+{
+    class ProgressRecorder : public TTechnology {
+    public:
+        void HandleMessage(TZarnoMessage& message, bool& handled) override
+        {
+            if (const auto* progress = As<TProgressMessage>(&message)) {
+                if (progress->FMessage == tm_StartProgress)
+                    max = progress->FMaxProgress;
+                else if (progress->FMessage == tm_Progress)
+                    last = progress->FProgress;
+            }
+            TTechnology::HandleMessage(message, handled);
+        }
+        int max = -1;
+        int last = -1;
+    };
+    test::TestWorld world;
+    const Owned<ProgressRecorder> recorder = New<ProgressRecorder>();
+    world.world->SetMainTool(recorder);
+    QString records;
+    for (int i = 0; i < 12000; ++i)
+        records += QString("<TStringListElement Name=\"Řádek %1\" Klíč=\"hodnota s diakritikou čř\"/>\r\n").arg(i);
+    const QString tree = "<TOwnerEntity Name=\"EDITOR\">\r\n" + records + "</TOwnerEntity>\r\n";
+    for (const TextEncoding encoding : {TextEncoding::Windows1250, TextEncoding::Utf16LE, TextEncoding::Utf8}) {
+        const QString path = folder.Path("tree.xml");
+        WriteText(path, tree, encoding);
+        recorder->max = recorder->last = -1;
+        const Owned<TZarnoXMLLoader> loader = New<TZarnoXMLLoader>(path);
+        loader->DoIt();
+        DispatchMessages();
+        const Owned<TElement> loaded = loader->TakeOutput();
+        ASSERT_TRUE(loaded) << int(encoding);
+        EXPECT_EQ(As<TEntity>(loaded.Get())->Count(), 12000) << int(encoding);
+        EXPECT_EQ(recorder->max, int(ReadBytes(path).size())) << int(encoding);
+        EXPECT_EQ(recorder->last, recorder->max) << int(encoding);
+    }
 }
 
 TEST_F(XmlTools, SaverWritesTagsFromADtd)
