@@ -47,6 +47,32 @@ QUrl RequestAddress(const QString& path, const PanelSettings& settings)
     return WithTrailingSeparator(settings.versionService) + "versiontest.php?" + query.join('&');
 }
 
+/// Why the question did not get through, as the planner can act on it.
+QString NetworkFailure(const QNetworkReply& reply)
+{
+    if (const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); status >= 400)
+        return QString("Služba verzí odpověděla chybou %1 %2.")
+            .arg(status)
+            .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+            .replace(" .", ".");
+    const QString host = reply.url().host();
+    switch (reply.error()) {
+    case QNetworkReply::ConnectionRefusedError:
+        return "Server služby verzí " + host + " nepřijímá spojení.";
+    case QNetworkReply::HostNotFoundError:
+        return "Server služby verzí " + host + " nebyl nalezen.";
+    case QNetworkReply::SslHandshakeFailedError:
+        return "Server služby verzí " + host + " se neprokázal platným certifikátem.";
+    case QNetworkReply::RemoteHostClosedError:
+        return "Server služby verzí " + host + " ukončil spojení před odpovědí.";
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return "Služba verzí přesměrovává dotaz jinam, než smí.";
+    default:
+        return "Server služby verzí " + host + " není dostupný: " + reply.errorString();
+    }
+}
+
 QByteArray Download(const QUrl& address)
 {
     QNetworkAccessManager network;
@@ -82,7 +108,7 @@ QByteArray Download(const QUrl& address)
     if (late)
         throw Error("Služba verzí neodpověděla včas.");
     if (reply->error() != QNetworkReply::NoError)
-        throw Error(reply->errorString());
+        throw Error(NetworkFailure(*reply));
     return reply->readAll();
 }
 
@@ -115,6 +141,8 @@ PanelSettings ReadPanelSettings()
 std::optional<NewVersion> CheckNewVersion(const QString& path, const PanelSettings& settings)
 {
     const QString reply = DecodeEntities(DecodeText(Download(RequestAddress(path, settings))));
+    if (!reply.contains("<valid>"))
+        throw Error("Odpověď služby verzí není odpovědí na dotaz po verzi.");
     if (TagValue(reply, "valid") != "1")
         throw Error("Služba verzí dotaz nepřijala.");
     if (TagValue(reply, "new") != "1")

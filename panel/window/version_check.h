@@ -22,9 +22,9 @@ struct NewVersion {
     QString page;
 };
 
-/// Asks the version service whether it offers a newer version of the file. Throws Error when the service
-/// cannot be reached, does not accept the question, has not answered it whole within ten seconds or answers
-/// with more than a short reply.
+/// Asks the version service whether it offers a newer version of the file. Throws Error, in words for the
+/// planner, when the service cannot be reached, answers with an error, does not accept the question, answers
+/// what is no reply to it, has not answered it whole within ten seconds or answers with more than a short reply.
 std::optional<NewVersion> CheckNewVersion(const QString& path, const PanelSettings& settings);
 
 /// What stands between the first "<tag>" and the first "</tag>".

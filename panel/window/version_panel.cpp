@@ -61,7 +61,7 @@ VersionPanel::VersionPanel(QStringList arguments, PanelSettings settings)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), arguments_(std::move(arguments)),
       settings_(std::move(settings)), company_(BoldLabel("Company", 21)),
       product_(BoldLabel("ZARNO", 47, false, "#3f7d54")), version_(BoldLabel("verze", 16)),
-      checkState_(BoldLabel("....................................", 15, true)),
+      checkState_(BoldLabel("....................................", 15, true)), reason_(BoldLabel({}, 12)),
       description_(BoldLabel("Description", 16, true)), copyright_(BoldLabel("Copy", 16, true)),
       closeButton_(LinkButton("Zavřít", "font: bold italic 16px Arial; color: gray"))
 {
@@ -100,6 +100,12 @@ void VersionPanel::LayOut()
     body->addLayout(Row({}, {BoldLabel("verze:", 16), version_}));
     body->addStretch();
     body->addWidget(checkState_);
+    // Two lines whether a check has failed or not, so that nothing else moves.
+    reason_->setWordWrap(true);
+    reason_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    reason_->setFixedHeight(2 * QFontMetrics(reason_->font()).lineSpacing() + 8);
+    reason_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    body->addWidget(reason_);
     body->addWidget(description_);
     body->addStretch();
 
@@ -132,7 +138,7 @@ void VersionPanel::CheckVersion()
             ReportNewVersion();
     } catch (const Error& error) {
         checkState_->setText("Kontrola nové verze se nezdařila.");
-        checkState_->setToolTip(error.Text());
+        reason_->setText(error.Text());
     }
     closeButton_->show();
     if (arguments_.size() < 2)

@@ -38,6 +38,8 @@ private:
     QLabel* product_;
     QLabel* version_;
     QLabel* checkState_;
+    /// Why the check failed; empty while it has not.
+    QLabel* reason_;
     QLabel* description_;
     QLabel* copyright_;
     QPushButton* closeButton_;

@@ -92,21 +92,28 @@ TEST(FileVersion, TellsEmptyItemsFromMissingOnesAndDamage)
 TEST(VersionPanel, ShowsTheFileAndWhatTheServiceSays)
 {
     const QString failed = "Kontrola nové verze se nezdařila.";
-    const std::tuple<QByteArray, QByteArray, QString> cases[] = {
+    // What the panel tells, and why a check failed.
+    const std::tuple<QByteArray, QByteArray, QString, QString> cases[] = {
         {"200 OK", "&lt;valid&gt;1&lt;/valid&gt;<new>1</new><newversion>9.&#49;</newversion>",
-         "Je k dispozici aktualizace : 9.1"},
-        {"200 OK", "<valid>1</valid><newversion>9.1</newversion>", "Aplikace je aktuální......."},
-        {"200 OK", "</valid><valid>1", failed},
-        {"500 Down", "<valid>1</valid>", failed},
+         "Je k dispozici aktualizace : 9.1", ""},
+        {"200 OK", "<valid>1</valid><newversion>9.1</newversion>", "Aplikace je aktuální.......", ""},
+        {"200 OK", "</valid><valid>1", failed, "Služba verzí dotaz nepřijala."},
+        {"200 OK", "Vítejte na naší stránce!", failed, "Odpověď služby verzí není odpovědí na dotaz po verzi."},
+        {"500 Down", "<valid>1</valid>", failed, "Služba verzí odpověděla chybou 500 Down."},
+        {"404 Not Found", "", failed, "Služba verzí odpověděla chybou 404 Not Found."},
         {"200 OK", "<valid>1</valid><new>1</new><newversion>" + QByteArray(70'000, '9') + "</newversion>",
-         failed}};
+         failed, "Odpověď služby verzí je příliš dlouhá."}};
     const ScriptedPrompt prompt;
-    for (const auto& [status, body, expected] : cases) {
+    for (const auto& [status, body, expected, why] : cases) {
         const VersionService service(status, body);
         VersionPanel panel({ProgramPath("ZARNOPanel")}, service.Settings());
         panel.CheckVersion();
-        EXPECT_THAT(LabelTexts(panel),
-                    testing::AllOf(Contains(expected), Contains("Informační panel verze")));
+        const QStringList told = LabelTexts(panel);
+        EXPECT_THAT(told, testing::AllOf(Contains(expected), Contains("Informační panel verze")));
+        if (why.isEmpty())
+            EXPECT_FALSE(told.join('|').contains("Služb")) << told.join('|').toStdString();
+        else
+            EXPECT_THAT(told, Contains(why)) << told.join('|').toStdString();
         EXPECT_THAT(service.request.toStdString(),
                     testing::ContainsRegex(R"(^GET /versiontest.php\?app=ZARNOPanel&v1=[0-9]+&v2=[0-9]+&v3=)"
                                            R"([0-9]+&v4=0&modul=les%20%26%20pole&time=[0-9,]+ )"));
@@ -114,6 +121,16 @@ TEST(VersionPanel, ShowsTheFileAndWhatTheServiceSays)
     }
     EXPECT_EQ(prompt.Texts(),
               QStringList("Je k dispozici aktualizace 9.1, chcete otevřít stránku s detaily?"));
+
+    // A server where nothing listens.
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    VersionPanel panel({ProgramPath("ZARNOPanel")}, {QString("http://127.0.0.1:%1").arg(port)});
+    panel.CheckVersion();
+    EXPECT_THAT(LabelTexts(panel), testing::AllOf(Contains(failed),
+                                                  Contains("Server služby verzí 127.0.0.1 nepřijímá spojení.")));
 }
 
 TEST(VersionPanel, GivesUpOnAServiceThatNeverFinishesItsReply)
@@ -123,7 +140,8 @@ TEST(VersionPanel, GivesUpOnAServiceThatNeverFinishesItsReply)
     QElapsedTimer clock;
     clock.start();
     panel.CheckVersion();
-    EXPECT_THAT(LabelTexts(panel), Contains("Kontrola nové verze se nezdařila."));
+    EXPECT_THAT(LabelTexts(panel),
+                testing::AllOf(Contains("Kontrola nové verze se nezdařila."), Contains("Služba verzí neodpověděla včas.")));
     EXPECT_LT(clock.elapsed(), 20'000);
     EXPECT_TRUE(panel.WillCloseItself());
 }

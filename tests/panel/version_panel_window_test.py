@@ -8,7 +8,8 @@ A newer version that the service offers must be told in red and by the question 
 "Ano" must hand the page to the opener, as it stands; an equal or older version must be told as up to date. A
 service that cannot be reached, answers 500 or 404, redirects to where nothing answers, answers without the tags,
 with a certificate that nobody vouches for, more than a short reply, a reply without end or one that never ends,
-or says nothing past the time-out, must be told as a check that failed, within a bounded time. A page that is no
+or says nothing past the time-out, must be told as a check that failed, within a bounded time, and with its
+reason: below what the panel tells, a failure of one kind reads otherwise than one of another. A page that is no
 web address (a file, a program, a script) must hand nothing to the opener; nor must "Ne". Tags that hold markup
 are told as the text they are. A file without version data and a missing file show empty labels, and the service
 is asked with version 0. With the file alone the panel closes itself after the check; with a second argument it
@@ -16,7 +17,8 @@ stays until "Zavřít" closes it.
 
 The panel copies none of its texts, so they are judged on the screen: each outcome against the picture of the
 panel after a check whose outcome nothing can change (a closed port fails; a service that offers nothing new
-leaves the application up to date), which must differ.
+leaves the application up to date), which must differ. The reason of a failed check stands in a band below: it
+is found where an unreachable service's picture and that of one that answers 404 differ, and is judged apart.
 
 Usage: version_panel_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -49,6 +51,9 @@ CHUNK, ENDLESS = 64 * 1024, 40
 # in MB: its own bound and what the system may buffer on the loopback.
 FLOOD, FLOOD_TAKEN = 500, 40
 MODULE = "LHP"
+# The band of the panel's rows that tells why a check failed: its first row, found by check_outcomes, and its
+# height, two lines of its text at most.
+REASON_TOP, REASON_HEIGHT = None, 40
 QUERY = re.compile(r"^/versiontest\.php\?app=([^&]*)&v1=(\d+)&v2=(\d+)&v3=(\d+)&v4=(\d+)&modul=%s&time=(\d+(,\d+)?)$"
                    % MODULE)
 
@@ -263,6 +268,21 @@ class Panel:
         return open(self.opened).read().splitlines() if os.path.exists(self.opened) else []
 
 
+def rows(shot):
+    width = PANEL[0] * 3
+    return [shot[at:at + width] for at in range(0, len(shot), width)]
+
+
+def outside_reason(shot):
+    """The picture of the panel but for the band of the reason."""
+    lines = rows(shot)
+    return b"".join(lines[:REASON_TOP] + lines[REASON_TOP + REASON_HEIGHT:])
+
+
+def reason(shot):
+    return b"".join(rows(shot)[REASON_TOP:REASON_TOP + REASON_HEIGHT])
+
+
 def check_outcomes(panel, service):
     """The pictures of a failed and an up-to-date check, each from a case that nothing can change, and the
     request that the panel sends."""
@@ -282,6 +302,22 @@ def check_outcomes(panel, service):
     version = tuple(int(asked[0].group(i)) for i in range(2, 6))
     if version == (0, 0, 0, 0):
         fail("the panel asks about version 0 of a file that has version data")
+
+    # Two failures of different kinds: the band where they differ is the reason's.
+    global REASON_TOP
+    service.answer = always(404)
+    panel.start(panel.path, "1")
+    refused, _ = panel.checked("a service that answers 404")
+    differing = [row for row, (one, other) in enumerate(zip(rows(failed), rows(refused))) if one != other]
+    if not differing:
+        fail("a service that cannot be reached and one that answers 404 are told alike: the panel does not say why "
+             "its check failed")
+    REASON_TOP = differing[0]
+    if differing[-1] >= REASON_TOP + REASON_HEIGHT:
+        fail("a service that cannot be reached and one that answers 404 are told differently in rows %d to %d, more "
+             "than a reason's two lines" % (differing[0], differing[-1]))
+    if reason(current) == reason(failed):
+        fail("the reason of a failed check shows also when the application is up to date")
 
     service.answer = offering(lambda asked: (asked[0] - 1, 9, 9, 9) if asked[0] else (0, 0, 0, 0), "https://x/")
     panel.start(panel.path, "1")
@@ -353,9 +389,15 @@ def check_failures(panel, service, failed, current):
         service.answer = answer
         panel.start(panel.path, "1")
         shown, took = panel.checked(what)
-        if shown != failed:
+        if outside_reason(shown) != outside_reason(failed):
             fail("%s is not told as a check that failed" % what + (" (it tells the application up to date)"
                                                                    if shown == current else ""))
+        if reason(shown) == reason(current):
+            fail("%s is told as a check that failed without its reason" % what)
+        # The redirect leads to where nothing listens: its reason is that of a service that cannot be reached.
+        if (reason(shown) == reason(failed)) != ("redirects" in what):
+            fail("%s is told with the reason %s that of a service that cannot be reached"
+                 % (what, "of" if reason(shown) == reason(failed) else "other than"))
         print("%s: told as failed in %.1f s" % (what, took))
     if service.flooded > FLOOD_TAKEN << 20:
         fail("the panel took in %d MB of a reply that floods before it gave up" % (service.flooded >> 20))
@@ -369,8 +411,9 @@ def check_failures(panel, service, failed, current):
     service.answer = offering(lambda asked: NEWER, "https://127.0.0.1/")
     panel.settings(service.address(secure=True))
     panel.start(panel.path, "1")
-    if panel.checked("a service whose certificate nobody vouches for")[0] != failed:
-        fail("a service whose certificate nobody vouches for is not told as a check that failed")
+    shown = panel.checked("a service whose certificate nobody vouches for")[0]
+    if outside_reason(shown) != outside_reason(failed) or reason(shown) in (reason(failed), reason(current)):
+        fail("a service whose certificate nobody vouches for is not told as a check that failed for its reason")
     if len(service.requests) != requests:
         fail("the panel asks a service whose certificate nobody vouches for")
     panel.settings(service.address())
