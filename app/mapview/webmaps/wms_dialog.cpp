@@ -122,6 +122,8 @@ QStringList TWMSLayerDialog::ServiceLayers(const WebStop& stop, QString& failure
 {
     if (FVersion == "WMTS") {
         const auto probe = New<Tgis_WMSLayer>();
+        // What the read tells the protocol names the layer: the one being added, or else its service.
+        probe->SetName(FLayerName.isEmpty() ? AddressForMessages(FURL) : FLayerName);
         probe->FURL = FURL;
         probe->FWMTS = true;
         probe->LoadCapabilities(stop);

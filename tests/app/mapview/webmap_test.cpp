@@ -659,6 +659,28 @@ TEST_F(WebMaps, TheDialogTellsAServiceWithoutTheLoginAndTheKeyOfItsAddress)
     EXPECT_EQ(world.prompt.Texts().join('\n').toStdString(), (told + '\n' + told + '\n' + why).toStdString());
 }
 
+// The dialog's read of a WMTS's layers names in the protocol the layer that it adds, or else the service.
+TEST_F(WebMaps, TheDialogsReadOfAServiceWithoutAnSjtskSetNamesTheLayerOrTheService)
+{
+    FixedServer mercator(Capabilities("EPSG:3857"));
+    for (const QString name : {"", "orto"}) {
+        const auto dialog = New<TWMSLayerDialog>();
+        dialog->FURL = mercator.Url();
+        dialog->FVersion = "WMTS";
+        dialog->FLayerName = name;
+        const ModalOperator user([&](QDialog& shown) {
+            test::Press(shown, "Načíst vrstvy");
+            test::Press(shown, "Storno");
+        });
+        dialog->DoIt();
+        DispatchMessages();
+        EXPECT_EQ(Saying(world.received, "WMTS " + (name.isEmpty() ? mercator.Url() : name) +
+                                             ": služba nenabízí žádnou sadu dlaždic v S-JTSK (EPSG:5514)"),
+                  1)
+            << name.toStdString();
+    }
+}
+
 // A WMTS layer that the dialog adds and the service cannot draw is told in the protocol with the reason.
 TEST_F(WebMaps, AWmtsLayerThatTheServiceCannotDrawIsToldWithTheReason)
 {
