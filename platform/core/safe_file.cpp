@@ -16,7 +16,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +79,71 @@ void HoldWhileWritten(int handle)
     whole.l_whence = SEEK_SET;
     // A disk that keeps no locks is written all the same; what it leaves is then never taken for ended.
     (void)fcntl(handle, F_OFD_SETLK, &whole);
+}
+
+/// What safe writes left in each folder that a safe write of this program has written to, by the names of their
+/// targets. A folder is read once, at the first write into it, since it may be large and written often: what a
+/// program ends there later is for the next run.
+class LeftInFolders {
+public:
+    /// Removes what ended writes of the target left: only where no write holds it (MayBeWrittenNow), so that one
+    /// in flight, or one on a disk that cannot tell, stays for a later write. One that cannot be removed stays
+    /// too: the write itself has succeeded.
+    void RemoveEnded(const QByteArray& folder, const QByteArray& targetName)
+    {
+        const std::scoped_lock lock(guard_);
+        auto listed = folders_.find(folder);
+        if (listed == folders_.end())
+            listed = folders_.emplace(folder, Read(folder)).first;
+        const auto own = listed->second.find(targetName);
+        if (own == listed->second.end())
+            return;
+        std::erase_if(own->second, [&](const QByteArray& name) {
+            const QByteArray path = folder + '/' + name;
+            struct stat status {};
+            if (lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+                return true;
+            if (MayBeWrittenNow(QFile::decodeName(path)))
+                return false;
+            (void)unlink(path.constData());
+            return true;
+        });
+        if (own->second.empty())
+            listed->second.erase(own);
+    }
+
+private:
+    using ByTarget = std::map<QByteArray, std::vector<QByteArray>>;
+
+    static ByTarget Read(const QByteArray& folder)
+    {
+        ByTarget left;
+        DIR* listing = opendir(folder.constData());
+        if (!listing)
+            return left;
+        const auto closeListing = qScopeGuard([&] { closedir(listing); });
+        const QByteArray mark = kLeftMark.toLatin1();
+        constexpr qsizetype kLetters = 6;
+        while (const dirent* entry = readdir(listing)) {
+            const QByteArrayView name(entry->d_name);
+            if (name.size() > mark.size() + kLetters && name.chopped(kLetters).endsWith(mark) &&
+                IsLeftBySafeWrite(QFile::decodeName(entry->d_name)))
+                left[name.chopped(kLetters + mark.size()).toByteArray()].push_back(name.toByteArray());
+        }
+        return left;
+    }
+
+    std::mutex guard_;
+    std::map<QByteArray, ByTarget> folders_;
+};
+
+/// Beside an export, a script or a report, which no opening of the program cleans up, what a write of the target
+/// that was ended between its last two steps left goes with the target's next write; only the target's own.
+void RemoveWhatEndedWritesLeftOf(const QString& target)
+{
+    static LeftInFolders left;
+    const QFileInfo info(target);
+    left.RemoveEnded(Native(info.absolutePath()), Native(info.fileName()));
 }
 
 } // namespace
@@ -342,6 +411,7 @@ void SafeFile::Commit()
     aside_.clear();
     file_->close();
     NoteMovedIntoPlace(target_);
+    RemoveWhatEndedWritesLeftOf(target_);
 }
 
 QIODevice& SafeFile::Device()

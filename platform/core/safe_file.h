@@ -62,7 +62,8 @@ QByteArray FileStamp(const QString& path);
 /// never written through: the new file takes the place of the link, and what the link leads to stays as
 /// it was, wherever it lies. The new file has no name while it is written; just before its rename it is
 /// given one of the safe write's own (see LeftBySafeWrites), so that a program that ends between the two
-/// leaves a file that can be known for what it is.
+/// leaves a file that can be known for what it is. The target's next write removes such files of the target that
+/// no write holds, as they stood when this program first wrote into the folder.
 class SafeFile {
 public:
     explicit SafeFile(const QString& path);

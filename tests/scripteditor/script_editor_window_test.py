@@ -3,7 +3,9 @@
 
 A copy of a shipped script, in the test's own folder, is opened in the editor from the menu Zobrazení, changed by
 typing and saved by the editor's key: the file on disk must be the old one with the typed line added, byte for
-byte, in its encoding and with its line ends, and the old one must be kept beside it as ".bak". Further changes are
+byte, in its encoding and with its line ends, and the old one must be kept beside it as ".bak"; what a save killed
+as it moved its file into place left beside the script and its ".bak" must go with that save, and another program's
+save in flight there must stay. Further changes are
 made and the editor closed, by the window manager and by its menu Soubor, with each answer to the question about
 the unsaved change: "Storno" keeps the editor open with the change, "Ne" leaves the file as it was saved before,
 "Ano" saves the change. A word that the script holds several times, and once inside another word, is replaced by
@@ -45,6 +47,7 @@ saves and ends it.
 
 Usage: script_editor_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
+import fcntl
 import http.server
 import os
 import re
@@ -236,6 +239,32 @@ class Editor:
     def check_file_unchanged(self, what):
         if self.read() != self.saved:
             fail("%s: the file on disk has changed; %s" % (what, difference(self.saved, self.read())))
+
+
+def save_beside_what_a_killed_save_left(editor):
+    """A save killed as its new file moved into place left it, whole, beside the script and beside its ".bak" under
+    the safe write's own name; another program's save of the script is in flight under such a name, held as a safe
+    write holds it. Ctrl+S must remove the two that were left and leave the one in flight."""
+    left = [editor.path + ".~kib-Ab12Cd", editor.path + ".bak.~kib-Ef34Gh"]
+    for path in left:
+        with open(path, "wb") as file:
+            file.write(editor.saved)
+    in_flight = os.open(editor.path + ".~kib-Zz99Yy", os.O_RDWR | os.O_CREAT)
+    try:
+        os.write(in_flight, b"another program's save")
+        fcntl.lockf(in_flight, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        editor.save("saving by Ctrl+S beside what a killed save left")
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and any(os.path.exists(path) for path in left):
+            time.sleep(0.1)
+        stayed = [os.path.basename(path) for path in left if os.path.exists(path)]
+        if stayed:
+            fail("the save left what a killed save left beside the script: %s" % stayed)
+        if not os.path.exists(editor.path + ".~kib-Zz99Yy"):
+            fail("the save removed another program's save in flight")
+    finally:
+        os.close(in_flight)
+        os.remove(editor.path + ".~kib-Zz99Yy")
 
 
 def difference(expected, found):
@@ -961,7 +990,7 @@ def main():
         editor.show()
         editor.open(path)
         editor.type_line("// první změna: žluťoučký kůň")
-        editor.save("saving by Ctrl+S")
+        save_beside_what_a_killed_save_left(editor)
         if open(path + ".bak", "rb").read() != original:
             fail("the file saved over is not kept as .bak")
         edit_and_close(editor, os.path.basename(path))

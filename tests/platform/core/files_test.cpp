@@ -250,6 +250,35 @@ TEST(SafeFile, AWriteInFlightIsNotTakenForOneThatWasEnded)
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("plan.zrn"));
 }
 
+/// Beside an export or a script no opening cleans up: the target's next write removes what an ended write of it
+/// left, and nothing else: not another target's, not a name that is no safe write's own, not one in flight.
+TEST(SafeFile, TheNextWriteOfATargetRemovesWhatAnEndedWriteOfItLeft)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("Vymena.xml", "old");
+    // As a kill between the last two steps leaves it: whole, under the safe write's own name, held by nobody.
+    folder.Write("Vymena.xml.~kib-Ab12Cd", "ended");
+    const QStringList others = {"Vymena.dtd.~kib-Ab12Cd", "VYMENA.XML.~kib-Ab12Cd", "Vymena.xml.~kib-Ab12C",
+                                "Vymena.xml.~kib-Ab12Cd.txt"};
+    for (const QString& other : others)
+        folder.Write(other, "not the target's own");
+    SafeFile inFlight(path);
+    inFlight.Write("in flight");
+    const QString named = test::NameWriteInFlight(folder.Path(), "Vymena.xml.~kib-Zz99Yy");
+    ASSERT_FALSE(named.isEmpty());
+
+    WriteFileSafely(path, "new");
+    EXPECT_EQ(ReadBytes(path), "new");
+    QStringList expected = others + QStringList{"Vymena.xml", "Vymena.xml.~kib-Zz99Yy"};
+    EXPECT_THAT(ListFiles(folder.Path()), testing::UnorderedElementsAreArray(expected));
+
+    // Once that write is over, its name is one left as any other, and its own end removes it.
+    inFlight.Commit();
+    EXPECT_EQ(ReadBytes(path), "in flight");
+    expected.removeOne("Vymena.xml.~kib-Zz99Yy");
+    EXPECT_THAT(ListFiles(folder.Path()), testing::UnorderedElementsAreArray(expected));
+}
+
 /// The kill test learns each version of a file as it is moved into place, however soon the next replaces it.
 TEST(SafeFile, TellsTheRenameLogEachVersionMovedIntoPlace)
 {
