@@ -1,13 +1,13 @@
 #include "symboleditor/editor/file_dialog.h"
 
 #include "platform/core/directory_entry.h"
+#include "platform/core/paths.h"
 #include "symboleditor/host/screen.h"
 #include "symboleditor/windows/message_box.h"
 #include "symboleditor/windows/scrolling.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <numeric>
@@ -72,7 +72,7 @@ bool IsWild(const std::string& name)
 
 bool IsDir(const std::string& name)
 {
-    return !name.empty() && QFileInfo(DiskPath(name)).isDir();
+    return !name.empty() && DirectoryExists(DiskPath(name));
 }
 
 bool ValidFileName(const std::string& name)

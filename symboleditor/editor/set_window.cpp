@@ -13,7 +13,6 @@
 #include "symboleditor/windows/scrolling.h"
 #include "symboleditor/windows/window.h"
 
-#include <QFile>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -960,7 +959,7 @@ bool TZnakovaSada::UlozSaduNaDisk()
     if (!ZavriJineOknoSady(jmeno))
         return false;
     bool zaloha = false;
-    if (QFile::exists(DiskPath(jmeno))) {
+    if (FileExists(DiskPath(jmeno))) {
         const quint16 odpoved = SpravnaKrabice(
             Kam("\x03%s\r\x03Soubor již existuje, přejete si\r\x03zálohovat jeho původní podobu ?"), {jmeno},
             mfUpozorneni | mfAnoNeZrusit);

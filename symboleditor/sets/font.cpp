@@ -169,7 +169,7 @@ std::string SPriponou(const std::string& jmeno, const char* pripona)
 /// a kill leaves the older backup as it was. The file itself stays until its successor is renamed over it.
 void Zalohuj(const QString& soubor, const QString& zaloha)
 {
-    if (!QFile::exists(soubor))
+    if (!FileExists(soubor))
         return;
     WriteFileSafely(zaloha, ReadFile(soubor));
 }
@@ -178,8 +178,9 @@ void Zalohuj(const QString& soubor, const QString& zaloha)
 
 std::string TFont::UlozSadu(const std::string& jmeno, bool zaloha) const
 {
-    const QString cesta = DiskPath(jmeno);
-    const QString cestaPopisu = DiskPath(JmenoPopisu(jmeno));
+    // Each file as it lies on disk, in whatever letter case: a set that came from Windows is saved over itself.
+    const QString cesta = ResolvePath(DiskPath(jmeno));
+    const QString cestaPopisu = ResolvePath(DiskPath(JmenoPopisu(jmeno)));
     const bool sPopisy = JeSadaZnacek() && PopisyZnacek;
     // A symbol set and its descriptions belong together: the descriptions wait whole under their waiting name
     // before the set is written under its own, and move into place before it (FinishWaitingPair). A save that

@@ -91,7 +91,8 @@ bool TVectorFont::NovyFont(const std::string& jmeno)
 {
     Uvolni();
     Chyba = vfOK;
-    const QString cesta = DiskPath(jmeno);
+    // A set that came from Windows may lie on disk in another letter case than the name that it is given.
+    const QString cesta = ResolvePath(DiskPath(jmeno));
     // A pipe would wait for ever for a writer, and a device never ends: neither is a set. A file that is not
     // there passes, and becomes a new set of its name.
     try {

@@ -4,8 +4,10 @@ it: a copy of the program's point symbols (Znacky/Body.ZVF with its descriptions
 cleared (Del) and renamed (Nastavení > Paramery znaku), saved by F2 with a backup. The files are read here, by a
 reader of the set format of the test's own: the symbol's strokes are its width move alone and its description
 has the new name, every other symbol, width and description is byte for byte as it was, the backups are the old
-files. Zvonkar started again reads the set back and draws the symbol's cell empty and the new name in the list,
-also where the save ended after the descriptions and before the set moved into place: the opening moves it.
+files. A set that came from Windows, its descriptions too on disk in small letters, is opened by its name in
+capitals and saved by F2 with a backup: both old files are kept. Zvonkar started again reads the set back and
+draws the symbol's cell empty and the new name in the list, also where the save ended after the descriptions and
+before the set moved into place: the opening moves it.
 
 A change left unsaved is asked about when Zvonkar ends: "Zrušit" keeps it running with the set open and the files
 as they were, "Ne" ends it and writes nothing, SIGTERM (a shutdown) ends it with status 143, writes nothing and says
@@ -344,6 +346,30 @@ def check_saved(sets, old, original, descriptions):
         fail("the descriptions are not in the editor's order: %s" % [name for _, name, _ in saved])
 
 
+def set_from_windows(zvonkar, folder, old):
+    """The set and its descriptions as they come from Windows, where names are caseless: in small letters on disk.
+    Opened by the name in capitals, which the file dialog finds as it lies on disk, and saved by F2 with a backup:
+    both old files must be kept, the descriptions' too, though the editor names them ".ZPS" and ".ZP~", and no
+    second set or descriptions may be written beside them."""
+    windows = os.path.join(folder, "windows")
+    os.makedirs(windows)
+    for name in ("Body.ZVF", "Body.ZPS"):
+        shutil.copy(os.path.join(old, name), os.path.join(windows, name.lower()))
+    before = files_of(windows)
+    zvonkar.open(os.path.join(windows, "BODY.ZVF"))
+    path = os.path.join(windows, "body.zvf")
+    zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+    zvonkar.keys("Delete", "F2")
+    zvonkar.answer(EXISTS, "a", "saving over body.zvf")
+    wanted = {"body.BAK": before["body.zvf"], "body.ZP~": before["body.zps"]}
+    zvonkar.screen.wait_until(lambda: {name: files_of(windows).get(name) for name in wanted} == wanted,
+                              "F2 does not keep body.zvf and body.zps as body.BAK and body.ZP~: %s" %
+                              sorted(os.listdir(windows)))
+    now = files_of(windows)
+    if sorted(now) != ["body.BAK", "body.ZP~", "body.zps", "body.zvf"] or now["body.zvf"] == before["body.zvf"]:
+        fail("the save of body.zvf with its body.zps leaves %s" % sorted(now))
+
+
 def kept_unsaved(zvonkar, sets, path, kept, what):
     """After `what`, Zvonkar runs on with the set open and its files as they were; then Alt+X and Ne end it."""
     time.sleep(1)
@@ -451,6 +477,7 @@ def main():
         refuses_damaged(zvonkar, damaged, files)
         edit_and_save(zvonkar, sets)
         check_saved(sets, old, original, descriptions)
+        set_from_windows(zvonkar, folder, old)
         zvonkar.keys("alt+x")
         zvonkar.require_ended("by Alt+X with every set saved")
 

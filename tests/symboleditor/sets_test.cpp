@@ -432,6 +432,35 @@ TEST(Sets, ASaveEndedBetweenItsTwoFilesOpensAsOnePairAndTheNextSaveStartsAfresh)
     EXPECT_EQ(QFile::permissions(descriptions) & 0x7077, descriptionRights);
 }
 
+/// A set that came from Windows, where names are caseless, is named in the editor in capitals and lies on disk in
+/// small letters, its descriptions too: it opens with them, and a save over it keeps both old files as backups
+/// and writes no second set beside it.
+TEST(Sets, ASetIsFoundByItsNameInAnyLetterCase)
+{
+    TFont font;
+    ASSERT_TRUE(font.VytvorNovouSadu(Sada(1, 4, tsZnacky)));
+    QTemporaryDir folder;
+    ASSERT_EQ(font.UlozSadu(ProgramPath(folder.filePath("body.zvf")), false), "");
+    ASSERT_TRUE(QFile::rename(folder.filePath("body.ZPS"), folder.filePath("body.zps")));
+    const QByteArray set = Read(folder.filePath("body.zvf"));
+    const QByteArray descriptions = Read(folder.filePath("body.zps"));
+
+    const std::string name = ProgramPath(folder.filePath("BODY.ZVF"));
+    TFont opened;
+    ASSERT_TRUE(opened.NovyFont(name));
+    EXPECT_EQ(opened.Chyba, vfOK);
+    EXPECT_TRUE(opened.PopisyZnacek.has_value());
+
+    TZnak znak = Znak(10, {{true, 1, 1}, {false, 10, 0}});
+    ASSERT_TRUE(opened.ZapisZnak(2, znak));
+    ASSERT_EQ(opened.UlozSadu(name, true), "");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"BODY.BAK", "BODY.ZP~", "body.zps", "body.zvf"}));
+    EXPECT_EQ(Read(folder.filePath("BODY.BAK")), set);
+    EXPECT_EQ(Read(folder.filePath("BODY.ZP~")), descriptions);
+    EXPECT_NE(Read(folder.filePath("body.zvf")), set);
+}
+
 TEST(Sets, ABackupThatCannotBeWrittenKeepsTheOlderOne)
 {
     TFont small;
