@@ -383,15 +383,20 @@ void SafeFile::Pass()
     }
 }
 
-void SafeFile::Commit()
+void SafeFile::Ready()
 {
     Pass();
     // A write that failed inside a library shows only in the device's error.
     if (!file_->flush() || file_->error() != QFileDevice::NoError)
         FailWriting(target_, file_->errorString());
-    const int handle = file_->handle();
-    if (fsync(handle) != 0)
+    if (fsync(file_->handle()) != 0)
         FailWriting(target_);
+}
+
+void SafeFile::Commit()
+{
+    Ready();
+    const int handle = file_->handle();
     if (aside_.isEmpty()) {
         const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(handle);
         for (;;) {

@@ -70,6 +70,9 @@ public:
     ~SafeFile();
 
     void Write(QByteArrayView bytes);
+    /// Writes what it was given to the disk and waits for it, so that a disk without room says so now: a file
+    /// that belongs beside another is made ready before the other moves into place. Commit then has little left.
+    void Ready();
     void Commit();
 
     /// For seeking, and for libraries that write to a device. Commit reports their failed writes.

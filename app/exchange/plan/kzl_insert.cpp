@@ -171,10 +171,11 @@ void TInsertKZLToXML::Start()
 void TInsertKZLToXML::Finish()
 {
     source_.Close();
-    Inherited::Finish();
     // Only beside an output that was written: a run that stops leaves no schema of a file that is not there.
     if (FPreparing || !FRepairVODKOM)
-        GetDTD()->SaveToFile(ChangeFileExt(FFileName, ".dtd"));
+        FinishWithSchema(ChangeFileExt(FFileName, ".dtd"));
+    else
+        Inherited::Finish();
 }
 
 void TInsertKZLToXML::Stop(const QString& message)

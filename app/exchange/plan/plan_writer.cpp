@@ -157,12 +157,12 @@ void TExportLHCtoXML::Finish()
         Abandon();
         PostProtocolLine("Export do souboru " + FFileName + " byl přerušen, soubor zůstal, jak byl.");
     }
-    const bool written = Writing();
-    Inherited::Finish();
-    // The schema goes beside the output only once the output is in place: an export that fails or is broken
-    // off leaves the earlier file with its own schema, and no schema of a file that is not there.
-    if (written && !FXSD)
-        GetDTD()->SaveToFile(ChangeFileExt(FFileName, ".dtd"));
+    // An export that fails or is broken off leaves the earlier file with its own schema, and no schema of a file
+    // that is not there.
+    if (FXSD)
+        Inherited::Finish();
+    else
+        FinishWithSchema(ChangeFileExt(FFileName, ".dtd"));
 }
 
 void TExportLHCtoXML::SaveHeader()

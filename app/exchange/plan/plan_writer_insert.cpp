@@ -220,10 +220,9 @@ void TExportLHCtoXML::DoInsertKLO()
                 return ShowMessage("Osudná chyba! Element DTD nebo co!");
             }
         }
-        TXMLSaver::Finish();
         // Only beside an output that was written: a copy that fails leaves no schema of a file that is not
         // there.
-        GetDTD()->SaveToFile(ChangeFileExt(FFileName, ".dtd"));
+        FinishWithSchema(ChangeFileExt(FFileName, ".dtd"));
     } catch (...) {
         Abandon();
         FError = 1;

@@ -6,6 +6,7 @@
 #include "kernel/text/path_utils.h"
 #include "kernel/text/string_utils.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
 
 namespace kib {
@@ -179,9 +180,14 @@ void TDTDModel::LoadFromFile(const QString& path)
 
 void TDTDModel::SaveToFile(const QString& path)
 {
-    FDTDFileName = path;
+    SavedTo(path);
     if (!IsRestoringProperties())
-        WriteLines(path, FDTD);
+        WriteFileSafely(path, FileContent());
+}
+
+QByteArray TDTDModel::FileContent() const
+{
+    return EncodeText(JoinLines(FDTD), TextEncoding::Windows1250);
 }
 
 void TDTDModel::ProcessDTD()

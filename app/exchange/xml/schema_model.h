@@ -77,6 +77,10 @@ public:
     void LoadFromFile(const QString& path);
     /// Writes the DTD lines.
     void SaveToFile(const QString& path);
+    /// The DTD lines as SaveToFile writes them.
+    QByteArray FileContent() const;
+    /// Takes the path as that of the file the lines were written to, as SaveToFile does.
+    void SavedTo(const QString& path) { FDTDFileName = path; }
     /// Builds the definitions anew from the DTD lines. It reads one declaration from a line, one attribute
     /// from an ATTLIST, and children only as a plain sequence or choice, not nested.
     void ProcessDTD();

@@ -85,6 +85,18 @@ void TXMLSaver::Finish()
     file_.reset();
 }
 
+void TXMLSaver::FinishWithSchema(const QString& path)
+{
+    if (!file_)
+        return;
+    SafeFile schema(path);
+    schema.Write(GetDTD()->FileContent());
+    schema.Ready();
+    TXMLSaver::Finish();
+    schema.Commit();
+    GetDTD()->SavedTo(path);
+}
+
 bool TXMLSaver::SourceIsWhole(const QString& path, std::string_view root)
 {
     const std::optional<QString> damage = DocumentDamage(path, root);

@@ -26,6 +26,11 @@ public:
     void DoIt() override;
     void Start() override;
     void Finish() override;
+    /// Finish, with the schema written to that path beside the output. The two belong together: the schema is
+    /// written whole before the output moves into place and moves in right after it, so that a disk without room
+    /// for the schema leaves the earlier pair, and a program that ends between them can only end between the two
+    /// moves. Nothing where the output was given up.
+    void FinishWithSchema(const QString& path);
     /// Gives the output up: what is written from here on is dropped, and Finish leaves the file alone.
     void Abandon() { file_.reset(); }
     /// Whether an output is on its way: from Start until Finish puts it in place or Abandon gives it up.

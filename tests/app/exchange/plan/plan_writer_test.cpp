@@ -264,6 +264,27 @@ TEST_F(PlanWriter, AReadOnlySchemaBesideTheExportKeepsBothAsTheyWere)
     EXPECT_EQ(ReadBytes(folder.Path("out.dtd")), "previous schema");
 }
 
+// The schema belongs to the export: a disk with room for the new export but not for its schema keeps the earlier
+// export with its own schema, not the new export beside a schema that it may not fit.
+TEST_F(PlanWriter, ASchemaThatFindsNoRoomKeepsTheExportAndItsSchemaAsTheyWere)
+{
+    ReadTables(OneStand("<PSK PSK='1'/>"));
+    ReadMap(OneStand("<PSK PSK='1'/>"));
+    writer->DoIt();
+    ASSERT_EQ(writer->FError, 0);
+    const qint64 exportSize = ReadBytes(writer->FFileName).size();
+    writer->GetDTD()->FDTD.append("<!-- " + QString(int(exportSize) + 4096, u'x') + " -->");
+    folder.Write("out.xml", "previous export");
+    folder.Write("out.dtd", "previous schema");
+    {
+        const FullDisk full(static_cast<unsigned long long>(exportSize) + 1024);
+        EXPECT_THROW(writer->DoIt(), FileError);
+    }
+    EXPECT_EQ(writer->FError, 1);
+    EXPECT_EQ(ReadBytes(folder.Path("out.xml")), "previous export");
+    EXPECT_EQ(ReadBytes(folder.Path("out.dtd")), "previous schema");
+}
+
 /// Through the event pump of the running work, as a user's click on "Přerušit" comes.
 TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheExportOffWhileOtherInputWaits)
 {
