@@ -14,6 +14,9 @@
 #include "platform/canvas/canvas.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -233,6 +236,25 @@ area.Free())");
     EXPECT_EQ(guide->GetSMO_5(-741000, -1045500), nullptr);
     EXPECT_NE(guide->FindElementClass<TVectors>(), nullptr);
     EXPECT_EQ(Told(), QStringList());
+}
+
+/// Mapa, Průvodce: a guide that cannot be written tells its error and is not said to be saved; once its folder
+/// can be made, it is saved and said so.
+TEST_F(SheetFrames, AGuideThatCannotBeWrittenIsNotSaidToBeSaved)
+{
+    const QString dataFolder = Script("World.MainTool.ProjectDataDirectoryEx");
+    QDir().rmdir(dataFolder);
+    QFile inTheWay(dataFolder);
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    Script(R"(INCLUDE("KIB\Etc\Editor\Guide.ryn"))");
+    ASSERT_EQ(Told().size(), 1) << Told().join('\n').toStdString();
+    EXPECT_TRUE(Told()[0].contains("Nelze zapsat soubor")) << Told()[0].toStdString();
+
+    ASSERT_TRUE(QFile::remove(dataFolder));
+    Script(R"(INCLUDE("KIB\Etc\Editor\Guide.ryn"))");
+    EXPECT_EQ(Told().mid(1), QStringList("Průvodce listů SMO je uložen v souboru " + dataFolder + "/Pruvodce.zrn"));
+    EXPECT_TRUE(QFileInfo(dataFolder + "/Pruvodce.zrn").isFile());
 }
 
 /// The picture button of the grid's window at a spacing and colour of the grid: the crosses of the data layer

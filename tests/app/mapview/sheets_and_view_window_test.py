@@ -6,10 +6,11 @@ X server, the task Mapa and its entries "Průvodce", "Klady" and "Najdi", and th
 "Průvodce" must save the guide of the SMO sheets into the project's data folder and say where: the SMO 50 sheets
 of the shipped sheet list, each with the corners that its column and row give, and the SMO 10 and SMO 5 sheets
 that the stand map overlaps, named and placed as the sheet rules give them, computed here from the stand map's
-extent alone. A second run straight after gives the same guide; on a map without stand groups, and on one without
-their layer, the SMO 50 sheets alone. "Klady" must draw the SMO 5 sheets' borders where the sheet rules put them
-over the map, and its "Najít" show the SMO 5 sheet of an SMO 50 sheet, a column and a row, counted from the SMO 50
-sheet's north-east corner: what that sheet's place held on the whole map, grown to the window.
+extent alone. A second run straight after gives the same guide, and one that cannot write it tells so and does
+not say that it saved it; on a map without stand groups, and on one without their layer, the SMO 50 sheets
+alone. "Klady" must draw the SMO 5 sheets' borders where the sheet rules put them over the map, and its "Najít"
+show the SMO 5 sheet of an SMO 50 sheet, a column and a row, counted from the SMO 50 sheet's north-east corner:
+what that sheet's place held on the whole map, grown to the window.
 
 The view tools are judged on the screen. A zoom box dragged with "Výřez" must show that box: each pixel of the map
 then is the pixel of the box before, taken to the same place of the box grown to the window. "Posun" must move the
@@ -401,6 +402,16 @@ def main():
                     fail("the %s guide's %s sheets lack %s and have %s in addition" % (
                         run, level, sorted(wanted[level] - saved[level])[:5],
                         sorted(saved[level] - wanted[level])[:5]))
+        # A guide that cannot be written, its place held by a folder, tells the error and is not said to be saved.
+        guide = os.path.join(kib.projects, GUIDE)
+        os.remove(guide)
+        os.mkdir(guide)
+        kib.choose_tool("MAP", "GUIDE")
+        told = kib.told("that the guide cannot be written")
+        if len(told) != 1 or "Nelze zapsat soubor" not in told[0]:
+            fail("Průvodce over a folder of the guide's name tells %r, not that it cannot be written" % told)
+        os.rmdir(guide)
+        kib.guide()
         kib.require_files_kept("Průvodce")
 
         # Klady draws the SMO 5 sheets' borders over the map where the sheet rules put them, and Najít shows the
