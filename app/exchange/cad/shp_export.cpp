@@ -197,6 +197,8 @@ int TExportSHPFile::FindShapeType()
 void TExportSHPFile::DoIt()
 {
     Inherited::DoIt();
+    // Error tells the script that nothing was written, so that it does not say the layer is in the file.
+    FError = 1;
     if (!FLayer || FLayer->NoElements())
         return ShowMessage(FComment + " Vrstva pro export není definována nebo je prázdná!");
     if (FComment.isEmpty())
@@ -205,10 +207,9 @@ void TExportSHPFile::DoIt()
         return ShowMessage(FComment + " Vrstva obsahuje elementy neznámého typu!");
     if (FFileName.isEmpty())
         return ShowMessage(FComment + " Chybí jméno souboru pro export!");
-    FError = 0;
     const ProgressScope progress(*this, FComment, FLayer->GetLastIndex());
-    if (CreateExportElements())
-        ExportToFile();
+    if (CreateExportElements() && ExportToFile())
+        FError = 0;
 }
 
 bool TExportSHPFile::Broken()

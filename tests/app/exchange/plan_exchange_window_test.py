@@ -15,7 +15,7 @@ still gives a file that xmllint takes, whose instruction and comment Python's XM
 by ogrinfo and ogr2ogr without a warning, as layers of their names with the fields and types of their elements:
 that of ARE_DET holds a polygon for each stand group and bare land of the plan with its designation and area,
 spanning the extent of its outline in the saved data file; that of LIN_DET a line for each border, with its
-vertices and kind. The forest data of the
+vertices and kind. The empty LIN_SLU must be told empty, and not said to be in a file. The forest data of the
 project that took the import must then be those of the sample project, row for row and value for value.
 
 A write that cannot happen must be told as a failure and leave what stood: the exchange file and the shapefile
@@ -552,6 +552,13 @@ def main():
         told = export(kib, LAYER, lines, "of LIN_DET")
         if told != ["Vrstva LIN_DET je v souboru " + lines] or not os.path.exists(lines):
             fail("the export of LIN_DET tells %r" % told)
+        # The sample's LIN_SLU is empty: its export tells so, and not that the layer is in the file.
+        loops = os.path.join(out, "LIN_SLU.shp")
+        told = export(kib, LAYER, loops, "of the empty LIN_SLU")
+        if [text.strip() for text in told] != ["Vrstva pro export není definována nebo je prázdná!"] \
+                or os.path.exists(loops):
+            fail("the export of the empty LIN_SLU tells %r, and the file is %s" % (
+                told, "there" if os.path.exists(loops) else "not there"))
 
         told_failure(export(kib, PLAN, os.path.join(refusing, "plan.xml"), "into a refusing folder"),
                      "byl zapsán", "when the folder refuses the plan")

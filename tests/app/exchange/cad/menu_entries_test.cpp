@@ -636,6 +636,25 @@ TEST_F(ExchangeMenus, ACadastralMapWithoutItsSheetSystemsIsNotReadAndSaysWhy)
     }
 }
 
+/// "Vrstva do shapefilu" of an empty layer tells that there is nothing to write, and not that the layer is in the
+/// file; a layer that is written is said to be there.
+TEST_F(ExchangeMenus, AShapefileOfAnEmptyLayerIsNotSaidToBeWritten)
+{
+    shell.Script("World.ObjectModel.DATA.Layers.CREATEELEMENT(TPolyLineCollection, PRAZDNA)");
+    ForceDirectories(shell.folder.Path("vystup"));
+    const QString emptyFile = shell.folder.Path("vystup/PRAZDNA.shp");
+    const qsizetype before = shell.prompt.Texts().size();
+    Choose("Export\\20_Shapefile.ryn", emptyFile);
+    EXPECT_EQ(shell.prompt.Texts().mid(before + 1),
+              QStringList(" Vrstva pro export není definována nebo je prázdná!"));
+    EXPECT_FALSE(QFile::exists(emptyFile));
+
+    const QString groupsFile = shell.folder.Path("vystup/ARE_DET.shp");
+    Choose("Export\\20_Shapefile.ryn", groupsFile);
+    EXPECT_EQ(shell.prompt.Texts().last(), "Vrstva ARE_DET je v souboru " + groupsFile);
+    EXPECT_TRUE(QFile::exists(groupsFile));
+}
+
 TEST_F(ExchangeMenus, LayersGoOutAsShapefilesAndBlocks)
 {
     const QString shapeFile = shell.folder.Path("vystup/ARE_DET.shp");

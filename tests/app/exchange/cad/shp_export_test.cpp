@@ -382,20 +382,29 @@ TEST_F(ShpExport, ARunThatIsBrokenOffOrFindsNoRoomLeavesTheFilesThatStood)
 
 TEST_F(ShpExport, TellsWhatIsMissing)
 {
+    // Each refusal leaves Error set, which the menu's script reads before it says the layer is in the file.
     const Owned<TPolyLineCollection> empty = New<TPolyLineCollection>();
-    Writer(*empty)->DoIt();
+    const Owned<TExportSHPFile> ofEmpty = Writer(*empty);
+    ofEmpty->DoIt();
     EXPECT_EQ(prompt.Texts().last(), " Vrstva pro export není definována nebo je prázdná!");
+    EXPECT_EQ(ofEmpty->FError, 1);
 
     const Owned<TPolyLineCollection> strange = New<TPolyLineCollection>();
     strange->Add<TPropertyGeometryElement>();
-    Writer(*strange)->DoIt();
+    const Owned<TExportSHPFile> ofStrange = Writer(*strange);
+    ofStrange->DoIt();
     EXPECT_EQ(prompt.Texts().last(), "Export SHP Vrstva obsahuje elementy neznámého typu!");
+    EXPECT_EQ(ofStrange->FError, 1);
 
     const Owned<TPolyLineCollection> lines = LineLayer({{{0, 0}, {1, 1}}});
     const Owned<TExportSHPFile> writer = Writer(*lines, "");
     writer->FFileName.clear();
     writer->DoIt();
     EXPECT_EQ(prompt.Texts().last(), "Export SHP Chybí jméno souboru pro export!");
+    EXPECT_EQ(writer->FError, 1);
+    writer->FFileName = folder.Path("lines.shp");
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 0);
     writer->SetNextFieldDef("JEN,C");
     EXPECT_EQ(prompt.Texts().last(), "Error field definition: JEN,C");
     EXPECT_TRUE(writer->GetDBFDefinition()->NoElements());
