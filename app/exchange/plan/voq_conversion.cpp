@@ -77,6 +77,9 @@ void TConvertLesniCelek::DestroyLesniCelek()
 void TConvertLesniCelek::DoIt()
 {
     Inherited::DoIt();
+    // Error stays 1 unless the plan is copied whole, so that the script does not say that it is (each failure
+    // has been told).
+    FError = 1;
     if (!CreateLesniCelek())
         return;
     const QScopeGuard destroy([this] { DestroyLesniCelek(); });
@@ -100,6 +103,7 @@ void TConvertLesniCelek::DoIt()
             FLesniCelek->nactiOddeleni(false);
     }
     transaction.Commit();
+    FError = 0;
 }
 
 } // namespace kib

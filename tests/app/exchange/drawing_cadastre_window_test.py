@@ -3,7 +3,8 @@
 project in a window of a real X server, "Import dat" of the menu Projekt and its entries "Výkres DXF", "Výkres DGN"
 and "Katastr VFK", each file chosen by typing its path into the file dialog, and the project saved from the menu
 Soubor. On the way, "Plán VOQ do DB98" copies a plan of a VOQ folder into the folder beside it, named after it; a
-second copy asks before it replaces the first one's plan there, and Ne leaves that plan as it was.
+second copy asks before it replaces the first one's plan there, and Ne leaves that plan as it was; a table of a
+folder that holds no plan is told so, and not said to be copied.
 
 The files are the test's own: a drawing in the text form of DXF written here (a line, a closed polyline, an arc,
 a circle, a text and a block inserted turned and scaled), a design file that ogr2ogr writes from a GeoJSON of the
@@ -655,6 +656,14 @@ def main():
         told = project.told("the second copy of the VOQ plan answered Ano")
         if told != ["Plán je v tabulkách DB98 ve složce " + voq + "_DB98"]:
             fail("the second copy of the VOQ plan answered Ano tells %r" % told)
+        # A table of a folder that holds no plan: the copy tells so, and not that the plan is in the DB98 tables.
+        stray = os.path.join(files, "NIC", "cizi.db")
+        os.makedirs(os.path.dirname(stray))
+        open(stray, "wb").write(b"no table of a plan")
+        project.import_file(VOQ, stray)
+        told = project.told("the copy of a folder without a plan")
+        if len(told) != 1 or not told[0].endswith(" nejsou data LHP"):
+            fail("the copy of a folder without a plan tells %r" % told)
         model = project.save()
 
         check_drawings(model)

@@ -799,5 +799,19 @@ TEST_F(ExchangeMenus, TheVoqEntryWritesTheDb98PlanBesideTheVoqFolderAndAsksBefor
     }
 }
 
+/// "Plán VOQ do DB98" of a folder that holds no plan tells so, and does not say that the plan is in the DB98
+/// tables.
+TEST_F(ExchangeMenus, TheVoqEntryOfAFolderWithoutAPlanIsNotSaidToHaveCopiedIt)
+{
+    const QString stray = shell.folder.Write("NIC/cizi.db", "no table of a plan");
+    const qsizetype before = shell.prompt.Texts().size();
+    shell.prompt.QueueText(stray);
+    shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
+    shell.Settle();
+    const QStringList told = shell.prompt.Texts().mid(before + 1);
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_TRUE(told[0].endsWith(" nejsou data LHP")) << told[0].toStdString();
+}
+
 } // namespace
 } // namespace kib::test
