@@ -20,6 +20,8 @@ import zlib
 from xvfb import start_xvfb
 
 PATIENCE = 60
+# How often a search of the windows that an X error ended is made again.
+SEARCHES = 20
 # How long the program must show no further box once one is closed, for it to have said all.
 QUIET = 3
 BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
@@ -241,8 +243,14 @@ class Screen:
             at_failure(lambda: self.keep_screen(keep))
 
     def xdotool(self, *arguments):
-        return subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.display},
-                              capture_output=True, text=True, timeout=20).stdout
+        """What xdotool prints. A search walks the whole tree of windows, and a window that goes meanwhile ends it
+        with an X error and nothing printed, which would pass for no window found: the search is made again."""
+        for _ in range(SEARCHES):
+            done = subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.display},
+                                  capture_output=True, text=True, timeout=20)
+            if arguments[0] != "search" or "X Error of failed request" not in done.stderr:
+                return done.stdout
+        fail("xdotool %s fails with an X error again and again: %s" % (" ".join(arguments), done.stderr.strip()))
 
     def windows(self, pattern):
         return self.xdotool("search", "--onlyvisible", "--name", pattern).split()

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""The windows that a test finds on its screen while another client makes and destroys windows, as the program
+does when a dialog closes: a window that stays there is found by every search, so that a window that has gone is
+never taken for one that stays, nor one that stays for one that has gone."""
+import ctypes
+import os
+import sys
+import tempfile
+import threading
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from program_window import Screen, fail  # noqa: E402
+
+SEARCHES = 200
+_X11 = ctypes.CDLL("libX11.so.6")
+_X11.XOpenDisplay.restype = ctypes.c_void_p
+_X11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_X11.XDefaultRootWindow.restype = ctypes.c_ulong
+_X11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_X11.XCreateSimpleWindow.restype = ctypes.c_ulong
+_X11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+for name in ("XMapWindow", "XDestroyWindow"):
+    getattr(_X11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_X11.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
+_X11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
+def shown_window(connection, name):
+    window = _X11.XCreateSimpleWindow(connection, _X11.XDefaultRootWindow(connection), 0, 0, 40, 40, 0, 0, 0)
+    _X11.XStoreName(connection, window, name)
+    _X11.XMapWindow(connection, window)
+    return window
+
+
+def come_and_go(display, stop):
+    """Windows shown and destroyed, twenty at a time, until stopped."""
+    connection = _X11.XOpenDisplay(display.encode())
+    while not stop.is_set():
+        windows = [shown_window(connection, b"Passing") for _ in range(20)]
+        _X11.XSync(connection, 0)
+        for window in windows:
+            _X11.XDestroyWindow(connection, window)
+        _X11.XSync(connection, 0)
+    _X11.XCloseDisplay(connection)
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="kib-search-") as folder:
+        screen = Screen(folder, 320, 200)
+        stop = threading.Event()
+        try:
+            connection = _X11.XOpenDisplay(screen.display.encode())
+            staying = shown_window(connection, b"Staying")
+            _X11.XSync(connection, 0)
+            passing = threading.Thread(target=come_and_go, args=(screen.display, stop))
+            passing.start()
+            for search in range(SEARCHES):
+                if str(staying) not in screen.windows("."):
+                    fail("search %d of the windows does not find the window that stays" % (search + 1))
+            stop.set()
+            passing.join()
+            _X11.XCloseDisplay(connection)
+        finally:
+            stop.set()
+            screen.close()
+    print("A window that stays is found by every search while others come and go")
+
+
+if __name__ == "__main__":
+    main()
