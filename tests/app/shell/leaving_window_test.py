@@ -520,8 +520,10 @@ def check_code_table(kib):
     kib.start()
     kib.run(OPEN_PLAN, "open.ryn")
     window = kib.screen.wait_for_window("^Tabulka$", "to fill in the code table ORGUR1")
-    kib.screen.press(window, "4", "Tab")
-    kib.screen.xdotool("type", "--delay", "20", ADMINISTRATION)
+    kib.screen.press(window, "4", "Tab", "F2")
+    # Pasted, not typed: a letter that the keyboard lacks, typed by a key mapped for the moment, is lost to a
+    # program that reads the key late. The name is in the cell's editor before the close.
+    kib.screen.fill(window, ADMINISTRATION)
     kib.screen.ask_to_close(window)
     if "OPENED" not in told(kib.screen, "the opened plan"):
         fail("the plan's tables did not open after the window \"Tabulka\"")
