@@ -521,9 +521,10 @@ def check_code_table(kib):
     kib.run(OPEN_PLAN, "open.ryn")
     window = kib.screen.wait_for_window("^Tabulka$", "to fill in the code table ORGUR1")
     kib.screen.press(window, "4", "Tab", "F2")
-    # Pasted, not typed: a letter that the keyboard lacks, typed by a key mapped for the moment, is lost to a
-    # program that reads the key late. The name is in the cell's editor before the close.
-    kib.screen.fill(window, ADMINISTRATION)
+    # Pasted into the cell's editor, not typed: a letter that the keyboard lacks, typed by a key mapped for the
+    # moment, is lost to a program that reads the key late. The program takes the paste before the close, which
+    # comes after it.
+    kib.screen.paste(window, ADMINISTRATION)
     kib.screen.ask_to_close(window)
     if "OPENED" not in told(kib.screen, "the opened plan"):
         fail("the plan's tables did not open after the window \"Tabulka\"")
