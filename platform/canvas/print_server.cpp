@@ -3,6 +3,9 @@
 #include <cups/cups.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <span>
+
 namespace kib {
 namespace {
 
@@ -81,14 +84,17 @@ public:
     UsersJobs& operator=(const UsersJobs&) = delete;
 
     http_t* Http() const { return server_.Http(); }
+    /// Whether the server gave the list, or said that it has no such queue.
+    bool Answered() const { return count_ >= 0 || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND; }
+    std::span<const cups_job_t> Jobs() const { return {jobs_, static_cast<size_t>(std::max(count_, 0))}; }
 
     /// The newest of those made since `since`, or 0.
     int Newest(qint64 since) const
     {
         int newest = 0;
-        for (int i = 0; i < count_; ++i) {
-            if (jobs_[i].creation_time >= since && jobs_[i].id > newest)
-                newest = jobs_[i].id;
+        for (const cups_job_t& job : Jobs()) {
+            if (job.creation_time >= since && job.id > newest)
+                newest = job.id;
         }
         return newest;
     }
@@ -127,11 +133,16 @@ ipp_t* JobAttributes(http_t* http, int job)
 
 } // namespace
 
-std::optional<QString> PrintServerSilence()
+QString PrintServerName()
 {
     // A server on a local socket is named by its path.
     const QString host = QString::fromUtf8(cupsServer());
-    const QString server = host.startsWith('/') ? host : QString("%1:%2").arg(host).arg(ippPort());
+    return host.startsWith('/') ? host : QString("%1:%2").arg(host).arg(ippPort());
+}
+
+std::optional<QString> PrintServerSilence()
+{
+    const QString server = PrintServerName();
     const ServerConnection connection;
     if (!connection.Http())
         return std::nullopt;
@@ -196,10 +207,38 @@ void CancelNewestJob(const QString& queue, qint64 since)
         cupsCancelJob2(jobs.Http(), queue.toUtf8().constData(), newest, 0);
 }
 
-bool QueueHoldsJobs(const QString& queue)
+bool CancelHeldJobs(const QString& queue, qint64 since, qint64 until, int after)
 {
-    const QString hold = QueueAttributes(queue).Value("job-hold-until");
-    return !hold.isEmpty() && hold != "no-hold";
+    const UsersJobs jobs(queue, CUPS_WHICHJOBS_ACTIVE);
+    if (!jobs.Http() || !jobs.Answered())
+        return false;
+    for (const cups_job_t& job : jobs.Jobs()) {
+        if (job.state == IPP_JSTATE_HELD && job.id > after && job.creation_time >= since && job.creation_time <= until)
+            cupsCancelJob2(jobs.Http(), queue.toUtf8().constData(), job.id, 0);
+    }
+    return true;
+}
+
+QString QueueHoldRule(const QString& queue)
+{
+    // One request, where the queue's whole description takes several: this is asked as a job ends, also of a
+    // server that has fallen silent.
+    const ServerConnection server;
+    if (!server.Http())
+        return {};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    // The server answers so for a class of printers too.
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "job-hold-until-default");
+    ipp_t* response = cupsDoRequest(server.Http(), request, "/");
+    ipp_attribute_t* hold = ippFindAttribute(response, "job-hold-until-default", IPP_TAG_ZERO);
+    const QString rule = hold ? QString::fromUtf8(ippGetString(hold, 0, nullptr)) : QString();
+    ippDelete(response);
+    return rule == "no-hold" ? QString() : rule;
 }
 
 std::optional<QString> ReleaseJob(int job)

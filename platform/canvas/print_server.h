@@ -9,6 +9,9 @@ namespace kib {
 /// What the print server says of a queue, and of the jobs that it was handed. Qt's printing hands a job on
 /// paper to the server only as the job ends, and drops the server's answer; these ask the server.
 
+/// The print server that requests go to: its host and port, or its local socket.
+QString PrintServerName();
+
 /// Why no request should go to the print server now: it takes connections but does not answer, as a
 /// server that hangs or is stopped does, and libcups would wait for it for minutes. Nothing where it
 /// answers, or where no server runs at all: then no printer is known at once.
@@ -37,8 +40,14 @@ int NewestJob(const QString& queue, qint64 since);
 /// list of the queue's jobs keeps it, as cancelled.
 void CancelNewestJob(const QString& queue, qint64 since);
 
-/// Whether the queue holds each job that it takes until someone releases it, by a rule of its own.
-bool QueueHoldsJobs(const QString& queue);
+/// Cancels the jobs of this user on the queue that the server holds and has had from `since` to `until` (seconds
+/// since the epoch), of numbers above `after`: jobs that Qt's printing handed over and that were told as not
+/// printed, while the server could not be told to cancel them. Whether the server answered.
+bool CancelHeldJobs(const QString& queue, qint64 since, qint64 until, int after);
+
+/// The rule of the queue's own by which it holds each job that it takes ("indefinite", "night", a time of day
+/// and the others), or nothing: it holds none, or the server does not answer for it.
+QString QueueHoldRule(const QString& queue);
 
 /// Lets the print server print a job that it holds until it is released. Why it could not, or nothing; also
 /// nothing for a job that the server does not hold, as a server that takes no holds prints at once.

@@ -50,18 +50,19 @@ void Configure(QPrinter& printer, const PrinterSelection& selection, const QStri
 /// The CUPS options that Qt's CUPS print engine sends with the job, as names and values one after the other.
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
-/// Has the print server hold the job on paper until it is released: one given up then never reaches the paper,
-/// whether or not the server is told to cancel it before it would print.
-void HoldUntilReleased(QPrinter& printer)
+/// Has the print server hold the job on paper by `rule` as it takes it; "indefinite" holds it until it is
+/// released: one given up then never reaches the paper, whether or not the server is told to cancel it before it
+/// would print. Holds for the job handed over next, also one whose painter has begun.
+void HoldJob(QPrinter& printer, const QString& rule = "indefinite")
 {
     QPrintEngine& engine = *printer.printEngine();
     QStringList options = engine.property(kCupsOptions).toStringList();
     const QString hold = "job-hold-until";
     const qsizetype at = options.indexOf(hold);
     if (at >= 0 && at % 2 == 0 && at + 1 < options.size())
-        options[at + 1] = "indefinite";
+        options[at + 1] = rule;
     else
-        options << hold << "indefinite";
+        options << hold << rule;
     engine.setProperty(kCupsOptions, options);
 }
 
@@ -170,15 +171,17 @@ void TPrinter::BeginDoc()
         throw Error("Dosud se tiskne");
     delivered_ = false;
     handedJob_ = 0;
+    handedJobRule_.clear();
     const QString target = ResolvePath(FileName.isEmpty() ? selection_.outputFile : FileName);
     if (target.isEmpty()) {
         BoundServerWaits();
         RequirePrinter(selection_.name);
+        CancelLeftover();
     }
     Configure(*printer_, selection_, PartialFile(target));
-    releaseAtEnd_ = target.isEmpty() && !QueueHoldsJobs(selection_.name);
-    if (releaseAtEnd_)
-        HoldUntilReleased(*printer_);
+    // Also where the queue holds jobs by a rule of its own: the rule may change before the job is handed over.
+    if (target.isEmpty())
+        HoldJob(*printer_);
     printer_->setDocName(Title);
     if (target.isEmpty() && (printer_->outputFormat() != QPrinter::NativeFormat || !printer_->isValid()))
         throw Error(Refuses(selection_.name));
@@ -189,10 +192,12 @@ void TPrinter::BeginDoc()
         throw Error("Nelze zapsat soubor " + target);
     targetFile_ = target;
     jobPrinter_ = selection_.name;
+    jobServer_ = PrintServerName();
     // The server's clock counts whole seconds: a job made in this second counts as made since.
     jobStart_ = QDateTime::currentSecsSinceEpoch() - 1;
     // The spooler hears of the job with the first thing drawn, so a job given up before that costs no sheet.
     canvas_.SetEnabled(true);
+    changesAtBegin_ = canvas_.Changes();
     pageNumber_ = 1;
 }
 
@@ -215,16 +220,26 @@ void TPrinter::EndDoc()
 {
     if (!Printing())
         return;
-    const bool started = canvas_.Handle() != nullptr;
-    // Qt's printing hands the job over here, on the default connection of this thread.
-    if (targetFile_.isEmpty())
+    // A job ended with nothing drawn still prints its one sheet, as empty.
+    const bool started = Drawn() || canvas_.Handle() != nullptr;
+    // Qt's printing hands the job over here, on the default connection of this thread. A job that ends well
+    // waits by the hold rule that its queue has now, if any: the queue's rule may have changed since the job
+    // began.
+    QString rule;
+    if (targetFile_.isEmpty()) {
         BoundServerWaits();
+        rule = QueueHoldRule(jobPrinter_);
+        if (!rule.isEmpty())
+            HoldJob(*printer_, rule);
+    }
     if (!CloseJob() || !started) {
         if (!targetFile_.isEmpty())
             QFile::remove(PartialFile(targetFile_));
         // What the server may have taken of a job on paper is not whole.
-        else if (started)
+        else if (started) {
             CancelNewestJob(jobPrinter_, jobStart_);
+            LeaveJob();
+        }
         throw Error("Tisk se nepodařilo dokončit.");
     }
     if (!targetFile_.isEmpty() && !WrittenWhole(PartialFile(targetFile_))) {
@@ -236,12 +251,25 @@ void TPrinter::EndDoc()
         throw Error("Nelze zapsat soubor " + targetFile_);
     }
     if (targetFile_.isEmpty()) {
-        RequireDelivered(jobPrinter_);
-        const int job = releaseAtEnd_ ? Release(jobPrinter_, jobStart_) : NewestJob(jobPrinter_, jobStart_);
+        int job = 0;
+        try {
+            RequireDelivered(jobPrinter_);
+            job = rule.isEmpty() ? Release(jobPrinter_, jobStart_) : NewestJob(jobPrinter_, jobStart_);
+        } catch (...) {
+            // A server that fell silent, or went, after it took the job holds it still, unreleased or by its
+            // queue's rule: it must not print once the server answers again.
+            LeaveJob();
+            throw;
+        }
+        if (job) {
+            knownJob_ = job;
+            knownServer_ = jobServer_;
+        }
         // A stopped queue keeps the job, which prints once the queue is started again.
         if (QueueStopped(jobPrinter_))
             throw Error(Stopped(jobPrinter_));
         handedJob_ = job;
+        handedJobRule_ = rule;
     } else {
         // The job has ended, so nothing else takes its file away: one that cannot be renamed into place goes.
         try {
@@ -258,7 +286,8 @@ void TPrinter::Abort()
 {
     if (!Printing())
         return;
-    const bool started = canvas_.Handle() != nullptr;
+    // Asking for the painter would begin it, and with it the job at the print server.
+    const bool started = Drawn();
     if (targetFile_.isEmpty())
         BoundServerWaits();
     printer_->abort();
@@ -267,8 +296,24 @@ void TPrinter::Abort()
         QFile::remove(PartialFile(targetFile_));
     // Qt's printing hands a job on paper to the print server as it ends, also one given up, once anything was
     // drawn: the server holds it, and is told to cancel it.
-    else if (started)
+    else if (started) {
         CancelNewestJob(jobPrinter_, jobStart_);
+        LeaveJob();
+    }
+}
+
+void TPrinter::LeaveJob()
+{
+    leftover_ = Leftover{jobServer_, jobPrinter_, jobStart_, QDateTime::currentSecsSinceEpoch() + 1,
+                         knownServer_ == jobServer_ ? knownJob_ : 0};
+}
+
+void TPrinter::CancelLeftover()
+{
+    // Another server has jobs of its own under the same numbers.
+    if (leftover_ && leftover_->server == PrintServerName() &&
+        CancelHeldJobs(leftover_->printer, leftover_->since, leftover_->until, leftover_->after))
+        leftover_.reset();
 }
 
 QStringList TPrinter::Printers() const

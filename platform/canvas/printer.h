@@ -55,6 +55,8 @@ public:
     int HandedJob() const { return handedJob_; }
     /// The printer of that job.
     const QString& HandedJobPrinter() const { return jobPrinter_; }
+    /// The hold rule of that printer's queue, by which the job waits there, or empty: it was let go to print.
+    const QString& HandedJobRule() const { return handedJobRule_; }
 
     QStringList Printers() const;
     /// Whether a job without a file of its own has nowhere to go: no file is chosen, and no printer. A printer
@@ -71,6 +73,12 @@ public:
 
 private:
     bool CloseJob();
+    /// Whether anything was drawn in the job: the print server is handed a job on paper only then.
+    bool Drawn() const { return canvas_.Changes() != changesAtBegin_; }
+    /// Keeps the job that has ended as not printed for `CancelLeftover`: the server may hold it.
+    void LeaveJob();
+    /// Cancels a job that was told as not printed and that the print server may still hold, once it answers.
+    void CancelLeftover();
 
     /// Made anew after a print into a file that a failed write broke off: Qt's writer writes nothing more then.
     /// The canvas keeps drawing on it, since a new one takes the old one's place.
@@ -79,13 +87,26 @@ private:
     PrinterSelection selection_;
     QString targetFile_;
     QString jobPrinter_;
+    QString jobServer_; ///< The print server of a job on paper.
     qint64 jobStart_ = 0; ///< When the job began, in seconds since the epoch.
     int pageNumber_ = 0;
-    /// Whether the job on paper is held at the print server until it ends well: not where its queue holds
-    /// jobs by a rule of its own.
-    bool releaseAtEnd_ = false;
+    quint64 changesAtBegin_ = 0;
     bool delivered_ = false;
     int handedJob_ = 0;
+    QString handedJobRule_;
+    /// The newest job that the print server was known to have of this printer, and that server: the server numbers
+    /// the jobs that it takes later above it.
+    int knownJob_ = 0;
+    QString knownServer_;
+    /// A job on paper told as not printed, which the print server may hold since it was not told to cancel it.
+    struct Leftover {
+        QString server;
+        QString printer;
+        qint64 since = 0; ///< seconds since the epoch, as the server's clock counts
+        qint64 until = 0;
+        int after = 0; ///< the newest job known before it
+    };
+    std::optional<Leftover> leftover_;
 };
 
 /// How a job that the print server took ended, as far as the program followed it.

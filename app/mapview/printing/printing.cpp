@@ -15,8 +15,10 @@
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 namespace kib {
 namespace {
@@ -154,10 +156,24 @@ void TPrint::DoIt()
 
 void TPrint::FollowHandedJob()
 {
+    QPointer<TPrnDlg> progress = FProgress ? FProgress->Form() : nullptr;
+    // A job that waits by its queue's rule, maybe until night, is where the queue wants it: no trouble of the
+    // print's, and nothing to follow for a minute. It is told as the end of a job followed is, after the print.
+    if (const QString& rule = Printer().HandedJobRule(); !rule.isEmpty()) {
+        const QString told = QString("Tisk čeká ve frontě tiskárny \"%1\" podle jejího pravidla \"%2\"")
+                                 .arg(Printer().HandedJobPrinter(), rule);
+        if (progress)
+            progress->AwaitJob();
+        QTimer::singleShot(0, QCoreApplication::instance(), [progress, told] {
+            if (progress)
+                progress->JobEnded(false);
+            ShowMessage(told);
+        });
+        return;
+    }
     const int job = Printer().HandedJob();
     if (!job)
         return;
-    QPointer<TPrnDlg> progress = FProgress ? FProgress->Form() : nullptr;
     if (progress)
         progress->AwaitJob();
     FollowJob(Printer().HandedJobPrinter(), job, [progress](const JobEnd& end) {

@@ -45,6 +45,7 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <signal.h>
@@ -471,8 +472,14 @@ public:
     OwnQueue(const OwnQueue&) = delete;
     OwnQueue& operator=(const OwnQueue&) = delete;
 
-    /// One of cupsaccept, cupsreject, cupsenable and cupsdisable.
-    void Set(const QString& program) const { Admin(program, {name_}); }
+    /// One of cupsaccept, cupsreject, cupsenable and cupsdisable, or an option of the queue as name=value.
+    void Set(const QString& program) const
+    {
+        if (program.contains('='))
+            Admin("lpadmin", {"-p", name_, "-o", program});
+        else
+            Admin(program, {name_});
+    }
     void Remove()
     {
         Admin("lpadmin", {"-x", name_});
@@ -646,6 +653,44 @@ TEST_F(PrintingTest, AJobGivenUpOnAQueueReachesNoPaper)
         << " (9 printed, 7 cancelled)";
 }
 
+// A job given up before anything was drawn on it, as by Storno in the print dialog, has never been begun at the
+// print server: the server lists no job for it, not even one cancelled.
+TEST_F(PrintingTest, AJobGivenUpBeforeAnythingWasDrawnNeverReachesTheServer)
+{
+    KIB_NEEDS_SERVER(PrintServerMissing());
+    const OwnQueue queue("KIB_UNDRAWN");
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    LayDesktop(0.2, 0.28);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"Abort after BeginDoc",
+         [] {
+             Printer().BeginDoc();
+             Printer().Abort();
+         }},
+        {"Storno in the print dialog",
+         [this] {
+             const ModalOperator user([](QDialog& dialog) { dialog.findChild<QPushButton*>("CancelBtn")->click(); });
+             const auto print = New<TPrint>();
+             print->SetInput(interpret);
+             print->DoIt();
+         }},
+    };
+    for (const auto& [what, giveUp] : cases) {
+        SCOPED_TRACE(what);
+        ChooseQueue("KIB_UNDRAWN");
+        giveUp();
+        EXPECT_FALSE(Printer().Printing());
+        // A job handed over would be listed at once; the server is given a moment all the same.
+        QThread::msleep(500);
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "KIB_UNDRAWN", 0, CUPS_WHICHJOBS_ALL);
+        cupsFreeJobs(count, jobs);
+        EXPECT_EQ(count, 0) << "the print server was handed a job that was given up before anything was drawn";
+    }
+    EXPECT_EQ(prompt.Texts().join('|').toStdString(), "");
+}
+
 // Qt's printing hands the job over as its painter ends, before the program has decided whether the job is
 // whole: the server holds it until then, however soon it would print it.
 TEST_F(PrintingTest, AJobOnPaperWaitsHeldUntilTheProgramLetsItGo)
@@ -666,6 +711,76 @@ TEST_F(PrintingTest, AJobOnPaperWaitsHeldUntilTheProgramLetsItGo)
     const std::vector<ipp_jstate_t> states = JobStatesOnceAll("KIB_HELD", settled);
     EXPECT_EQ(states, std::vector<ipp_jstate_t>{IPP_JSTATE_HELD})
         << "the job handed over ended in the states " << ::testing::PrintToString(states) << " (9 printed, 4 held)";
+}
+
+/// The server's "job-hold-until" of the job.
+std::string JobHoldUntil(int job)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t* hold = ippFindAttribute(response, "job-hold-until", IPP_TAG_ZERO);
+    const std::string value = hold ? ippGetString(hold, 0, nullptr) : "";
+    ippDelete(response);
+    return value;
+}
+
+// A queue may hold its jobs by a rule of its own ("job-hold-until" among its defaults, such as "night"). The rule
+// that counts is the one that the queue has as the job ends: a job on paper is held until then whatever rule the
+// queue had as it began, and then waits by the queue's rule, or prints where the queue has none.
+TEST_F(PrintingTest, AJobWaitsByTheHoldRuleThatItsQueueHasAsTheJobEnds)
+{
+    KIB_NEEDS_SERVER(PrintServerMissing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] {
+        Printer().Abort();
+        Printer().SetPrinter(chosen);
+    });
+    const auto settled = [](ipp_jstate_t state) {
+        return state != IPP_JSTATE_PENDING && state != IPP_JSTATE_PROCESSING;
+    };
+    struct Case {
+        const char* queue;
+        const char* before; ///< the queue's rule as the job begins
+        const char* after;  ///< and as it ends
+        ipp_jstate_t handedOver; ///< the job's state once handed over, before it ends
+        ipp_jstate_t ended;      ///< and once it has ended
+        const char* rule;        ///< the rule that the program tells the job to wait by
+    };
+    const std::vector<Case> cases = {
+        {"KIB_RULE_DROPPED", "night", "no-hold", IPP_JSTATE_HELD, IPP_JSTATE_COMPLETED, ""},
+        {"KIB_RULE_ADDED", "no-hold", "night", IPP_JSTATE_HELD, IPP_JSTATE_HELD, "night"},
+        {"KIB_RULE_KEPT", "indefinite", "indefinite", IPP_JSTATE_HELD, IPP_JSTATE_HELD, "indefinite"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.queue);
+        OwnQueue queue(one.queue);
+        queue.Set("job-hold-until-default=" + QString(one.before));
+        // Handed over, and then given up, which cancels it.
+        BeginDrawnJobOn(one.queue);
+        queue.Set("job-hold-until-default=" + QString(one.after));
+        ASSERT_TRUE(Printer().Canvas().Finish());
+        EXPECT_EQ(JobStatesOnceAll(one.queue, settled), std::vector<ipp_jstate_t>{one.handedOver})
+            << "the job handed over (9 printed, 4 held)";
+        Printer().Abort();
+        // Ended.
+        queue.Set("job-hold-until-default=" + QString(one.before));
+        BeginDrawnJobOn(one.queue);
+        queue.Set("job-hold-until-default=" + QString(one.after));
+        Printer().EndDoc();
+        EXPECT_TRUE(Printer().Delivered());
+        EXPECT_EQ(Printer().HandedJobRule().toStdString(), one.rule);
+        if (*one.rule) {
+            EXPECT_EQ(JobHoldUntil(Printer().HandedJob()), one.rule);
+        }
+        std::vector<ipp_jstate_t> states = JobStatesOnceAll(one.queue, settled);
+        std::vector<ipp_jstate_t> expected{one.ended, IPP_JSTATE_CANCELED};
+        std::ranges::sort(states);
+        std::ranges::sort(expected);
+        EXPECT_EQ(states, expected)
+            << "the job given up and the one ended (9 printed, 7 cancelled, 4 held)";
+    }
 }
 
 /// A print server of the test's own, which it may stop (SIGSTOP) and whose queues may print through a backend
@@ -751,6 +866,46 @@ private:
     QString root_;
 };
 
+// A server that falls silent, or goes, after it took the job and before the job is let go keeps the job held: the
+// job is told as not printed, and cancelled once the server answers again, as the next job on paper begins, so that
+// it never prints after all. The job given up meanwhile is cancelled too.
+TEST_F(PrintingTest, AJobThatCouldNotBeLetGoIsCancelledOnceTheServerAnswersAgain)
+{
+    const OwnPrintServer server;
+    KIB_NEEDS_SERVER(server.Missing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    const auto moveServer = [](const QString& address) {
+        qputenv("CUPS_SERVER", address.toUtf8());
+        cupsSetServer(nullptr);
+    };
+    const std::vector<std::tuple<const char*, std::function<void()>, std::function<void()>>> cases = {
+        {"KIB_SILENT", [&] { server.Pause(); }, [&] { server.Resume(); }},
+        {"KIB_GONE", [&] { moveServer("127.0.0.1:1"); }, [&] { moveServer(server.Address()); }},
+    };
+    for (const auto& [queue, fall, answer] : cases) {
+        SCOPED_TRACE(queue);
+        server.AddQueue(queue, "kibpdf:/");
+        BeginDrawnJobOn(queue);
+        // Handed over, before it ends.
+        ASSERT_TRUE(Printer().Canvas().Finish());
+        fall();
+        EXPECT_THROW(Printer().EndDoc(), Error);
+        answer();
+        EXPECT_FALSE(Printer().Delivered());
+        const auto settled = [](ipp_jstate_t state) {
+            return state != IPP_JSTATE_PENDING && state != IPP_JSTATE_PROCESSING;
+        };
+        ASSERT_EQ(JobStatesOnceAll(queue, settled), std::vector<ipp_jstate_t>{IPP_JSTATE_HELD});
+        ChooseQueue(queue);
+        Printer().BeginDoc();
+        Printer().Abort();
+        EXPECT_EQ(JobStatesOnceAll(queue, settled), std::vector<ipp_jstate_t>{IPP_JSTATE_CANCELED})
+            << "the job told as not printed, once the server answers again (4 held, 7 cancelled)";
+    }
+    EXPECT_EQ(server.Printed(), QStringList());
+}
+
 // What the server does with a job that it took is told once it is known: a backend that fails, whether the server
 // then aborts the job, stops the queue with the job in it or holds the job to try again, and a queue that holds
 // its jobs. The print dialog's window of the print's progress stays until then, and tells the print's end only of
@@ -778,8 +933,11 @@ TEST_F(PrintingTest, AJobThatTheServerTookAndDidNotPrintIsTold)
          "Problémy s tiskem: Tiskárna \"KIB_STOPPING\" je zastavena, tisk čeká v její frontě"},
         {"KIB_RETRYING", "kibfail:/", {"printer-error-policy=retry-job"},
          "Problémy s tiskem: Tiskárna \"KIB_RETRYING\" pozdržela tisk ve své frontě: the printer cannot be reached"},
+        // A queue that holds its jobs by a rule of its own: the job waits where the queue wants it.
         {"KIB_HOLDING", "kibpdf:/", {"job-hold-until-default=indefinite"},
-         "Problémy s tiskem: Tiskárna \"KIB_HOLDING\" pozdržela tisk ve své frontě"},
+         "Tisk čeká ve frontě tiskárny \"KIB_HOLDING\" podle jejího pravidla \"indefinite\""},
+        {"KIB_NIGHTLY", "kibpdf:/", {"job-hold-until-default=night"},
+         "Tisk čeká ve frontě tiskárny \"KIB_NIGHTLY\" podle jejího pravidla \"night\""},
     };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.queue);

@@ -23,7 +23,8 @@ file in a folder that cannot be written, a PDF file over an earlier print on a d
 stay as it was, with no `.part` beside it; where the test has a mount namespace of its own), a job over the
 queue's quota (with the server's reason), a print server that takes connections and does not answer (for the
 print and the page set-up, each within seconds), a queue that refuses jobs, a stopped queue (whose job then
-prints once the queue starts), Storno while a print runs, a job that the queue takes and whose backend fails, a print server that falls silent and a queue that goes and a print server that stops while the
+prints once the queue starts), Storno while a print runs, Storno in the print dialog (which must hand the print
+server no job at all), a queue that holds its jobs until night by a rule of its own (told as waiting by it), a job that the queue takes and whose backend fails, a print server that falls silent and a queue that goes and a print server that stops while the
 print dialog of a sheet is open, and, before a print starts, a queue that is gone and a print server that has
 stopped. The project is never marked as
 changed: closing the program asks nothing but whether to end it. Its files stay byte for byte as they were, but
@@ -223,6 +224,12 @@ class PrintServer:
         """Whether the server holds no job that it has not done with."""
         listed = subprocess.run(["lpstat", "-h", self.address, "-o"], capture_output=True, text=True, timeout=60)
         return listed.returncode == 0 and not listed.stdout.strip()
+
+    def listed(self, queue):
+        """Every job that the server lists of the queue, also those that it has done with or cancelled."""
+        listed = subprocess.run(["lpstat", "-h", self.address, "-W", "all", "-o", queue], capture_output=True,
+                                text=True, timeout=60)
+        return listed.stdout.split("\n")[:-1]
 
     def jobs(self):
         return sorted(name for name in os.listdir(self.out) if re.fullmatch(r"job-\d+\.pdf", name))
@@ -788,6 +795,22 @@ def first_field(screen, window):
     fail("the window %s shows no field at its top left" % window)
 
 
+def print_cancelled_in_dialog(program, screen, server, viewer):
+    """Tisk > Tiskni of the viewer of a sheet, and Storno in its print dialog: the print is given up before anything
+    is drawn, so the print server must not be handed a job at all, not even one that it then cancels."""
+    listed = server.listed(QUEUE)
+    program.print_from(viewer)
+    dialog = screen.wait_for_window("^Příprava tisku: ", "of the print dialog")
+    screen.click(*button_at(screen, dialog, "Storno", 2))
+    screen.wait_until(lambda: not screen.windows("^(Příprava tisku|Tisk): "), "the print dialog stays after Storno")
+    program.no_box("after Storno in the print dialog")
+    time.sleep(1)
+    if server.listed(QUEUE) != listed:
+        fail("Storno in the print dialog handed the print server the jobs %s"
+             % sorted(set(server.listed(QUEUE)) - set(listed)))
+    program.require_running("after Storno in the print dialog")
+
+
 def print_given_up(program, screen, server, viewer):
     """Tisk > Tiskni of the viewer of a sheet, at the print dialog's scale 0.1 on as many sheets of paper as that
     takes (some 230, which take seconds to draw), and Storno in the window of the print's progress once it prints
@@ -1157,6 +1180,15 @@ def main():
         server.admin("lpadmin", "-p", QUEUE, "-v", "kibpdf:/")
         # A job still printing after the minute that the program follows it is told as still in the queue.
         still_in_queue(program, screen, server, viewer)
+        print_cancelled_in_dialog(program, screen, server, sheet_viewer)
+        # A queue that holds its jobs by a rule of its own: the job waits by it, which is no trouble of the print's.
+        server.admin("lpadmin", "-p", QUEUE, "-o", "job-hold-until-default=night")
+        print_fails(program, screen, server, viewer, "Tisk čeká ve frontě tiskárny \"%s\" podle jejího pravidla "
+                    "\"night\"" % QUEUE, "a job that the queue holds until night by its rule")
+        if server.idle():
+            fail("the job that the queue holds until night by its rule is not in the queue")
+        server.admin("lpadmin", "-p", QUEUE, "-o", "job-hold-until-default=no-hold")
+        server.admin("cancel", "-a", QUEUE)
         # The server falls silent while the print dialog of the sheet is open, after the print has asked it: the
         # job's end is told within seconds, not after libcups' minutes, and nothing prints once the server runs.
         jobs = server.jobs()
