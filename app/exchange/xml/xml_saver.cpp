@@ -114,9 +114,8 @@ bool SourceLines::Open(const QString& path)
     if (!OpenForReading(file_, path))
         return false;
     device_ = &Utf16AsUtf8(file_, converted_);
-    wasUtf16_ = device_ != &file_;
-    if (wasUtf16_)
-        file_.close();
+    if (device_ != &file_)
+        file_.close(); // read whole into the buffer
     marked_ = DetectEncoding(device_->peek(3)) == TextEncoding::Utf8;
     if (marked_)
         device_->skip(3);
@@ -140,12 +139,12 @@ bool SourceLines::Next(QString& line)
         bytes.chop(1);
     line = marked_ ? QString::fromUtf8(bytes) : Decode(bytes, CodePage::Windows1250);
     if (marked_ && std::exchange(first_, false)) {
+        // The copy is in UTF-8, whatever the source's declaration said: one of UTF-16 would make a reader refuse
+        // it, and one of Windows-1250, which an editor keeps when it saves the file as "Unicode", would have
+        // the Czech letters read as two or three letters each.
+        static const QRegularExpression encoding(R"(^(<\?xml\s(?:(?!\?>)[^<>])*?\bencoding\s*=\s*(["']))[^"']*(?=\2))");
+        line.replace(encoding, R"(\1UTF-8)");
         line.prepend(QChar(QChar::ByteOrderMark));
-        // A declaration of UTF-16 would make a reader refuse the copy in UTF-8.
-        static const QRegularExpression utf16(R"((encoding\s*=\s*["'])UTF-16(?:LE|BE)?(?=["']))",
-                                              QRegularExpression::CaseInsensitiveOption);
-        if (wasUtf16_)
-            line.replace(utf16, R"(\1UTF-8)");
     }
     return true;
 }

@@ -98,8 +98,8 @@ private:
 /// A source that a tool copies line by line into its output. A file without a byte-order mark is read in
 /// Windows-1250, in which every byte has a character, so that a copy in it gives the source's own bytes back. A
 /// file that an editor saved in UTF-16 or in UTF-8 with its mark is read as its text, and the copy is written in
-/// UTF-8: its first line keeps the mark, which a reader takes before the declaration, and a declaration of UTF-16
-/// then names UTF-8.
+/// UTF-8: its first line keeps the mark, which a reader takes before the declaration, and the declaration then
+/// names UTF-8, whatever encoding it named in the source.
 class SourceLines {
 public:
     /// False when the file cannot be opened.
@@ -122,7 +122,6 @@ private:
     QBuffer converted_;
     QIODevice* device_ = nullptr;
     bool marked_ = false;
-    bool wasUtf16_ = false;
     bool first_ = true;
 };
 

@@ -26,6 +26,7 @@ Usage: enterprise_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep F
 import codecs
 import csv
 import os
+import pathlib
 import re
 import shutil
 import sqlite3
@@ -103,10 +104,11 @@ def file_text(path):
 
 
 def file_lines(path):
-    """The lines of a file, as bytes in Windows-1250: byte for byte those of a file without a byte-order mark."""
+    """The lines of a file, as bytes in Windows-1250: byte for byte those of a file without a byte-order mark. Of
+    one with the mark, whose copy is in UTF-8 and says so, the encoding that its declaration names is left out."""
     content = open(path, "rb").read()
     if content.startswith((codecs.BOM_UTF16_LE, codecs.BOM_UTF16_BE, codecs.BOM_UTF8)):
-        content = file_text(path).encode("cp1250")
+        content = re.sub(rb'^(<\?xml[^>]*?encoding=")[^"]*', rb"\1", file_text(path).encode("cp1250"))
     return content.split(b"\r\n")
 
 
@@ -117,6 +119,15 @@ def parsed(path):
         return ElementTree.fromstring(re.sub(r"^<\?xml[^>]*\?>", "", text))
     except ElementTree.ParseError as error:
         fail("%s is not well-formed: %s" % (path, error))
+
+
+def check_letters(path):
+    """The unit's name as xmllint reads the file, which holds it to the encoding that the declaration names."""
+    read = subprocess.run(["xmllint", "--xpath", "string(//LHC/@LHC_NAZ)", pathlib.Path(path).as_uri()],
+                          capture_output=True, timeout=PATIENCE)
+    if read.stdout.decode("utf-8", "replace").strip() != "Zkušební les":
+        fail("xmllint reads the unit of %s as %r (%s)" % (path, read.stdout.decode("utf-8", "replace"),
+                                                            read.stderr.decode("utf-8", "replace")[-300:]))
 
 
 def check_valid(path):
@@ -482,12 +493,14 @@ def main():
         if told != [LEFT_OUT % project.unit, WRITTEN + completed]:
             fail("the completion of %s, in UTF-16, tells %r" % (unicode, told))
         check_completion(unicode, completed, project)
+        check_letters(completed)
         for lined, name in ((source, "linie.xml"), (unicode, "linie_unicode.xml")):
             with_lines = os.path.join(out, name)
             told = planner.insert_lines(lined, with_lines)
             if told != ["Plán byl zapsán do souboru " + with_lines]:
                 fail("the lines inserted into %s tell %r" % (lined, told))
             check_lines_inserted(lined, with_lines, project)
+            check_letters(with_lines)
 
         # What cannot be completed is told, and leaves what stood.
         for bad, what in ((half, "a source cut in half"), (other, "a source of another format")):

@@ -32,6 +32,15 @@ public:
     Owned<TOwnerEntity> layers = New<TOwnerEntity>();
 };
 
+/// What xmllint reads at the path of the file, or its complaint.
+QString XmllintReads(const QString& path, const QString& xpath)
+{
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--xpath", xpath, path});
+    xmllint.waitForFinished();
+    return QString::fromUtf8(xmllint.readAllStandardOutput() + xmllint.readAllStandardError()).trimmed();
+}
+
 const QString kKBO = R"(<KBO BOD_DRUH="1"><BOD_OBRAZ><MB><B S="1$2"/></MB></BOD_OBRAZ></KBO>)";
 
 class InsertKZL : public PlanTest {
@@ -164,7 +173,10 @@ TEST_F(InsertKZL, ASourceThatAnEditorSavedWithItsByteOrderMarkIsCopiedAsItsText)
         TextEncoding written = TextEncoding::Windows1250;
         const QStringList out = ReadLines(tool->FFileName, &written);
         EXPECT_EQ(written, TextEncoding::Utf8) << int(encoding);
-        EXPECT_EQ(out.mid(0, 4), source.mid(0, 4)) << int(encoding);
+        // The source's declaration named Windows-1250, which the copy's bytes are not.
+        EXPECT_EQ(out[0], R"(<?xml version="1.0" encoding="UTF-8" ?>)") << int(encoding);
+        EXPECT_EQ(out.mid(1, 3), source.mid(1, 3)) << int(encoding);
+        EXPECT_EQ(XmllintReads(tool->FFileName, "string(//LHC/@LHC_NAZ)"), "Žďár & okolí") << int(encoding);
         EXPECT_EQ(out[4].trimmed(), "<LHC_OBRAZ>") << int(encoding);
         EXPECT_EQ(out[out.indexOf(R"(<DIL DIL="A">)") + 1].trimmed(), "<DIL_OBRAZ>") << int(encoding);
         EXPECT_TRUE(out.join(' ').contains(QRegularExpression(R"(<KZL>.*</KZL>\s+<KBO )")))
@@ -493,6 +505,13 @@ TEST_F(CopyingWriter, InsertsTheLineObjectsBeforeTheFirstKLO)
     EXPECT_EQ(written, TextEncoding::Utf8);
     EXPECT_EQ(unicode.mid(0, 499), source.mid(0, 499));
     EXPECT_TRUE(unicode[499].startsWith("    <KLO ")) << unicode[499].toStdString();
+    // Its declaration, kept from when it was in Windows-1250, names the copy's UTF-8.
+    source.prepend(R"(<?xml version="1.0" encoding="windows-1250"?>)");
+    Source(source, TextEncoding::Utf16LE);
+    writer->DoIt();
+    ASSERT_EQ(writer->FError, 0) << world.prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(ReadLines(writer->FFileName)[0], R"(<?xml version="1.0" encoding="UTF-8"?>)");
+    EXPECT_EQ(XmllintReads(writer->FFileName, "string(//comment()[1])"), "Žďár");
 
     writer->SetPropertyByName("SourceFileName", folder.Path("none.xml"));
     writer->DoIt();
