@@ -642,20 +642,30 @@ def main():
         first = re.search(r'<ODD ODD="(\d+)".*?</ODD>', text, re.S)
         last = text.rindex("</ODD>") + len("</ODD>")
         open(twice, "wb").write((text[:last] + "\r\n" + first.group(0) + text[last:]).encode("cp1250"))
-        kib.choose(0, "Import dat", IMPORT_PLAN)
-        kib.choose_file("Import plánu", twice)
-        question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
-        screen.confirm(question)
-        screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
-        told = kib.boxes("telling that the exchange file holds a compartment twice")
-        if len(told) != 1 or "Oddělení %s je v souboru vícekrát" % first.group(1) not in told[0]:
-            fail("the import of the exchange file with compartment %s twice tells %r" % (first.group(1), told))
-        kib.require_running("after the import of the file with a compartment twice")
+        def refused_import(path, what, words):
+            """The import of the file over the plan, allowed, tells one box with the words and leaves the plan."""
+            kib.choose(0, "Import dat", IMPORT_PLAN)
+            kib.choose_file("Import plánu", path)
+            question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
+            screen.confirm(question)
+            screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
+            told = kib.boxes("telling that the exchange file holds " + what)
+            if len(told) != 1 or words not in told[0]:
+                fail("the import of the exchange file with %s tells %r" % (what, told))
+            kib.require_running("after the import of the file with " + what)
+
+        refused_import(twice, "compartment %s twice" % first.group(1),
+                       "Oddělení %s je v souboru vícekrát" % first.group(1))
+        # Compartment 0 stands for no compartment where the plan is read: a file that holds one is refused whole.
+        zero = os.path.join(out, "zero.xml")
+        open(zero, "wb").write((text[:first.start()] + re.sub(r'^<ODD ODD="\d+"', '<ODD ODD="0"', first.group(0))
+                                + text[first.end():]).encode("cp1250"))
+        refused_import(zero, "compartment 0", "Oddělení 0 nelze převzít do plánu: číslo oddělení musí být kladné.")
         changed = changed_files(project_files(program, "Ukazka"), sample_files)
         if changed:
             fail("the sample project's files %s changed by the exports and the refused imports" % changed)
         left = sorted(set(os.listdir(out)) - {"plan.xml", "plan.dtd", "taken.xml", "taken.dtd", "half.xml",
-                                              "twice.xml",
+                                              "twice.xml", "zero.xml",
                                               *("%s.%s" % (name, extension) for name in ("ARE_DET", "LIN_DET")
                                                 for extension in ("shp", "shx", "dbf", "cpg"))})
         if left:

@@ -342,6 +342,20 @@ TEST_F(PlanWriter, AFileWithACompartmentTwiceLeavesThePlanAsItWas)
                                                " nebyl načten.\r\nOddělení 3 je v souboru vícekrát. Plán může "
                                                "mít každé číslo oddělení jen jednou.");
     EXPECT_EQ(unit->SeznamOddeleni()->CreateStringList(), before);
+
+    // Compartment 0 stands for no compartment where the plan is read, and a negative number has no place in its
+    // list: both are refused as well, with the compartments before them.
+    for (const char* number : {"0", "-4"}) {
+        const QString wrong = QString(R"(<DATAISLH><LHC LHC_KOD="7"><ODD ODD="3"><DIL DIL="A"><POR POR="a">)"
+                                      R"(<PSK PSK="1"/></POR></DIL></ODD><ODD ODD="%1"><DIL DIL="B"><POR POR="a">)"
+                                      R"(<PSK PSK="2"/></POR></DIL></ODD></LHC></DATAISLH>)")
+                                  .arg(number);
+        EXPECT_EQ(ReadTables(wrong), 1) << number;
+        EXPECT_EQ(world.prompt.Texts().last(),
+                  "Soubor " + folder.Path("plan.xml") + " nebyl načten.\r\nOddělení " + number +
+                      " nelze převzít do plánu: číslo oddělení musí být kladné.");
+        EXPECT_EQ(unit->SeznamOddeleni()->CreateStringList(), before) << number;
+    }
 }
 
 TEST_F(PlanWriter, TablesTakeEveryLevelAndGiveItBack)
