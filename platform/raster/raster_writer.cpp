@@ -1,6 +1,7 @@
 #include "platform/raster/raster_writer.h"
 
 #include "platform/core/error.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/raster/gdal_library.h"
 
@@ -147,7 +148,9 @@ void RasterWriter::Close()
 
 QByteArray WorldFileText(const Georeference& place)
 {
-    const auto number = [](double value) { return QByteArray::number(value, 'g', 15); };
+    // Every digit that reads back as the value: a corner in S-JTSK and a pixel of a tenth of a millimetre come
+    // back as they went, and a round value is written as before.
+    const auto number = [](double value) { return FloatToExactStr(value, u'.').toLatin1(); };
     return number(place.stepX) + "\r\n0\r\n0\r\n" + number(place.stepY) + "\r\n" +
            number(place.originX + place.stepX / 2) + "\r\n" + number(place.originY + place.stepY / 2) + "\r\n";
 }

@@ -162,6 +162,18 @@ def check_result(path, folder, scan_points, map_points):
     return None
 
 
+def check_world_file(path):
+    """What is wrong in the world file beside the result, or None: a reader of the pair places the scan as the
+    GeoTIFF does, to the last bit of its coordinates."""
+    origin_x, step_x, _, origin_y, _, step_y = json.loads(subprocess.run(
+        ["gdalinfo", "-json", path], capture_output=True, text=True, check=True, timeout=60).stdout)["geoTransform"]
+    terms = [float(line) for line in open(os.path.splitext(path)[0] + ".tfw").read().split()]
+    expected = [step_x, 0.0, 0.0, step_y, origin_x + step_x / 2, origin_y + step_y / 2]
+    if terms != expected:
+        return "the world file says %r, the GeoTIFF %r" % (terms, expected)
+    return None
+
+
 def main():
     task_index, tool_index = menu_places(SOURCE_FOLDER, "RASTERS", "TRANSFORMER")
     folder = tempfile.mkdtemp(prefix="kib-georef-")
@@ -290,7 +302,7 @@ def main():
             fail("the georeferencing removed or changed the work of another computer: " + ", ".join(gone))
         scan_points = [p[0] for p in PAIRS]
         map_points = [p[1] for p in PAIRS]
-        problem = check_result(result, folder, scan_points, map_points)
+        problem = check_result(result, folder, scan_points, map_points) or check_world_file(result)
         if KEEP:
             os.makedirs(KEEP, exist_ok=True)
             shutil.copy(result, os.path.join(KEEP, "georeferenced.tif"))

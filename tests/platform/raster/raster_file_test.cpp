@@ -2,6 +2,8 @@
 #include "platform/raster/vector_file.h"
 
 #include "platform/core/error.h"
+#include "platform/core/safe_file.h"
+#include "platform/raster/raster_writer.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/test_rasters.h"
 #include "tests/support/test_support.h"
@@ -40,6 +42,32 @@ TEST(RasterFile, DescribesAFileAndReadsAWindowAtTheSizeWanted)
     EXPECT_EQ(enlarged.pixel(5, 9), qRgb(11, 5, 200));
     EXPECT_TRUE(file.ReadRGBAByDataset({0, 0, 4, 4}, {4, 4}).isNull());
     EXPECT_THROW(file.ReadImage({50, 0, 4, 4}, {4, 4}), FileError);
+}
+
+// A picture of the map saved with its world file lands where it was drawn, to the last bit of a coordinate in
+// S-JTSK, for whoever reads the pair; a round value stays as short as it always was.
+TEST(RasterFile, AWorldFileWrittenForAPictureReadsBackAsItsPlace)
+{
+    const test::TempFolder folder;
+    folder.Write("mapa.png", test::PngBytes(4, 2));
+    const Georeference places[] = {
+        {-700000.123456789, -1100000.987654321, 0.0003, -0.0003},
+        {-745123.4, -1043210.7, 1.0 / 3, -1.0 / 3},
+        {-612345.6789, -1198765.4321, 0.000137, -0.000211},
+    };
+    for (const Georeference& place : places) {
+        WriteFileSafely(folder.Path("mapa.pgw"), WorldFileText(place));
+        const RasterFile file(folder.Path("mapa.png"));
+        ASSERT_TRUE(file.Info().georeference);
+        const Georeference& read = *file.Info().georeference;
+        EXPECT_DOUBLE_EQ(read.originX, place.originX);
+        EXPECT_DOUBLE_EQ(read.originY, place.originY);
+        EXPECT_EQ(read.stepX, place.stepX);
+        EXPECT_EQ(read.stepY, place.stepY);
+    }
+    EXPECT_EQ(WorldFileText({10, 90, 1, -1}), "1\r\n0\r\n0\r\n-1\r\n10.5\r\n89.5\r\n");
+    EXPECT_EQ(WorldFileText({-700000, -1100000, 0.25, -0.25}),
+              "0.25\r\n0\r\n0\r\n-0.25\r\n-699999.875\r\n-1100000.125\r\n");
 }
 
 TEST(RasterFile, RefusesWhatIsNoRasterOnDisk)
