@@ -18,6 +18,8 @@ namespace kib {
     FUNCTION(GDALCreate)                                                                                     \
     FUNCTION(GDALFlushCache)                                                                                 \
     FUNCTION(GDALGetDriverByName)                                                                            \
+    FUNCTION(GDALGetDatasetDriver)                                                                           \
+    FUNCTION(GDALGetDriverShortName)                                                                         \
     FUNCTION(GDALSetGeoTransform)                                                                            \
     FUNCTION(GDALSetProjection)                                                                              \
     FUNCTION(OSRClone)                                                                                       \
@@ -69,6 +71,13 @@ namespace kib {
     FUNCTION(OGR_Fld_GetNameRef)                                                                             \
     FUNCTION(OGR_F_IsFieldSetAndNotNull)                                                                     \
     FUNCTION(OGR_F_GetFieldAsString)                                                                         \
+    FUNCTION(OGR_F_GetFieldAsDateTimeEx)                                                                     \
+    FUNCTION(OGR_F_GetFieldAsDouble)                                                                         \
+    FUNCTION(OGR_F_GetFieldAsIntegerList)                                                                    \
+    FUNCTION(OGR_F_GetFieldAsInteger64List)                                                                  \
+    FUNCTION(OGR_F_GetFieldAsDoubleList)                                                                     \
+    FUNCTION(OGR_F_GetFieldAsStringList)                                                                     \
+    FUNCTION(OGR_Fld_GetType)                                                                                \
     FUNCTION(OGR_F_GetGeometryRef)                                                                           \
     FUNCTION(OGR_F_Destroy)                                                                                  \
     FUNCTION(OGR_G_GetGeometryType)                                                                          \

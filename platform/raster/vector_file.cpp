@@ -1,7 +1,9 @@
 #include "platform/raster/vector_file.h"
 
+#include "platform/core/date_time.h"
 #include "platform/core/error.h"
 #include "platform/core/map_place.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/raster/gdal_library.h"
 #include "platform/raster/map_system.h"
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 namespace kib {
 
@@ -111,6 +114,86 @@ bool TakesWindows1250(const GdalLibrary& gdal, OGRLayerH layer)
     return ldid == 0 || ldid == 87;
 }
 
+/// A list's items as the program writes a list: "1, 2".
+template <class Item>
+QString ListText(const Item* items, int count, QString (*text)(Item))
+{
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts << text(items[i]);
+    return texts.join(", ");
+}
+
+/// A value as the program's own tables give it: a date "1.5.2024", a time "7:04:09", a list "1, 2". GDAL's own
+/// texts of them ("2024/05/01", "(2:1,2)") are of no other program. Numbers and texts stay as the file holds them,
+/// every digit of a real too, and so does a date that is no day of the calendar.
+QString FieldText(const GdalLibrary& gdal, OGRFeatureH record, int field, OGRFieldType type)
+{
+    int count = 0;
+    switch (type) {
+    case OFTReal: {
+        // GDAL writes a real of no set width, as in a GeoPackage, with 15 digits, which may not be all of it.
+        const QString text = QString::fromUtf8(gdal.OGR_F_GetFieldAsString(record, field));
+        const double value = gdal.OGR_F_GetFieldAsDouble(record, field);
+        return !std::isfinite(value) || text.toDouble() == value ? text : FloatToExactStr(value, u'.');
+    }
+    case OFTDate:
+    case OFTTime:
+    case OFTDateTime: {
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, zone = 0;
+        float second = 0;
+        if (!gdal.OGR_F_GetFieldAsDateTimeEx(record, field, &year, &month, &day, &hour, &minute, &second, &zone))
+            break;
+        // As the file writes it, in its own zone, as a date and time of a table are read.
+        const std::optional<TDateTime> time =
+            hour < 24 && minute < 60 && second < 60 ? std::optional(EncodeTime(hour, minute, int(second)))
+                                                    : std::nullopt;
+        if (type == OFTTime)
+            return time ? TimeToStr(*time) : QString::fromUtf8(gdal.OGR_F_GetFieldAsString(record, field));
+        const std::optional<TDateTime> date = TryEncodeDate(year, month, day);
+        if (!date || !time)
+            break;
+        return type == OFTDate ? DateToStr(*date) : DateTimeToStr(*date + *time);
+    }
+    case OFTIntegerList: {
+        const int* items = gdal.OGR_F_GetFieldAsIntegerList(record, field, &count);
+        return ListText<int>(items, count, [](int item) { return QString::number(item); });
+    }
+    case OFTInteger64List: {
+        const GIntBig* items = gdal.OGR_F_GetFieldAsInteger64List(record, field, &count);
+        return ListText<GIntBig>(items, count, [](GIntBig item) { return QString::number(item); });
+    }
+    case OFTRealList: {
+        const double* items = gdal.OGR_F_GetFieldAsDoubleList(record, field, &count);
+        return ListText<double>(items, count, [](double item) { return FloatToExactStr(item, u'.'); });
+    }
+    case OFTStringList: {
+        QStringList texts;
+        if (char** items = gdal.OGR_F_GetFieldAsStringList(record, field))
+            for (; *items; ++items)
+                texts << QString::fromUtf8(*items);
+        return texts.join(", ");
+    }
+    default:
+        break;
+    }
+    return QString::fromUtf8(gdal.OGR_F_GetFieldAsString(record, field));
+}
+
+/// What the file must be opened with for its values to arrive as it holds them; null when nothing. A GeoJSON file
+/// holds dates as texts, which GDAL would otherwise take for dates and give back in its own form.
+const char* const* ReadingOptions(const GdalLibrary& gdal, GDALDatasetH dataset, OGRLayerH layer)
+{
+    static const char* const kWindows1250[] = {"ENCODING=CP1250", nullptr};
+    static const char* const kDatesAsTexts[] = {"DATE_AS_STRING=YES", nullptr};
+    if (TakesWindows1250(gdal, layer))
+        return kWindows1250;
+    const GDALDriverH driver = gdal.GDALGetDatasetDriver(dataset);
+    if (driver && std::string_view(gdal.GDALGetDriverShortName(driver)) == "GeoJSON")
+        return kDatesAsTexts;
+    return nullptr;
+}
+
 OGRLayerH FindLayer(const GdalLibrary& gdal, GDALDatasetH dataset, const QString& layerName)
 {
     if (!layerName.isEmpty())
@@ -145,6 +228,8 @@ struct VectorLayerReader::Handle {
     GDALDatasetH dataset = nullptr;
     OGRLayerH layer = nullptr;
     std::optional<MapCoordinates> coordinates;
+    /// Of the fields, in order.
+    std::vector<OGRFieldType> types;
     /// Of the record read last, from 1.
     int record = 0;
     /// In map coordinates, where the layer's own are converted and GDAL's filter cannot serve.
@@ -203,11 +288,10 @@ VectorLayerReader::VectorLayerReader(const QString& path, const QString& layerNa
     if (!layer)
         throw FileError(layerName.isEmpty() ? "Soubor " + path + " neobsahuje žádnou vrstvu."
                                             : "Soubor " + path + " nemá vrstvu " + layerName + ".");
-    if (TakesWindows1250(gdal, layer)) {
-        static const char* const kWindows1250[] = {"ENCODING=CP1250", nullptr};
+    if (const char* const* options = ReadingOptions(gdal, handle_->dataset, layer)) {
         gdal.GDALClose(handle_->dataset);
         handle_->dataset = nullptr;
-        handle_->dataset = OpenVector(gdal, path, kWindows1250);
+        handle_->dataset = OpenVector(gdal, path, options);
         layer = FindLayer(gdal, handle_->dataset, layerName);
         if (!layer)
             throw FileError("Soubor " + path + " nelze přečíst jako vrstvu: " + LastGdalError(gdal));
@@ -220,8 +304,11 @@ VectorLayerReader::VectorLayerReader(const QString& path, const QString& layerNa
     handle_->coordinates.emplace(gdal, system, extent, "Soubor " + path, true);
     layerName_ = QString::fromUtf8(gdal.OGR_L_GetName(layer));
     OGRFeatureDefnH definition = gdal.OGR_L_GetLayerDefn(layer);
-    for (int i = 0; i < gdal.OGR_FD_GetFieldCount(definition); ++i)
-        fields_ << QString::fromUtf8(gdal.OGR_Fld_GetNameRef(gdal.OGR_FD_GetFieldDefn(definition, i)));
+    for (int i = 0; i < gdal.OGR_FD_GetFieldCount(definition); ++i) {
+        OGRFieldDefnH field = gdal.OGR_FD_GetFieldDefn(definition, i);
+        fields_ << QString::fromUtf8(gdal.OGR_Fld_GetNameRef(field));
+        handle_->types.push_back(gdal.OGR_Fld_GetType(field));
+    }
     gdal.OGR_L_ResetReading(layer);
 }
 
@@ -262,9 +349,8 @@ bool VectorLayerReader::ReadRecord(VectorFeature& feature)
     feature.shapes.clear();
     feature.values.clear();
     for (int i = 0; i < fields_.size(); ++i)
-        feature.values << (gdal.OGR_F_IsFieldSetAndNotNull(record, i)
-                               ? QString::fromUtf8(gdal.OGR_F_GetFieldAsString(record, i))
-                               : QString());
+        feature.values << (gdal.OGR_F_IsFieldSetAndNotNull(record, i) ? FieldText(gdal, record, i, handle_->types[i])
+                                                                       : QString());
     AddShapes(gdal, gdal.OGR_F_GetGeometryRef(record), feature.shapes);
     gdal.OGR_F_Destroy(record);
     handle_->Convert(feature.shapes);

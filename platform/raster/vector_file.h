@@ -25,7 +25,8 @@ struct VectorShape {
 };
 
 /// A record of a layer file: its shapes and its attribute values as text, one for each field of the layer
-/// in order (empty where the file holds none).
+/// in order (empty where the file holds none). Dates and times are the program's own texts ("1.5.2024",
+/// "1.5.2024 7:04:09"), the items of a list are separated by ", "; numbers and texts are as the file holds them.
 struct VectorFeature {
     std::vector<VectorShape> shapes;
     QStringList values;

@@ -183,10 +183,11 @@ def write_geojson(path, records):
 class Program(Project):
     """The program on the sample project, driven by the menu Projekt's dialogs of scripts."""
 
-    def imports(self, kind, path, question=None, rows=FILTER_ROWS):
+    def imports(self, kind, path, question=None, rows=FILTER_ROWS, columns=None):
         """The import of the file by its entry, with what the script asks on the way: the question whether to
         replace what came before answered by its key when one is given (Ne ends the import there), the texts
-        that it asks by their offers or the test's, and the filter's grid filled with the rows."""
+        that it asks by their offers or the test's, and the filter's grid of those columns (as offered when
+        none are given) filled with the rows."""
         dialog, entry, title = kind
         self.screen.choose_script(self.window, MENU[dialog], dialog, entry)
         self.screen.choose_file(title, path)
@@ -209,7 +210,7 @@ class Program(Project):
             # The levels and the system, as offered: lines on level 1, numbers on level 2, no sheet system.
             self.texts(title, [None] * 6)
         elif kind == FILTER:
-            self.texts(title, [None])
+            self.texts(title, [columns])
             self.fill_filter(rows)
 
     def fill_filter(self, rows):
@@ -620,6 +621,15 @@ def main():
             fail("a filter that matches nothing tells %r" % told)
         program.require_unsaved_kept("the filter that matches nothing")
         check_filtered(program.save(), "after a filter that matches nothing")
+        # A GeoPackage's dates are the planner's dates: the filter's "1.5.2024" takes the groups founded that day.
+        dated = ogr2ogr(files, "zalozeni.gpkg", "GPKG", features(
+            [(dict(properties, ZALOZENO="2024-05-01" if index % 2 == 0 else "2023-11-15"), ring)
+             for index, (properties, ring) in enumerate(GROUPS)]))
+        program.imports(FILTER, dated, rows=[("1.5.2024",)], columns="ZALOZENO")
+        program.quiet("the import of the GeoPackage through a filter of a date")
+        got = filtered_records(program.save(), "Filtr zalozeni.gpkg")
+        if got != sorted(bounds(ring) for index, (_, ring) in enumerate(GROUPS) if index % 2 == 0):
+            fail("the filter of the date 1.5.2024 took the areas %s from %s" % (got, dated))
 
         # Districts of other programs: the names of a shapefile in Windows-1250 that says nothing of its code page
         # come as they are written, and of a GeoPackage the first layer comes, its arcs as areas, and the

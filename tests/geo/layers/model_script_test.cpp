@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <map>
 
 namespace kib {
 namespace {
@@ -379,6 +380,44 @@ TEST_F(ModelScripts, ShapefileTextsArriveInTheCodePageThatTheFileNamesOrInWindow
     const Owned<TRectEntity> data = Read(*script);
     ASSERT_EQ(data->Count(), 1);
     EXPECT_EQ(Elements(*data, 0)[0]->GetPropertyByName("NAZEV").ToText(), "Šumava");
+}
+
+// Dates, times and lists of another program's layers arrive as the program's own texts of them, not as GDAL's;
+// numbers, to their last digit, and texts as the file holds them.
+TEST_F(ModelScripts, DatesAndListsArriveAsTheProgramWritesThem)
+{
+    folder.Write("hodnoty.geojson", R"({"type": "FeatureCollection", "features": [{"type": "Feature",
+ "properties": {"KOD": 7, "NAZ": "2024/05/01", "ML": 12.5, "PLOCHA": 1234.5678901234567,
+                "VZNIK": "2024-05-01", "ZMENA": "2024-05-01T07:04:09", "CAS": "07:04:09",
+                "SEZ": [1, 2], "RSEZ": [1.5, 2.25], "TSEZ": ["smrk", "buk"]},
+ "geometry": {"type": "Point", "coordinates": [1, 1]}}]})");
+    RunGdal("ogr2ogr", {"-f", "GPKG", folder.Path("hodnoty.gpkg"), folder.Path("hodnoty.geojson")});
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", folder.Path("hodnoty.shp"), folder.Path("hodnoty.geojson")});
+    const struct {
+        const char* file;
+        std::map<QString, QString> values;
+    } cases[] = {
+        // GeoJSON has no dates: its texts stay as they are, though GDAL would take them for dates.
+        {"hodnoty.geojson",
+         {{"KOD", "7"}, {"NAZ", "2024/05/01"}, {"ML", "12.5"}, {"PLOCHA", "1234.5678901234567"},
+          {"VZNIK", "2024-05-01"}, {"ZMENA", "2024-05-01T07:04:09"}, {"CAS", "07:04:09"},
+          {"SEZ", "1, 2"}, {"RSEZ", "1.5, 2.25"}, {"TSEZ", "smrk, buk"}}},
+        // A GeoPackage keeps no time of day without a date, nor lists: GDAL wrote them there as texts.
+        {"hodnoty.gpkg",
+         {{"KOD", "7"}, {"ML", "12.5"}, {"PLOCHA", "1234.5678901234567"}, {"VZNIK", "1.5.2024"},
+          {"ZMENA", "1.5.2024 7:04:09"}, {"CAS", "07:04:09"}, {"SEZ", "(2:1,2)"}}},
+        // A shapefile keeps dates without their time, and its numbers as their field's width writes them.
+        {"hodnoty.shp", {{"KOD", "7"}, {"ML", "12.500000000000000"}, {"VZNIK", "1.5.2024"}, {"ZMENA", "1.5.2024"}}},
+    };
+    for (const auto& [file, values] : cases) {
+        Owned<TModelScript> script = Script({file});
+        const Owned<TRectEntity> data = Read(*script);
+        ASSERT_EQ(data->Count(), 1) << file;
+        const auto points = Elements(*data, 0);
+        ASSERT_EQ(points.size(), 1u) << file;
+        for (const auto& [name, value] : values)
+            EXPECT_EQ(points[0]->GetPropertyByName(name).ToText(), value) << file << " " << name.toStdString();
+    }
 }
 
 TEST_F(ModelScripts, ArcsComeAsLinesAndAreasAndAFileOfSeveralLayersTellsWhichIsRead)
