@@ -117,8 +117,14 @@ bool TCheckTool::BrokenOff()
     if (!BreakWork())
         return false;
     SetBreak(false);
-    CannotCheck("kontrola byla přerušena");
+    CountBrokenOff();
     return true;
+}
+
+void TCheckTool::CountBrokenOff()
+{
+    CannotCheck(kBrokenOff);
+    PostProtocolLine(GetName() + ": nezkontrolováno, " + kBrokenOff);
 }
 
 bool TCheckTool::AboveNought(double value, const QString& property)
@@ -372,7 +378,7 @@ void TCheckAndCreateErrorElements::DoIt()
         SetBreak(false);
         for (const Ref<TTool>& tool : tools) {
             if (auto* check = As<TCheckTool>(tool.Get()))
-                check->FNotChecked = "kontrola byla přerušena";
+                check->CountBrokenOff();
         }
         return;
     }

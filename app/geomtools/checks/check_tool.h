@@ -118,6 +118,12 @@ public:
     /// What it examines, as a layer would hold it ("plochy").
     QString FWanted;
 
+    /// Why a run that the user broke off checked nothing.
+    static constexpr const char* kBrokenOff = "kontrola byla přerušena";
+    /// Counts the run as not checked for the user's break, and says so in the protocol at once: the script
+    /// that runs the check stops with the same break, before it publishes what the check found.
+    void CountBrokenOff();
+
 protected:
     /// Counts the element's shape as examined, or as of another kind when there is none of the kind wanted,
     /// and answers it.
@@ -131,7 +137,7 @@ protected:
     /// Records why the run checks nothing.
     void CannotCheck(const QString& why) { FNotChecked = why; }
     /// Whether the user has broken off a run over a layer, asked at each element: the run then counts as not
-    /// checked ("kontrola byla přerušena"), so that the error list keeps what the last whole run found.
+    /// checked (CountBrokenOff), so that the error list keeps what the last whole run found.
     bool BrokenOff();
     /// Calls `visit` for each T of the layer, moving the bar a step before each, until the user breaks the
     /// run off (BrokenOff). Answers whether it went through the whole layer.

@@ -86,8 +86,9 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
     auto* layer = As<TRectEntity>(FLayer.Get());
     for (TCheckTool* check : ChecksOf(tool)) {
         if (!check->FNotChecked.isEmpty()) {
-            // Its earlier errors stay: it has not looked at the map again.
-            PostProtocolLine(check->GetName() + ": nezkontrolováno, " + check->FNotChecked);
+            // Its earlier errors stay: it has not looked at the map again. A break it has told itself.
+            if (check->FNotChecked != TCheckTool::kBrokenOff)
+                PostProtocolLine(check->GetName() + ": nezkontrolováno, " + check->FNotChecked);
             if (!FNotChecked.isEmpty())
                 FNotChecked += ", ";
             FNotChecked += check->FNotChecked;

@@ -64,9 +64,9 @@ TEST_F(ChecksTask, AnErrorClickedOnTheMapIsRepaired)
     EXPECT_TRUE(Errors(7000).empty()) << "a rerun finds nothing";
 }
 
-/// The checks that walk a whole layer themselves, run from the task's menu and broken off by "Přerušit" of their
-/// panel: the error list keeps what the last whole run found, no box tells a count, and the protocol tells where
-/// the script stopped.
+/// The checks of a whole layer, run from the task's menu and broken off by "Přerušit" of their panel: the
+/// error list keeps what the last whole run found, no box tells a count, and the protocol tells that the
+/// check was not checked, and where the script stopped.
 TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
 {
     Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
@@ -74,20 +74,39 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
     line->SetX(0, line->GetCoord(0).X + 0.2);
     line->RecalculateRect();
     Choose("CHECKS");
-    for (const char* check : {"CHKNEAR", "CHKOVERLAY", "CHKAREAS", "CHKNODES", "CHKKINDS", "CHKPARCELS"}) {
-        SCOPED_TRACE(check);
-        Choose(check);
+    const struct {
+        const char* entry;
+        const char* title;
+    } checks[] = {
+        {"CHKNEAR", "Přiblížení hranic"},
+        {"CHKOVERLAY", "Překryvy ploch"},
+        {"CHKAREAS", "Hranice mimo plochy"},
+        {"CHKNODES", "Ostré úhly v uzlech"},
+        {"CHKKINDS", "Hranice s barvou nebo značkou jiného druhu"},
+        // The sample's parcels are checked before the click lands: only the script stops, after the check.
+        {"CHKPARCELS", nullptr},
+        // A check of single elements, which the run over the layer gives each element.
+        {"CHKSHORT", "Krátké úseky hranic"},
+    };
+    for (const auto& [entry, title] : checks) {
+        SCOPED_TRACE(entry);
+        Choose(entry);
         const qsizetype errors = Layer("ERR").Count();
         const qsizetype told = prompt.Texts().size();
+        const qsizetype written = prompt.ProtocolLines().size();
         {
             const BreakWhenOffered user(*this);
-            Choose(check);
+            Choose(entry);
             ASSERT_TRUE(user.clicked);
         }
         EXPECT_EQ(Layer("ERR").Count(), errors);
         EXPECT_EQ(prompt.Texts().mid(told), QStringList());
-        EXPECT_TRUE(prompt.ProtocolLines().last().contains("přerušen uživatelem"))
-            << prompt.ProtocolLines().last().toStdString();
+        const QStringList lines = prompt.ProtocolLines().mid(written);
+        if (title) {
+            EXPECT_EQ(lines.count(title + QString(": nezkontrolováno, kontrola byla přerušena")), 1)
+                << lines.join('\n').toStdString();
+        }
+        EXPECT_TRUE(lines.last().contains("přerušen uživatelem")) << lines.join('\n').toStdString();
     }
 }
 

@@ -209,19 +209,35 @@ struct ErrorBoard {
     Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
 };
 
-/// What the board tells last of the check's run, which a click breaks off at its first pump when `broken`.
-QString PublishedRun(TTool& check, TErrorLayerTool& board, TestWorld& world, bool broken)
+/// What the check's run and then the board that publishes it write in the protocol; a click breaks the run
+/// off at its first pump when `broken`.
+struct Told {
+    QStringList run;
+    QStringList board;
+};
+
+Told PublishedRun(TTool& check, TErrorLayerTool& board, TestWorld& world, bool broken)
 {
+    const auto lines = [&world] {
+        world.Codes();
+        QStringList told;
+        for (const TestWorld::Received& message : std::exchange(world.received, {})) {
+            if (message.code == tm_AddToProtocol)
+                told.append(message.text);
+        }
+        return told;
+    };
+    lines();
     if (broken) {
         const BreakByClick click(check);
         check.DoIt();
     } else {
         check.DoIt();
     }
-    world.received.clear();
+    Told told{lines(), {}};
     board.PublishErrors(&check);
-    world.Codes();
-    return world.received.empty() ? QString() : world.received.back().text;
+    told.board = lines();
+    return told;
 }
 
 /// A check broken off finds nothing: the error list keeps what the last whole run found, and says why.
@@ -250,9 +266,13 @@ TEST(CheckBreaks, ARunThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
         EXPECT_TRUE(checks->HeedsBreak());
         return PublishedRun(*checks, *board, world, broken);
     };
-    EXPECT_EQ(run(false), "GROUPS: chyb 300");
+    EXPECT_EQ(run(false).board.last(), "GROUPS: chyb 300");
     EXPECT_EQ(shown->Count(), 300);
-    EXPECT_EQ(run(true), "GROUPS: nezkontrolováno, kontrola byla přerušena");
+    // The script that runs the check stops with the break before it publishes: the check tells it itself,
+    // once.
+    const Told broken = run(true);
+    EXPECT_EQ(broken.run.join('\n'), "GROUPS: nezkontrolováno, kontrola byla přerušena");
+    EXPECT_EQ(broken.board.join('\n'), "");
     EXPECT_EQ(shown->Count(), 300);
     EXPECT_EQ(board->FNotChecked, "kontrola byla přerušena");
 }
@@ -402,15 +422,18 @@ TEST(CheckBreaks, ALayerCheckThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
             check->FCreateErrorElements = check->FFullCheck = true;
             check->FKnownErrors = known.Get();
             EXPECT_TRUE(check->HeedsBreak());
-            const QString told = PublishedRun(*check, *board, world, broken);
+            const Told told = PublishedRun(*check, *board, world, broken);
             EXPECT_FALSE(check->BreakWork()) << "the break is over once heard";
             return told;
         };
-        const QString whole = run(false);
+        const QString whole = run(false).board.last();
         const int found = shown->Count();
         EXPECT_GE(found, 3000);
         EXPECT_EQ(whole.toStdString(), (name + QString(": chyb %1").arg(found)).toStdString());
-        EXPECT_EQ(run(true).toStdString(), name + std::string(": nezkontrolováno, kontrola byla přerušena"));
+        const Told broken = run(true);
+        EXPECT_EQ(broken.run.join('\n').toStdString(),
+                  name + std::string(": nezkontrolováno, kontrola byla přerušena"));
+        EXPECT_EQ(broken.board.join('\n').toStdString(), "");
         EXPECT_EQ(shown->Count(), found);
     }
 }
