@@ -108,6 +108,19 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
         }
         EXPECT_TRUE(lines.last().contains("přerušen uživatelem")) << lines.join('\n').toStdString();
     }
+    // "Kontrola druhů" of the task Linie, which lists what it finds in the protocol and counts it in a box.
+    Choose("LINES");
+    const qsizetype told = prompt.Texts().size();
+    const qsizetype written = prompt.ProtocolLines().size();
+    {
+        const BreakWhenOffered user(*this);
+        Choose("CHECKKINDS");
+        ASSERT_TRUE(user.clicked);
+    }
+    EXPECT_EQ(prompt.Texts().mid(told), QStringList());
+    const QStringList lines = prompt.ProtocolLines().mid(written);
+    EXPECT_EQ(lines.filter("Kontrola druhů: nezkontrolováno, kontrola byla přerušena").size(), 1)
+        << lines.join('\n').toStdString();
 }
 
 /// "Porovnat s projektem" with the project's own data file, broken off by "Přerušit" of its panel: no total
