@@ -96,7 +96,7 @@ TCommandLine* TCommandLine::Running()
 bool TCommandLine::BreakAll(std::vector<Ref<TTool>>* scripts)
 {
     // Compiled programs stop at their next statement, also on a worker thread.
-    bool any = TRynProgram::TerminateAll();
+    bool any = TRynProgram::TerminateAll(scripts);
     std::vector<Ref<TCommandLine>> interpreters = allRunning;
     interpreters.insert(interpreters.end(), stepping.begin(), stepping.end());
     for (const Ref<TCommandLine>& interpreter : interpreters) {

@@ -57,7 +57,8 @@ public:
     static TCommandLine* Running();
     /// The user's break: every script that runs on this thread stops after its current line, every compiled
     /// program that runs before its next statement, and the protocol says where. Answers whether any ran;
-    /// `scripts`, when given, gets the scripts, which say when they have stopped (BreakHeard).
+    /// `scripts`, when given, gets the scripts and the tools that run the programs, which say when they have
+    /// stopped (BreakHeard).
     static bool BreakAll(std::vector<Ref<TTool>>* scripts = nullptr);
     /// After a break of the user, tells the protocol where the run stopped.
     void ReportUserBreak();

@@ -72,10 +72,12 @@ void TRunCompiledProgram::Report(int number, const QString& text, int line, int 
     FErrorText = text;
     FErrorLine = line;
     FErrorPosition = position;
-    if (number == kRunBroken && program_)
+    if (number == kRunBroken && program_) {
+        BreakHeard();
         protocol_->AddMessage("Program " + program_->GetName() + " přerušen uživatelem" + Place(line, 0));
-    else
+    } else {
         protocol_->AddMessage("Chyba" + Place(line, position) + ": " + text);
+    }
 }
 
 QString TRunCompiledProgram::WatchLine(int line)
@@ -164,6 +166,7 @@ void TRunCompiledProgram::DoIt()
         TWorld& world = WorldOfOrScoped(this);
         world.AddElement(program);
         program_ = program;
+        program->FRunner = this;
         const Owned<TWatchManager> watches = New<TWatchManager>();
         watches_ = watches;
         if (auto* debug = As<TDBRynProgram>(program.Get())) {
@@ -185,6 +188,8 @@ void TRunCompiledProgram::DoIt()
         program_ = nullptr;
         watches_ = nullptr;
     }
+    // A break that the program did not stop for ends unheard.
+    SetBreak(false);
     FWatchLog = watchLines_.join('\n');
     if (!IsUnattended())
         protocol->ShowModal();

@@ -858,11 +858,14 @@ void TRynProgram::HandleError(const TRunTimeError& error)
         ShowError(error.Text() + line);
 }
 
-bool TRynProgram::TerminateAll()
+bool TRynProgram::TerminateAll(std::vector<Ref<TTool>>* runners)
 {
     const std::lock_guard lock(runningMutex);
-    for (TRynProgram* program : runningPrograms)
+    for (TRynProgram* program : runningPrograms) {
         program->Terminate();
+        if (runners && program->FRunner)
+            runners->push_back(program->FRunner);
+    }
     return !runningPrograms.empty();
 }
 

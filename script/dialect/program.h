@@ -556,8 +556,9 @@ public:
     /// given while no run is asked for is forgotten, and the next run goes on.
     virtual void Terminate() { FTerminated = true; }
     /// The user's break: every program whose run has been asked for, on any thread, is asked to stop.
-    /// Answers whether one was.
-    static bool TerminateAll();
+    /// Answers whether one was. The tools that run them (FRunner) are added to `runners`, so that whoever gave
+    /// the break can wait until one of them has heard it.
+    static bool TerminateAll(std::vector<Ref<TTool>>* runners = nullptr);
     /// A run asked for, from then until it ends. The first of a program's open requests takes back a stop
     /// given before it.
     class RunRequest;
@@ -570,6 +571,9 @@ public:
     /// Nothing sets the thread: a running program is not told apart.
     bool Running() const { return false; }
 
+    /// The tool that runs it, if one does: once the program has stopped for the user's break, the tool tells
+    /// that it has heard it (TTool::BreakHeard).
+    Ref<TTool> FRunner;
     /// Called at the end of every run that a run-time error may have ended, not after other failures.
     std::function<void()> FOnEnd;
     /// The run-time error that ended the last run, kept for the host.

@@ -157,6 +157,25 @@ TEST_F(RunCompiledProgramTest, TheUsersBreakStopsAnEndlessProgramAndTheToolRunsO
     EXPECT_EQ(place->FindElementName("Fakt")->GetPropertyStringByName("Value"), "120");
 }
 
+/// "Přerušit" of the protocol window breaks what runs and tells of the stop once one of those has stopped: a
+/// program that runs with no script around it is one of them. (While a program runs on a worker, the protocol
+/// window takes no input.)
+TEST_F(RunCompiledProgramTest, AProgramBrokenOffAloneTellsThatItHasStopped)
+{
+    const QString endless =
+        Write("endless.ryp", "PROGRAM Endless;\nBEGIN\n  x: INTEGER;\n  WHILE TRUE DO x := x + 0;\nEND.");
+    const Owned<TElement> protocolWindow = New<TElement>();
+    int told = 0;
+    QTimer::singleShot(100, [&] {
+        std::vector<Ref<TTool>> broken;
+        TCommandLine::BreakAll(&broken);
+        TTool::WhenBreakHeard(*protocolWindow, std::move(broken), [&] { ++told; });
+    });
+    const Owned<TTool> tool = Run(endless);
+    EXPECT_EQ(tool->GetPropertyIntByName("Error"), 17);
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(RunCompiledProgramTest, TooDeepCallsEndTheRunAtTheirLine)
 {
     const QString deep =
