@@ -556,8 +556,8 @@ public:
     /// given while no run is asked for is forgotten, and the next run goes on.
     virtual void Terminate() { FTerminated = true; }
     /// The user's break: every program whose run has been asked for, on any thread, is asked to stop.
-    /// Answers whether one was. The tools that run them (FRunner) are added to `runners`, so that whoever gave
-    /// the break can wait until one of them has heard it.
+    /// Answers whether one was. The tools that run them (FRunner) are added to `runners`, so that whoever
+    /// gave the break can wait until one of them has heard it.
     static bool TerminateAll(std::vector<Ref<TTool>>* runners = nullptr);
     /// A run asked for, from then until it ends. The first of a program's open requests takes back a stop
     /// given before it.
