@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QUuid>
 
 #include <algorithm>
 #include <cerrno>
@@ -208,23 +207,28 @@ void WriteFileSafely(const QString& path, QByteArrayView content)
 bool CreateFileWhole(const QString& path, QByteArrayView content)
 {
     const QString target = ResolvePath(path);
-    const QString aside = target + '.' + QUuid::createUuid().toString(QUuid::Id128);
+    // Under a safe write's own name, and held while it lives: a program that ends before the name goes
+    // leaves a file that the next opening of the folder's owner knows and removes (LeftBySafeWrites).
+    const QString aside = AsideName(target);
+    std::error_code error;
     {
         QFile file(aside);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-            file.write(content.data(), content.size()) != content.size() || !file.flush()) {
+        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (opened)
+            HoldWhileWritten(file.handle());
+        if (!opened || file.write(content.data(), content.size()) != content.size() || !file.flush()) {
             const auto removeAside = qScopeGuard([&] {
                 file.close();
-                QFile::remove(aside);
+                if (opened)
+                    QFile::remove(aside);
             });
             FailWriting(file);
         }
+        // A second name is given only if the target does not exist, and only to a file that is whole.
+        std::filesystem::create_hard_link(QFileInfo(aside).filesystemFilePath(),
+                                          QFileInfo(target).filesystemFilePath(), error);
+        QFile::remove(aside);
     }
-    // A second name is given only if the target does not exist, and only to a file that is whole.
-    std::error_code error;
-    std::filesystem::create_hard_link(QFileInfo(aside).filesystemFilePath(),
-                                      QFileInfo(target).filesystemFilePath(), error);
-    QFile::remove(aside);
     if (!error)
         return true;
     if (error == std::errc::file_exists || QFileInfo(target).exists())

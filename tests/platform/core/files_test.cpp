@@ -20,6 +20,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -433,6 +434,33 @@ TEST(SafeFile, CreatesAFileWholeOrNotAtAll)
     EXPECT_TRUE(CreateFileWhole(path, "first"));
     EXPECT_FALSE(CreateFileWhole(path, "second"));
     EXPECT_EQ(ReadBytes(path), "first");
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("Les.lck"));
+}
+
+/// A program ended while it makes a lock leaves no file that nothing removes: every name that the making
+/// gives a file but the lock's own is a safe write's own name, which the next opening of its owner removes.
+TEST(SafeFile, CreatesAFileWholeAsideUnderASafeWritesOwnName)
+{
+    const test::TempFolder folder;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const auto closeWatch = qScopeGuard([&] { close(watch); });
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder.Path()).constData(), IN_CREATE), 0);
+
+    EXPECT_TRUE(CreateFileWhole(folder.Path("Les.lck"), "first"));
+    QStringList made;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t length; (length = read(watch, events, sizeof events)) > 0;) {
+        for (const char* at = events; at < events + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            made << QString::fromLocal8Bit(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    made.removeAll("Les.lck");
+    ASSERT_THAT(made, testing::SizeIs(1));
+    EXPECT_TRUE(IsLeftBySafeWrite(made[0])) << made[0].toStdString();
+    EXPECT_TRUE(made[0].startsWith("Les.lck.")) << made[0].toStdString();
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("Les.lck"));
 }
 
