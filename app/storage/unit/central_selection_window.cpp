@@ -182,10 +182,33 @@ CentralProgress TFDtbVyb::Progress()
             [this](const QString& line) { RichEdit1->appendPlainText(line); }};
 }
 
+TFDtbVyb* TFDtbVyb::Owner()
+{
+    return check_ ? FDtbVybPuvodni.data() : this;
+}
+
+void TFDtbVyb::BeginAfresh()
+{
+    TFDtbVyb* owner = Owner();
+    if (owner && !owner->changed_ && owner->LHP_DATABASE.IsConnected())
+        owner->LHP_DATABASE.Commit();
+}
+
+void TFDtbVyb::Changing()
+{
+    if (TFDtbVyb* owner = Owner())
+        owner->changed_ = true;
+}
+
 void TFDtbVyb::Guarded(const std::function<void()>& work)
 {
     try {
         work();
+    } catch (const CentralWorkLost& error) {
+        // The server has rolled the transaction back: nothing of it is pending any more.
+        if (TFDtbVyb* owner = Owner())
+            owner->changed_ = false;
+        ShowError(error.Text());
     } catch (const Error& error) {
         ShowError(error.Text());
     }
@@ -204,6 +227,8 @@ void TFDtbVyb::FormShow()
     HeldNames().insert(ConnectionName());
     named_ = true;
     LHP_DATABASE.Connect(login_);
+    // Nothing is pending yet, so the level can be set; the connection keeps it for every later transaction.
+    LHP_DATABASE.ReadAlike(true);
     ButODDClick();
 }
 
@@ -224,6 +249,7 @@ void TFDtbVyb::FormClose()
 {
     ZaridUkonceniTransAkce();
     LHP_DATABASE.Disconnect();
+    changed_ = false;
     if (std::exchange(named_, false))
         HeldNames().remove(ConnectionName());
 }
@@ -231,6 +257,7 @@ void TFDtbVyb::FormClose()
 void TFDtbVyb::Select(const QString& sql)
 {
     selectionSql_ = sql;
+    BeginAfresh();
     selection_ = Database().Query(sql, {LLHC_KOD->text(), LLHC_KOD_ID->text()});
     DBVyber->clear();
     DBVyber->setColumnCount(int(selection_.columns.size()));
@@ -409,6 +436,7 @@ void TFDtbVyb::KontrolaODDaODD_ID()
 
 CopyCount TFDtbVyb::CopyLevels(const QStringList& tables, TStavVyberu kind)
 {
+    Changing();
     return CopyPart(Database(), tables, Own(), kind, Selected(), DestinationTarget(), Progress());
 }
 
@@ -416,6 +444,8 @@ std::optional<CopyCount> TFDtbVyb::ButCopyClick()
 {
     if (LLHC_KODcopy->text().isEmpty() && !VyberLHCdoKterehoBudesKopirovat())
         return std::nullopt;
+    // The copy, its checks and a move's deletion read one moment, which is now unless changes are pending.
+    BeginAfresh();
     KontrolaODDaODD_ID();
     const TStavVyberu kind = StavVyberu();
     const QString code = LLHC_KODcopy->text(), variant = LLHC_KOD_IDCopy->text();
@@ -492,6 +522,7 @@ void TFDtbVyb::ButDeleteBezBZLClick()
 
 void TFDtbVyb::DeleteLevels(const QStringList& tables, TStavVyberu kind)
 {
+    Changing();
     DeletePart(Database(), tables, Own(), kind, Selected(), Progress());
 }
 
@@ -509,6 +540,7 @@ void TFDtbVyb::NabidniPorost(const QString& odd, const QString& identity, const 
     CentralRows stand{{"ODD", "ODD_ID", "DIL", "POR"}, {{odd, identity, dil, por}}};
     const CentralPart part(stand, 0);
     const std::optional<CentralCondition> condition = PartCondition(Own(), TStavVyberu::vybranoPOR, part);
+    Changing();
     for (const char* table : {"POROST", "PREKRYV"})
         Database().Query(QString("DELETE FROM ") + table + " WHERE " + condition->sql, condition->parameters);
 }
@@ -516,6 +548,7 @@ void TFDtbVyb::NabidniPorost(const QString& odd, const QString& identity, const 
 void TFDtbVyb::Smaz(bool vcetneBZLaJP)
 {
     LMazano->show();
+    BeginAfresh();
     const TStavVyberu kind = StavVyberu();
     const CentralPart part = Selected();
     const auto offerStand = [&] { NabidniPorost(part["ODD"], part["ODD_ID"], part["DIL"], part["POR"]); };
@@ -583,14 +616,17 @@ void TFDtbVyb::ZaridUkonceniTransAkce()
             ShowMessage("Bude provedeno definitvní zapsání změn z poslední transakce. Pokud tomu chces zabránit, "
                         "musíš ihned násilně přerusit aplikaci.");
             LHP_DATABASE.Commit();
+            changed_ = false;
             Status("provedeno definitvní zapsání změn z poslední transakce.");
         } else {
             LHP_DATABASE.Rollback();
+            changed_ = false;
             obnov();
             Status("Změny z poslední transakce byly opět smazány.");
         }
     } else {
         LHP_DATABASE.Commit();
+        changed_ = false;
     }
     ClearDestination();
     RichEdit1->clear();

@@ -18,6 +18,12 @@ namespace kib {
 /// hangs under it, into or from another unit of the same database. Everything it changes stays in one open
 /// transaction of its own connection until the planner ends it and says whether to keep it.
 ///
+/// That transaction reads the database as it stood at its first statement, with the planner's own changes on
+/// top, so that a copy, which reads table after table, takes each part whole from one moment: a colleague's
+/// commit between the stands and their storeys would otherwise give storeys without their group or a group
+/// without its storeys. While nothing is changed yet, every listing and copy begins a transaction afresh and
+/// so sees what colleagues have committed until then.
+///
 /// A second window of the same class, the check window, shows the destination unit through the first
 /// window's connection, so it sees the changes that are not committed yet.
 class TFDtbVyb : public QWidget {
@@ -120,10 +126,18 @@ private:
     void FormClose();
     /// Runs a button's work; a failed statement is shown and the transaction stays open.
     void Guarded(const std::function<void()>& work);
+    /// The window whose connection and transaction this one works in: itself, or a check window's opener.
+    TFDtbVyb* Owner();
+    /// Ends the transaction when it holds no change, so that what follows reads the database as it is now.
+    void BeginAfresh();
+    /// Marks the transaction as holding changes, before a statement that may make them.
+    void Changing();
 
     bool shown_ = false;
     bool check_ = false;
     bool named_ = false;
+    /// Whether the open transaction may hold changes: a copy or deletion has run since it began.
+    bool changed_ = false;
     Login login_;
     CentralRows selection_;
     QString selectionSql_;

@@ -354,7 +354,9 @@ def selection_copy(program, units, database):
     """"LHC výběry" on the unit 418-0, whose first compartment "Kopíruj do jiného LHC" copies into 500-3, the copy of
     the unit above: its rows clash there with those of the same compartment and go in only under ODD_ID -1. The
     status line must say so with their count, not "Hotovo - Kopírování oddělění proběhlo."; the window closed with
-    "NE" keeps nothing of it."""
+    "NE" keeps nothing of it. Another session holds the storeys while the copy comes to them, and meanwhile
+    another planner deletes the compartment's storey: the copy must take the compartment as it stood when it
+    began, its stand, group and storey, all three under ODD_ID -1."""
     screen = program.screen
     left, top, _, _ = screen.geometry(units)
     screen.click(left + 40, top + 82)
@@ -366,6 +368,7 @@ def selection_copy(program, units, database):
     screen.press(window, "space")
     screen.keys(*["Tab"] * 5, "ctrl+Home")
     left, top, _, _ = screen.geometry(window)
+    holder = locked(database, "ETAZ")
     screen.click(left + 79, top + 465)
     codes = screen.wait_for_window("^Zadej LHC$", "asking for the unit to copy the compartment into")
     screen.press(codes, "ctrl+a")
@@ -376,9 +379,19 @@ def selection_copy(program, units, database):
     identity = screen.wait_for_window("^Výběr ODD_ID$", "offering the identities of the compartment in 500-3")
     screen.press(identity, "Return")
     screen.wait_until(lambda: not screen.windows("^Výběr ODD_ID$"), "the choice of ODD_ID stays")
+    try:
+        screen.wait_until(lambda: waiting_for_lock(database), "the copy does not come to the locked storeys")
+        holder.stdin.write("DELETE FROM ETAZ WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4;\nCOMMIT;\n"
+                           "SELECT 'deleted';\n")
+        holder.stdin.flush()
+        if holder.stdout.readline().strip() != "deleted":
+            fail("psql did not delete the storey of the compartment 4 of 418-0")
+    finally:
+        holder.kill()
+        holder.wait()
     # The status line, below the buttons.
     screen.click(left + 449, top + 494)
-    wanted = re.compile(r"^Kopírování oddělění neproběhlo celé: \d+ řádků bylo nahráno s ODD_ID=-1 \(viz protokol\)\.$")
+    wanted = re.compile(r"^Kopírování oddělění neproběhlo celé: 3 řádků bylo nahráno s ODD_ID=-1 \(viz protokol\)\.$")
     status = []
     if not screen.comes(lambda: status.append(screen.field_text(window).strip()) or wanted.match(status[-1]),
                         PATIENCE):
@@ -390,6 +403,9 @@ def selection_copy(program, units, database):
     kept = count_rows(database, "POROST WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3 AND ODD_ID = -1")
     if kept != "0":
         fail("the copy taken back by NE left %s stands under ODD_ID -1 in 500-3" % kept)
+    # The storey comes back for the steps that follow.
+    psql(database, "SET ROLE %s;\nINSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) "
+                   "VALUES (418, 0, 4, 1, 'a', '1', '1', '1');" % database)
 
 
 def copy_unit(program, database, password):

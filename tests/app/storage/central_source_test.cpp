@@ -1260,6 +1260,85 @@ TEST_F(CentralSelection, AGroupBringsItsMissingStandAndAMoveDeletesWhatWentInWho
     EXPECT_TRUE(prompt.Texts().contains("Nelze kopírovat, porost už existuje."));
 }
 
+/// What another planner commits while a copy is between its tables: group 3 of stand 9a1 with all below it goes,
+/// and a group 4 with its storey comes.
+void ReplaceGroupMidway(CentralDatabase& central)
+{
+    const QString stand = "LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND ODD_ID = 1 AND DIL = 'a' AND POR = '1'";
+    QString sql = "BEGIN; ";
+    for (const char* table : {"SKODY", "DREVINA", "DREV_ZALES", "ETAZ", "POROST_SKUP"})
+        sql += QString("DELETE FROM ") + table + " WHERE " + stand + " AND PSK = '3'; ";
+    sql += "INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK) VALUES "
+           "(417, 0, 9, 1, 'a', '1', '4'); INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) "
+           "VALUES (417, 0, 9, 1, 'a', '1', '4', '4'); COMMIT;";
+    central.Sql(sql);
+}
+
+TEST_F(CentralSelection, ACopyTakesThePartAsItStoodThoughAColleagueCommitsBetweenItsTables)
+{
+    // Committed before the copy, a group 5 goes with it, though the window has looked at the unit before.
+    central->Sql("INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK) VALUES "
+                 "(417, 0, 9, 1, 'a', '1', '5'); INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, "
+                 "ETAZ) VALUES (417, 0, 9, 1, 'a', '1', '5', '5');");
+    // The planner's own deletion, not committed, is what the copy sees of the non-forest land.
+    ASSERT_TRUE(window->VyberLHCdoKterehoBudesKopirovat());
+    window->Button1Click();
+    Select({"9", "1", "a", "1", "1", "1"});
+    window->ButDeleteClick();
+    bool replaced = false;
+    QObject::connect(window->InfoEdit, &QLineEdit::textChanged, [&](const QString& text) {
+        if (text == "otvirám tabulku ETAZ" && !std::exchange(replaced, true))
+            ReplaceGroupMidway(*central);
+    });
+    window->ButODDClick();
+    Select({"9", "1"});
+    ASSERT_TRUE(window->ButCopyClick());
+    ASSERT_TRUE(replaced);
+    const auto listed = [&](const QString& columns, const QString& table) {
+        const CentralRows rows = window->LHP_DATABASE.Query("SELECT " + columns + " FROM " + table +
+                                                            " WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1 AND ODD = 9 "
+                                                            "ORDER BY " + columns);
+        QStringList found;
+        for (const QStringList& row : rows.rows)
+            found << row.join('/');
+        return found;
+    };
+    // Every group with its storeys and species as they stood when the copy began, none of the colleague's.
+    EXPECT_EQ(listed("PSK", "POROST_SKUP"), QStringList({"3", "5"}));
+    EXPECT_EQ(listed("PSK, ETAZ", "ETAZ"), QStringList({"3/3", "5/5"}));
+    EXPECT_EQ(listed("PSK, DR_ZKR", "DREVINA"), QStringList({"3/DB"}));
+    EXPECT_EQ(listed("PSK", "SKODY"), QStringList({"3"}));
+    EXPECT_TRUE(listed("BZL", "BEZLESI").isEmpty());
+    EXPECT_EQ(listed("JP", "JINE_POZ"), QStringList({"5"}));
+    // The colleague's work is in, the planner's deletion still waits for the end of the transaction.
+    EXPECT_EQ(Committed("SELECT STRING_AGG(PSK, ',' ORDER BY PSK) FROM POROST_SKUP WHERE LHC_KOD_ID = 0 AND ODD = 9"),
+              "4,5");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM BEZLESI WHERE LHC_KOD_ID = 0 AND ODD = 9"), "1");
+    EXPECT_FALSE(window->LMazano->isHidden());
+    EXPECT_EQ(window->InfoEdit->text(), "Hotovo - Kopírování oddělění proběhlo.");
+}
+
+TEST_F(CentralSelection, WhileNothingIsPendingTheListAndACopyShowWhatColleaguesHaveCommittedSince)
+{
+    ASSERT_TRUE(window->VyberLHCdoKterehoBudesKopirovat());
+    window->ButODDClick();
+    Stand("0", 11, 1, "a", "1", "BK", 10);
+    window->obnov();
+    EXPECT_GE(Row({"11", "1"}), 0);
+    // A group that a colleague adds after the listing goes with the copy.
+    central->Sql("INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK) VALUES "
+                 "(417, 0, 11, 1, 'a', '1', '6')");
+    Select({"11", "1"});
+    ASSERT_TRUE(window->ButCopyClick());
+    EXPECT_EQ(Seen("SELECT STRING_AGG(PSK, ',' ORDER BY PSK) FROM POROST_SKUP WHERE LHC_KOD_ID = 1 AND ODD = 11"),
+              "1,6");
+    // Once the copy is pending, the list shows the unit as the copy saw it, the colleague's later stand not yet.
+    Stand("0", 12, 1, "a", "1", "BK", 10);
+    window->obnov();
+    for (int row = 0; row < window->DBVyber->rowCount(); ++row)
+        EXPECT_NE(window->DBVyber->item(row, 0)->text(), "12");
+}
+
 TEST_F(CentralSelection, DeletingForestLandOffersTheStandsThatAreLeftEmpty)
 {
     window->Button1Click();
