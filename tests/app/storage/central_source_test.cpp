@@ -1339,6 +1339,23 @@ TEST_F(CentralSelection, WhileNothingIsPendingTheListAndACopyShowWhatColleaguesH
         EXPECT_NE(window->DBVyber->item(row, 0)->text(), "12");
 }
 
+TEST_F(CentralSelection, ADeletionOfWhatAColleagueChangedSinceThePendingCopyIsRefusedAndTheCopyStays)
+{
+    Select({"9", "1"});
+    ASSERT_TRUE(window->ButCopyClick());
+    central->Sql("UPDATE BEZLESI SET BZL_P = 0.75 WHERE LHC_KOD_ID = 0 AND ODD = 9");
+    window->Button1Click();
+    Select({"9", "1", "a", "1", "1", "1"});
+    window->ButDelete->click();
+    EXPECT_FALSE(prompt.Texts().filter("40001").isEmpty()) << prompt.Texts().join('\n').toStdString();
+    // The copy is still pending, and the colleague's row stays as the colleague left it.
+    EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST WHERE LHC_KOD_ID = 1 AND ODD = 9"), "1");
+    EXPECT_EQ(Committed("SELECT BZL_P FROM BEZLESI WHERE LHC_KOD_ID = 0 AND ODD = 9"), "0.75");
+    keep = true;
+    window->ButTransClick();
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST WHERE LHC_KOD_ID = 1 AND ODD = 9"), "1");
+}
+
 TEST_F(CentralSelection, DeletingForestLandOffersTheStandsThatAreLeftEmpty)
 {
     window->Button1Click();
