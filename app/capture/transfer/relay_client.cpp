@@ -4,6 +4,7 @@
 #include "platform/core/error.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,7 +15,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QStandardPaths>
@@ -259,24 +259,30 @@ bool RelayClient::Post(const RelayFields& fields, RelayFields* reply, const QStr
 
 bool RelayClient::DownloadFile(const RelayFields& fields, const QString& localPath)
 {
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (onError)
-            onError("Nelze zapsat soubor: " + localPath);
-        return false;
+    QString error;
+    try {
+        // Written as the program writes every file: beside its target, and put in place only once it is whole.
+        SafeFile file(localPath);
+        const auto write = [&](const QByteArray& piece) {
+            // Nothing may be thrown through the network's event loop; the rest of the answer is read all the same.
+            if (!error.isEmpty())
+                return;
+            try {
+                file.Write(piece);
+            } catch (const FileError& failed) {
+                error = failed.Text();
+            }
+        };
+        const Answer answer = Send(fields, {}, qint64(settings_.chunkLimitMB) << 20, settings_.transferSeconds, write);
+        if (!answer.error.isEmpty())
+            error = answer.error;
+        if (error.isEmpty()) {
+            file.Commit();
+            return true;
+        }
+    } catch (const FileError& failed) {
+        error = failed.Text();
     }
-    bool written = true;
-    const Answer answer =
-        Send(fields, {}, qint64(settings_.chunkLimitMB) << 20, settings_.transferSeconds,
-             [&](const QByteArray& piece) { written = written && file.write(piece) == piece.size(); });
-    QString error = answer.error;
-    if (error.isEmpty() && !written)
-        error = "Nelze zapsat soubor: " + localPath;
-    if (error.isEmpty() && !file.commit())
-        error = "Nelze zapsat soubor: " + localPath;
-    if (error.isEmpty())
-        return true;
-    file.cancelWriting();
     if (onError)
         onError(error);
     return false;

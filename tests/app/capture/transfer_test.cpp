@@ -1,5 +1,6 @@
 #include "app/capture/register.h"
 #include "app/capture/transfer/loopback_tethering.h"
+#include "app/capture/transfer/relay_client.h"
 #include "app/capture/transfer/solvika_transfer_form.h"
 #include "app/capture/transfer/transfer_packages.h"
 #include "kernel/model_file/loader.h"
@@ -543,6 +544,32 @@ TEST_F(Relay, AChunkThatCannotBeSavedOverAFileKeepsTheFileAndTheChunk)
         QFile::remove(kept);
         QFile::remove(chunk);
     }
+}
+
+// A downloaded file is written as the program writes every file: a link in its place is replaced, never written
+// through, what an ended write of the file left beside it goes, and an answer that fails leaves the file as it was.
+TEST_F(Relay, ADownloadReplacesTheFileAsTheProgramsOwnWritesDo)
+{
+    app.chunkFiles = {{"a.zip", "from relay"}};
+    RelayClient client(Settings());
+    QStringList errors;
+    client.onError = [&](const QString& message) { errors << message; };
+    const QString elsewhere = folder.Write("jinde/planovac.txt", "the planner's own");
+    const QString chunk = folder.Path("chunks/a.zip");
+    folder.Write("chunks/a.zip.~kib-Ab12Cd", "left by a download that was ended");
+    ASSERT_TRUE(QFile::link(elsewhere, chunk));
+    const auto files = [&] { return QDir(folder.Path("chunks")).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+
+    EXPECT_TRUE(client.DownloadFile({{"action", "download"}, {"file_name", "a.zip"}}, chunk));
+    EXPECT_EQ(ReadBytes(elsewhere), "the planner's own");
+    EXPECT_FALSE(QFileInfo(chunk).isSymLink());
+    EXPECT_EQ(ReadBytes(chunk), "from relay");
+    EXPECT_EQ(files(), QStringList{"a.zip"});
+
+    EXPECT_FALSE(client.DownloadFile({{"action", "download"}, {"file_name", "b.zip"}}, chunk));
+    EXPECT_EQ(errors, QStringList{"HTTP chyba: 404 Failed"});
+    EXPECT_EQ(ReadBytes(chunk), "from relay");
+    EXPECT_EQ(files(), QStringList{"a.zip"});
 }
 
 TEST_F(Relay, DownloadsThatMustStop)
