@@ -13,6 +13,8 @@
 #include "platform/dataset/store/conversion.h"
 #include "tables/table_definition.h"
 
+#include <QFileInfo>
+
 #include <shapefil.h>
 
 namespace kib {
@@ -158,6 +160,16 @@ namespace {
 /// written, not at all.
 thread_local bool* failedWrite = nullptr;
 
+/// The files beside the targets that shapelib is to write where it opens a main file (".shp") and an index file
+/// (".shx") of the name that it was given: each under a safe write's own name of its target, so that writes of the
+/// same shapefile at once, in two programs, never meet, and the next write of a target takes what one that ended
+/// left there.
+struct AsideFiles {
+    QByteArray shp;
+    QByteArray shx;
+};
+thread_local const AsideFiles* asideFiles = nullptr;
+
 const SAHooks& PlainHooks()
 {
     static const SAHooks plain = [] {
@@ -178,6 +190,15 @@ void NoteFailure(bool failed)
 SAHooks NotingHooks()
 {
     SAHooks hooks = PlainHooks();
+    hooks.FOpen = [](const char* name, const char* access) -> SAFile {
+        const QByteArrayView opened(name);
+        const QByteArray* aside = !asideFiles                 ? nullptr
+                                  : opened.endsWith(".shp") ? &asideFiles->shp
+                                  : opened.endsWith(".shx") ? &asideFiles->shx
+                                                            : nullptr;
+        // Nothing else is opened: never a file under the name that shapelib made.
+        return aside ? PlainHooks().FOpen(aside->constData(), access) : nullptr;
+    };
     hooks.FWrite = [](void* data, SAOffset size, SAOffset count, SAFile file) {
         const SAOffset written = PlainHooks().FWrite(data, size, count, file);
         NoteFailure(written != count);
@@ -208,38 +229,55 @@ SAHooks NotingHooks()
 } // namespace
 
 struct ShapeFileWriter::Handle {
-    SHPHandle shp = nullptr;
+    explicit Handle(const QString& path) : shp(ChangeFileExt(path, ".shp")), shx(ChangeFileExt(path, ".shx")) {}
+
+    /// The main and the index file beside their targets; each goes with the writer unless put in place.
+    FileAside shp;
+    FileAside shx;
+    SHPHandle opened = nullptr;
     /// Whether shapelib failed to write, so that the files must not take the place of the targets.
     bool failed = false;
 };
 
-ShapeFileWriter::ShapeFileWriter(const QString& path, ShapeType type)
-    : handle_(std::make_unique<Handle>()), path_(ResolvePath(path)), type_(type)
+namespace {
+
+/// The files of a shapefile that earlier versions of the program wrote beside their targets under fixed names, and
+/// that a program ended meanwhile left there for good.
+void RemoveFixedAsideNames(const QString& path)
+{
+    for (const char* extension : {".shp", ".shx", ".dbf"}) {
+        const QString left = ChangeFileExt(path, "") + "~kib" + extension;
+        if (QFileInfo::exists(left) && !MayBeWrittenNow(left))
+            QFile::remove(left);
+    }
+}
+
+} // namespace
+
+ShapeFileWriter::ShapeFileWriter(const QString& path, ShapeType type) : path_(ResolvePath(path)), type_(type)
 {
     ForceDirectories(ExtractFileDir(path_));
-    // Without a dot, which shapelib would take for an extension.
-    aside_ = ChangeFileExt(path_, "") + "~kib";
+    try {
+        handle_ = std::make_unique<Handle>(path_);
+    } catch (const FileError&) {
+        throw FileError("Soubor " + path_ + " nelze vytvořit.");
+    }
     const int shapeType = type == Point ? SHPT_POINT : type == Arc ? SHPT_ARC : SHPT_POLYGON;
     SAHooks hooks = NotingHooks();
     const ScopedValue noting(failedWrite, &handle_->failed);
-    handle_->shp = SHPCreateLL(QFile::encodeName(aside_).constData(), shapeType, &hooks);
-    if (!handle_->shp) {
-        // Its headers may have been made before there was no room to read them back.
-        for (const char* extension : {".shp", ".shx"})
-            QFile::remove(aside_ + extension);
+    const AsideFiles aside{QFile::encodeName(handle_->shp.Path()), QFile::encodeName(handle_->shx.Path())};
+    const ScopedValue naming(asideFiles, &aside);
+    // Shapelib adds the extensions to the name that it is given; the hooks open the files beside the targets.
+    handle_->opened = SHPCreateLL(QFile::encodeName(ChangeFileExt(path_, "")).constData(), shapeType, &hooks);
+    if (!handle_->opened)
         throw FileError("Soubor " + path_ + " nelze vytvořit.");
-    }
 }
 
 ShapeFileWriter::~ShapeFileWriter()
 {
-    if (handle_->shp) {
+    if (handle_->opened) {
         const ScopedValue noting(failedWrite, &handle_->failed);
-        SHPClose(handle_->shp);
-    }
-    if (handle_->shp || handle_->failed) {
-        for (const char* extension : {".shp", ".shx"})
-            QFile::remove(aside_ + extension);
+        SHPClose(handle_->opened);
     }
 }
 
@@ -257,7 +295,7 @@ void ShapeFileWriter::Write(int parts, const std::vector<int>& starts, const Pat
     SHPObject* object = SHPCreateObject(shapeType, -1, parts, parts > 0 ? starts.data() : nullptr, nullptr,
                                         int(points.size()), xs.data(), ys.data(), nullptr, nullptr);
     const ScopedValue noting(failedWrite, &handle_->failed);
-    const int written = SHPWriteObject(handle_->shp, -1, object);
+    const int written = SHPWriteObject(handle_->opened, -1, object);
     SHPDestroyObject(object);
     if (written < 0 || handle_->failed)
         throw FileError("Do souboru " + path_ + " nelze zapsat.");
@@ -295,41 +333,35 @@ void ShapeFileWriter::WritePolygon(const std::vector<std::vector<Path>>& areas)
 void ShapeFileWriter::Commit()
 {
     Close();
-    try {
-        for (const char* extension : {".shp", ".shx"})
-            RequireReplaceable(ChangeFileExt(path_, extension));
-    } catch (...) {
-        handle_->failed = true; // the files beside the targets go with the writer
-        throw;
-    }
     for (const char* extension : {".shp", ".shx"})
-        MoveOverTarget(aside_ + extension, ChangeFileExt(path_, extension));
+        RequireReplaceable(ChangeFileExt(path_, extension));
+    handle_->shp.PutInPlace();
+    handle_->shx.PutInPlace();
+    RemoveFixedAsideNames(path_);
 }
 
 void ShapeFileWriter::Commit(const std::vector<DbfField>& fields, const std::vector<QStringList>& rows)
 {
     Close();
-    try {
-        // None of the files is replaced where one of them may not be.
-        for (const char* extension : {".shp", ".shx", ".dbf", ".cpg"})
-            RequireReplaceable(ChangeFileExt(path_, extension));
-        WriteFileSafely(aside_ + ".dbf", DbfTableBytes(ChangeFileExt(path_, ".dbf"), fields, rows));
-        for (const char* extension : {".shp", ".shx", ".dbf"})
-            MoveOverTarget(aside_ + extension, ChangeFileExt(path_, extension));
-    } catch (...) {
-        // The files beside the targets go with the writer.
-        handle_->failed = true;
-        QFile::remove(aside_ + ".dbf");
-        throw;
-    }
+    // None of the files is replaced where one of them may not be.
+    for (const char* extension : {".shp", ".shx", ".dbf", ".cpg"})
+        RequireReplaceable(ChangeFileExt(path_, extension));
+    const QString tablePath = ChangeFileExt(path_, ".dbf");
+    SafeFile table(tablePath);
+    table.Write(DbfTableBytes(tablePath, fields, rows));
+    table.Ready();
+    handle_->shp.PutInPlace();
+    handle_->shx.PutInPlace();
+    table.Commit();
     WriteFileSafely(ChangeFileExt(path_, ".cpg"), "1250");
+    RemoveFixedAsideNames(path_);
 }
 
 void ShapeFileWriter::Close()
 {
     {
         const ScopedValue noting(failedWrite, &handle_->failed);
-        SHPClose(std::exchange(handle_->shp, nullptr));
+        SHPClose(std::exchange(handle_->opened, nullptr));
     }
     if (handle_->failed)
         throw FileError("Do souboru " + path_ + " nelze zapsat.");

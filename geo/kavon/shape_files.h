@@ -62,7 +62,6 @@ private:
     struct Handle;
     std::unique_ptr<Handle> handle_;
     QString path_;
-    QString aside_;
     ShapeType type_;
     int count_ = 0;
 };

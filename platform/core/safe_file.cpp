@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -490,6 +491,42 @@ WriteHold::~WriteHold()
 {
     if (handle_ >= 0)
         close(handle_);
+}
+
+FileAside::FileAside(const QString& target) : target_(ResolvePath(target))
+{
+    if (target.isEmpty())
+        throw FileError("Není zadáno jméno souboru");
+    do {
+        path_ = AsideName(target_);
+        handle_ = open(Native(path_).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+    } while (handle_ < 0 && errno == EEXIST);
+    if (handle_ < 0) {
+        const int error = errno;
+        path_.clear();
+        errno = error;
+        FailWriting(target_);
+    }
+    HoldWhileWritten(handle_);
+}
+
+FileAside::~FileAside()
+{
+    if (handle_ >= 0)
+        close(handle_);
+    if (!path_.isEmpty())
+        (void)unlink(Native(path_).constData());
+}
+
+void FileAside::PutInPlace()
+{
+    // What the library wrote through its own opening of the file is on the disk once the file is.
+    if (fsync(handle_) != 0)
+        FailWriting(target_);
+    MoveOverTarget(path_, target_);
+    path_.clear();
+    close(std::exchange(handle_, -1));
+    RemoveWhatEndedWritesLeftOf(target_);
 }
 
 void RemoveLeftBySafeWrite(const QString& path)

@@ -122,6 +122,27 @@ public:
 private:
     int handle_;
 };
+/// A new file under a safe write's own name beside its target, for a library that opens and writes the file by its
+/// name: made new, and held while it lives as a safe write holds its file, so that another write of the target
+/// leaves it alone while it is written and takes it once a program that ended left it (LeftBySafeWrites). PutInPlace
+/// writes it to the disk and moves it over the target as MoveOverTarget does; one that is not put in place goes with
+/// the object.
+class FileAside {
+public:
+    explicit FileAside(const QString& target);
+    ~FileAside();
+    FileAside(const FileAside&) = delete;
+    FileAside& operator=(const FileAside&) = delete;
+
+    /// The name under which the library writes it.
+    const QString& Path() const { return path_; }
+    void PutInPlace();
+
+private:
+    QString target_;
+    QString path_;
+    int handle_ = -1;
+};
 /// One file that LeftBySafeWrites listed; nothing where its write has meanwhile put it in place.
 void RemoveLeftBySafeWrite(const QString& path);
 

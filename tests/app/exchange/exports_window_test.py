@@ -11,7 +11,8 @@ LIN_DET, every vertex one of theirs and every border's length there; UZLY a node
 meet, counting them; BODY a point for each symbol of PNT_SLU and TEXTY one for each text of TXT_TXT, where the
 saved data file has them and with their values, a text longer than its field cut to it with a line in the
 protocol that says so, and one with letters that Windows-1250 lacks written with "?" for them, which the protocol
-also says; INFO.TXT its two lines. A block whose folder of control files adds to BODY a field too
+also says; INFO.TXT its two lines, and nothing else: what exports that a kill ended had left in the block's
+folder beside its shapefiles goes with the export. A block whose folder of control files adds to BODY a field too
 narrow for the symbols' X and a number field for their names leaves both empty in each row, and the protocol
 says so for each. The plan's file is well-formed and valid against the schema written
 beside it and the one the program ships (xmllint), holds the stand groups of the plan's tables and the inventory's
@@ -393,6 +394,12 @@ def main():
         project.start()
 
         block = os.path.join(out, "BLOK")
+        # What exports of the block that a kill ended left in its folder goes with the export: each shapefile's files
+        # under the names of a write of each (and under the fixed names of earlier versions).
+        os.makedirs(block)
+        for name in ("PLOCHY.shp.~kib-Ab12Cd", "PLOCHY.dbf.~kib-Ab12Cd", "LINIE.shx.~kib-x7Gq2Z", "UZLY~kib.shp",
+                     "UZLY~kib.shx"):
+            open(os.path.join(block, name), "wb").write(b"left by an export that was ended")
         told = project.export_block(block)
         if len(told) != 1 or not told[0].startswith("Blok %s %s" % (block, BLOCK_DONE)):
             fail("the export of the block tells %r" % told)

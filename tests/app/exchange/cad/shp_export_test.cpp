@@ -4,6 +4,7 @@
 #include "geo/space/area_element.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/error.h"
+#include "platform/core/safe_file.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/test_shapes.h"
 
@@ -262,7 +263,7 @@ TEST_F(ShpExport, AShapeFileThatFindsNoRoomLeavesTheFilesThatStood)
         }
         EXPECT_EQ(ReadBytes(folder.Path("out.shp")), shp) << room;
         EXPECT_EQ(ReadBytes(folder.Path("out.shx")), shx) << room;
-        EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList()) << room;
+        EXPECT_EQ(QDir(folder.Path("")).entryList({"out*~*"}, QDir::Files), QStringList()) << room;
     }
 }
 
@@ -292,7 +293,7 @@ TEST_F(ShpExport, AShapefileWhoseTableFindsNoRoomLeavesTheShapesThatStood)
     }
     for (const auto& [extension, bytes] : stood)
         EXPECT_EQ(ReadBytes(folder.Path("out" + extension)), bytes) << extension.toStdString();
-    EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(folder.Path("")).entryList({"out*~*"}, QDir::Files), QStringList());
 }
 
 // A shapefile of which one file is shared read-only is never replaced; one written anew keeps the old rights.
@@ -331,7 +332,7 @@ TEST_F(ShpExport, AShapefileKeepsItsRightsAndNoneOfItsFilesIsReplacedWhereOneIsR
         EXPECT_EQ(InChildBoundByAccessRights(write), 0) << kNotRefused;
         for (const auto& [extension, bytes] : stood)
             EXPECT_EQ(ReadBytes(folder.Path("out" + extension)), bytes) << extension.toStdString();
-        EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
+        EXPECT_EQ(QDir(folder.Path("")).entryList({"out*~*"}, QDir::Files), QStringList());
         QFile::setPermissions(folder.Path("out" + readOnly), rights);
     }
 }
@@ -377,7 +378,62 @@ TEST_F(ShpExport, ARunThatIsBrokenOffOrFindsNoRoomLeavesTheFilesThatStood)
         EXPECT_THROW(writer()->DoIt(), FileError);
     }
     EXPECT_EQ(files(), before) << "the table waits for its shapes";
-    EXPECT_EQ(QDir(folder.Path("")).entryList({"out~*"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(folder.Path("")).entryList({"out*~*"}, QDir::Files), QStringList());
+}
+
+// Two exports of one layer at once, in two programs or a script beside the menu, each write files of their own: each
+// puts a shapefile whole in place, the one that ends last stays, and neither leaves anything beside it.
+TEST_F(ShpExport, TwoWritesOfOneShapefileAtOnceEachPutTheirOwnInPlace)
+{
+    const QString path = folder.Path("out.shp");
+    const std::vector<DbfField> fields{{"CISLO", 'N', 6, 0}};
+    ShapeFileWriter first(path, ShapeFileWriter::Point);
+    ShapeFileWriter second(path, ShapeFileWriter::Point);
+    first.WritePoint({1, 1});
+    second.WritePoint({2, 2});
+    second.WritePoint({3, 3});
+    first.WritePoint({4, 4});
+    // Each point's X with its row's number.
+    const auto read = [&] {
+        QStringList points;
+        for (const QJsonValue& feature : Features(path)) {
+            const QJsonObject object = feature.toObject();
+            points << QString::number(object["geometry"].toObject()["coordinates"].toArray()[0].toDouble()) + "/" +
+                          object["properties"].toObject()["CISLO"].toVariant().toString();
+        }
+        return points;
+    };
+    first.Commit(fields, {{"10"}, {"40"}});
+    EXPECT_EQ(read(), QStringList({"1/10", "4/40"}));
+    second.Commit(fields, {{"20"}, {"30"}});
+    EXPECT_EQ(read(), QStringList({"2/20", "3/30"}));
+    EXPECT_EQ(QDir(folder.Path("")).entryList({"out*~*"}, QDir::Files), QStringList());
+}
+
+// What exports that a kill ended left beside the shapefile goes with its next export, under the fixed names of
+// earlier versions too; a file that another program's export still writes stays.
+TEST_F(ShpExport, TheNextExportTakesWhatEndedExportsLeftBesideItsFiles)
+{
+    const QStringList ended{"out.shp.~kib-Ab12Cd", "out.shx.~kib-Ab12Cd", "out.dbf.~kib-Ab12Cd", "out~kib.shp",
+                            "out~kib.shx", "out~kib.dbf"};
+    for (const QString& name : ended)
+        folder.Write(name, "left by an export that was ended");
+    const QStringList others{"other.shp.~kib-Ab12Cd", "out.shp.~kib-Ab12C", "out.txt"};
+    for (const QString& name : others)
+        folder.Write(name, "not the export's");
+    const QString inFlight = folder.Write("out.shp.~kib-Zz99Yy", "written now");
+    const WriteHold held(inFlight);
+
+    const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {10, 0}}});
+    const Owned<TExportSHPFile> writer = Writer(*layer);
+    writer->FExportDBF = true;
+    writer->SetNextFieldDef("CISLO,N,6");
+    writer->GetTransferModel()->AddNameString("RecNo", "CISLO");
+    writer->DoIt();
+    QStringList expected = others + QStringList{"out.shp.~kib-Zz99Yy", "out.shp", "out.shx", "out.dbf", "out.cpg"};
+    expected.sort();
+    EXPECT_EQ(QDir(folder.Path("")).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(OgrField(RunGdal("ogrinfo", {"-al", folder.Path("out.shp")}), "CISLO"), QStringList({"1"}));
 }
 
 TEST_F(ShpExport, TellsWhatIsMissing)
