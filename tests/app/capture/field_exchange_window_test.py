@@ -8,7 +8,8 @@ typed on the form, answers the desk's commands, and joins the chunks that the de
 A planner connects, installs the maps of a project of 201 files (two archives), sends the WMS definitions, a VOQ
 notebook and a PIL notebook: what reaches the field application is those files, byte for byte, under their
 names (also one that ends with a blank, beside a file of the name without it). A layer, a work map of two chunks and the WMS definitions fetched from the field application are saved
-where the planner says, byte for byte, and their chunks do not stay in the transfer folder. A layer saved over
+where the planner says, byte for byte, and their chunks do not stay in the transfer folder; a link there under
+a chunk's name is replaced, not written through. A layer saved over
 the planner's file on a disk without room for it is told, the file stays as it was, and the layer stays in the
 transfer folder, not told to the field application as arrived (where the test may mount a small file system of its
 own). A VOQ notebook of a file that is no database, packed with no room left in the transfer folder, is refused
@@ -532,7 +533,15 @@ def main():
         ask_for_project(kib, "work map", ("@DOODLE", "@DOWNLOAD"), "Lesy jih")
         kib.field.wait_for("@DOWNLOAD", "Lesy jih", PATIENCE, fail)
         work_map = [("pracovka_1.zip", b"PK" + bytes(range(90)) * 30), ("pracovka_2.zip", b"PK" + b"\xff" * 777)]
+        # A link in the transfer folder under a chunk's name is replaced, never written through into the file that
+        # it leads to.
+        elsewhere = os.path.join(folder, "planovac.txt")
+        open(elsewhere, "wb").write(b"the planner's own")
+        os.symlink(elsewhere, os.path.join(kib.transfer_folder(), "pracovka_1.zip"))
         fetch(kib, work_map, [os.path.join(fetched, name) for name, _ in work_map], "Pracovka")
+        if open(elsewhere, "rb").read() != b"the planner's own":
+            fail("the chunk was written through the link in its place into %s: %r" % (
+                elsewhere, open(elsewhere, "rb").read()[:20]))
         kib.press_button("wms in")
         kib.field.wait_for("@WMS", "@DOWNLOAD", PATIENCE, fail)
         definitions = b'<?xml version="1.0"?>\n<wms><layer name="Lesni cesty"/></wms>\n'
