@@ -656,14 +656,19 @@ def main():
         told = project.told("the second copy of the VOQ plan answered Ano")
         if told != ["Plán je v tabulkách DB98 ve složce " + voq + "_DB98"]:
             fail("the second copy of the VOQ plan answered Ano tells %r" % told)
-        # A table of a folder that holds no plan: the copy tells so, and not that the plan is in the DB98 tables.
+        # A table of a folder that holds no plan: the copy tells so, and not that the plan is in the DB98 tables,
+        # and leaves no folder of an empty plan beside it.
         stray = os.path.join(files, "NIC", "cizi.db")
         os.makedirs(os.path.dirname(stray))
         open(stray, "wb").write(b"no table of a plan")
+        beside = sorted(os.listdir(files))
         project.import_file(VOQ, stray)
         told = project.told("the copy of a folder without a plan")
         if len(told) != 1 or not told[0].endswith(" nejsou data LHP"):
             fail("the copy of a folder without a plan tells %r" % told)
+        if sorted(os.listdir(files)) != beside:
+            fail("the copy of a folder without a plan leaves %s beside it" %
+                 sorted(set(os.listdir(files)) - set(beside)))
         model = project.save()
 
         check_drawings(model)

@@ -799,18 +799,20 @@ TEST_F(ExchangeMenus, TheVoqEntryWritesTheDb98PlanBesideTheVoqFolderAndAsksBefor
     }
 }
 
-/// "Plán VOQ do DB98" of a folder that holds no plan tells so, and does not say that the plan is in the DB98
-/// tables.
+/// "Plán VOQ do DB98" of a folder that holds no plan tells so, does not say that the plan is in the DB98
+/// tables, and leaves the folders as they were: no empty plan beside it.
 TEST_F(ExchangeMenus, TheVoqEntryOfAFolderWithoutAPlanIsNotSaidToHaveCopiedIt)
 {
     const QString stray = shell.folder.Write("NIC/cizi.db", "no table of a plan");
+    const QStringList beside = QDir(shell.folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const qsizetype before = shell.prompt.Texts().size();
     shell.prompt.QueueText(stray);
     shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
     shell.Settle();
     const QStringList told = shell.prompt.Texts().mid(before + 1);
     ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
-    EXPECT_TRUE(told[0].endsWith(" nejsou data LHP")) << told[0].toStdString();
+    EXPECT_EQ(told[0], "V adresáři \"" + shell.folder.Path("NIC") + "\" nejsou data LHP");
+    EXPECT_EQ(QDir(shell.folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), beside);
 }
 
 } // namespace
