@@ -3,6 +3,7 @@
 #include "app/geomtools/areas/areas_from_lines.h"
 #include "app/geomtools/areas/overlay.h"
 #include "geo/kavon/elements.h"
+#include "geo/space/collections.h"
 #include "geo/space/area_element.h"
 #include "sample_project.h"
 
@@ -174,6 +175,59 @@ TEST_F(LineToolsTask, AttributesOfRoadsPassToTheOtherLinesOnTheirPlace)
     EXPECT_EQ(other.FBarva, 3);
     EXPECT_EQ(away.FDruh, 1);
     EXPECT_EQ(prompt.Texts(), QStringList{"Přenést atributy: linií 1"});
+}
+
+/// On a map that lacks a layer that a command of the task reads, as a project from elsewhere may, the command is
+/// refused with its reason, and the project is given no empty layer for the missing one.
+TEST_F(LineToolsTask, ARefusedCommandLeavesNoLayerThatTheMapLacked)
+{
+    struct Case {
+        const char* command;
+        QStringList missing;
+        const char* kept;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"TRANSFERATTRIBUTES", {"LIN_CELDS"}, "LIN_SLU", "Zdrojová nebo cílová vrstva neobsahuje žádné linie - The end"},
+        {"TRANSFERATTRIBUTES", {"LIN_SLU"}, "LIN_CELDS", "Zdrojová nebo cílová vrstva neobsahuje žádné linie - The end"},
+        {"OVERLAYPARCELS", {"ARE_PAR", "LIN_PAR"}, "LIN_SLU", "Překryv s parcelami:A2_Areas chybí nebo je prázdná!"},
+    };
+    auto& layers = *As<TEntity>(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers"));
+    for (const Case& each : cases) {
+        layers.FindOrCreateElementName(TPolyLineCollection::StaticClass(), each.kept);
+        AddLine(each.kept, {At(0, 0), At(20, 0)});
+        for (const QString& name : each.missing)
+            Layer(name).Free();
+        const qsizetype before = prompt.Texts().size();
+        Choose("LINES");
+        Choose(each.command);
+        EXPECT_EQ(prompt.Texts().mid(before), QStringList{each.told}) << each.command;
+        for (const QString& name : each.missing)
+            EXPECT_EQ(layers.FindElementName(name), nullptr) << each.command << " " << name.toStdString();
+        EXPECT_NE(layers.FindElementName(each.kept), nullptr) << each.kept;
+    }
+}
+
+/// "Sjednotit s parcelami" without stand borders, or on a map that lacks the parcel borders, tells which layer is
+/// empty, and neither makes a layer nor marks the project changed.
+TEST_F(LineToolsTask, SyncWithParcelsOfAnEmptyLayerTellsSoAndChangesNothing)
+{
+    auto& layers = *As<TEntity>(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers"));
+    Layer("LIN_PAR").Free();
+    Script("World.MainTool.Project.Modified = \"False\"");
+    Choose("LINES");
+    prompt.QueueText("0,5");
+    Choose("SYNCPARCELS");
+    EXPECT_EQ(prompt.Texts().last(), "Sjednotit s parcelami: vrstva parcel LIN_PAR je prázdná.");
+    EXPECT_EQ(layers.FindElementName("LIN_PAR"), nullptr);
+
+    layers.FindOrCreateElementName(TPolyLineCollection::StaticClass(), "LIN_PAR");
+    AddLine("LIN_PAR", {At(0, 0), At(20, 0)});
+    Layer("LIN_DET").FreeAll();
+    prompt.QueueText("0,5");
+    Choose("SYNCPARCELS");
+    EXPECT_EQ(prompt.Texts().last(), "Sjednotit s parcelami: vrstva hranic LIN_DET je prázdná.");
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "False");
 }
 
 TEST_F(LineToolsTask, FreeingAClassAsksAndAnUnknownClassFreesNothing)

@@ -700,6 +700,26 @@ def check_empty(kib):
     kib.close_unasked("the tools on a map without their layers", before)
 
 
+def check_without_layers(kib):
+    """On a map that lacks the layers of roads, of other lines and of parcels, as a project from elsewhere may,
+    Přenést atributy, Překryv s parcelami and Sjednotit s parcelami each tell what they lack and change nothing:
+    no empty layer is made for them, and the program is not asked to save at its end."""
+    before = project_files(kib.program, "Ukazka")
+    for tool, told in (("TRANSFERATTRIBUTES", "Zdrojová nebo cílová vrstva neobsahuje žádné linie - The end"),
+                       ("OVERLAYPARCELS", "Překryv s parcelami:A2_Areas chybí nebo je prázdná!")):
+        texts = kib.command("LINES", tool)
+        if texts != [told]:
+            fail("%s on a map without its layers tells %r, not %r" % (tool, texts, told))
+    # "Sjednotit s parcelami" asks for the distance first: its offer taken.
+    kib.choose_tool("LINES", "SYNCPARCELS")
+    asked = kib.screen.wait_for_window("^Sjednotit s parcelami$", "asking the distance of Sjednotit s parcelami")
+    kib.screen.press(asked, "Return")
+    texts = kib.told("Sjednotit s parcelami on a map without parcels")
+    if texts != ["Sjednotit s parcelami: vrstva parcel LIN_PAR je prázdná."]:
+        fail("Sjednotit s parcelami on a map without parcels tells %r" % texts)
+    kib.close_unasked("the commands on a map without their layers", before)
+
+
 def run_overlay(kib):
     kib.command("LINES", "OVERLAYPARCELS")
 
@@ -778,6 +798,11 @@ def main():
         empty = program("empty")
         empty.start()
         check_empty(empty)
+
+        bare = program("bare")
+        bare.plant(os.path.join(DATA, "without_used_layers.ryn"))
+        bare.start()
+        check_without_layers(bare)
 
         check_harvest_area(program("harvest"))
     finally:
