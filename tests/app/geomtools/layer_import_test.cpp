@@ -443,10 +443,16 @@ TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
 {
     WriteContours(shell.folder);
 
-    // Without heights in the attribute named, nothing changes.
+    // Without heights in the attribute named, nothing changes: a project without the layers of contours and
+    // terrain, as one from elsewhere may be, is not given them empty.
+    auto* layers = As<TEntity>(
+        As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+    for (const char* name : {"LIN_VRS", "ARE_TERRAIN"})
+        Free(layers->FindElementName(name));
     Choose("40_Contours.ryn", {shell.folder.Path("vrs.shp"), "JINA"});
     EXPECT_TRUE(shell.prompt.Texts().last().contains("JINA")) << shell.prompt.Texts().last().toStdString();
-    EXPECT_EQ(Data("Layers.LIN_VRS.Count"), "0");
+    EXPECT_EQ(layers->FindElementName("LIN_VRS"), nullptr);
+    EXPECT_EQ(layers->FindElementName("ARE_TERRAIN"), nullptr);
 
     Choose("40_Contours.ryn", {shell.folder.Path("vrs.shp"), "VYSKA"});
     EXPECT_EQ(Data("Layers.LIN_VRS.Count"), "3");

@@ -366,6 +366,16 @@ def main():
         if [int(number) for number in re.findall(r"-?\d+", line)] != [5, 7, 999, 1000]:
             fail("the list of the compartments 1000, 7, 999 and 5 (of the bare land) reads %r: %s" % (line, listed.stderr[-2000:]))
 
+        # The sample without the layers of contours and terrain, as a project from elsewhere may come.
+        script = os.path.join(folder, "without_terrain.ryn")
+        open(script, "w").write(
+            'World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")\n'
+            'World.ObjectModel.DATA.Layers.LIN_VRS.Free()\nWorld.ObjectModel.DATA.Layers.ARE_TERRAIN.Free()\n'
+            'World.MainTool.SaveProject = "True"\nClose()\n')
+        planted = run_start_script(program, script, SOURCE_FOLDER, environment)
+        if planted.returncode != 0:
+            fail("the sample without its terrain was not made: %s" % planted.stderr[-2000:])
+
         kib = Program(screen, program, environment, log)
         before = kib.project_files()
         told = kib.import_older_plan(os.path.join(lhp160, "405162.02V"), answer="Ne")
@@ -492,6 +502,17 @@ def main():
         told = kib.import_layer("16_Thematic.ryn", "Import tematické vrstvy", hatched, [None, None])
         if told != ["Ploch ve vrstvě: 2"]:
             fail("the import of the hatched areas tells %r" % told)
+        # Contours that cannot be read leave the project without the layers of contours and terrain, as it was.
+        unread = os.path.join(layers, "unread.geojson")
+        with open(unread, "w") as file:
+            file.write(open(contours).read()[:150])
+        told = kib.import_layer("40_Contours.ryn", "Vrstevnice", unread, [None])
+        if len(told) != 1 or "nelze přečíst jako vrstvu" not in told[0]:
+            fail("the import of damaged contours tells %r" % told)
+        kib.save()
+        if layer_counts(kib.data_file, ["LIN_VRS", "ARE_TERRAIN"]) != {"LIN_VRS": None, "ARE_TERRAIN": None}:
+            fail("after damaged contours the saved data file holds the layers %r, where it had none" %
+                 layer_counts(kib.data_file, ["LIN_VRS", "ARE_TERRAIN"]))
         told = kib.import_layer("40_Contours.ryn", "Vrstevnice", contours, [None])
         if len(told) != 1 or not told[0].startswith("Model terénu: trojúhelníků "):
             fail("the import of the contours tells %r" % told)
