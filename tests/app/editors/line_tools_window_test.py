@@ -702,8 +702,8 @@ def check_empty(kib):
 
 def check_without_layers(kib):
     """On a map that lacks the layers of roads, of other lines and of parcels, as a project from elsewhere may,
-    Přenést atributy, Překryv s parcelami and Sjednotit s parcelami each tell what they lack and change nothing:
-    no empty layer is made for them, and the program is not asked to save at its end."""
+    Přenést atributy, Překryv s parcelami and Sjednotit s parcelami each tell what they lack and change nothing: no
+    empty layer is made for them, so that Uložit Projekt then leaves the project's files as they were."""
     before = project_files(kib.program, "Ukazka")
     for tool, told in (("TRANSFERATTRIBUTES", "Zdrojová nebo cílová vrstva neobsahuje žádné linie - The end"),
                        ("OVERLAYPARCELS", "Překryv s parcelami:A2_Areas chybí nebo je prázdná!")):
@@ -717,7 +717,14 @@ def check_without_layers(kib):
     texts = kib.told("Sjednotit s parcelami on a map without parcels")
     if texts != ["Sjednotit s parcelami: vrstva parcel LIN_PAR je prázdná."]:
         fail("Sjednotit s parcelami on a map without parcels tells %r" % texts)
-    kib.close_unasked("the commands on a map without their layers", before)
+    # Soubor, Uložit Projekt: a layer that the commands made would be written with the project.
+    kib.file_command("u")
+    kib.close_unasked("the commands on a map without their layers and Uložit Projekt")
+    model = Saved(kib.data_file).model
+    made = [name for name in ("LIN_CELDS", "LIN_SLU", "ARE_PAR", "LIN_PAR") if model.named(name)]
+    changed = changed_files(project_files(kib.program, "Ukazka"), before)
+    if made or changed:
+        fail("the refused commands leave the project the layers %s, and change its files %s" % (made, changed))
 
 
 def run_overlay(kib):
