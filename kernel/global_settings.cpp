@@ -18,6 +18,7 @@ bool SolveWMSError = false;
 WebMapLimits WebMapLimit;
 int ScriptDownloadMB = 2048;
 int ScriptReadMB = 1024;
+int UnzipMaxMB = 4096;
 int ScriptRequestSeconds = 3600;
 int DatabaseLoginSeconds = 30;
 int DatabaseQuerySeconds = 300;

@@ -53,6 +53,9 @@ extern int ScriptDownloadMB;
 extern int ScriptReadMB;
 /// ScriptReadMB in bytes, for ReadFile and ReadLines.
 qint64 ScriptReadLimit();
+/// What a script's Unzip may unpack from one archive, in MB: an archive of a few kB from elsewhere can unpack
+/// to many GB and fill the disk. An archive of a plan with its rasters comes to some hundreds of MB.
+extern int UnzipMaxMB;
 /// In seconds: the whole of a script's download or post, however steadily the server sends. A server that
 /// sends a byte now and then is never silent for long, and would hold the script for good.
 extern int ScriptRequestSeconds;

@@ -5,6 +5,7 @@
 #include "app/scripttools/files/file_copy.h"
 #include "app/scripttools/files/zip_archive.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
 
 #include <QDirIterator>
 
@@ -131,6 +132,10 @@ protected:
                 SetProgress(percent);
                 LetMessagesRun();
             });
+        } catch (const ArchiveTooLarge& refusal) {
+            // The planner learns why, as of the program's other limits; a damaged archive only answers "4".
+            ShowError(refusal.Text());
+            FResult = "4";
         } catch (const FileError&) {
             FResult = "4";
         }

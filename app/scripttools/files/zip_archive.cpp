@@ -1,13 +1,14 @@
 #include "app/scripttools/files/zip_archive.h"
 
+#include "kernel/global_settings.h"
 #include "platform/core/code_page.h"
-#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
 
 #include <QDirIterator>
 
 #include <cstring>
+#include <limits>
 
 #include <zip.h>
 
@@ -99,8 +100,37 @@ bool StaysInsideFolder(QString entry)
                                [](const QString& name) { return name == "." || IsPlainFileName(name); });
 }
 
+/// What one archive may unpack to, and what it has so far.
+struct UnpackBudget {
+    QString archivePath;
+    zip_uint64_t limit = zip_uint64_t(std::max(UnzipMaxMB, 1)) << 20;
+    zip_uint64_t used = 0;
+
+    void Take(zip_uint64_t bytes)
+    {
+        used += bytes;
+        if (used > limit)
+            throw ArchiveTooLarge(QString("Archiv \"%1\" by rozbalený měl více než %2 MB, program ho nerozbalí.")
+                                      .arg(archivePath, QString::number(limit >> 20)));
+    }
+};
+
+/// What the entries say they unpack to: an archive bomb says so as often as not.
+zip_uint64_t StatedSize(zip_t* archive, zip_int64_t entries)
+{
+    zip_uint64_t total = 0;
+    for (zip_int64_t index = 0; index < entries; ++index) {
+        zip_stat_t info;
+        if (zip_stat_index(archive, index, 0, &info) < 0)
+            Fail(QString::number(index));
+        if (info.valid & ZIP_STAT_SIZE)
+            total += std::min(info.size, std::numeric_limits<zip_uint64_t>::max() - total);
+    }
+    return total;
+}
+
 void UnpackFile(zip_t* archive, zip_uint64_t index, const QString& entry, const QString& target,
-                const ZipProgress& progress)
+                UnpackBudget& budget, const ZipProgress& progress)
 {
     zip_stat_t info;
     const EntryReader reader(zip_fopen_index(archive, index, 0), &zip_fclose);
@@ -114,6 +144,7 @@ void UnpackFile(zip_t* archive, zip_uint64_t index, const QString& entry, const 
     while (const zip_int64_t count = zip_fread(reader.get(), block.data(), block.size())) {
         if (count < 0)
             Fail(entry);
+        budget.Take(zip_uint64_t(count));
         file.Write(QByteArrayView(block.constData(), count));
         done += count;
         progress(entry, static_cast<int>(done * 100 / std::max(info.size, done)));
@@ -151,17 +182,21 @@ void PackFolder(const QString& folder, const QString& archivePath, const ZipProg
 void UnpackArchive(const QString& archivePath, const QString& folder, const ZipProgress& progress)
 {
     const Archive archive = Open(archivePath, ZIP_RDONLY);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     QStringList entries;
-    for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
+    for (zip_int64_t index = 0; index < count; ++index) {
         entries.append(EntryName(archive.get(), index));
         if (!StaysInsideFolder(entries.last()))
             Fail(entries.last());
     }
+    UnpackBudget stated{archivePath};
+    stated.Take(StatedSize(archive.get(), count));
+    UnpackBudget written{archivePath};
     for (qsizetype index = 0; index < entries.size(); ++index) {
         const QString target = JoinPath(folder, entries[index]);
         ForceDirectories(ExtractFilePath(target));
         if (!IsPathSeparator(target.back()))
-            UnpackFile(archive.get(), index, entries[index], target, progress);
+            UnpackFile(archive.get(), index, entries[index], target, written, progress);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/error.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,7 +16,15 @@ using ZipProgress = std::function<void(const QString& entry, int percent)>;
 /// a complete new one.
 void PackFolder(const QString& folder, const QString& archivePath, const ZipProgress& progress);
 
-/// Unpacks every entry. An archive with an entry that would land outside the folder is refused whole.
+/// An archive that would unpack to more than UnzipMaxMB, as its entries say or as they turn out.
+class ArchiveTooLarge : public FileError {
+public:
+    using FileError::FileError;
+};
+
+/// Unpacks every entry. An archive with an entry that would land outside the folder is refused whole, and so
+/// is one whose entries say they come to more than UnzipMaxMB. One whose entries lie about it stops at the
+/// entry that goes past it: that entry is not left half written, those before it stay.
 void UnpackArchive(const QString& archivePath, const QString& folder, const ZipProgress& progress);
 
 } // namespace kib

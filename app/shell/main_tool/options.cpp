@@ -105,6 +105,7 @@ KIB_PUBLISH(TOptions, "T_Main")
     PublishSetting(p, "ScriptDownloadMB", ScriptDownloadMB);
     PublishSetting(p, "ScriptRequestSeconds", ScriptRequestSeconds);
     PublishSetting(p, "ScriptReadMB", ScriptReadMB);
+    PublishSetting(p, "UnzipMaxMB", UnzipMaxMB);
     PublishSetting(p, "DatabaseLoginSeconds", DatabaseLoginSeconds);
     PublishSetting(p, "DatabaseQuerySeconds", DatabaseQuerySeconds);
     PublishSetting(p, "XmlMaxDepth", XmlMaxDepth);

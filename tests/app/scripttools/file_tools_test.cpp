@@ -222,6 +222,61 @@ TEST(FolderTools, RefuseAnArchiveThatLeavesItsFolder)
     }
 }
 
+/// The sizes that the central directory and the entry's own header give for the entry unpacked.
+QByteArray WithStatedSize(QByteArray packed, quint32 size)
+{
+    const auto put = [&packed, size](qsizetype at) {
+        for (int byte = 0; byte < 4; ++byte)
+            packed[at + byte] = char((size >> (8 * byte)) & 0xFF);
+    };
+    for (qsizetype at = packed.indexOf("PK\3\4"); at >= 0; at = packed.indexOf("PK\3\4", at + 1))
+        put(at + 22);
+    for (qsizetype at = packed.indexOf("PK\1\2"); at >= 0; at = packed.indexOf("PK\1\2", at + 1))
+        put(at + 24);
+    return packed;
+}
+
+/// A few kB from elsewhere can unpack to many GB. An archive beyond UnzipMaxMB is refused and told, as its entries
+/// say or as they turn out; the entry that went past it is not left half written.
+TEST(FolderTools, AnArchiveIsUnpackedOnlyWithinTheLimit)
+{
+    ToolFixture tools;
+    tools.folder.Write("src/a.txt", "text");
+    tools.folder.Write("src/zeros.bin", QByteArray(3 << 20, '\0'));
+    tools.Expect({{"ForceDirectories('@/out')\nZipDirectory('@/bomb.zip', '@/src')", "2"}});
+    const QByteArray packed = ReadBytes(tools.folder.Path("bomb.zip"));
+    ASSERT_LT(packed.size(), 64 << 10);
+    tools.folder.Write("liar.zip", WithStatedSize(packed, 4));
+
+    const ScopedValue megabyte(UnzipMaxMB, 1);
+    const QString told = "Archiv \"" + tools.folder.Path("%1") + "\" by rozbalený měl více než 1 MB, program ho nerozbalí.";
+    const struct {
+        const char* archive;
+        QStringList left;
+    } cases[] = {
+        // Refused before anything is written.
+        {"bomb.zip", {}},
+        // Told only by what it unpacks to: the entry before stays.
+        {"liar.zip", {"a.txt"}},
+    };
+    for (const auto& c : cases) {
+        QDir(tools.folder.Path("out")).removeRecursively();
+        const ScriptedPrompt prompt;
+        EXPECT_EQ(tools.Run(QString("ForceDirectories('@/out')\nUnzip('@/%1', '@/out')")
+                                .arg(c.archive)
+                                .replace(u'@', QDir::cleanPath(tools.folder.Path()))),
+                  "4")
+            << c.archive;
+        EXPECT_THAT(prompt.Texts(), testing::ElementsAre(told.arg(c.archive))) << c.archive;
+        EXPECT_EQ(QDir(tools.folder.Path("out")).entryList(QDir::Files | QDir::Hidden), c.left) << c.archive;
+    }
+
+    // A real archive within the limit unpacks whole.
+    const ScopedValue enough(UnzipMaxMB, 4);
+    tools.Expect({{"Unzip('@/bomb.zip', '@/out')", "1"}});
+    EXPECT_EQ(ReadBytes(tools.folder.Path("out/zeros.bin")).size(), 3 << 20);
+}
+
 TEST(FolderTools, UnpackNamesOfWindowsInItsDosCodePage)
 {
     ToolFixture tools;

@@ -42,6 +42,17 @@ class DosNamed(zipfile.ZipInfo):
         return self.filename.encode("cp852"), self.flag_bits & ~0x800
 
 
+def stated_size(path, size):
+    """The archive with each entry saying that it unpacks to the size, in its own header and in the directory."""
+    data = bytearray(open(path, "rb").read())
+    for signature, offset in ((b"PK\3\4", 22), (b"PK\1\2", 24)):
+        at = data.find(signature)
+        while at >= 0:
+            data[at + offset:at + offset + 4] = size.to_bytes(4, "little")
+            at = data.find(signature, at + 1)
+    open(path, "wb").write(bytes(data))
+
+
 def archive(path, names, entry=zipfile.ZipInfo):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as packed:
         for name, content in names.items():
@@ -101,6 +112,27 @@ def main():
             if os.path.exists(os.path.join(folder, "ven.txt")) or os.path.exists("/ven.txt") or folder_files(inside):
                 fail("the archive with %r wrote %r" % (name, sorted(folder_files(inside))))
 
+        # Archives of a few kB from elsewhere that would unpack to more than the option allows.
+        bombs = []
+        for name, size, limit, left in (("huge", 0xFFFFFFF0, None, {}), ("liar", 4, 1, {"a.txt": b"text"})):
+            path = os.path.join(folder, name + ".zip")
+            archive(path, {"a.txt": b"text", "zeros.bin": bytes(3 << 20)})
+            stated_size(path, size)
+            target = os.path.join(folder, name)
+            option = 'World.MainTool.Options.UnzipMaxMB = "%d"\n' % limit if limit else ""
+            script = os.path.join(folder, name + ".ryn")
+            with open(script, "w", encoding="utf-8-sig") as text:
+                text.write(option + 'ForceDirectories("%s")\nanswer:STRING = Unzip("%s", "%s")\n' % (target, path, target)
+                           + 'World.MainTool.Options.UnzipMaxMB = "4096"\nInformUser(Cat("ANSWER ", answer))\n')
+            run_from_menu(project.screen, project.window, script)
+            told = project.told("the end of the script " + name)
+            refusal = 'Archiv "%s" by rozbalený měl více než %d MB, program ho nerozbalí.' % (path, limit or 4096)
+            if told != [refusal, "ANSWER 4"]:
+                fail("the script's Unzip of an archive past UnzipMaxMB (%s) tells %r" % (name, told))
+            if not unpacked(target, left):
+                fail("the archive past UnzipMaxMB (%s) left %r" % (name, sorted(folder_files(target))))
+            bombs.append(name)
+
         # The folder packed again over its archive, which a colleague then shares read-only: refused with the
         # answer "4", and the archive as it was.
         packed = os.path.join(folder, "packed.zip")
@@ -118,7 +150,8 @@ def main():
     finally:
         end_test(screen, folder, project.process if project else None)
     print("the archives of a Czech Windows and in UTF-8 came out named as they were packed; those whose names lead "
-          "out of their folder were refused and wrote nothing; a read-only archive was not packed over")
+          "out of their folder were refused and wrote nothing; those past UnzipMaxMB (%s) were refused and told; a read-only "
+          "archive was not packed over" % ", ".join(bombs))
 
 
 main()
