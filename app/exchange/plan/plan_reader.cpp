@@ -334,9 +334,18 @@ void TLHC_XMLLoader::Read()
 void TLHC_XMLLoader::LoadInfo()
 {
     XmlScanner scanner(content_, XmlScanner::Syntax::Strict);
+    // The map's compartments are read before the tables' are: a number that the tables refuse is refused
+    // here, before anything of the file is made.
+    const bool compartments = FLHCModel && !FTest;
     for (XmlToken token = scanner.Next(); token != XmlToken::End; token = scanner.Next()) {
-        if (token == XmlToken::StartTag && scanner.Name() == "B")
+        if (token != XmlToken::StartTag)
+            continue;
+        if (scanner.Name() == "B") {
             PlanTag(scanner).Vertex();
+        } else if (compartments && scanner.Name() == "ODD") {
+            if (const PlanTag tag(scanner); !IsSkipped(tag))
+                RequirePositiveCompartment(tag.Integer("ODD"));
+        }
     }
     Futf8 = scanner.IsUtf8();
 }

@@ -163,14 +163,16 @@ void TableImport::AddCompartment(const PlanTag& tag)
     SaveCompartment();
     TOddeleni& compartment = *unit_->LHC()->OddeleniMN()->AddNew(tag.Designation());
     TakeAttributes(compartment, tag);
-    // Compartment 0 stands for no compartment where the plan is read, and one below it has no place in the
-    // plan's list: the file is refused as it is for a number twice.
-    if (compartment.FODD < 1)
-        throw Error("Oddělení " + QString::number(compartment.FODD) +
-                    " nelze převzít do plánu: číslo oddělení musí být kladné.");
+    RequirePositiveCompartment(compartment.FODD);
     if (!numbers_.insert(compartment.FODD).second)
         throw Error("Oddělení " + QString::number(compartment.FODD) +
                     " je v souboru vícekrát. Plán může mít každé číslo oddělení jen jednou.");
+}
+
+void RequirePositiveCompartment(int number)
+{
+    if (number < 1)
+        throw Error("Oddělení " + QString::number(number) + " nelze převzít do plánu: číslo oddělení musí být kladné.");
 }
 
 void TableImport::SaveCompartment()

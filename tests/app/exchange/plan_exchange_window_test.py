@@ -25,7 +25,8 @@ over its good files when its last shape, which is written as the files are close
 size of files); and the exchange file over a file already there, whose question "replace?" must do what each answer says, and
 over one whose schema beside it is read-only, which must be refused and keep both. An exchange file
 cut in half, and one that holds a compartment twice, must be refused when imported into the sample project, whose
-files must stay as they were, byte for byte.
+files must stay as they were, byte for byte. One that holds compartment 0 must be refused also where a planner's
+script, run by Ctrl+X, reads it into the project's map alone, and the map must not gain compartment 0.
 
 A copy of the exchange file edited as another program's exporter pads its fixed-width fields, or as a planner edits
 it by hand, is imported into the project that took the first import: a number of bare land with a blank after it
@@ -57,7 +58,7 @@ from drawing_cadastre_window_test import VFK, make_cadastre  # noqa: E402
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
     PATIENCE, Screen, changed_files, command_line, digest, fail, fill_disk, in_mounts_of_its_own, project_files,
-    said, sample_program, save_protocol, without_root_rights, xml_errors)
+    run_from_menu, said, sample_program, save_protocol, without_root_rights, xml_errors)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -661,6 +662,24 @@ def main():
         open(zero, "wb").write((text[:first.start()] + re.sub(r'^<ODD ODD="\d+"', '<ODD ODD="0"', first.group(0))
                                 + text[first.end():]).encode("cp1250"))
         refused_import(zero, "compartment 0", "Oddělení 0 nelze převzít do plánu: číslo oddělení musí být kladné.")
+        # Into the map alone, as a planner's script reads a file: refused as by the tables, and the map as it was.
+        map_alone = os.path.join(folder, "map_alone.ryn")
+        with open(map_alone, "w", encoding="utf-8-sig") as script:
+            script.write('data:TElement = World.ObjectModel.DATA.VAR\nmodel:TElement = data.LHC.VAR\n'
+                         'before:STRING = model.GetOddCount()\n'
+                         'reader:TElement = Create(TLHC_XMLLoader, Reader)\n'
+                         'reader.FileName = "%s"\n' % zero +
+                         'reader.Layers = data.Layers.VAR\nreader.LHCModel = model\nreader.DoIt()\n'
+                         'failed:BOOLEAN = {reader.Error <> 0}\nreader.Free()\n'
+                         'after:STRING = model.GetOddCount()\n'
+                         'InformUser(Cat("ODMITNUT ", failed, " ODDELENI ", before, " ", after))\n')
+        run_from_menu(screen, kib.window, map_alone)
+        told = kib.boxes("the end of the script that reads compartment 0 into the map")
+        answer = re.fullmatch(r"ODMITNUT (\w+) ODDELENI (\d+) (\d+)", told[-1]) if told else None
+        if len(told) != 2 or "Oddělení 0 nelze převzít do plánu" not in told[0] or not answer \
+                or answer.group(1).lower() != "true" or answer.group(2) != answer.group(3):
+            fail("the script that reads the exchange file with compartment 0 into the map tells %r" % told)
+        kib.require_running("after the script that reads compartment 0 into the map")
         changed = changed_files(project_files(program, "Ukazka"), sample_files)
         if changed:
             fail("the sample project's files %s changed by the exports and the refused imports" % changed)

@@ -101,6 +101,27 @@ TEST_F(PlanReader, DamagedFileChangesNothing)
     EXPECT_THAT(world.prompt.Texts()[3].toStdString(), HasSubstr("Chybné souřadnice \"1x0$0\""));
 }
 
+/// Compartment 0 stands for none where the plan is read: the map refuses it as the tables do, before any of the
+/// file is made, also where it comes after a sound compartment.
+TEST_F(PlanReader, ACompartmentThatIsNotPositiveChangesNothing)
+{
+    const QString square = "<PSK PSK='1'>" + Polygon(Ring(0, 0, 100)) + "</PSK>";
+    for (const char* number : {"0", "-4", "x"}) {
+        const auto reader =
+            Reader(OneStand(square, QString("<ODD ODD='%1'><DIL DIL='B'><POR POR='a'>%2</POR></DIL></ODD>")
+                                        .arg(number, square)));
+        reader->DoIt();
+        EXPECT_EQ(reader->FError, 1) << number;
+        EXPECT_TRUE(Forest().NoElements()) << number;
+        EXPECT_FALSE(data->NamedPart<TOwnerEntity>("Layers")->FindElementName("ARE_DET")) << number;
+        ASSERT_FALSE(world.prompt.Texts().isEmpty()) << number;
+        EXPECT_THAT(world.prompt.Texts().last().toStdString(),
+                    HasSubstr(QString("Oddělení %1 nelze převzít do plánu: číslo oddělení musí být kladné.")
+                                  .arg(QString(number) == "x" ? "0" : number)
+                                  .toStdString()));
+    }
+}
+
 /// Read as UTF-8, every accented letter of such a file would become a replacement character.
 TEST_F(PlanReader, AFileThatSaysUtf8ButIsNotIsRefused)
 {
