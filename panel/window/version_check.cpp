@@ -65,12 +65,19 @@ QString NetworkFailure(const QNetworkReply& reply)
         return "Server služby verzí " + host + " se neprokázal platným certifikátem.";
     case QNetworkReply::RemoteHostClosedError:
         return "Server služby verzí " + host + " ukončil spojení před odpovědí.";
+    case QNetworkReply::UnknownContentError:
+        // The network refuses to unpack a packed reply whose stream is broken, or which would unpack to many
+        // times what came, as a packed bomb does.
+        if (reply.hasRawHeader("Content-Encoding"))
+            return "Odpověď služby verzí se nedá rozbalit: je poškozená, nebo by rozbalená byla mnohonásobně větší.";
+        break;
     case QNetworkReply::TooManyRedirectsError:
     case QNetworkReply::InsecureRedirectError:
         return "Služba verzí přesměrovává dotaz jinam, než smí.";
     default:
-        return "Server služby verzí " + host + " není dostupný: " + reply.errorString();
+        break;
     }
+    return "Server služby verzí " + host + " není dostupný: " + reply.errorString();
 }
 
 QByteArray Download(const QUrl& address)

@@ -102,7 +102,10 @@ TEST(VersionPanel, ShowsTheFileAndWhatTheServiceSays)
         {"500 Down", "<valid>1</valid>", failed, "Služba verzí odpověděla chybou 500 Down."},
         {"404 Not Found", "", failed, "Služba verzí odpověděla chybou 404 Not Found."},
         {"200 OK", "<valid>1</valid><new>1</new><newversion>" + QByteArray(70'000, '9') + "</newversion>",
-         failed, "Odpověď služby verzí je příliš dlouhá."}};
+         failed, "Odpověď služby verzí je příliš dlouhá."},
+        // A packed reply that the network will not unpack.
+        {"200 OK\r\nContent-Encoding: gzip", "<valid>1</valid><new>1</new>", failed,
+         "Odpověď služby verzí se nedá rozbalit: je poškozená, nebo by rozbalená byla mnohonásobně větší."}};
     const ScriptedPrompt prompt;
     for (const auto& [status, body, expected, why] : cases) {
         const VersionService service(status, body);

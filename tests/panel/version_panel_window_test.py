@@ -8,8 +8,8 @@ A newer version that the service offers must be told in red and by the question 
 "Ano" must hand the page to the opener, as it stands; an equal or older version must be told as up to date. A
 service that cannot be reached, answers 500 or 404, redirects to where nothing answers, answers without the tags,
 with a certificate that nobody vouches for, more than a short reply, a reply without end or one that never ends,
-or says nothing past the time-out, must be told as a check that failed, within a bounded time, and with its
-reason: below what the panel tells, a failure of one kind reads otherwise than one of another. A page that is no
+or says nothing past the time-out, or a packed reply that cannot be unpacked (told otherwise than a server that
+cannot be reached), must be told as a check that failed, within a bounded time, and with its reason: below what the panel tells, a failure of one kind reads otherwise than one of another. A page that is no
 web address (a file, a program, a script) must hand nothing to the opener; nor must "Ne". Tags that hold markup
 are told as the text they are. A file without version data and a missing file show empty labels, and the service
 is asked with version 0. With the file alone the panel closes itself after the check; with a second argument it
@@ -54,6 +54,9 @@ MODULE = "LHP"
 # The band of the panel's rows that tells why a check failed: its first row, found by check_outcomes, and its
 # height, two lines of its text at most.
 REASON_TOP, REASON_HEIGHT = None, 40
+# The first words of a reason, "Server služby" of a server that cannot be reached: the columns of the panel from
+# its left that they take, and the rows of the reason's first line.
+REASON_START, REASON_LINE = 200, 13
 QUERY = re.compile(r"^/versiontest\.php\?app=([^&]*)&v1=(\d+)&v2=(\d+)&v3=(\d+)&v4=(\d+)&modul=%s&time=(\d+(,\d+)?)$"
                    % MODULE)
 
@@ -283,6 +286,11 @@ def reason(shot):
     return b"".join(rows(shot)[REASON_TOP:REASON_TOP + REASON_HEIGHT])
 
 
+def reason_start(shot):
+    """The first words of the reason."""
+    return b"".join(row[:REASON_START * 3] for row in rows(shot)[REASON_TOP:REASON_TOP + REASON_LINE])
+
+
 def check_outcomes(panel, service):
     """The pictures of a failed and an up-to-date check, each from a case that nothing can change, and the
     request that the panel sends."""
@@ -417,6 +425,15 @@ def check_failures(panel, service, failed, current):
     if len(service.requests) != requests:
         fail("the panel asks a service whose certificate nobody vouches for")
     panel.settings(service.address())
+    # A packed reply that the network will not unpack came from a server that answered: its reason must not
+    # begin as that of a server that cannot be reached ("Server služby verzí 127.0.0.1 ne...").
+    service.answer = always(200, {"Content-Encoding": "gzip"}, reply(new="1", version="9")[2])
+    panel.start(panel.path, "1")
+    shown, _ = panel.checked("a packed reply that cannot be unpacked")
+    if outside_reason(shown) != outside_reason(failed) or reason(shown) == reason(current):
+        fail("a packed reply that cannot be unpacked is not told as a check that failed for its reason")
+    if reason_start(shown) == reason_start(failed):
+        fail("a packed reply that cannot be unpacked is told as a server that cannot be reached")
     if panel.opened_pages() != before:
         fail("a reply that is none hands the opener %r" % panel.opened_pages()[len(before):])
 
