@@ -29,6 +29,7 @@
 #include "app/import/standard/fst_reader.h"
 #include "app/mapview/register_content.h"
 #include "app/reports/government_order/parcel_table.h"
+#include "app/scripttools/files/zip_archive.h"
 #include "app/mapview/sheets/cadastral_sheets.h"
 #include "app/mapview/sheets/map_space.h"
 #include "app/mapview/webmaps/wms_dialog.h"
@@ -55,6 +56,7 @@
 #include "geo/space/geometry.h"
 #include "geo/space/geometry_element.h"
 #include "geo/space/collections.h"
+#include "kernel/global_settings.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
 #include "panel/window/version_check.h"
@@ -62,6 +64,7 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/scoped_value.h"
 #include "platform/core/text_file.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/files/pxlib.h"
@@ -1301,6 +1304,24 @@ void ReadParcelTable(const QString& file)
         (void)table.Of(compartment, sub, stand, group);
 }
 
+/// An archive of a folder as a script's ZipDirectory packs it: a name with Czech letters and a file of zeros.
+QByteArrayList ArchiveSeeds()
+{
+    const TempFolder folder;
+    folder.Write("src/Lesní plán/porosty.txt", "porosty");
+    folder.Write("src/zeros.bin", QByteArray(1 << 16, '\0'));
+    PackFolder(folder.Path("src"), folder.Path("a.zip"), [](const QString&, int) {});
+    return {ReadBytes(folder.Path("a.zip"))};
+}
+
+/// A script's Unzip into a folder of its own, within a limit that an archive from the fuzzer reaches soon.
+void UnpackArchiveFile(const QString& file)
+{
+    const TempFolder folder;
+    const ScopedValue limit(UnzipMaxMB, 16);
+    UnpackArchive(file, folder.Path("out"), [](const QString&, int) {});
+}
+
 /// A layer file of another GIS, as GDAL's GeoJSON driver reads it: areas with a hole and in two pieces, lines,
 /// points and texts, with a group, a name and a number for each record.
 QByteArrayList VectorLayerSeeds()
@@ -1517,6 +1538,7 @@ constexpr Target kTargets[] = {
     {"target-species", "DB", TargetSpeciesSeeds, RunTargetSpecies},
     {"vector-layers", "geojson", VectorLayerSeeds, ReadVectorLayers},
     {"parcel-table", "dbf", ParcelTableSeeds, ReadParcelTable},
+    {"archive", "zip", ArchiveSeeds, UnpackArchiveFile},
 };
 
 } // namespace
