@@ -69,7 +69,8 @@ QString NetworkFailure(const QNetworkReply& reply)
         // The network refuses to unpack a packed reply whose stream is broken, or which would unpack to many
         // times what came, as a packed bomb does.
         if (reply.hasRawHeader("Content-Encoding"))
-            return "Odpověď služby verzí se nedá rozbalit: je poškozená, nebo by rozbalená byla mnohonásobně větší.";
+            return "Odpověď služby verzí se nedá rozbalit: je poškozená, nebo by rozbalená byla mnohonásobně "
+                   "větší.";
         break;
     case QNetworkReply::TooManyRedirectsError:
     case QNetworkReply::InsecureRedirectError:

@@ -172,7 +172,8 @@ void TableImport::AddCompartment(const PlanTag& tag)
 void RequirePositiveCompartment(int number)
 {
     if (number < 1)
-        throw Error("Oddělení " + QString::number(number) + " nelze převzít do plánu: číslo oddělení musí být kladné.");
+        throw Error("Oddělení " + QString::number(number) +
+                    " nelze převzít do plánu: číslo oddělení musí být kladné.");
 }
 
 void TableImport::SaveCompartment()

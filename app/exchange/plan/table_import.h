@@ -41,8 +41,9 @@ private:
     std::set<int> numbers_;
 };
 
-/// Compartment 0 stands for no compartment where the plan is read, and one below it has no place in the plan's
-/// list of compartments: a file that gives such a number is refused as it is for a number twice. Throws Error.
+/// Compartment 0 stands for no compartment where the plan is read, and one below it has no place in the
+/// plan's list of compartments: a file that gives such a number is refused as it is for a number twice.
+/// Throws Error.
 void RequirePositiveCompartment(int number);
 
 /// The unit of the plan in that folder, which is asked for if empty; null if there is no plan that can be

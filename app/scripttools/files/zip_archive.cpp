@@ -110,8 +110,9 @@ struct UnpackBudget {
     {
         used += bytes;
         if (used > limit)
-            throw ArchiveTooLarge(QString("Archiv \"%1\" by rozbalený měl více než %2 MB, program ho nerozbalí.")
-                                      .arg(archivePath, QString::number(limit >> 20)));
+            throw ArchiveTooLarge(
+                QString("Archiv \"%1\" by rozbalený měl více než %2 MB, program ho nerozbalí.")
+                    .arg(archivePath, QString::number(limit >> 20)));
     }
 };
 
