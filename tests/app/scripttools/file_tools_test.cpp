@@ -236,8 +236,8 @@ QByteArray WithStatedSize(QByteArray packed, quint32 size)
     return packed;
 }
 
-/// A few kB from elsewhere can unpack to many GB. An archive beyond UnzipMaxMB is refused and told, as its entries
-/// say or as they turn out; the entry that went past it is not left half written.
+/// A few kB from elsewhere can unpack to many GB. An archive beyond UnzipMaxMB is refused and told, as its
+/// entries say or as they turn out; the entry that went past it is not left half written.
 TEST(FolderTools, AnArchiveIsUnpackedOnlyWithinTheLimit)
 {
     ToolFixture tools;
@@ -249,7 +249,8 @@ TEST(FolderTools, AnArchiveIsUnpackedOnlyWithinTheLimit)
     tools.folder.Write("liar.zip", WithStatedSize(packed, 4));
 
     const ScopedValue megabyte(UnzipMaxMB, 1);
-    const QString told = "Archiv \"" + tools.folder.Path("%1") + "\" by rozbalený měl více než 1 MB, program ho nerozbalí.";
+    const QString told =
+        "Archiv \"" + tools.folder.Path("%1") + "\" by rozbalený měl více než 1 MB, program ho nerozbalí.";
     const struct {
         const char* archive;
         QStringList left;

@@ -101,15 +101,15 @@ TEST_F(PlanReader, DamagedFileChangesNothing)
     EXPECT_THAT(world.prompt.Texts()[3].toStdString(), HasSubstr("Chybné souřadnice \"1x0$0\""));
 }
 
-/// Compartment 0 stands for none where the plan is read: the map refuses it as the tables do, before any of the
-/// file is made, also where it comes after a sound compartment.
+/// Compartment 0 stands for none where the plan is read: the map refuses it as the tables do, before any of
+/// the file is made, also where it comes after a sound compartment.
 TEST_F(PlanReader, ACompartmentThatIsNotPositiveChangesNothing)
 {
     const QString square = "<PSK PSK='1'>" + Polygon(Ring(0, 0, 100)) + "</PSK>";
     for (const char* number : {"0", "-4", "x"}) {
-        const auto reader =
-            Reader(OneStand(square, QString("<ODD ODD='%1'><DIL DIL='B'><POR POR='a'>%2</POR></DIL></ODD>")
-                                        .arg(number, square)));
+        const auto reader = Reader(OneStand(
+            square,
+            QString("<ODD ODD='%1'><DIL DIL='B'><POR POR='a'>%2</POR></DIL></ODD>").arg(number, square)));
         reader->DoIt();
         EXPECT_EQ(reader->FError, 1) << number;
         EXPECT_TRUE(Forest().NoElements()) << number;
