@@ -4,7 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <span>
+#include <string_view>
 
 namespace kib {
 namespace {
@@ -15,6 +15,21 @@ constexpr int kAnswerMilliseconds = 5000;
 /// Ends a wait at its time-out rather than waiting on.
 int GiveUp(http_t*, void*)
 {
+    return 0;
+}
+
+/// How long a wait of the default connection lasts once one of its waits has ended at its time-out: libcups makes
+/// several requests for one step of Qt's printing, as it hands a job over, and each would wait as long again.
+constexpr double kHurrySeconds = 0.5;
+
+/// Whether a wait of this thread's default connection has ended at its time-out since its waits were last bounded.
+thread_local bool defaultGaveUp = false;
+
+/// Ends a wait of the default connection at its time-out, and makes those that follow short.
+int GiveUpSoonerNext(http_t* http, void*)
+{
+    defaultGaveUp = true;
+    httpSetTimeout(http, kHurrySeconds, GiveUpSoonerNext, nullptr);
     return 0;
 }
 
@@ -72,39 +87,6 @@ private:
 
 constexpr char kStopped[] = "5"; // the IPP printer state "stopped"
 
-/// The server's jobs of this user on the queue; all of them, or those not yet finished.
-class UsersJobs {
-public:
-    UsersJobs(const QString& queue, int which)
-        : count_(server_.Http() ? cupsGetJobs2(server_.Http(), &jobs_, queue.toUtf8().constData(), 1, which) : 0)
-    {
-    }
-    ~UsersJobs() { cupsFreeJobs(count_, jobs_); }
-    UsersJobs(const UsersJobs&) = delete;
-    UsersJobs& operator=(const UsersJobs&) = delete;
-
-    http_t* Http() const { return server_.Http(); }
-    /// Whether the server gave the list, or said that it has no such queue.
-    bool Answered() const { return count_ >= 0 || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND; }
-    std::span<const cups_job_t> Jobs() const { return {jobs_, static_cast<size_t>(std::max(count_, 0))}; }
-
-    /// The newest of those made since `since`, or 0.
-    int Newest(qint64 since) const
-    {
-        int newest = 0;
-        for (const cups_job_t& job : Jobs()) {
-            if (job.creation_time >= since && job.id > newest)
-                newest = job.id;
-        }
-        return newest;
-    }
-
-private:
-    ServerConnection server_;
-    cups_job_t* jobs_ = nullptr;
-    int count_;
-};
-
 /// A request of this user on the job.
 ipp_t* JobRequest(ipp_op_t operation, int job)
 {
@@ -129,6 +111,93 @@ ipp_t* JobAttributes(http_t* http, int job)
         return nullptr;
     }
     return response;
+}
+
+/// The queue's address at the server; the server answers so for a class of printers too.
+QByteArray QueueUri(const QString& queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.toUtf8().constData());
+    return uri;
+}
+
+/// The job of this user on the queue that carries the mark, among those not yet finished or all of them.
+MarkedJob FindMarked(http_t* http, const QString& queue, const QString& mark, const char* which)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, QueueUri(queue).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, which);
+    static const char* const wanted[] = {"job-id", "job-state", kJobMark};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", std::size(wanted), nullptr,
+                  wanted);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    MarkedJob found;
+    // A queue without jobs of this user's is no answer of the server's own.
+    found.answered = response && (ippGetStatusCode(response) < IPP_STATUS_REDIRECTION_OTHER_SITE ||
+                                  ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND);
+    MarkedJob job;
+    QString jobMark;
+    const auto jobEnds = [&] {
+        if (job.id && jobMark == mark && !found.id) {
+            found.id = job.id;
+            found.state = job.state;
+        }
+        job = {};
+        jobMark.clear();
+    };
+    // The jobs follow one another, each a group of its attributes.
+    for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute;
+         attribute = ippNextAttribute(response)) {
+        const char* name = ippGetName(attribute);
+        if (ippGetGroupTag(attribute) != IPP_TAG_JOB || !name) {
+            jobEnds();
+            continue;
+        }
+        const std::string_view named = name;
+        if (named == "job-id")
+            job.id = ippGetInteger(attribute, 0);
+        else if (named == "job-state")
+            job.state = ippGetInteger(attribute, 0);
+        else if (named == kJobMark)
+            jobMark = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+    }
+    jobEnds();
+    ippDelete(response);
+    return found;
+}
+
+/// Sends the request on the job, on a connection of its own.
+JobAnswer AnswerTo(ipp_t* request, int job)
+{
+    const ServerConnection server;
+    if (!server.Http()) {
+        ippDelete(request);
+        return {JobAnswer::Refused, QString::fromUtf8(cupsLastErrorString())};
+    }
+    ipp_t* response = cupsDoRequest(server.Http(), request, "/jobs");
+    const bool done = cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE;
+    const QString why = QString::fromUtf8(cupsLastErrorString());
+    ippDelete(response);
+    if (done)
+        return {};
+    // Sent, and then no answer, not even a refusal: the connection failed or its wait ended.
+    if (!response && httpError(server.Http()) != 0)
+        return {JobAnswer::Unanswered, why};
+    // The server refuses to release a job that it does not hold.
+    ipp_t* attributes = JobAttributes(server.Http(), job);
+    const int state = attributes ? ippGetInteger(ippFindAttribute(attributes, "job-state", IPP_TAG_ENUM), 0) : 0;
+    ippDelete(attributes);
+    if (state != 0 && state != IPP_JSTATE_HELD)
+        return {};
+    return {JobAnswer::Refused, why};
+}
+
+QString SilenceOf(const QString& server)
+{
+    return QString("Tiskový server %1 neodpovídá").arg(server);
 }
 
 } // namespace
@@ -156,7 +225,7 @@ std::optional<QString> PrintServerSilence()
         BoundServerWaits();
         return std::nullopt;
     }
-    return QString("Tiskový server %1 neodpovídá").arg(server);
+    return SilenceOf(server);
 }
 
 void BoundServerWaits()
@@ -167,8 +236,16 @@ void BoundServerWaits()
     static const auto connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "_cupsConnect"));
     if (!connect)
         return;
+    defaultGaveUp = false;
     if (http_t* http = connect())
-        httpSetTimeout(http, kAnswerMilliseconds / 1000.0, GiveUp, nullptr);
+        httpSetTimeout(http, kAnswerMilliseconds / 1000.0, GiveUpSoonerNext, nullptr);
+}
+
+std::optional<QString> SilenceSeen()
+{
+    if (!defaultGaveUp)
+        return std::nullopt;
+    return SilenceOf(PrintServerName());
 }
 
 std::optional<QString> QueueRefusal(const QString& queue)
@@ -195,68 +272,68 @@ bool QueueKnown(const QString& queue)
     return QueueAttributes(queue).Answered();
 }
 
-int NewestJob(const QString& queue, qint64 since)
+MarkedJob FindMarkedJob(const QString& queue, const QString& mark)
 {
-    return UsersJobs(queue, CUPS_WHICHJOBS_ALL).Newest(since);
+    const ServerConnection server;
+    return server.Http() ? FindMarked(server.Http(), queue, mark, "all") : MarkedJob{};
 }
 
-void CancelNewestJob(const QString& queue, qint64 since)
+void CancelMarkedJob(const QString& queue, const QString& mark)
 {
-    const UsersJobs jobs(queue, CUPS_WHICHJOBS_ACTIVE);
-    if (const int newest = jobs.Newest(since))
-        cupsCancelJob2(jobs.Http(), queue.toUtf8().constData(), newest, 0);
+    const ServerConnection server;
+    if (!server.Http())
+        return;
+    if (const MarkedJob job = FindMarked(server.Http(), queue, mark, "not-completed"); job.id)
+        cupsCancelJob2(server.Http(), queue.toUtf8().constData(), job.id, 0);
 }
 
-bool CancelHeldJobs(const QString& queue, qint64 since, qint64 until, int after)
+bool CancelMarkedJobStillHeld(const QString& queue, const QString& mark)
 {
-    const UsersJobs jobs(queue, CUPS_WHICHJOBS_ACTIVE);
-    if (!jobs.Http() || !jobs.Answered())
+    const ServerConnection server;
+    if (!server.Http())
         return false;
-    for (const cups_job_t& job : jobs.Jobs()) {
-        if (job.state == IPP_JSTATE_HELD && job.id > after && job.creation_time >= since && job.creation_time <= until)
-            cupsCancelJob2(jobs.Http(), queue.toUtf8().constData(), job.id, 0);
-    }
+    const MarkedJob job = FindMarked(server.Http(), queue, mark, "not-completed");
+    if (!job.answered)
+        return false;
+    if (job.id && job.state == IPP_JSTATE_HELD)
+        cupsCancelJob2(server.Http(), queue.toUtf8().constData(), job.id, 0);
     return true;
 }
 
-QString QueueHoldRule(const QString& queue)
+std::optional<QString> QueueHoldRule(const QString& queue)
 {
-    // One request, where the queue's whole description takes several: this is asked as a job ends, also of a
-    // server that has fallen silent.
+    // One request, where the queue's whole description takes several.
     const ServerConnection server;
     if (!server.Http())
-        return {};
+        return std::nullopt;
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    char uri[HTTP_MAX_URI];
-    // The server answers so for a class of printers too.
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                     queue.toUtf8().constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, QueueUri(queue).constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "job-hold-until-default");
     ipp_t* response = cupsDoRequest(server.Http(), request, "/");
+    if (!response || ippGetStatusCode(response) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+        ippDelete(response);
+        return std::nullopt;
+    }
     ipp_attribute_t* hold = ippFindAttribute(response, "job-hold-until-default", IPP_TAG_ZERO);
     const QString rule = hold ? QString::fromUtf8(ippGetString(hold, 0, nullptr)) : QString();
     ippDelete(response);
     return rule == "no-hold" ? QString() : rule;
 }
 
-std::optional<QString> ReleaseJob(int job)
+JobAnswer ReleaseJob(int job)
 {
-    const ServerConnection server;
-    if (!server.Http())
-        return QString::fromUtf8(cupsLastErrorString());
-    ippDelete(cupsDoRequest(server.Http(), JobRequest(IPP_OP_RELEASE_JOB, job), "/jobs"));
-    if (cupsLastError() < IPP_STATUS_REDIRECTION_OTHER_SITE)
-        return std::nullopt;
-    const QString why = QString::fromUtf8(cupsLastErrorString());
-    // The server refuses to release a job that it does not hold.
-    ipp_t* attributes = JobAttributes(server.Http(), job);
-    const int state = attributes ? ippGetInteger(ippFindAttribute(attributes, "job-state", IPP_TAG_ENUM), 0) : 0;
-    ippDelete(attributes);
-    if (state != 0 && state != IPP_JSTATE_HELD)
-        return std::nullopt;
-    return why;
+    return AnswerTo(JobRequest(IPP_OP_RELEASE_JOB, job), job);
+}
+
+JobAnswer HoldJobBy(int job, const QString& rule)
+{
+    ipp_t* request = JobRequest(IPP_OP_SET_JOB_ATTRIBUTES, job);
+    // A time of day ("22:00") is no keyword; the server takes it as a name.
+    const bool keyword = std::ranges::all_of(rule, [](QChar c) { return c.isLower() || c == '-'; });
+    ippAddString(request, IPP_TAG_JOB, keyword ? IPP_TAG_KEYWORD : IPP_TAG_NAME, "job-hold-until", nullptr,
+                 rule.toUtf8().constData());
+    return AnswerTo(request, job);
 }
 
 bool QueueStopped(const QString& queue)

@@ -19,8 +19,14 @@ std::optional<QString> PrintServerSilence();
 
 /// Makes every wait of this thread's default connection to the print server, which Qt's printing uses, end
 /// after the few seconds that a server has to answer: a server that falls silent after it was asked, during a
-/// job, then fails the request instead of holding the program for minutes. Holds until the server changes.
+/// job, then fails the request instead of holding the program for minutes, and only the first of the requests
+/// waits so long. Holds until the server changes.
 void BoundServerWaits();
+
+/// Why the print server counts as silent without being asked again: since the waits of this thread's default
+/// connection were last bounded, one of them ended at its time-out. Those that follow end at once then, until
+/// the waits are bounded again. Nothing where none did.
+std::optional<QString> SilenceSeen();
 
 /// Why the queue takes no job now, or nothing: it refuses jobs, or the server does not answer for it.
 std::optional<QString> QueueRefusal(const QString& queue);
@@ -31,27 +37,51 @@ std::optional<QString> LastJobRefusal();
 /// Whether the server answers for the queue: it is there, and its server runs.
 bool QueueKnown(const QString& queue);
 
-/// The number of the newest job of this user on the queue that the server has had since `since` (seconds since
-/// the epoch), also one that it has done with, or 0.
-int NewestJob(const QString& queue, qint64 since);
+/// The job attribute, of the program's own, that marks each job on paper that it hands over: the server numbers a
+/// job only as Qt's printing hands it over, and does not tell the program the number. By its mark the program
+/// knows its own job among those of other programs of the same user on the same queue.
+inline constexpr char kJobMark[] = "kib-job-mark";
 
-/// Cancels the newest job of this user on the queue that the server has had since `since` (seconds since the
-/// epoch) and not yet finished: a job that Qt's printing handed over although it was given up. The server's
-/// list of the queue's jobs keeps it, as cancelled.
-void CancelNewestJob(const QString& queue, qint64 since);
+/// A job of this user's on the queue that carries the mark.
+struct MarkedJob {
+    bool answered = false; ///< whether the server gave the queue's jobs
+    int id = 0;            ///< 0: the server has no such job
+    int state = 0;         ///< the IPP job state
+};
+MarkedJob FindMarkedJob(const QString& queue, const QString& mark);
 
-/// Cancels the jobs of this user on the queue that the server holds and has had from `since` to `until` (seconds
-/// since the epoch), of numbers above `after`: jobs that Qt's printing handed over and that were told as not
-/// printed, while the server could not be told to cancel them. Whether the server answered.
-bool CancelHeldJobs(const QString& queue, qint64 since, qint64 until, int after);
+/// Cancels the job of this user on the queue that carries the mark and that the server has not finished: a job
+/// that Qt's printing handed over although it was given up. The server's list of the queue's jobs keeps it, as
+/// cancelled.
+void CancelMarkedJob(const QString& queue, const QString& mark);
+
+/// Cancels the job of this user on the queue that carries the mark where the server still holds it: a job told as
+/// not printed that the server could not be told to cancel, or one whose letting go it did not answer. A job that
+/// it let go stays. Whether the server answered.
+bool CancelMarkedJobStillHeld(const QString& queue, const QString& mark);
 
 /// The rule of the queue's own by which it holds each job that it takes ("indefinite", "night", a time of day
-/// and the others), or nothing: it holds none, or the server does not answer for it.
-QString QueueHoldRule(const QString& queue);
+/// and the others), empty where it holds none, or nothing: the server does not answer for it.
+std::optional<QString> QueueHoldRule(const QString& queue);
 
-/// Lets the print server print a job that it holds until it is released. Why it could not, or nothing; also
-/// nothing for a job that the server does not hold, as a server that takes no holds prints at once.
-std::optional<QString> ReleaseJob(int job);
+/// How the print server took a request on a job.
+struct JobAnswer {
+    enum Outcome {
+        Done,
+        Refused,    ///< the server said why not
+        Unanswered, ///< sent, and not answered: the server may have carried it out
+    };
+    Outcome outcome = Done;
+    QString why; ///< the server's reason, or what libcups says of the request that went unanswered
+};
+
+/// Lets the print server print a job that it holds until it is released; also done for a job that the server
+/// does not hold, as a server that takes no holds prints at once.
+JobAnswer ReleaseJob(int job);
+
+/// Has the print server hold the job by the rule of its queue, in place of until it is released. The server goes
+/// by the rule, and still names the job's "job-hold-until" as it was.
+JobAnswer HoldJobBy(int job, const QString& rule);
 
 /// Whether the queue is stopped: it holds the jobs that it takes until it is started again.
 bool QueueStopped(const QString& queue);

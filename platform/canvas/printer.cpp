@@ -11,11 +11,11 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPrintEngine>
 #include <QPrinterInfo>
+#include <QUuid>
 #include <QThread>
 #include <QTimer>
 
@@ -50,19 +50,16 @@ void Configure(QPrinter& printer, const PrinterSelection& selection, const QStri
 /// The CUPS options that Qt's CUPS print engine sends with the job, as names and values one after the other.
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
-/// Has the print server hold the job on paper by `rule` as it takes it; "indefinite" holds it until it is
-/// released: one given up then never reaches the paper, whether or not the server is told to cancel it before it
-/// would print. Holds for the job handed over next, also one whose painter has begun.
-void HoldJob(QPrinter& printer, const QString& rule = "indefinite")
+/// Gives the job on paper handed over next, also one whose painter has begun, the CUPS option `name`.
+void SetJobOption(QPrinter& printer, const QString& name, const QString& value)
 {
     QPrintEngine& engine = *printer.printEngine();
     QStringList options = engine.property(kCupsOptions).toStringList();
-    const QString hold = "job-hold-until";
-    const qsizetype at = options.indexOf(hold);
+    const qsizetype at = options.indexOf(name);
     if (at >= 0 && at % 2 == 0 && at + 1 < options.size())
-        options[at + 1] = rule;
+        options[at + 1] = value;
     else
-        options << hold << rule;
+        options << name << value;
     engine.setProperty(kCupsOptions, options);
 }
 
@@ -130,7 +127,7 @@ void RequireDelivered(const QString& name)
 {
     if (const std::optional<QString> refusal = LastJobRefusal()) {
         // A server that fell silent while the job was handed over.
-        if (const std::optional<QString> silence = PrintServerSilence())
+        if (std::optional<QString> silence = SilenceSeen(); silence || (silence = PrintServerSilence()))
             throw Error(*silence);
         // A queue that went, or a server that stopped, while the job was drawn: libcups then gives no reason
         // of the server's, but whatever the system said last.
@@ -140,21 +137,42 @@ void RequireDelivered(const QString& name)
     }
 }
 
-/// Lets the job that the print server took and holds print, now that it ended well; returns its number. A job
-/// that cannot be released is cancelled, so that it does not wait in the queue for ever.
-int Release(const QString& name, qint64 since)
+/// What the planner is told of a job whose letting go, or its holding by its queue's rule, the server did not answer.
+QString MayHavePrinted(const QString& name)
 {
-    const int job = NewestJob(name, since);
-    if (!job)
-        throw Error(QString("Tiskový server nesděluje, který tisk na tiskárně \"%1\" má uvolnit; tisk neproběhl")
-                        .arg(name));
-    if (const std::optional<QString> why = ReleaseJob(job)) {
+    return QString("Tiskový server %1 neodpověděl, zda tisk na tiskárně \"%2\" uvolnil; tisk mohl proběhnout, jinak "
+                   "se zruší před dalším tiskem")
+        .arg(PrintServerName(), name);
+}
+
+/// Lets the job of the mark that the print server took and holds print, now that it ended well, or has it wait by
+/// the rule that its queue has now, if any; returns its number. A job that cannot be let go is cancelled, so that
+/// it does not wait in the queue for ever.
+int Release(const QString& name, const QString& mark, QString& rule)
+{
+    const MarkedJob found = FindMarkedJob(name, mark);
+    if (!found.id) {
         if (const std::optional<QString> silence = PrintServerSilence())
             throw Error(*silence);
-        CancelNewestJob(name, since);
-        throw Error(QString("Tiskárna \"%1\" tisk neuvolnila: %2").arg(name, *why));
+        throw Error(QString("Tiskový server nesděluje, který tisk na tiskárně \"%1\" má uvolnit; tisk neproběhl")
+                        .arg(name));
     }
-    return job;
+    // The queue's rule may have changed since the job began.
+    const std::optional<QString> queueRule = QueueHoldRule(name);
+    if (!queueRule)
+        throw Error(PrintServerSilence().value_or(Unavailable(name)));
+    rule = *queueRule;
+    // A job that waits until it is released waits so already.
+    if (rule == "indefinite")
+        return found.id;
+    const JobAnswer answer = rule.isEmpty() ? ReleaseJob(found.id) : HoldJobBy(found.id, rule);
+    if (answer.outcome == JobAnswer::Unanswered)
+        throw Error(MayHavePrinted(name));
+    if (answer.outcome == JobAnswer::Refused) {
+        CancelMarkedJob(name, mark);
+        throw Error(QString("Tiskárna \"%1\" tisk neuvolnila: %2").arg(name, answer.why));
+    }
+    return found.id;
 }
 
 } // namespace
@@ -179,9 +197,14 @@ void TPrinter::BeginDoc()
         CancelLeftover();
     }
     Configure(*printer_, selection_, PartialFile(target));
-    // Also where the queue holds jobs by a rule of its own: the rule may change before the job is handed over.
-    if (target.isEmpty())
-        HoldJob(*printer_);
+    // Held until it is released, also where the queue holds jobs by a rule of its own: the job given up, or whose
+    // painter fails as it ends, never reaches the paper, whether or not the server is told to cancel it before it
+    // would print. The queue's rule is given to the job once it has ended well.
+    if (target.isEmpty()) {
+        jobMark_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        SetJobOption(*printer_, "job-hold-until", "indefinite");
+        SetJobOption(*printer_, kJobMark, jobMark_);
+    }
     printer_->setDocName(Title);
     if (target.isEmpty() && (printer_->outputFormat() != QPrinter::NativeFormat || !printer_->isValid()))
         throw Error(Refuses(selection_.name));
@@ -193,8 +216,6 @@ void TPrinter::BeginDoc()
     targetFile_ = target;
     jobPrinter_ = selection_.name;
     jobServer_ = PrintServerName();
-    // The server's clock counts whole seconds: a job made in this second counts as made since.
-    jobStart_ = QDateTime::currentSecsSinceEpoch() - 1;
     // The spooler hears of the job with the first thing drawn, so a job given up before that costs no sheet.
     canvas_.SetEnabled(true);
     changesAtBegin_ = canvas_.Changes();
@@ -222,23 +243,15 @@ void TPrinter::EndDoc()
         return;
     // A job ended with nothing drawn still prints its one sheet, as empty.
     const bool started = Drawn() || canvas_.Handle() != nullptr;
-    // Qt's printing hands the job over here, on the default connection of this thread. A job that ends well
-    // waits by the hold rule that its queue has now, if any: the queue's rule may have changed since the job
-    // began.
-    QString rule;
-    if (targetFile_.isEmpty()) {
+    // Qt's printing hands the job over here, on the default connection of this thread.
+    if (targetFile_.isEmpty())
         BoundServerWaits();
-        rule = QueueHoldRule(jobPrinter_);
-        if (!rule.isEmpty())
-            HoldJob(*printer_, rule);
-    }
     if (!CloseJob() || !started) {
         if (!targetFile_.isEmpty())
             QFile::remove(PartialFile(targetFile_));
         // What the server may have taken of a job on paper is not whole.
         else if (started) {
-            CancelNewestJob(jobPrinter_, jobStart_);
-            LeaveJob();
+            CancelJob();
         }
         throw Error("Tisk se nepodařilo dokončit.");
     }
@@ -252,18 +265,15 @@ void TPrinter::EndDoc()
     }
     if (targetFile_.isEmpty()) {
         int job = 0;
+        QString rule;
         try {
             RequireDelivered(jobPrinter_);
-            job = rule.isEmpty() ? Release(jobPrinter_, jobStart_) : NewestJob(jobPrinter_, jobStart_);
+            job = Release(jobPrinter_, jobMark_, rule);
         } catch (...) {
-            // A server that fell silent, or went, after it took the job holds it still, unreleased or by its
-            // queue's rule: it must not print once the server answers again.
+            // A server that fell silent, or went, after it took the job holds it still, unreleased: it must not
+            // print once the server answers again.
             LeaveJob();
             throw;
-        }
-        if (job) {
-            knownJob_ = job;
-            knownServer_ = jobServer_;
         }
         // A stopped queue keeps the job, which prints once the queue is started again.
         if (QueueStopped(jobPrinter_))
@@ -297,23 +307,30 @@ void TPrinter::Abort()
     // Qt's printing hands a job on paper to the print server as it ends, also one given up, once anything was
     // drawn: the server holds it, and is told to cancel it.
     else if (started) {
-        CancelNewestJob(jobPrinter_, jobStart_);
-        LeaveJob();
+        CancelJob();
     }
+}
+
+void TPrinter::CancelJob()
+{
+    // A server that has just fallen silent is not asked to cancel, which it would not answer: the next job on
+    // paper does it once it answers again.
+    if (!SilenceSeen())
+        CancelMarkedJob(jobPrinter_, jobMark_);
+    LeaveJob();
 }
 
 void TPrinter::LeaveJob()
 {
-    leftover_ = Leftover{jobServer_, jobPrinter_, jobStart_, QDateTime::currentSecsSinceEpoch() + 1,
-                         knownServer_ == jobServer_ ? knownJob_ : 0};
+    leftovers_.push_back({jobServer_, jobPrinter_, jobMark_});
 }
 
 void TPrinter::CancelLeftover()
 {
-    // Another server has jobs of its own under the same numbers.
-    if (leftover_ && leftover_->server == PrintServerName() &&
-        CancelHeldJobs(leftover_->printer, leftover_->since, leftover_->until, leftover_->after))
-        leftover_.reset();
+    // Another server may have been asked meanwhile: its leftovers wait until it is asked again.
+    std::erase_if(leftovers_, [](const Leftover& left) {
+        return left.server == PrintServerName() && CancelMarkedJobStillHeld(left.printer, left.mark);
+    });
 }
 
 QStringList TPrinter::Printers() const

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kib {
 
@@ -75,6 +76,8 @@ private:
     bool CloseJob();
     /// Whether anything was drawn in the job: the print server is handed a job on paper only then.
     bool Drawn() const { return canvas_.Changes() != changesAtBegin_; }
+    /// Cancels the job on paper that has just been given up, and keeps it for `CancelLeftover` all the same.
+    void CancelJob();
     /// Keeps the job that has ended as not printed for `CancelLeftover`: the server may hold it.
     void LeaveJob();
     /// Cancels a job that was told as not printed and that the print server may still hold, once it answers.
@@ -88,25 +91,19 @@ private:
     QString targetFile_;
     QString jobPrinter_;
     QString jobServer_; ///< The print server of a job on paper.
-    qint64 jobStart_ = 0; ///< When the job began, in seconds since the epoch.
+    QString jobMark_;   ///< The mark by which the program knows that job at the server.
     int pageNumber_ = 0;
     quint64 changesAtBegin_ = 0;
     bool delivered_ = false;
     int handedJob_ = 0;
     QString handedJobRule_;
-    /// The newest job that the print server was known to have of this printer, and that server: the server numbers
-    /// the jobs that it takes later above it.
-    int knownJob_ = 0;
-    QString knownServer_;
-    /// A job on paper told as not printed, which the print server may hold since it was not told to cancel it.
+    /// Jobs on paper told as not printed, which the print server may hold since it was not told to cancel them.
     struct Leftover {
         QString server;
         QString printer;
-        qint64 since = 0; ///< seconds since the epoch, as the server's clock counts
-        qint64 until = 0;
-        int after = 0; ///< the newest job known before it
+        QString mark;
     };
-    std::optional<Leftover> leftover_;
+    std::vector<Leftover> leftovers_;
 };
 
 /// How a job that the print server took ended, as far as the program followed it.

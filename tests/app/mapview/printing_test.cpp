@@ -26,6 +26,7 @@
 
 #include "draw/raster/graphic_file_element.h"
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -713,19 +715,6 @@ TEST_F(PrintingTest, AJobOnPaperWaitsHeldUntilTheProgramLetsItGo)
         << "the job handed over ended in the states " << ::testing::PrintToString(states) << " (9 printed, 4 held)";
 }
 
-/// The server's "job-hold-until" of the job.
-std::string JobHoldUntil(int job)
-{
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    ipp_attribute_t* hold = ippFindAttribute(response, "job-hold-until", IPP_TAG_ZERO);
-    const std::string value = hold ? ippGetString(hold, 0, nullptr) : "";
-    ippDelete(response);
-    return value;
-}
-
 // A queue may hold its jobs by a rule of its own ("job-hold-until" among its defaults, such as "night"). The rule
 // that counts is the one that the queue has as the job ends: a job on paper is held until then whatever rule the
 // queue had as it began, and then waits by the queue's rule, or prints where the queue has none.
@@ -740,47 +729,63 @@ TEST_F(PrintingTest, AJobWaitsByTheHoldRuleThatItsQueueHasAsTheJobEnds)
     const auto settled = [](ipp_jstate_t state) {
         return state != IPP_JSTATE_PENDING && state != IPP_JSTATE_PROCESSING;
     };
+    // A time of day twelve hours on holds the job now; of the server's named rules, the one whose hours are these
+    // lets it print at once. The server counts times of day in UTC.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const std::string later = now.addSecs(12 * 3600).toString("hh:mm").toStdString();
+    const std::string atOnce = now.time().hour() >= 6 && now.time().hour() < 18 ? "day-time" : "night";
     struct Case {
         const char* queue;
-        const char* before; ///< the queue's rule as the job begins
-        const char* after;  ///< and as it ends
+        std::string before;      ///< the queue's rule as the job begins
+        std::string after;       ///< and as it ends
         ipp_jstate_t handedOver; ///< the job's state once handed over, before it ends
         ipp_jstate_t ended;      ///< and once it has ended
-        const char* rule;        ///< the rule that the program tells the job to wait by
+        std::string rule;        ///< the rule that the program tells the job to wait by
     };
     const std::vector<Case> cases = {
-        {"KIB_RULE_DROPPED", "night", "no-hold", IPP_JSTATE_HELD, IPP_JSTATE_COMPLETED, ""},
-        {"KIB_RULE_ADDED", "no-hold", "night", IPP_JSTATE_HELD, IPP_JSTATE_HELD, "night"},
+        {"KIB_RULE_DROPPED", later, "no-hold", IPP_JSTATE_HELD, IPP_JSTATE_COMPLETED, ""},
+        {"KIB_RULE_ADDED", "no-hold", later, IPP_JSTATE_HELD, IPP_JSTATE_HELD, later},
         {"KIB_RULE_KEPT", "indefinite", "indefinite", IPP_JSTATE_HELD, IPP_JSTATE_HELD, "indefinite"},
+        // The job goes by the queue's rule, not on held until it is released.
+        {"KIB_RULE_OF_THE_HOUR", "no-hold", atOnce, IPP_JSTATE_HELD, IPP_JSTATE_COMPLETED, atOnce},
     };
+    const auto printed = [](ipp_jstate_t state) { return state > IPP_JSTATE_STOPPED; };
     for (const Case& one : cases) {
         SCOPED_TRACE(one.queue);
         OwnQueue queue(one.queue);
-        queue.Set("job-hold-until-default=" + QString(one.before));
+        queue.Set(QString::fromStdString("job-hold-until-default=" + one.before));
         // Handed over, and then given up, which cancels it.
         BeginDrawnJobOn(one.queue);
-        queue.Set("job-hold-until-default=" + QString(one.after));
+        queue.Set(QString::fromStdString("job-hold-until-default=" + one.after));
         ASSERT_TRUE(Printer().Canvas().Finish());
         EXPECT_EQ(JobStatesOnceAll(one.queue, settled), std::vector<ipp_jstate_t>{one.handedOver})
             << "the job handed over (9 printed, 4 held)";
         Printer().Abort();
         // Ended.
-        queue.Set("job-hold-until-default=" + QString(one.before));
+        queue.Set(QString::fromStdString("job-hold-until-default=" + one.before));
         BeginDrawnJobOn(one.queue);
-        queue.Set("job-hold-until-default=" + QString(one.after));
+        queue.Set(QString::fromStdString("job-hold-until-default=" + one.after));
         Printer().EndDoc();
         EXPECT_TRUE(Printer().Delivered());
         EXPECT_EQ(Printer().HandedJobRule().toStdString(), one.rule);
-        if (*one.rule) {
-            EXPECT_EQ(JobHoldUntil(Printer().HandedJob()), one.rule);
-        }
-        std::vector<ipp_jstate_t> states = JobStatesOnceAll(one.queue, settled);
+        // A job that prints is given the time that it takes.
+        const bool prints = one.ended == IPP_JSTATE_COMPLETED;
+        std::vector<ipp_jstate_t> states = JobStatesOnceAll(one.queue, [&](ipp_jstate_t state) {
+            return prints ? printed(state) : settled(state);
+        });
         std::vector<ipp_jstate_t> expected{one.ended, IPP_JSTATE_CANCELED};
         std::ranges::sort(states);
         std::ranges::sort(expected);
         EXPECT_EQ(states, expected)
             << "the job given up and the one ended (9 printed, 7 cancelled, 4 held)";
     }
+}
+
+/// Sends the program's requests to the print server at `address`.
+void UseServer(const QByteArray& address)
+{
+    qputenv("CUPS_SERVER", address);
+    cupsSetServer(nullptr);
 }
 
 /// A print server of the test's own, which it may stop (SIGSTOP) and whose queues may print through a backend
@@ -837,6 +842,24 @@ public:
         EXPECT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().toStdString();
     }
 
+    /// Has another program of the same user hand the queue a job that the server holds until it is released, and
+    /// gives its number.
+    int PrintHeldElsewhere(const QString& queue) const
+    {
+        QFile text(folder_.Path("elsewhere.txt"));
+        text.open(QFile::WriteOnly);
+        text.write("Jiny program\n");
+        text.close();
+        QProcess lp;
+        lp.start("lp", {"-h", address_, "-d", queue, "-H", "indefinite", text.fileName()});
+        lp.waitForFinished(30000);
+        // "request id is KIB_SHARED-7 (1 file(s))"
+        const QRegularExpressionMatch id =
+            QRegularExpression("-(\\d+) \\(").match(QString::fromUtf8(lp.readAllStandardOutput()));
+        EXPECT_TRUE(id.hasMatch()) << lp.readAllStandardError().toStdString();
+        return id.captured(1).toInt();
+    }
+
     /// It takes connections and says nothing, as a server that hangs.
     void Pause() const { kill(pid_, SIGSTOP); }
     void Resume() const { kill(pid_, SIGCONT); }
@@ -875,13 +898,9 @@ TEST_F(PrintingTest, AJobThatCouldNotBeLetGoIsCancelledOnceTheServerAnswersAgain
     KIB_NEEDS_SERVER(server.Missing());
     const PrinterSelection chosen = Printer().GetPrinter();
     const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
-    const auto moveServer = [](const QString& address) {
-        qputenv("CUPS_SERVER", address.toUtf8());
-        cupsSetServer(nullptr);
-    };
     const std::vector<std::tuple<const char*, std::function<void()>, std::function<void()>>> cases = {
         {"KIB_SILENT", [&] { server.Pause(); }, [&] { server.Resume(); }},
-        {"KIB_GONE", [&] { moveServer("127.0.0.1:1"); }, [&] { moveServer(server.Address()); }},
+        {"KIB_GONE", [&] { UseServer("127.0.0.1:1"); }, [&] { UseServer(server.Address().toUtf8()); }},
     };
     for (const auto& [queue, fall, answer] : cases) {
         SCOPED_TRACE(queue);
@@ -904,6 +923,133 @@ TEST_F(PrintingTest, AJobThatCouldNotBeLetGoIsCancelledOnceTheServerAnswersAgain
             << "the job told as not printed, once the server answers again (4 held, 7 cancelled)";
     }
     EXPECT_EQ(server.Printed(), QStringList());
+}
+
+/// The states of the jobs on the queue by their numbers, once none is waiting or printing, or as they are after 20 s.
+std::map<int, ipp_jstate_t> SettledJobs(const char* queue)
+{
+    std::map<int, ipp_jstate_t> states;
+    for (int wait = 0; wait < 200; ++wait) {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+        states.clear();
+        for (int i = 0; i < count; ++i)
+            states[jobs[i].id] = jobs[i].state;
+        cupsFreeJobs(count, jobs);
+        if (std::ranges::none_of(states, [](const auto& job) {
+                return job.second == IPP_JSTATE_PENDING || job.second == IPP_JSTATE_PROCESSING;
+            }))
+            break;
+        QThread::msleep(100);
+    }
+    return states;
+}
+
+// Another program of the same user may hand jobs to the same queue in the same seconds, and have the server hold
+// them: the program lets go only the job that it handed over itself, and cancels only its own job that could not
+// be let go.
+TEST_F(PrintingTest, AnotherProgramsHeldJobsAreNeitherLetGoNorCancelled)
+{
+    const OwnPrintServer server;
+    KIB_NEEDS_SERVER(server.Missing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    server.AddQueue("KIB_SHARED", "kibpdf:/");
+    // The other program's job comes after this one was handed over, and before it is let go.
+    BeginDrawnJobOn("KIB_SHARED");
+    ASSERT_TRUE(Printer().Canvas().Finish());
+    const int ended = SettledJobs("KIB_SHARED").rbegin()->first;
+    const int heldBeforeTheEnd = server.PrintHeldElsewhere("KIB_SHARED");
+    Printer().EndDoc();
+    EXPECT_EQ(Printer().HandedJob(), ended) << "the job let go";
+    // A job that could not be let go, its server gone; the other program's job came in the same seconds.
+    BeginDrawnJobOn("KIB_SHARED");
+    ASSERT_TRUE(Printer().Canvas().Finish());
+    const int left = SettledJobs("KIB_SHARED").rbegin()->first;
+    const int heldBesideTheLeftover = server.PrintHeldElsewhere("KIB_SHARED");
+    UseServer("127.0.0.1:1");
+    EXPECT_THROW(Printer().EndDoc(), Error);
+    UseServer(server.Address().toUtf8());
+    ChooseQueue("KIB_SHARED");
+    Printer().BeginDoc();
+    Printer().Abort();
+    const std::map<int, ipp_jstate_t> expected = {{ended, IPP_JSTATE_COMPLETED},
+                                                  {heldBeforeTheEnd, IPP_JSTATE_HELD},
+                                                  {left, IPP_JSTATE_CANCELED},
+                                                  {heldBesideTheLeftover, IPP_JSTATE_HELD}};
+    EXPECT_EQ(SettledJobs("KIB_SHARED"), expected)
+        << "jobs " << ended << " and " << left << " of the program's, the others held by another program (9 printed, "
+        << "7 cancelled, 4 held)";
+}
+
+/// A stand-in for the print server that hangs at the first request to let a job go (tests/fixtures/cups/
+/// hang-at-release): while it lives, the program's requests go to it.
+class HangingAtRelease {
+public:
+    /// `mode` "answered": the server lets the job go, and its answer is kept back; "lost": the request never
+    /// reaches it.
+    HangingAtRelease(const QString& server, const QString& mode, int seconds) : before_(qgetenv("CUPS_SERVER"))
+    {
+        process_.start(SourcePath("tests/fixtures/cups/hang-at-release"), {server, mode, QString::number(seconds)});
+        process_.waitForReadyRead(10000);
+        address_ = QString::fromUtf8(process_.readLine()).trimmed();
+        UseServer(address_.toUtf8());
+    }
+    ~HangingAtRelease()
+    {
+        UseServer(before_);
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    HangingAtRelease(const HangingAtRelease&) = delete;
+    HangingAtRelease& operator=(const HangingAtRelease&) = delete;
+
+    const QString& Address() const { return address_; }
+
+private:
+    QByteArray before_;
+    QProcess process_;
+    QString address_;
+};
+
+// A server that hangs as it is asked to let the job go may have let it go or not, and the program cannot know
+// which while it does not answer: the job is told as one that may have printed, never as one that did not, and is
+// cancelled as the next job begins only where the server still holds it.
+TEST_F(PrintingTest, AJobWhoseLettingGoIsNotAnsweredIsToldAsOneThatMayHavePrinted)
+{
+    const OwnPrintServer server;
+    KIB_NEEDS_SERVER(server.Missing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    constexpr int kHang = 16;
+    for (const auto& [mode, fate] : {std::pair{"answered", IPP_JSTATE_COMPLETED}, {"lost", IPP_JSTATE_CANCELED}}) {
+        SCOPED_TRACE(mode);
+        const QString queue = QString("KIB_HANGING_%1").arg(mode).toUpper();
+        server.AddQueue(queue, "kibpdf:/");
+        const HangingAtRelease standIn(server.Address(), mode, kHang);
+        BeginDrawnJobOn(queue);
+        QElapsedTimer clock;
+        clock.start();
+        QString told;
+        try {
+            Printer().EndDoc();
+        } catch (const Error& error) {
+            told = error.Text();
+        }
+        EXPECT_EQ(told.toStdString(), QString("Tiskový server %1 neodpověděl, zda tisk na tiskárně \"%2\" uvolnil; "
+                                              "tisk mohl proběhnout, jinak se zruší před dalším tiskem")
+                                          .arg(standIn.Address(), queue)
+                                          .toStdString());
+        EXPECT_FALSE(Printer().Delivered());
+        // The next job begins once the server answers again.
+        QThread::msleep(std::max<qint64>(0, kHang * 1000 - clock.elapsed() + 500));
+        ChooseQueue(queue);
+        Printer().BeginDoc();
+        Printer().Abort();
+        const std::map<int, ipp_jstate_t> states = SettledJobs(queue.toUtf8().constData());
+        ASSERT_EQ(states.size(), 1u);
+        EXPECT_EQ(states.begin()->second, fate) << "9 printed, 7 cancelled, 4 held";
+    }
 }
 
 // What the server does with a job that it took is told once it is known: a backend that fails, whether the server
@@ -1073,7 +1219,8 @@ TEST_F(PrintingTest, AServerThatFallsSilentDuringTheJobHoldsTheProgramNoLonger)
         }
         const qint64 seconds = clock.elapsed() / 1000;
         server.Resume();
-        EXPECT_LT(seconds, 30) << "the job " << what << " waited " << seconds << " s for a silent server";
+        // One wait of 5 s for the server's answer, and not one for each of the requests that follow.
+        EXPECT_LT(seconds, 12) << "the job " << what << " waited " << seconds << " s for a silent server";
         EXPECT_FALSE(Printer().Printing());
         EXPECT_FALSE(Printer().Delivered());
         if (std::string(what) == "ended") {

@@ -231,6 +231,25 @@ class PrintServer:
                                 text=True, timeout=60)
         return listed.stdout.split("\n")[:-1]
 
+    def hold_elsewhere(self, queue):
+        """Has another program of the same user hand the queue a job that the server holds until it is released;
+        gives its number."""
+        text = os.path.join(self.out, "..", "elsewhere.txt")
+        with open(text, "w") as made:
+            made.write("Jiny program\n")
+        done = subprocess.run(["lp", "-h", self.address, "-d", queue, "-H", "indefinite", text], capture_output=True,
+                              text=True, timeout=60)
+        found = re.search(r"-(\d+) \(", done.stdout)
+        if not found:
+            fail("lp did not hand over another program's held job: " + done.stderr)
+        return found.group(1)
+
+    def holds(self, queue, job):
+        """Whether the server still has the job of the queue and has not done with it."""
+        listed = subprocess.run(["lpstat", "-h", self.address, "-o", queue], capture_output=True, text=True,
+                                timeout=60)
+        return any(line.split()[:1] == ["%s-%s" % (queue, job)] for line in listed.stdout.splitlines())
+
     def jobs(self):
         return sorted(name for name in os.listdir(self.out) if re.fullmatch(r"job-\d+\.pdf", name))
 
@@ -766,6 +785,34 @@ Close()
 """
 
 
+def release_unanswered(screen, program_folder, environment, log, server):
+    """The view on the queue of a server that hangs as it is asked to let the job go, after it let it go: the job
+    must be told as one that may have printed, not as one that did not, and it prints."""
+    stand_in = subprocess.Popen([os.path.join(SOURCE_FOLDER, "tests/fixtures/cups/hang-at-release"), server.address,
+                                 "answered", "15"], stdout=subprocess.PIPE, text=True)
+    program = None
+    try:
+        address = stand_in.stdout.readline().strip()
+        program = Program(screen, program_folder, dict(environment, CUPS_SERVER=address), log)
+        viewer, _ = program.open_view()
+        jobs = server.jobs()
+        program.print_from(viewer)
+        window, title, text = program.box("telling that the server did not answer as the job was let go")
+        told = ("Problémy s tiskem: Tiskový server %s neodpověděl, zda tisk na tiskárně \"%s\" uvolnil; tisk mohl "
+                "proběhnout, jinak se zruší před dalším tiskem" % (address, QUEUE))
+        if text != told:
+            fail("a job whose letting go the server did not answer is told as %s %r, not %r" % (title, text, told))
+        program.answer(window)
+        screen.wait_until(lambda: server.jobs() != jobs, "the job that the server let go does not print")
+        program.close()
+        program = None
+    finally:
+        if program:
+            program.end()
+        stand_in.kill()
+        stand_in.wait()
+
+
 def script_prints(program_folder, environment, folder, server, queue, error):
     """A script's own job (TDynamicPrint) on the queue: EndDoc must leave the Error that tells whether it printed,
     0 with the job printed by then, 6 for a job that the queue took and did not print; NewPage after it, 3."""
@@ -1121,6 +1168,7 @@ def main():
         script_prints(program_folder, environment, folder, server, QUEUE, 0)
         server.fail_backend(OTHER_QUEUE)
         script_prints(program_folder, environment, folder, server, OTHER_QUEUE, 6)
+        release_unanswered(screen, program_folder, environment, log, server)
         program = Program(screen, program_folder, environment, log)
         # The sheet, for a print whose dialog stays open, is made where the view's viewer does not cover the map.
         sheet_viewer = make_sheet(program, screen, sheet, indexed=True)
@@ -1182,25 +1230,39 @@ def main():
         still_in_queue(program, screen, server, viewer)
         print_cancelled_in_dialog(program, screen, server, sheet_viewer)
         # A queue that holds its jobs by a rule of its own: the job waits by it, which is no trouble of the print's.
-        server.admin("lpadmin", "-p", QUEUE, "-o", "job-hold-until-default=night")
+        # A time of day twelve hours on, in UTC as the server counts it, holds the job whatever the hour of the run.
+        later = time.strftime("%H:%M", time.gmtime(time.time() + 12 * 3600))
+        server.admin("lpadmin", "-p", QUEUE, "-o", "job-hold-until-default=" + later)
         print_fails(program, screen, server, viewer, "Tisk čeká ve frontě tiskárny \"%s\" podle jejího pravidla "
-                    "\"night\"" % QUEUE, "a job that the queue holds until night by its rule")
+                    "\"%s\"" % (QUEUE, later), "a job that the queue holds until later by its rule")
         if server.idle():
-            fail("the job that the queue holds until night by its rule is not in the queue")
+            fail("the job that the queue holds until later by its rule is not in the queue")
         server.admin("lpadmin", "-p", QUEUE, "-o", "job-hold-until-default=no-hold")
         server.admin("cancel", "-a", QUEUE)
         # The server falls silent while the print dialog of the sheet is open, after the print has asked it: the
         # job's end is told within seconds, not after libcups' minutes, and nothing prints once the server runs.
+        # Another program of the same user hands the queue a job that the server holds, in the same seconds.
         jobs = server.jobs()
-        print_fails_in_dialog(program, screen, server, sheet_viewer, lambda: os.kill(int(server.pid), signal.SIGSTOP),
+        elsewhere = []
+
+        def held_elsewhere_and_silent():
+            elsewhere.append(server.hold_elsewhere(QUEUE))
+            os.kill(int(server.pid), signal.SIGSTOP)
+        print_fails_in_dialog(program, screen, server, sheet_viewer, held_elsewhere_and_silent,
                               "a print server that fell silent while the print dialog was open",
                               "Problémy s tiskem: " + silent)
         os.kill(int(server.pid), signal.SIGCONT)
         program.no_box("after the print server runs again")
         if server.jobs() != jobs:
             fail("the job whose server fell silent printed %s" % sorted(set(server.jobs()) - set(jobs)))
-        # The queue goes while the print dialog of the sheet is open, and then it is gone before a print starts.
-        print_fails_in_dialog(program, screen, server, sheet_viewer, lambda: server.admin("lpadmin", "-x", QUEUE),
+        # The queue goes while the print dialog of the sheet is open, and then it is gone before a print starts. The
+        # print has begun by then, and with it the cancel of the job whose server fell silent: the other program's
+        # held job stays.
+        def other_job_kept_and_queue_gone():
+            if not server.holds(QUEUE, elsewhere[0]):
+                fail("another program's job held on the queue is gone, cancelled with the job whose server fell silent")
+            server.admin("lpadmin", "-x", QUEUE)
+        print_fails_in_dialog(program, screen, server, sheet_viewer, other_job_kept_and_queue_gone,
                               "a queue that went while the print dialog was open")
         print_fails(program, screen, server, viewer, "Problémy s přípravou tisku: Tiskárna \"%s\" není k dispozici"
                     % QUEUE, "a queue that is gone")
