@@ -285,16 +285,13 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
 {
     if (layer.FLayer.isEmpty())
         return;
-    if (!layer.GetTileMatrixSetLink()) {
-        layer.FLoadTileMatrixOnly = true;
-        layer.LoadCapabilities(Stop());
-        if (layer.FError == Tgis_WMSLayer::kFetchFailed)
-            return ReportConnection(layer, layer.FFailure);
-        // Capabilities that are no XML, no capabilities, or without the layer's S-JTSK set: the layer would
-        // stay out of the map without a word.
-        if (layer.FError != Tgis_WMSLayer::kNoError)
-            return ReportMissing(layer, layer.FFailure);
-    }
+    layer.FindTileMatrixSetLink(Stop());
+    if (layer.FError == Tgis_WMSLayer::kFetchFailed)
+        return ReportConnection(layer, layer.FFailure);
+    // Capabilities that are no XML, no capabilities, or without the layer's S-JTSK set: the layer would stay
+    // out of the map without a word.
+    if (layer.FError != Tgis_WMSLayer::kNoError)
+        return ReportMissing(layer, layer.FFailure);
     TGis_ZarnoTilesMatrixSetLink* link = layer.GetTileMatrixSetLink();
     TGis_ZarnoTilesMatrixSet* set = link ? link->GetMatrixSet() : nullptr;
     TDevice* device = GetDevice();

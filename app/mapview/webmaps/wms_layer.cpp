@@ -234,12 +234,35 @@ void Tgis_WMSLayer::SetLoadInfo(bool /*load*/)
     LoadCapabilities([script] { return script && script->BreakWork(); });
 }
 
+QString Tgis_WMSLayer::ReadSettings() const
+{
+    return FURL + '\n' + FLayer + '\n' + FAuthKey;
+}
+
+void Tgis_WMSLayer::FindTileMatrixSetLink(const WebStop& stop)
+{
+    const bool changed = !FLinkSoughtFor.isEmpty() && FLinkSoughtFor != ReadSettings();
+    if (!changed && GetTileMatrixSetLink())
+        return;
+    if (!changed && !FLinkSoughtFor.isEmpty() && !FLinkFound) {
+        FError = kNoLink;
+        return;
+    }
+    // A link of other settings is no link of these, whatever the read finds.
+    if (changed)
+        FTileMatrixSetLink = nullptr;
+    FLoadTileMatrixOnly = true;
+    LoadCapabilities(stop);
+}
+
 void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
 {
     if (!FWMTS)
         return;
     FError = kNoError;
     FFailure.clear();
+    FLinkSoughtFor.clear();
+    FLinkFound = false;
     const WebAnswer answer =
         FetchOverHttp(RequestAddress(FURL, KeyPart() + "service=WMTS&version=1.0.0&request=GetCapabilities"),
                       WebAsk::Capabilities, stop);
@@ -328,6 +351,8 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
         auto* link = layer ? layer->FindElementClass<TGis_ZarnoTilesMatrixSetLink>() : nullptr;
         // The link stays with its layer entity; the layer only points at it.
         FTileMatrixSetLink = link;
+        FLinkSoughtFor = ReadSettings();
+        FLinkFound = link != nullptr;
         if (!link) {
             FError = kNoLink;
             FFailure = "Služba " + AddressForMessages(FURL) +

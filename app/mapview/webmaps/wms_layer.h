@@ -26,6 +26,12 @@ public:
     void SetLoadInfo(bool load);
     /// The same; the read ends when `stop` answers true.
     void LoadCapabilities(const WebStop& stop);
+    /// What a drawing of a WMTS needs first: the link of Layer to its tile matrix set. The capabilities are
+    /// read for it when the layer has none, or its address, Layer or AuthKey have changed since the read that
+    /// found it. What that read found stands for those settings, a link or none (Error 15), so that the
+    /// service is not asked for its capabilities, often megabytes, at each drawing; a read that failed (Error
+    /// 1 to 3) found nothing, and the next drawing reads again. LoadInfo reads again whenever it is written.
+    void FindTileMatrixSetLink(const WebStop& stop);
     double GetMinOfflinePix();
 
     TGis_ZarnoTilesMatrixSetLink* GetTileMatrixSetLink();
@@ -64,7 +70,13 @@ public:
     QString FReportedFailure;
 
 private:
+    /// The settings that the capabilities are asked for with.
+    QString ReadSettings() const;
+
     Ref<TGis_ZarnoTilesMatrixSetLink> FTileMatrixSetLink;
+    /// The settings of the last read for the link that got capabilities; empty when there was none.
+    QString FLinkSoughtFor;
+    bool FLinkFound = false;
 };
 
 } // namespace kib

@@ -6,7 +6,8 @@ with a picture of one colour, the others fail, each in its own way: with an erro
 with bytes that are no picture, with tiles in no S-JTSK set (a WMTS), with nothing (no server on the port), by
 sending each request back to itself, and slowly (past the program's time-out).
 
-The good layer must show its colour in the map, and go on showing it. Each failing service must be told to the
+The good layer must show its colour in the map, and go on showing it. Zoomed out and in by the wheel, the map
+is drawn again without asking the WMTS services for their capabilities again. Each failing service must be told to the
 planner: a warning in the dialog when its layers are asked for, and the line "Webová mapa … chybí: …" in the
 protocol once its layer is drawn. While the slow service keeps the map waiting, the window must keep answering:
 a menu opens. The project is then saved from the menu Soubor, and its data file must hold the nine layers and
@@ -219,6 +220,31 @@ def map_drawn_over(screen, window):
     return served + tiled > 1000 and dark > 1000
 
 
+def capabilities_asked(service):
+    return sum("request=getcapabilities" in path.lower() for path in service.requests)
+
+
+def capabilities_kept(screen, window, drawn, tiled):
+    """The map zoomed out and in again by the mouse wheel, each view drawn whole (the WMS `drawn` asked for its
+    pictures again): the WMTS services `tiled`, whose capabilities were read when their layers were first drawn,
+    are not asked for them again, also the one whose capabilities give its layer nothing to draw."""
+    left, top, width, height = screen.geometry(window)
+    region = (left + 50, top + 140, width - 50, height - 180)
+    asked = [capabilities_asked(service) for service in tiled]
+    for button in (5, 4):
+        maps = len(drawn.get_maps())
+        before = screen.settled(*region, what="the map before the wheel turns")
+        screen.point(left + width // 2, top + height // 2)
+        screen.xdotool("click", str(button))
+        screen.wait_until(lambda: len(drawn.get_maps()) > maps and not drawn.answering,
+                          "the map is not drawn again as the wheel turns")
+        screen.wait_until(lambda: screen.shot_bytes(*region) != before, "the map does not change as the wheel turns")
+    now = [capabilities_asked(service) for service in tiled]
+    if now != asked:
+        fail("drawing the map again asks the WMTS services for their capabilities again: %s requests, not %s"
+             % (now, asked))
+
+
 def tree_besides(model, left_out):
     """The file's elements in the order of its tree, depth first, without the elements of the classes left out."""
     children = {child for _, _, kids in model.elements.values() for child in kids}
@@ -425,6 +451,7 @@ def main():
         # asks again.
         screen.wait_until(lambda: not services["slow"].answering, "the program does not give the slow service up",
                           patience=3 * SLOW)
+        capabilities_kept(screen, main_window, services["good"], (services["tiles"], services["mercator tiles"]))
         protocol = save_protocol(screen, os.path.join(folder, "protokol.txt"))
         if KEEP:
             os.makedirs(KEEP, exist_ok=True)

@@ -740,6 +740,74 @@ TEST_F(WebMaps, AWmtsLayerWhoseCapabilitiesGiveItNothingToDrawIsToldOnceWithTheR
     }
 }
 
+// The capabilities of a WMTS are often megabytes: a drawing reads them only when the last read found nothing.
+TEST_F(WebMaps, AWmtsLayersCapabilitiesAreReadAgainOnlyAfterAFailureOrAChangeOfItsSettings)
+{
+    // What the service answers for its capabilities; its tiles are pictures.
+    QByteArray capabilities = Capabilities("EPSG:3857");
+    QByteArray head = "HTTP/1.1 200 OK";
+    ScriptedServer server([&](const QByteArray& request) {
+        return request.contains("GetCapabilities") ? Sending{.head = head, .body = capabilities}
+                                                   : Sending{.body = test::PngBytes(256, 256)};
+    });
+    const auto read = [&] { return int(server.requests.filter("GetCapabilities").size()); };
+    interpret->FStoreDirectory = folder.Path("Store");
+    ForceDirectories(interpret->FStoreDirectory);
+    const auto page = New<test::TestDevice>(200, 200);
+    const auto layer = Layer(server.Url(), true);
+    layer->FLayer = "a";
+    // Three views, as a planner pans: `wanted` is the layer's Error after each drawing.
+    const auto pan = [&](int wanted) {
+        for (int view = 0; view < 3; ++view) {
+            page->GetProjection()->ChangeProjectionByRect({-10.0 + 20 * view, -50, 150.0 + 20 * view, 110},
+                                                          page->GetPage());
+            Draw(*page, *layer);
+            EXPECT_EQ(layer->FError, wanted) << view;
+        }
+    };
+
+    // No set in S-JTSK: found once, and told once.
+    world.received.clear();
+    pan(Tgis_WMSLayer::kNoLink);
+    EXPECT_EQ(read(), 1);
+    EXPECT_EQ(Saying(world.received, "Webová mapa orto chybí: Služba " + server.Url() +
+                                         " nenabízí vrstvě a sadu dlaždic v S-JTSK (EPSG:5514)"),
+              1);
+
+    // The service now has one, and the layer is drawn once its address changes, or LoadInfo is written.
+    capabilities = Capabilities("EPSG:5514");
+    layer->FURL = server.Url() + "?";
+    pan(Tgis_WMSLayer::kNoError);
+    EXPECT_EQ(read(), 2);
+    EXPECT_FALSE(server.requests.filter("GetTile").isEmpty());
+    layer->SetLoadInfo(true);
+    pan(Tgis_WMSLayer::kNoError);
+    EXPECT_EQ(read(), 3);
+
+    // Another Layer, which the service does not offer, is read for; so is the layer's own again.
+    layer->FLayer = "b";
+    pan(Tgis_WMSLayer::kNoLink);
+    EXPECT_EQ(read(), 4);
+    layer->FLayer = "a";
+    pan(Tgis_WMSLayer::kNoError);
+    EXPECT_EQ(read(), 5);
+
+    // Another key: the link found with the old one is not drawn with the new, which the service refuses. A
+    // failed read finds nothing, and each drawing asks again, until the service answers.
+    layer->FAuthKey = "novy";
+    head = "HTTP/1.1 503 Service Unavailable";
+    pan(Tgis_WMSLayer::kFetchFailed);
+    EXPECT_EQ(read(), 8);
+    EXPECT_THAT(server.requests.filter("GetTile").filter("authkey=novy"), testing::IsEmpty());
+    capabilities = "<html><body>Údržba</body></html>";
+    head = "HTTP/1.1 200 OK";
+    pan(Tgis_WMSLayer::kNoCapabilities);
+    EXPECT_EQ(read(), 11);
+    capabilities = Capabilities("EPSG:5514");
+    pan(Tgis_WMSLayer::kNoError);
+    EXPECT_EQ(read(), 12);
+}
+
 TEST_F(WebMaps, ARequestEndsAtItsWholeTimeLimitAndAtABreak)
 {
     const ScopedValue limits(WebMapLimit, WebMapLimits{.requestSeconds = 1});
