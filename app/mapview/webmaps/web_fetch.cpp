@@ -6,6 +6,7 @@
 #include "kernel/text/path_utils.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -80,6 +81,11 @@ private:
 
 void LimitReadAhead(QNetworkReply& reply, qint64 bytes)
 {
+    reply.setReadBufferSize(bytes);
+    // Qt starts a request with a body by a call that it has only queued, and the size set before is lost. Set
+    // again only once the request had gone out, it came too late whenever the program was busy then: the
+    // thread of the network had read the whole answer meanwhile. The start, made here, meets the size at once.
+    QCoreApplication::sendPostedEvents(&reply, QEvent::MetaCall);
     reply.setReadBufferSize(bytes);
     const auto again = [&reply, bytes] { reply.setReadBufferSize(bytes); };
     QObject::connect(&reply, &QNetworkReply::requestSent, &reply, again);

@@ -82,7 +82,8 @@ private:
 /// Holds what the network reads ahead of the reader of `reply` to about `bytes`, so that an answer that the
 /// reader refuses at its limit has not been taken in far past it. Qt forgets a size set while a request with
 /// a body (a POST) is still being started, and then reads the whole answer as fast as the server sends it, so
-/// the size is set again once the request has gone out and once the answer's head has come.
+/// the request is started here, and the size set again; also once the request has gone out and once the
+/// answer's head has come, for a body that comes later.
 void LimitReadAhead(QNetworkReply& reply, qint64 bytes);
 
 /// The address without its query, as messages name it: the query may hold an access key.

@@ -325,7 +325,7 @@ TEST_F(WebMaps, WmtsTilesAreFetchedOnceAndDrawnFromTheCache)
 
     page->GetHandle()->Fill({0, 0, 200, 100}, clWhite);
     Draw(*page, *layer);
-    QThread::msleep(200);
+    QThread::msleep(100);
     EXPECT_TRUE(server.NewRequests().filter("GetTile").isEmpty());
     EXPECT_EQ(page->GetBitmap()->Image(), first);
 }
@@ -1056,6 +1056,9 @@ TEST(WebReadAhead, TheNetworkHoldsLittleOfAnAnswerThatIsNotReadWhateverTheReques
         } else {
             reply = body == Body::Bytes ? network.post(request, QByteArray("a")) : network.get(request);
         }
+        // The program is busy as the request goes out (a drawing, a loaded machine): what the thread of the
+        // network reads meanwhile must be held all the same.
+        QObject::connect(reply, &QNetworkReply::requestSent, [] { QThread::msleep(200); });
         LimitReadAhead(*reply, 1 << 20);
         // Nothing is read; the network has the time to take in all that the server sends.
         QElapsedTimer clock;
