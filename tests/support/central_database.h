@@ -68,6 +68,13 @@ public:
         return {.userName = "kib", .password = "", .alias = "CentralUnresolved"};
     }
     static QString UnresolvedHost() { return "central.kib-test.example"; }
+    /// The data source CentralNamed: the database of CentralTest on the test server, named by that host name,
+    /// which a resolver of the test's own answers with 127.0.0.1.
+    static Login NamedLogin(const QString& userName, const QString& password)
+    {
+        Sources();
+        return {.userName = userName, .password = password, .alias = "CentralNamed"};
+    }
     /// The same name as an Oracle's data source gives it, a TNS name that its driver resolves, not the system.
     static Login TnsNameLogin()
     {
@@ -136,6 +143,9 @@ private:
                    QString::number(SilentPort()) + "\nDatabase=kib\nUsername=kib\n";
             ini += "[CentralUnresolved]\nDriver=PostgreSQL Unicode\nServername=" + UnresolvedHost() +
                    "\nPort=5432\nDatabase=kib\nUsername=kib\n";
+            ini += "[CentralNamed]\nDriver=PostgreSQL Unicode\nServername=" + UnresolvedHost() +
+                   "\nPort=" + qEnvironmentVariable("KIB_TEST_POSTGRES_PORT") +
+                   "\nDatabase=" + made.names.front() + '\n';
             ini += "[CentralTnsName]\nDriver=Oracle in instantclient\nServerName=" + UnresolvedHost() + '\n';
             ini += "[CentralOtherProtocol]\nDriver=PostgreSQL Unicode\nServername=127.0.0.1\nPort=" +
                    QString::number(AnsweringPort("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n")) +

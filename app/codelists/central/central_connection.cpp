@@ -6,6 +6,7 @@
 #include "platform/core/prompt.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -147,12 +148,41 @@ constexpr std::chrono::seconds kLateAnswer{5};
 
 /// The sockets that the login opened to the data source's server: the connection's. Where the data source names
 /// its server otherwise than by a host (an Oracle's by a TNS name), all that the login opened.
-std::vector<OpenSocket> OpenedSince(const std::vector<OpenSocket>& before, const QString& alias)
+std::vector<OpenSocket> OpenedSince(const std::vector<OpenSocket>& before, const ServerAddress& server,
+                                    const std::vector<ResolvedHost>& hosts)
 {
     std::vector<OpenSocket> opened = OpenSockets();
     std::erase_if(opened, [&](const OpenSocket& socket) { return std::ranges::find(before, socket) != before.end(); });
-    std::vector<OpenSocket> toServer = SocketsTo(opened, DataSourceServer(alias));
+    std::vector<OpenSocket> toServer = SocketsTo(opened, server, hosts);
     return toServer.empty() ? opened : toServer;
+}
+
+/// A value of a connection string: in braces, where a brace that closes is doubled.
+QString Braced(const QString& value)
+{
+    return '{' + QString(value).replace("}", "}}") + '}';
+}
+
+/// PostgreSQL's driver takes the password and its options in braces, but the data source and the user name
+/// only as they stand.
+bool PlainValue(const QString& value)
+{
+    return value == value.trimmed() && !value.contains(QRegularExpression("[;{}=]"));
+}
+
+/// The data source with the login, and the driver's option "pqopt" in place of the data source's own.
+QString ConnectionString(const Login& login, const QString& pqopt)
+{
+    return "DSN=" + login.alias + ";UID=" + login.userName + ";PWD=" + Braced(login.password) +
+           ";pqopt=" + Braced(pqopt) + ';';
+}
+
+SQLRETURN DriverConnect(const Handle& connection, const QString& text)
+{
+    SQLWCHAR completed[1024] = {};
+    SQLSMALLINT length = 0;
+    return SQLDriverConnectW(connection, nullptr, Wide(text), SQLSMALLINT(text.size()), completed,
+                             SQLSMALLINT(std::size(completed)), &length, SQL_DRIVER_NOPROMPT);
 }
 
 /// Whether the driver has found the connection gone. A driver that cannot tell refuses the attribute.
@@ -194,19 +224,28 @@ void CentralConnection::Connect(const Login& login)
     QElapsedTimer clock;
     clock.start();
     // The drivers bound their wait for the server, not the resolver's for its address.
-    if (const std::optional<QString> host =
-            HostNotResolvedWithin(DataSourceServer(login.alias), std::chrono::seconds(seconds)))
+    const ServerAddress server = DataSourceServer(login.alias);
+    const ServerLookup lookup = LookUpWithin(server, std::chrono::seconds(seconds));
+    if (lookup.unanswered)
         throw CentralDatabaseError(QString("Adresu serveru databáze %1 (%2) se nepodařilo zjistit do %3 s.")
-                                       .arg(login.alias, *host, QString::number(seconds)));
+                                       .arg(login.alias, *lookup.unanswered, QString::number(seconds)));
     // A server that takes the connection and never answers would hold the login for good. A driver that
     // cannot bound its login refuses the attribute, and logs in as before. The look-up took its part of the
     // time.
     const qint64 left = std::max<qint64>(seconds - clock.elapsed() / 1000, 1);
     SQLSetConnectAttrW(connection, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(left)), 0);
     const std::vector<OpenSocket> before = OpenSockets();
-    if (!SQL_SUCCEEDED(SQLConnectW(connection, Wide(login.alias), ShortLength(login.alias),
-                                   Wide(login.userName), ShortLength(login.userName), Wide(login.password),
-                                   ShortLength(login.password)))) {
+    // A driver that is given the addresses found does not ask the resolver again, which would take its time
+    // once more.
+    const QString pqopt = PlainValue(login.alias) && PlainValue(login.userName)
+                              ? PqoptWithAddresses(server, lookup.hosts)
+                              : QString();
+    const SQLRETURN connected =
+        pqopt.isEmpty()
+            ? SQLConnectW(connection, Wide(login.alias), ShortLength(login.alias), Wide(login.userName),
+                          ShortLength(login.userName), Wide(login.password), ShortLength(login.password))
+            : DriverConnect(connection, ConnectionString(login, pqopt));
+    if (!SQL_SUCCEEDED(connected)) {
         QString reason = connection.LastError();
         if (!login.password.isEmpty())
             reason.replace(login.password, "***");
@@ -215,7 +254,7 @@ void CentralConnection::Connect(const Login& login)
                           .arg(login.alias, QString::number(seconds));
         throw CentralDatabaseError(reason);
     }
-    session->watch.emplace(OpenedSince(before, login.alias));
+    session->watch.emplace(OpenedSince(before, server, lookup.hosts));
     session_ = std::move(session);
     login_ = login;
 }

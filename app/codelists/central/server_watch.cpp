@@ -93,7 +93,11 @@ ServerAddress DataSourceServer(const QString& alias)
         if (!server.host.isEmpty())
             break;
     }
-    server.ownNames = ProfileValue(alias, "Driver").contains("Oracle", Qt::CaseInsensitive);
+    const QString driver = ProfileValue(alias, "Driver");
+    server.ownNames = driver.contains("Oracle", Qt::CaseInsensitive);
+    server.takesAddresses = driver.contains("PostgreSQL", Qt::CaseInsensitive) ||
+                            driver.contains("psqlodbc", Qt::CaseInsensitive);
+    server.driverOptions = ProfileValue(alias, "pqopt");
     bool number = false;
     const int port = ProfileValue(alias, "Port").toInt(&number);
     if (number && port > 0)
@@ -103,51 +107,106 @@ ServerAddress DataSourceServer(const QString& alias)
 
 namespace {
 
+/// The addresses of one name as numbers, in the resolver's order, each once.
+QStringList NumericAddresses(const QByteArray& name)
+{
+    QStringList found;
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* answer = nullptr;
+    if (getaddrinfo(name.constData(), nullptr, &hints, &answer) != 0)
+        return found;
+    for (const addrinfo* each = answer; each; each = each->ai_next) {
+        char text[NI_MAXHOST] = {};
+        const bool numeric =
+            getnameinfo(each->ai_addr, each->ai_addrlen, text, sizeof(text), nullptr, 0, NI_NUMERICHOST) == 0;
+        if (numeric && !found.contains(QString::fromLatin1(text)))
+            found << QString::fromLatin1(text);
+    }
+    freeaddrinfo(answer);
+    return found;
+}
+
 /// The look-up runs on a thread of its own, which the resolver ends in its own time when nobody waits any
-/// longer.
-bool ResolvesBy(const QString& host, std::chrono::steady_clock::time_point deadline)
+/// longer. Nothing when it has not answered by then.
+std::optional<QStringList> ResolvedBy(const QString& host, std::chrono::steady_clock::time_point deadline)
 {
     struct Lookup {
         std::mutex mutex;
         std::condition_variable done;
         bool answered = false;
+        QStringList addresses;
     };
     const auto lookup = std::make_shared<Lookup>();
     std::thread([lookup, name = host.toUtf8()] {
-        addrinfo hints{};
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
-        if (getaddrinfo(name.constData(), nullptr, &hints, &found) == 0)
-            freeaddrinfo(found);
+        QStringList addresses = NumericAddresses(name);
         {
             const std::lock_guard lock(lookup->mutex);
             lookup->answered = true;
+            lookup->addresses = std::move(addresses);
         }
         lookup->done.notify_all();
     }).detach();
     std::unique_lock lock(lookup->mutex);
-    return lookup->done.wait_until(lock, deadline, [&] { return lookup->answered; });
+    if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->answered; }))
+        return std::nullopt;
+    return lookup->addresses;
 }
 
 } // namespace
 
-std::optional<QString> HostNotResolvedWithin(const ServerAddress& server, std::chrono::milliseconds within)
+ServerLookup LookUpWithin(const ServerAddress& server, std::chrono::milliseconds within)
 {
+    ServerLookup lookup;
     if (server.host.isEmpty() || server.host.startsWith('/') || server.ownNames)
-        return std::nullopt;
+        return lookup;
     const auto deadline = std::chrono::steady_clock::now() + within;
     for (const QString& each : server.host.split(',', Qt::SkipEmptyParts)) {
         const QString host = each.trimmed();
-        if (!ResolvesBy(host, deadline))
-            return host;
+        const std::optional<QStringList> addresses = ResolvedBy(host, deadline);
+        if (!addresses) {
+            lookup.unanswered = host;
+            return lookup;
+        }
+        lookup.hosts.push_back({host, *addresses});
     }
-    return std::nullopt;
+    return lookup;
+}
+
+QString PqoptWithAddresses(const ServerAddress& server, const std::vector<ResolvedHost>& hosts)
+{
+    // libpq tries the pairs in turn, as it tries the addresses of a name; a name that the resolver did not
+    // know would leave the lists unpaired, and is left to the driver, which tells it.
+    QStringList names, addresses;
+    for (const ResolvedHost& host : hosts) {
+        if (host.addresses.isEmpty())
+            return {};
+        for (const QString& address : host.addresses) {
+            names << host.name;
+            addresses << address;
+        }
+    }
+    if (!server.takesAddresses || addresses.isEmpty())
+        return {};
+    const QString pairs = "host=" + names.join(',') + " hostaddr=" + addresses.join(',');
+    return server.driverOptions.isEmpty() ? pairs : server.driverOptions + ' ' + pairs;
 }
 
 std::vector<OpenSocket> SocketsTo(std::vector<OpenSocket> sockets, const ServerAddress& server)
 {
+    return SocketsTo(std::move(sockets), server, {});
+}
+
+std::vector<OpenSocket> SocketsTo(std::vector<OpenSocket> sockets, const ServerAddress& server,
+                                  const std::vector<ResolvedHost>& hosts)
+{
     const bool local = server.host.isEmpty() || server.host.startsWith('/');
-    const std::vector<Peer> addresses = local ? std::vector<Peer>{} : Addresses(server.host);
+    QStringList known;
+    for (const ResolvedHost& host : hosts)
+        known += host.addresses;
+    // Addresses given as numbers ask no resolver.
+    const std::vector<Peer> addresses =
+        local ? std::vector<Peer>{} : Addresses(known.isEmpty() ? server.host : known.join(','));
     std::erase_if(sockets, [&](const OpenSocket& socket) {
         sockaddr_storage connected{};
         socklen_t length = sizeof(connected);

@@ -9,7 +9,8 @@ A wrong password, a server that is not there (a port where nothing listens) and 
 and says nothing must each be told (the driver's error, for the last "Server databáze … neodpověděl do 3 s.",
 and "Databázi nelze připojit. Zkuste to znovu."), and so must a server named by a host name that the resolver
 does not answer for, within the login time ("Adresu serveru databáze … se nepodařilo zjistit do 3 s."); once the
-planner gives up, the open plan must be as it was and the program still running. The right password must get in: the empty database then says that it
+planner gives up, the open plan must be as it was and the program still running. Once that resolver answers, late, the login must
+get in and ask it for the name once. The right password must get in: the empty database then says that it
 has no unit. A unit whose compartment number comes twice (under two ODD_IDs) must then stop the import with
 that number named, and leave the project's files as they were; its felling limits, whose difference leaves the
 range of whole numbers, are told. While another session holds its stands locked, the import must tell that the
@@ -40,6 +41,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
@@ -130,6 +132,45 @@ def silent_resolver(folder):
         resolver.close()
         return None, []
     return resolver, prefix
+
+
+def answer_late(resolver, seconds):
+    """Until the step ends, the resolver answers each question for the server's name after the seconds, with
+    127.0.0.1 and no IPv6 address, as a slow one does; then it goes silent again. Gives the list of the questions
+    for that name, which grows as they come, and the function that ends the step."""
+    asked = []
+    answering = [True]
+    name = b"".join(bytes([len(label)]) + label.encode() for label in UNRESOLVED.split(".")) + b"\0"
+
+    def answer(question, sender):
+        time.sleep(seconds)
+        end = 12 + len(name) + 4
+        ipv4 = question[end - 4:end - 2] == b"\0\1"
+        reply = question[:2] + b"\x81\x80\0\1" + (b"\0\1" if ipv4 else b"\0\0") + b"\0\0\0\0" + question[12:end]
+        if ipv4:
+            reply += b"\xc0\x0c\0\1\0\1\0\0\0\x3c\0\4\x7f\0\0\1"
+        resolver.sendto(reply, sender)
+
+    def serve():
+        while answering[0]:
+            try:
+                question, sender = resolver.recvfrom(512)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            if question[12:12 + len(name)].lower() == name:
+                asked.append(question)
+                threading.Thread(target=answer, args=(question, sender), daemon=True).start()
+    resolver.settimeout(0.1)
+    serving = threading.Thread(target=serve, daemon=True)
+    serving.start()
+
+    def end():
+        answering[0] = False
+        serving.join()
+        resolver.settimeout(None)
+    return asked, end
 
 
 class Program:
@@ -547,6 +588,20 @@ def main():
                              "the central database whose server name the resolver does not answer for",
                              "Adresu serveru databáze KibUnresolved (%s) se nepodařilo zjistit do %d s."
                              % (UNRESOLVED, LOGIN_SECONDS)))
+        if resolver:
+            # The resolver answers, but late: the program's own look-up takes most of the login's time, and the
+            # driver, given the address found, asks nothing more.
+            asked, end_answers = answer_late(resolver, LOGIN_SECONDS * 0.6)
+            use_source("KibUnresolved")
+            program.start_import(entries["12_CentralDatabase.ryn"])
+            program.log_in(password, "to the central database whose server name the resolver answers late")
+            program.told("Informace", "that the central database holds no unit, its server's name answered late")
+            program.alive("a resolver that answers late")
+            end_answers()
+            # One look-up asks for the name's IPv4 and IPv6 addresses.
+            if len(asked) > 2:
+                fail("the login asked the resolver %d questions for the server's name: the name was looked up "
+                     "again after the program's own look-up" % len(asked))
         for script, source, typed, what, *error in attempts:
             use_source(source)
             program.start_import(entries[script])

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTableWidget>
 #include <algorithm>
@@ -33,6 +34,8 @@
 #include <utility>
 
 #include <arpa/inet.h>
+#include <netdb.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -369,10 +372,14 @@ TEST_F(CentralReader, AServerThatTakesTheLoginAndSaysNothingIsToldWithinItsTime)
         << prompt.Texts().join('\n').toStdString();
 }
 
-/// Runs the work on a thread that looks names up with a resolver which takes each question and never answers,
-/// as one whose server is down does: the thread's own mount namespace shows a resolv.conf of the test's in
-/// place of the system's, which stays as it is. Why it cannot, or nothing.
-std::optional<std::string> WithSilentResolver(const std::function<void()>& work)
+/// Runs the work on a thread that looks names up with a resolver of the test's own: the thread's own mount
+/// namespace shows a resolv.conf of the test's in place of the system's, which stays as it is. The resolver
+/// takes each question and, without `answerAfter`, never answers, as one whose server is down does; with it,
+/// it answers so late, each name with 127.0.0.1 and no IPv6 address. `asked` counts the questions. Why it
+/// cannot, or nothing.
+std::optional<std::string> WithResolver(const std::function<void()>& work,
+                                        std::optional<std::chrono::milliseconds> answerAfter = std::nullopt,
+                                        std::atomic<int>* asked = nullptr)
 {
     // The resolver listens on port 53 of an address of the loopback that no other test run takes.
     const int resolver = socket(AF_INET, SOCK_DGRAM, 0);
@@ -388,6 +395,47 @@ std::optional<std::string> WithSilentResolver(const std::function<void()>& work)
         close(resolver);
         return "no port 53 on the loopback (a resolver needs it, and root)";
     }
+    std::atomic<bool> ending = false;
+    std::vector<std::thread> answers;
+    std::thread listening([&] {
+        for (;;) {
+            pollfd waiting{resolver, POLLIN, 0};
+            if (ending)
+                return;
+            if (poll(&waiting, 1, 50) <= 0)
+                continue;
+            unsigned char question[512];
+            sockaddr_in from{};
+            socklen_t fromLength = sizeof(from);
+            const ssize_t got = recvfrom(resolver, question, sizeof(question), 0,
+                                         reinterpret_cast<sockaddr*>(&from), &fromLength);
+            if (got < 17)
+                continue;
+            if (asked)
+                ++*asked;
+            if (!answerAfter)
+                continue;
+            // The question's name ends with a label of no length; its type and class follow.
+            size_t end = 12;
+            while (end < size_t(got) && question[end] != 0)
+                end += question[end] + 1;
+            end += 5;
+            if (end > size_t(got))
+                continue;
+            std::vector<unsigned char> answer(question, question + end);
+            const bool forIPv4 = question[end - 4] == 0 && question[end - 3] == 1;
+            answer[2] = 0x81, answer[3] = 0x80;
+            answer[6] = 0, answer[7] = forIPv4 ? 1 : 0;
+            answer[8] = answer[9] = answer[10] = answer[11] = 0;
+            if (forIPv4)
+                answer.insert(answer.end(), {0xc0, 0x0c, 0, 1, 0, 1, 0, 0, 0, 60, 0, 4, 127, 0, 0, 1});
+            answers.emplace_back([&, answer, from, fromLength] {
+                std::this_thread::sleep_for(*answerAfter);
+                sendto(resolver, answer.data(), answer.size(), 0, reinterpret_cast<const sockaddr*>(&from),
+                       fromLength);
+            });
+        }
+    });
     const TempFolder folder;
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &address.sin_addr, text, sizeof(text));
@@ -401,6 +449,10 @@ std::optional<std::string> WithSilentResolver(const std::function<void()>& work)
         }
         work();
     }).join();
+    ending = true;
+    listening.join();
+    for (std::thread& answering : answers)
+        answering.join();
     close(resolver);
     return missing;
 }
@@ -410,7 +462,7 @@ TEST_F(CentralReader, AServerNameThatTheResolverDoesNotAnswerIsToldWithinTheLogi
     const ScopedValue seconds(DatabaseLoginSeconds, 2);
     std::optional<std::string> failure, tnsFailure;
     qint64 took = 0;
-    const std::optional<std::string> missing = WithSilentResolver([&] {
+    const std::optional<std::string> missing = WithResolver([&] {
         QElapsedTimer clock;
         clock.start();
         try {
@@ -435,6 +487,65 @@ TEST_F(CentralReader, AServerNameThatTheResolverDoesNotAnswerIsToldWithinTheLogi
               "do 2 s.");
     ASSERT_TRUE(tnsFailure);
     EXPECT_THAT(*tnsFailure, testing::Not(testing::HasSubstr("Adresu serveru")));
+}
+
+// The driver is given the address that the login's own look-up found: a slow resolver is asked once, and the
+// login keeps to its time.
+TEST_F(CentralReader, AServerNameIsLookedUpOnceForALogin)
+{
+    const ScopedValue seconds(DatabaseLoginSeconds, 2);
+    // A password that a connection string must take in braces, with a brace that closes them.
+    const QString password = "a};b}}c{=d";
+    // Roles belong to the whole server, which other test programs share.
+    const QString role = "kib_named_" + central->Name().section('_', 1);
+    central->Sql("CREATE ROLE " + role +
+                 " LOGIN PASSWORD 'a};b}}c{=d' IN ROLE kib_password_login; GRANT USAGE ON SCHEMA " +
+                 "public TO " + role + "; GRANT ALL ON ALL TABLES IN SCHEMA public TO " + role);
+    const auto dropped = qScopeGuard([&] { central->Sql("DROP OWNED BY " + role + "; DROP ROLE " + role); });
+    std::atomic<int> asked = 0;
+    int oneLookUp = 0;
+    qint64 took = 0;
+    std::optional<std::string> failure, refusal;
+    QString rows;
+    const std::optional<std::string> missing = WithResolver(
+        [&] {
+            // What one look-up of the name asks.
+            addrinfo hints{};
+            hints.ai_socktype = SOCK_STREAM;
+            addrinfo* found = nullptr;
+            if (getaddrinfo(CentralDatabase::UnresolvedHost().toUtf8().constData(), nullptr, &hints,
+                            &found) == 0)
+                freeaddrinfo(found);
+            oneLookUp = asked.exchange(0);
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                CentralConnection connection;
+                connection.Connect(CentralDatabase::NamedLogin(role, password));
+                took = clock.elapsed();
+                rows = connection.Query("SELECT COUNT(*) FROM MAJETEK").Text(0, "count");
+            } catch (const CentralDatabaseError& error) {
+                failure = error.Text().toStdString();
+            }
+            // The password is the server's to check.
+            try {
+                CentralConnection().Connect(CentralDatabase::NamedLogin(role, "a};b"));
+            } catch (const CentralDatabaseError& error) {
+                refusal = error.Text().toStdString();
+            }
+        },
+        std::chrono::milliseconds(1200), &asked);
+    if (missing)
+        GTEST_SKIP() << *missing;
+    ASSERT_FALSE(failure) << *failure;
+    EXPECT_EQ(rows, "0");
+    ASSERT_GT(oneLookUp, 0);
+    EXPECT_EQ(asked, 2 * oneLookUp);
+    // One look-up and the login: within the login's time.
+    EXPECT_LT(took, 2'000);
+    ASSERT_TRUE(refusal);
+    EXPECT_THAT(*refusal, testing::HasSubstr("password"));
+    EXPECT_THAT(*refusal, testing::Not(testing::HasSubstr("a};b")));
 }
 
 TEST_F(CentralReader, AServerThatAnswersWrongIsToldAndLeavesNothingConnected)
