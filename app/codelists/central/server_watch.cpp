@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -186,7 +187,9 @@ QString PqoptWithAddresses(const ServerAddress& server, const std::vector<Resolv
             addresses << address;
         }
     }
-    if (!server.takesAddresses || addresses.isEmpty())
+    // A data source that names its hosts or addresses in its own options keeps them.
+    static const QRegularExpression own(R"((^|\s)host(addr)?\s*=)", QRegularExpression::CaseInsensitiveOption);
+    if (!server.takesAddresses || addresses.isEmpty() || server.driverOptions.contains(own))
         return {};
     const QString pairs = "host=" + names.join(',') + " hostaddr=" + addresses.join(',');
     return server.driverOptions.isEmpty() ? pairs : server.driverOptions + ' ' + pairs;

@@ -1,5 +1,6 @@
 #include "app/codelists/central/central_connection.h"
 #include "app/codelists/central/central_units.h"
+#include "app/codelists/central/server_watch.h"
 #include "app/forest/tree/all.h"
 #include "app/storage/unit/central_source.h"
 #include "app/storage/unit/central_selection_window.h"
@@ -546,6 +547,32 @@ TEST_F(CentralReader, AServerNameIsLookedUpOnceForALogin)
     ASSERT_TRUE(refusal);
     EXPECT_THAT(*refusal, testing::HasSubstr("password"));
     EXPECT_THAT(*refusal, testing::Not(testing::HasSubstr("a};b")));
+}
+
+TEST(CentralLogin, PostgreSqlsDriverIsGivenEachAddressBesideItsNameAfterTheDataSourcesOwnOptions)
+{
+    const ResolvedHost one{"db.example", {"10.0.0.7"}};
+    const ResolvedHost two{"db.example", {"10.0.0.7", "fd00::7"}};
+    const struct {
+        bool postgres;
+        QString own;
+        std::vector<ResolvedHost> hosts;
+        QString pqopt;
+    } cases[] = {
+        {true, "", {one}, "host=db.example hostaddr=10.0.0.7"},
+        {true, "", {two, {"b.example", {"10.0.0.8"}}},
+         "host=db.example,db.example,b.example hostaddr=10.0.0.7,fd00::7,10.0.0.8"},
+        {true, "keepalives=1", {one}, "keepalives=1 host=db.example hostaddr=10.0.0.7"},
+        // What the data source names itself it keeps; a name that the resolver did not know is the driver's.
+        {true, "hostaddr=10.1.1.1", {one}, ""},
+        {true, "keepalives=1 host=other", {one}, ""},
+        {true, "", {one, {"unknown.example", {}}}, ""},
+        {false, "", {one}, ""},
+    };
+    for (const auto& c : cases) {
+        const ServerAddress server{.host = "db.example", .takesAddresses = c.postgres, .driverOptions = c.own};
+        EXPECT_EQ(PqoptWithAddresses(server, c.hosts), c.pqopt) << c.own.toStdString();
+    }
 }
 
 TEST_F(CentralReader, AServerThatAnswersWrongIsToldAndLeavesNothingConnected)
