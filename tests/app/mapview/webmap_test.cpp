@@ -478,7 +478,10 @@ TEST_F(WebMaps, ARedirectTakesNeitherTheKeyNorTheLoginElsewhereAndALoopEnds)
     looped->SetLoadInfo(true);
     EXPECT_EQ(looped->FError, Tgis_WMSLayer::kFetchFailed);
     EXPECT_FALSE(looped->FFailure.isEmpty());
-    EXPECT_LE(looping.requests.size(), 60);
+    // The request and its 50 redirects; Qt sends one again when the connection that it went out on closes under
+    // it as it goes (here 51 to 64 requests in all, more when the machine is busy), and an endless loop would
+    // ask thousands of times within the request's time.
+    EXPECT_LE(looping.requests.size(), 4 * 51);
 }
 
 TEST(WebMapRequests, TheQueryJoinsTheAddressWhateverItEndsIn)
