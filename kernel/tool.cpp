@@ -193,8 +193,16 @@ void TTool::BreakHeard()
 
 void TTool::WhenBreakHeard(const TElement& listener, std::vector<Ref<TTool>> tools, std::function<void()> tell)
 {
-    if (!tools.empty())
-        breakWaiters.push_back({const_cast<TElement*>(&listener), std::move(tools), std::move(tell)});
+    if (tools.empty())
+        return;
+    // A break given again before the first is heard stops nothing more: the stop is told once.
+    for (BreakWaiter& waiter : breakWaiters) {
+        if (waiter.listener.Get() == &listener) {
+            waiter.tools.insert(waiter.tools.end(), tools.begin(), tools.end());
+            return;
+        }
+    }
+    breakWaiters.push_back({const_cast<TElement*>(&listener), std::move(tools), std::move(tell)});
 }
 
 bool TTool::StopsAtBreak(const QString& protocolLine)
@@ -202,6 +210,7 @@ bool TTool::StopsAtBreak(const QString& protocolLine)
     LetMessagesRun();
     if (!BreakWork())
         return false;
+    BreakHeard();
     SetBreak(false);
     FError = 1;
     PostProtocolLine(protocolLine);

@@ -96,7 +96,8 @@ public:
     void BreakHeard();
     /// `tell` runs once, when the first of `tools` hears the break given to it (BreakHeard), and never once
     /// `listener` is gone or every tool's break has ended unheard: whoever gave the break tells of a stop only
-    /// when one came, and never of work that ran on to its end.
+    /// when one came, and never of work that ran on to its end. While `listener` still waits, a further call
+    /// only adds its tools, so that a break given twice is told once.
     static void WhenBreakHeard(const TElement& listener, std::vector<Ref<TTool>> tools, std::function<void()> tell);
     virtual bool IsPossibleToQuit() { return true; }
     /// Whether a file dropped now on the window that the tool is part of would be taken by it: a window refuses

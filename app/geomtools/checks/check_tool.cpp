@@ -116,6 +116,7 @@ bool TCheckTool::BrokenOff()
 {
     if (!BreakWork())
         return false;
+    BreakHeard();
     SetBreak(false);
     CountBrokenOff();
     return true;
@@ -375,6 +376,7 @@ void TCheckAndCreateErrorElements::DoIt()
         }
     });
     if (broken) {
+        BreakHeard();
         SetBreak(false);
         for (const Ref<TTool>& tool : tools) {
             if (auto* check = As<TCheckTool>(tool.Get()))

@@ -210,10 +210,11 @@ struct ErrorBoard {
 };
 
 /// What the check's run and then the board that publishes it write in the protocol; a click breaks the run
-/// off at its first pump when `broken`.
+/// off at its first pump when `broken`, and whoever gave the break is told when the check has heard it.
 struct Told {
     QStringList run;
     QStringList board;
+    bool heard = false;
 };
 
 Told PublishedRun(TTool& check, TErrorLayerTool& board, TestWorld& world, bool broken)
@@ -228,13 +229,16 @@ Told PublishedRun(TTool& check, TErrorLayerTool& board, TestWorld& world, bool b
         return told;
     };
     lines();
+    bool heard = false;
+    const Owned<TElement> giver = New<TElement>();
     if (broken) {
         const BreakByClick click(check);
+        TTool::WhenBreakHeard(*giver, {Ref<TTool>(&check)}, [&heard] { heard = true; });
         check.DoIt();
     } else {
         check.DoIt();
     }
-    Told told{lines(), {}};
+    Told told{lines(), {}, heard};
     board.PublishErrors(&check);
     told.board = lines();
     return told;
@@ -271,6 +275,7 @@ TEST(CheckBreaks, ARunThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
     // The script that runs the check stops with the break before it publishes: the check tells it itself,
     // once.
     const Told broken = run(true);
+    EXPECT_TRUE(broken.heard);
     EXPECT_EQ(broken.run.join('\n'), "GROUPS: nezkontrolováno, kontrola byla přerušena");
     EXPECT_EQ(broken.board.join('\n'), "");
     EXPECT_EQ(shown->Count(), 300);
@@ -431,6 +436,7 @@ TEST(CheckBreaks, ALayerCheckThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
         EXPECT_GE(found, 3000);
         EXPECT_EQ(whole.toStdString(), (name + QString(": chyb %1").arg(found)).toStdString());
         const Told broken = run(true);
+        EXPECT_TRUE(broken.heard) << "the stop is told to whoever gave the break";
         EXPECT_EQ(broken.run.join('\n').toStdString(),
                   name + std::string(": nezkontrolováno, kontrola byla přerušena"));
         EXPECT_EQ(broken.board.join('\n').toStdString(), "");
