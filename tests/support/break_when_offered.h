@@ -5,14 +5,21 @@
 
 #include <QPushButton>
 
+#include <functional>
+
 namespace kib::test {
 
 /// "Přerušit" of the panel "Průběh", clicked as soon as it is offered: a queued call, which the work's pumps serve,
 /// looks for it again at every pump until the work that offers it has run. What the work had put out by then is
-/// kept in `output`, as a reference that reads as null once that is gone.
+/// kept in `output`, as a reference that reads as null once that is gone. Another way of the user's break, such
+/// as Esc in the map window, can be given in place of the click, at the same moment.
 class BreakWhenOffered {
 public:
-    explicit BreakWhenOffered(RunningShell& shell) : shell_(shell) { Look(); }
+    explicit BreakWhenOffered(RunningShell& shell, std::function<void()> breakOff = {})
+        : shell_(shell), breakOff_(std::move(breakOff))
+    {
+        Look();
+    }
     bool clicked = false;
     Ref<TElement> output;
 
@@ -30,7 +37,7 @@ private:
                     if (auto* work = As<TTool>(panel->FProcess.Get()))
                         output = work->GetOutput();
                     clicked = true;
-                    return button->click();
+                    return breakOff_ ? breakOff_() : button->click();
                 }
                 Look();
             },
@@ -38,6 +45,7 @@ private:
     }
 
     RunningShell& shell_;
+    std::function<void()> breakOff_;
     QObject context_;
 };
 

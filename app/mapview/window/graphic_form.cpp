@@ -1,11 +1,11 @@
 #include "app/mapview/window/graphic_form.h"
 
 #include "app/mapview/window/map_image.h"
+#include "app/shell/progress/progress_monitor.h"
 #include "draw/device/bitmap_device.h"
 #include "draw/geometry/rect_entity.h"
 #include "draw/interpret/universal_interpret.h"
 #include "platform/core/collation.h"
-#include "script/command_line.h"
 
 namespace kib {
 
@@ -232,8 +232,8 @@ void TGraphicForm::On_tm_Keydown(TZarnoKeyEvent& event, bool&)
         return;
     switch (event.Key) {
     case vk::Escape:
-        // Esc stops the drawing, and any script that runs.
-        TCommandLine::BreakAll();
+        // Esc stops the drawing, and as the user's break the work on a panel of "Průběh" and any script.
+        BreakWhatRuns();
         return PostMsg(tm_BreakInterpret, this);
     case vk::F5:
         return event.Shift.testFlag(ssCtrl) ? SetViewAll(true) : ZoomBy(1 / kKeyZoomStep);

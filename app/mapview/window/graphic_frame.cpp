@@ -1,9 +1,9 @@
 #include "app/mapview/window/graphic_frame.h"
 
 #include "app/mapview/window/map_image.h"
+#include "app/shell/progress/progress_monitor.h"
 #include "draw/geometry/rect_entity.h"
 #include "draw/interpret/universal_interpret.h"
-#include "script/command_line.h"
 
 #include <QVBoxLayout>
 
@@ -167,8 +167,8 @@ void TZarnoGraphicFrame::On_tm_Keydown(TZarnoKeyEvent& event, bool&)
         return;
     switch (event.Key) {
     case vk::Escape:
-        // Esc stops the drawing, and any script that runs.
-        TCommandLine::BreakAll();
+        // Esc stops the drawing, and as the user's break the work on a panel of "Průběh" and any script.
+        BreakWhatRuns();
         return PostMsg(tm_BreakInterpret, this);
     case vk::F5:
         return ZoomBy(1 / kKeyZoomStep);

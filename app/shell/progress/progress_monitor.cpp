@@ -1,6 +1,9 @@
 #include "app/shell/progress/progress_monitor.h"
 
 #include "app/shell/forms/widget_properties.h"
+#include "app/shell/interaction/input_state.h"
+#include "app/shell/main_tool/main_form.h"
+#include "app/shell/protocol/text_form.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/pump.h"
 #include "platform/widgets/controls.h"
@@ -8,12 +11,15 @@
 
 #include "script/command_line.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QWindow>
 
 namespace kib {
@@ -21,6 +27,13 @@ namespace kib {
 namespace {
 
 constexpr QSize kPanelSize(460, 105);
+
+/// The panels of every monitor, which the user's break given elsewhere than on a panel reaches.
+std::vector<Ref<TProcessMonitor>>& Panels()
+{
+    static std::vector<Ref<TProcessMonitor>> panels;
+    return panels;
+}
 
 /// Long work lets only repaints run, and a window that the window system has not yet shown would stay an
 /// empty frame for all of it. So the window waits for that, briefly and taking no input. What runs meanwhile
@@ -34,6 +47,45 @@ void WaitUntilShown(QWidget& window)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers,
                                         20);
 }
+
+/// The widget window that the window system's window shows, or the widget itself.
+QWidget* WidgetOf(QObject* receiver)
+{
+    if (auto* widget = qobject_cast<QWidget*>(receiver))
+        return widget;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowHandle() == receiver)
+            return window;
+    }
+    return nullptr;
+}
+
+/// Work that lets only the progress window take input (PumpWithoutInput) drops the rest, and with it the other
+/// ways of the user's break: Esc in the main window, which holds the map, and "Přerušit" of the protocol window.
+/// They are watched for among the dropped input and do what they do when the work lets input in.
+class OtherBreaks : public QObject {
+public:
+    OtherBreaks() { WatchInputDuringWork(*this); }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        QWidget* widget = WidgetOf(receiver);
+        if (!widget)
+            return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            receiver->isWindowType()) {
+            if (auto* main = dynamic_cast<TMainForm*>(widget->window()))
+                main->FormKeyDown(vk::Escape, {});
+        } else if (event->type() == QEvent::MouseButtonRelease && receiver->isWindowType()) {
+            auto* protocol = dynamic_cast<TStdtxtForm*>(widget->window());
+            const QPoint at = widget->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            auto* button = protocol ? qobject_cast<QToolButton*>(widget->childAt(at)) : nullptr;
+            if (button && button->defaultAction() == protocol->AbortAction() && protocol->AbortAction())
+                protocol->AbortAction()->trigger();
+        }
+        return false;
+    }
+};
 
 template <class V, class Control>
 void PublishControlValue(Publisher<TProcessMonitor>& p, const char* name, Control* TProcessMonitor::*control,
@@ -81,6 +133,8 @@ void TProcessMonitor::Create()
     grid->addWidget(Gauge, 2, 0, 1, 2);
     grid->addWidget(b_Break, 0, 2, 2, 1);
     grid->setColumnStretch(1, 1);
+    std::erase_if(Panels(), [](const Ref<TProcessMonitor>& panel) { return !panel; });
+    Panels().emplace_back(this);
 }
 
 void TProcessMonitor::Destroy()
@@ -92,11 +146,32 @@ void TProcessMonitor::Destroy()
 /// The reporting tool stops where it next asks, and so does every script that runs.
 void TProcessMonitor::Abort()
 {
-    if (!Breakable())
-        return OfferBreak();
-    As<TTool>(FProcess.Get())->SetBreak(true);
+    if (BreakProcess())
+        TCommandLine::BreakAll();
+}
+
+bool TProcessMonitor::BreakProcess(std::vector<Ref<TTool>>* broken)
+{
+    if (!Breakable()) {
+        OfferBreak();
+        return false;
+    }
+    auto* tool = As<TTool>(FProcess.Get());
+    tool->SetBreak(true);
+    if (broken)
+        broken->emplace_back(tool);
     l_Text->setText("Přerušuji ...");
-    TCommandLine::BreakAll();
+    return true;
+}
+
+bool BreakWhatRuns(std::vector<Ref<TTool>>* broken)
+{
+    bool any = false;
+    for (const Ref<TProcessMonitor>& panel : std::vector(Panels())) {
+        if (panel)
+            any = panel->BreakProcess(broken) || any;
+    }
+    return TCommandLine::BreakAll(broken) || any;
 }
 
 void TProcessMonitor::Start(const TProgressMessage& start)
@@ -151,8 +226,10 @@ void TProgressMonitor::Create()
     auto* column = new QVBoxLayout(form_.get());
     column->setContentsMargins({});
     column->setSpacing(0);
-    // Its "Přerušit" must be reachable while the work lets nothing else in.
+    // Its "Přerušit" must be reachable while the work lets nothing else in, and so must the other ways of the
+    // user's break.
     TakeInputDuringWork(*form_);
+    otherBreaks_ = std::make_unique<OtherBreaks>();
 }
 
 /// A process that was freed before its messages came is null in them and in its panel alike.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -29,6 +30,9 @@ public:
     /// "Přerušit": what reports, and every script that runs, stop. Offered only while what reports looks at
     /// its break (TTool::HeedsBreak); for other work it does nothing.
     void Abort();
+    /// Gives the break to what reports, if it heeds it now. Answers whether it did; `broken`,
+    /// when given, gets it.
+    bool BreakProcess(std::vector<Ref<TTool>>* broken = nullptr);
     /// Shows "Přerušit" while what reports heeds it.
     void OfferBreak();
 
@@ -48,6 +52,13 @@ private:
     QPushButton* b_Break = nullptr;
 };
 
+/// The user's break, whichever way it is given ("Přerušit" of the protocol window, Esc in a map window): the work
+/// that a panel shows stops where it next looks, as by the panel's "Přerušit", if it heeds its break now, and so
+/// does every script and compiled program that runs (TCommandLine::BreakAll). `broken`, when given, gets what was
+/// broken, so that whoever gave the break can tell of the stop once it comes (TTool::WhenBreakHeard). Answers
+/// whether anything was at work to be broken.
+bool BreakWhatRuns(std::vector<Ref<TTool>>* broken = nullptr);
+
 /// The window "Průběh", with one TProcessMonitor for each process that reports. When the last one ends
 /// it tells its owners that it is done, and quits.
 class TProgressMonitor : public TTechnology {
@@ -66,6 +77,7 @@ private:
     void UpdateSize();
 
     std::unique_ptr<QWidget> form_;
+    std::unique_ptr<QObject> otherBreaks_;
 };
 
 } // namespace kib

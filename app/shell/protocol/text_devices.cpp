@@ -1,6 +1,7 @@
 #include "app/shell/protocol/text_devices.h"
 
 #include "app/shell/forms/widget_properties.h"
+#include "app/shell/progress/progress_monitor.h"
 #include "app/shell/protocol/text_form.h"
 #include "draw/interpret/interpret.h"
 #include "kernel/class_registry.h"
@@ -8,7 +9,6 @@
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 #include "platform/core/written_file.h"
-#include "script/command_line.h"
 
 #include <sys/stat.h>
 
@@ -53,13 +53,13 @@ TStdtxtForm* TMemoFormDevice::Form() const
     return static_cast<TStdtxtForm*>(FForm.data());
 }
 
-/// What writes here stops, and so does every script that runs: the protocol window serves all of them. The
-/// window tells of the stop once one of them has stopped: a command that does not look at its break runs on to
-/// its end, and its script stops only after it.
+/// What writes here stops, and as the user's break so does the work on a panel of "Průběh" and every script
+/// that runs: the protocol window serves all of them. The window tells of the stop once one of them has stopped:
+/// a command that does not look at its break runs on to its end, and its script stops only after it.
 void TMemoFormDevice::BreakWriters()
 {
     std::vector<Ref<TTool>> broken;
-    TCommandLine::BreakAll(&broken);
+    BreakWhatRuns(&broken);
     for (TEntity* owner : Owners()) {
         if (auto* interpret = As<TInterpret>(owner)) {
             interpret->SetBreak(true);

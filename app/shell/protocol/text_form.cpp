@@ -79,8 +79,12 @@ void TStdtxtForm::AddCommands()
         {"close", "Zavřít", "Zavření formuláře", [this] { close(); }},
     };
     QToolBar* bar = addToolBar("Příkazy");
-    for (const auto& command : commands)
-        bar->addAction(Icon(command.icon), command.caption, this, command.run)->setToolTip(command.hint);
+    for (const auto& command : commands) {
+        QAction* action = bar->addAction(Icon(command.icon), command.caption, this, command.run);
+        action->setToolTip(command.hint);
+        if (command.run && QString(command.icon) == "abort")
+            abort_ = action;
+    }
     showCodePage_ = bar->addAction(Icon("code-page"), "Kódová stránka");
     showCodePage_->setCheckable(true);
 }

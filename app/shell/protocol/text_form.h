@@ -38,6 +38,8 @@ public:
 
     std::function<void()> OnAbort;
     std::function<void()> OnClosed;
+    /// "Přerušit" of the tool bar, which runs OnAbort.
+    QAction* AbortAction() const { return abort_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,6 +57,7 @@ private:
 
     QTextEdit* editor_;
     QAction* showCodePage_ = nullptr;
+    QAction* abort_ = nullptr;
     QColor FTextColor;
     QString folder_;
     QString findText_;

@@ -2,8 +2,12 @@
 
 #include "app/editors/selectors/selectors.h"
 #include "app/geomtools/checks/check_tool.h"
+#include "app/shell/protocol/text_devices.h"
+#include "app/shell/protocol/text_form.h"
 #include "sample_project.h"
 #include "tests/support/break_when_offered.h"
+
+#include <QAction>
 
 namespace kib::test {
 namespace {
@@ -121,6 +125,67 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffFromTheMenuKeepsTheErrorList)
     const QStringList lines = prompt.ProtocolLines().mid(written);
     EXPECT_EQ(lines.filter("Kontrola druhů: nezkontrolováno, kontrola byla přerušena").size(), 1)
         << lines.join('\n').toStdString();
+}
+
+/// The user's break by Esc in the map window, or by "Přerušit" of the protocol window, reaches a check of the
+/// task Kontroly as the panel's does: the check stops at its next element and says so once, the error list keeps
+/// what the last whole run found, and the script stops after it. A second break while the first is heard tells
+/// nothing more, and a break with nothing at work leaves the next run of the check whole.
+TEST_F(ChecksTask, ALayerCheckBrokenOffByEscOrTheProtocolKeepsTheErrorList)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    PostProtocolLine("Kontroly");
+    Settle();
+    const auto protocol = [this] { return tool->GetProtocol()->Form()->Text(); };
+    const auto pressPrerusit = [this] { tool->GetProtocol()->Form()->AbortAction()->trigger(); };
+    const auto pressEscape = [this] { Key(Qt::Key_Escape); };
+    const struct {
+        const char* way;
+        std::function<void()> press;
+    } ways[] = {{"Esc", pressEscape}, {"Přerušit of the protocol", pressPrerusit}};
+    const struct {
+        const char* entry;
+        const char* title;
+    } checks[] = {{"CHKNEAR", "Přiblížení hranic"}, {"CHKAREAS", "Hranice mimo plochy"}};
+    Choose("CHECKS");
+    for (const auto& [way, press] : ways) {
+        for (const auto& [entry, title] : checks) {
+            SCOPED_TRACE(std::string(way) + " " + entry);
+            Choose(entry);
+            const qsizetype errors = Layer("ERR").Count();
+            const qsizetype told = prompt.Texts().size();
+            const qsizetype written = prompt.ProtocolLines().size();
+            const qsizetype breaksTold = protocol().count("***** Přerušeno uživatelem !!!!!! *****");
+            {
+                const BreakWhenOffered user(*this, [&press] {
+                    press();
+                    LetMessagesRun(true);
+                    press();
+                });
+                Choose(entry);
+                ASSERT_TRUE(user.clicked);
+            }
+            Settle();
+            EXPECT_EQ(Layer("ERR").Count(), errors);
+            EXPECT_EQ(prompt.Texts().mid(told), QStringList());
+            const QStringList lines = prompt.ProtocolLines().mid(written);
+            EXPECT_EQ(lines.count(title + QString(": nezkontrolováno, kontrola byla přerušena")), 1)
+                << lines.join('\n').toStdString();
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_TRUE(lines.last().contains("přerušen uživatelem")) << lines.join('\n').toStdString();
+            if (way == ways[1].way) {
+                EXPECT_EQ(protocol().count("***** Přerušeno uživatelem !!!!!! *****"), breaksTold + 1)
+                    << protocol().toStdString();
+            }
+
+            press();
+            Settle();
+            Choose(entry);
+            ASSERT_EQ(prompt.Texts().size(), told + 1) << "a later run is whole";
+            EXPECT_TRUE(prompt.Texts().last().contains(title + QString(": chyb ")))
+                << prompt.Texts().last().toStdString();
+        }
+    }
 }
 
 /// "Porovnat s projektem" with the project's own data file, broken off by "Přerušit" of its panel: no total

@@ -21,11 +21,16 @@
 #include <QProgressBar>
 #include <QStatusTipEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
+#include <QToolBar>
+#include <QWindow>
 
 #include <gmock/gmock.h>
 
 #include <malloc.h>
+
+#include <optional>
 
 namespace kib::test {
 namespace {
@@ -47,9 +52,39 @@ public:
     static inline bool ran = false;
 };
 
+/// A command that shows its progress and looks at its break at each of its ten steps, calling `midway` at the
+/// first; no script runs it.
+class TListeningCommand : public TTool {
+    KIB_CLASS(TListeningCommand, TTool)
+
+public:
+    bool HeedsBreak() const override { return true; }
+    void DoIt() override
+    {
+        steps = 0;
+        std::optional<ProgressOnlyScope> still;
+        if (lettingNoInputIn)
+            still.emplace();
+        ProgressScope progress(*this, "Naslouchám", 10);
+        for (; steps < 10; ++steps) {
+            if (steps == 1 && midway)
+                midway();
+            progress.Step();
+            if (StopsAtBreak("Naslouchání přerušeno."))
+                return;
+        }
+    }
+
+    static inline std::function<void()> midway;
+    int steps = 0;
+    /// As work that keeps the model still: only the progress window takes input.
+    bool lettingNoInputIn = false;
+};
+
 } // namespace
 
 KIB_PUBLISH(TDeafCommand, "tests") {}
+KIB_PUBLISH(TListeningCommand, "tests") {}
 
 namespace {
 
@@ -486,6 +521,69 @@ TEST_F(MainToolTest, TheProtocolTellsOfABreakOnlyOnceTheWorkHasStopped)
     }
     Settle();
     EXPECT_EQ(protocol().count(told), 1) << protocol().toStdString();
+}
+
+/// "Přerušit" of the protocol window reaches the work on a panel of "Průběh" as the panel's own does, also with
+/// no script around it: the work stops at its next look, and the window tells of the stop once, when it has come,
+/// however often the button is pressed. A break given after the work has ended leaves its next run whole.
+TEST_F(MainToolTest, TheProtocolsBreakReachesTheWorkOnAPanel)
+{
+    const QString told = "***** Přerušeno uživatelem !!!!!! *****";
+    Start();
+    PostProtocolLine("začátek");
+    Settle();
+    const auto protocol = [this] { return tool->GetProtocol()->Form()->Text(); };
+    const auto pressPrerusit = [this] { tool->GetProtocol()->Form()->AbortAction()->trigger(); };
+    const auto work = New<TListeningCommand>();
+    QString whileRunning;
+    TListeningCommand::midway = [&] {
+        pressPrerusit();
+        pressPrerusit();
+        whileRunning = protocol();
+    };
+    work->DoIt();
+    TListeningCommand::midway = nullptr;
+    Settle();
+    EXPECT_EQ(work->steps, 1) << "it stops at its next look";
+    EXPECT_EQ(work->FError, 1);
+    EXPECT_FALSE(whileRunning.contains(told)) << whileRunning.toStdString();
+    const QString after = protocol();
+    EXPECT_EQ(after.count(told), 1) << after.toStdString();
+    EXPECT_LT(after.indexOf(told), after.indexOf("Naslouchání přerušeno.")) << after.toStdString();
+
+    pressPrerusit();
+    Settle();
+    work->FError = 0;
+    work->DoIt();
+    Settle();
+    EXPECT_EQ(work->steps, 10);
+    EXPECT_EQ(work->FError, 0);
+    EXPECT_EQ(protocol().count(told), 1) << protocol().toStdString();
+
+    // Work that lets only the progress window take input: a click on the button reaches it all the same.
+    work->lettingNoInputIn = true;
+    TListeningCommand::midway = [&] {
+        TStdtxtForm* form = tool->GetProtocol()->Form();
+        QWidget* button = nullptr;
+        for (auto* bar : form->findChildren<QToolBar*>()) {
+            if (QWidget* found = bar->widgetForAction(form->AbortAction()))
+                button = found;
+        }
+        ASSERT_TRUE(button);
+        const QPointF at = QPointF(form->mapFromGlobal(button->mapToGlobal(button->rect().center())));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QCoreApplication::postEvent(form->windowHandle(),
+                                        new QMouseEvent(type, at, form->mapToGlobal(at), Qt::LeftButton, held,
+                                                        Qt::NoModifier));
+        }
+        QThread::msleep(60);
+    };
+    work->DoIt();
+    TListeningCommand::midway = nullptr;
+    Settle();
+    EXPECT_EQ(work->steps, 1) << "the click reaches work that lets no other input in";
+    EXPECT_EQ(protocol().count(told), 2) << protocol().toStdString();
 }
 
 TEST(MinimizedWindows, FillRowsUpwardsUntilTheTop)
