@@ -140,9 +140,10 @@ def without_root_rights():
     return ["setpriv", "--bounding-set", "-dac_override,-dac_read_search", "--"] if os.geteuid() == 0 else []
 
 
-def make_sample(source, program, environment):
-    """Makes the sample project in the program folder by tools/make-sample, or fails the test."""
-    made = subprocess.run([os.path.join(source, "tools/make-sample"), program], env=environment,
+def make_sample(source, program, environment, *plan):
+    """Makes the sample project in the program folder by tools/make-sample, or fails the test; `plan` gives
+    make-plan's arguments for a larger one."""
+    made = subprocess.run([os.path.join(source, "tools/make-sample"), program, *plan], env=environment,
                           capture_output=True, text=True, timeout=PATIENCE)
     if made.returncode != 0:
         fail("the sample project was not made: " + made.stderr)

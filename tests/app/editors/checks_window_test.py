@@ -17,6 +17,12 @@ accepted the errors must be counted as accepted and listed no more, also in the 
 must give no error at all. The map must show the errors' red marks after the first checks of the faulty copy, and
 none once they are accepted, nor on the clean copy.
 
+Then "Hranice a plochy" runs over a sample of 999 compartments with 60 bends in each border, long enough to be broken
+off: once by Esc in the map window and once by "Přerušit" of the protocol window, each pressed while "Průběh" shows
+the check. Each time the check that runs must stop there and tell "…: nezkontrolováno, kontrola byla přerušena", no
+box may tell a count, and the protocol window tells its break once; a run after them, with no break, must end whole
+with its box.
+
 Usage: checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
 import math
@@ -26,10 +32,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (Screen, check_runs, command_line, copy_program, fail, make_sample,  # noqa: E402
-                            menu_places, red_marks, run_start_script, save_protocol, window_environment)
+                            menu_places, protocol_buttons, red_marks, run_start_script, save_protocol,
+                            window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
@@ -188,6 +196,59 @@ def run_program(screen, folder, name, environment, entries, saving):
         program.wait()
 
 
+def break_a_long_check(screen, folder, environment):
+    """Breaks "Hranice a plochy" off over a large sample by Esc in the map window and by the protocol window's
+    "Přerušit", then runs it whole; gives a problem, or None."""
+    copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, folder)
+    make_sample(SOURCE_FOLDER, folder, environment, "--compartments", "999", "--bends", "60")
+    place = menu_places(SOURCE_FOLDER, "CHECKS", "CHKAREAS")
+    program = subprocess.Popen([os.path.join(folder, "KIB"), os.path.join(folder, "Projekty/Ukazka.ZPR")],
+                               env=environment, cwd=folder, stdout=subprocess.DEVNULL)
+    try:
+        main_window = screen.wait_for_window(r" - Ukazka$", "of the large project")
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.choose_from_menu(main_window, 2, place[0])
+        for way in ("Esc in the map window", "Přerušit of the protocol window"):
+            screen.choose_from_menu(main_window, 3, place[1])
+            screen.wait_for_window("^Průběh$", "showing the check before " + way)
+            pressed = time.monotonic()
+            if way.startswith("Esc"):
+                screen.press(main_window, "Escape")
+            else:
+                protocol = screen.wait_for_window("^Protokol$", "of the protocol")
+                screen.click(*protocol_buttons(screen, protocol)[4])
+            screen.wait_until(lambda: not screen.windows("^Průběh$"), "the check runs on after " + way)
+            print("the check ends %.1f s after %s" % (time.monotonic() - pressed, way))
+            if screen.comes(lambda: screen.windows("^Informace$"), 2):
+                return "a box tells the counts of the check broken off by %s: %s" % (
+                    way, screen.box_text(screen.windows("^Informace$")[0]))
+            if program.poll() is not None:
+                fail("the program ended with status %d after %s" % (program.returncode, way))
+        screen.choose_from_menu(main_window, 3, place[1])
+        screen.confirm(screen.wait_for_window("^Informace$", "telling the counts of the check after the breaks"))
+        path = save_protocol(screen, os.path.join(folder, "protokol-breaks.txt"))
+    finally:
+        program.kill()
+        program.wait()
+    text = open(path, encoding="cp1250").read()
+    if KEEP:
+        os.makedirs(KEEP, exist_ok=True)
+        shutil.copy(path, os.path.join(KEEP, "breaks.txt"))
+    # Each break stops the check of the six that runs then, which says so once; the checks after it do not run.
+    stopped = [line for line in text.splitlines() if line.endswith(": nezkontrolováno, kontrola byla přerušena")]
+    if len(stopped) != 2:
+        return "the checks tell %d times that they were broken off, for the two breaks: %s" % (
+            len(stopped), text[-3000:])
+    told = text.count("***** Přerušeno uživatelem !!!!!! *****")
+    if told != 1:
+        return "the protocol window tells its break %d times: %s" % (told, text[-3000:])
+    last = check_runs(path).get("Neuzavřené plochy", [])
+    if len(last) != 1:
+        return "the last of the six checks ends with its count %d times, not only in the run with no break: %s" % (
+            len(last), text[-3000:])
+    return None
+
+
 def main():
     checks = [(script, menu_places(SOURCE_FOLDER, "CHECKS", entry)) for script, entry, _ in CHECKS]
     accepting = menu_places(SOURCE_FOLDER, "CHECKS", "ACCEPTERRORS")
@@ -219,11 +280,15 @@ def main():
                 problem = judge_near_miss(path, faults[name])
             if problem:
                 fail("in run %d, of the %s project: %s" % (number_of_run, name, problem))
+        problem = break_a_long_check(screen, os.path.join(folder, "large"), environment)
+        if problem:
+            fail("over the large project: " + problem)
     finally:
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("each check found its planted faults at their places and nothing else, and none of them once they were "
-          "accepted, also in the saved project; the clean project has none")
+          "accepted, also in the saved project; the clean project has none; a long check stops at Esc and at the "
+          "protocol's Přerušit, and runs whole after them")
 
 
 main()
