@@ -1,7 +1,6 @@
 #include "app/shell/progress/progress_monitor.h"
 
 #include "app/shell/forms/widget_properties.h"
-#include "app/shell/interaction/input_state.h"
 #include "app/shell/main_tool/main_form.h"
 #include "app/shell/protocol/text_form.h"
 #include "kernel/reflection/publisher.h"
@@ -62,7 +61,8 @@ QWidget* WidgetOf(QObject* receiver)
 
 /// Work that lets only the progress window take input (PumpWithoutInput) drops the rest, and with it the other
 /// ways of the user's break: Esc in the main window, which holds the map, and "Přerušit" of the protocol window.
-/// They are watched for among the dropped input and do what they do when the work lets input in.
+/// They are watched for among the dropped input and give the break. The key goes to no editor of the map, which
+/// must not change what the work keeps still.
 class OtherBreaks : public QObject {
 public:
     OtherBreaks() { WatchInputDuringWork(*this); }
@@ -74,8 +74,8 @@ public:
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
             receiver->isWindowType()) {
-            if (auto* main = dynamic_cast<TMainForm*>(widget->window()))
-                main->FormKeyDown(vk::Escape, {});
+            if (dynamic_cast<TMainForm*>(widget->window()))
+                BreakWhatRuns();
         } else if (event->type() == QEvent::MouseButtonRelease && receiver->isWindowType()) {
             auto* protocol = dynamic_cast<TStdtxtForm*>(widget->window());
             const QPoint at = widget->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());

@@ -17,11 +17,11 @@ accepted the errors must be counted as accepted and listed no more, also in the 
 must give no error at all. The map must show the errors' red marks after the first checks of the faulty copy, and
 none once they are accepted, nor on the clean copy.
 
-Then "Hranice a plochy" runs over a sample of 999 compartments with 60 bends in each border, long enough to be broken
-off: once by Esc in the map window and once by "Přerušit" of the protocol window, each pressed while "Průběh" shows
-the check. Each time the check that runs must stop there and tell "…: nezkontrolováno, kontrola byla přerušena", no
-box may tell a count, and the protocol window tells its break once; a run after them, with no break, must end whole
-with its box.
+Then "Přiblížení hranic" runs over a sample of 999 compartments with 60 bends in each border, long enough to be
+broken off: once by Esc in the map window and once by "Přerušit" of the protocol window, each pressed while "Průběh"
+shows the check. Each time the check must stop there and tell "Přiblížení hranic: nezkontrolováno, kontrola byla
+přerušena", no box may tell a count, and the protocol window tells its break once; a run after them, with no break,
+must end whole with its box.
 
 Usage: checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
@@ -197,11 +197,11 @@ def run_program(screen, folder, name, environment, entries, saving):
 
 
 def break_a_long_check(screen, folder, environment):
-    """Breaks "Hranice a plochy" off over a large sample by Esc in the map window and by the protocol window's
+    """Breaks "Přiblížení hranic" off over a large sample by Esc in the map window and by the protocol window's
     "Přerušit", then runs it whole; gives a problem, or None."""
     copy_program(PROGRAM_FOLDER, SOURCE_FOLDER, folder)
     make_sample(SOURCE_FOLDER, folder, environment, "--compartments", "999", "--bends", "60")
-    place = menu_places(SOURCE_FOLDER, "CHECKS", "CHKAREAS")
+    place = menu_places(SOURCE_FOLDER, "CHECKS", "CHKNEAR")
     program = subprocess.Popen([os.path.join(folder, "KIB"), os.path.join(folder, "Projekty/Ukazka.ZPR")],
                                env=environment, cwd=folder, stdout=subprocess.DEVNULL)
     try:
@@ -234,18 +234,16 @@ def break_a_long_check(screen, folder, environment):
     if KEEP:
         os.makedirs(KEEP, exist_ok=True)
         shutil.copy(path, os.path.join(KEEP, "breaks.txt"))
-    # Each break stops the check of the six that runs then, which says so once; the checks after it do not run.
-    stopped = [line for line in text.splitlines() if line.endswith(": nezkontrolováno, kontrola byla přerušena")]
-    if len(stopped) != 2:
-        return "the checks tell %d times that they were broken off, for the two breaks: %s" % (
-            len(stopped), text[-3000:])
+    stopped = text.count("Přiblížení hranic: nezkontrolováno, kontrola byla přerušena")
+    if stopped != 2:
+        return "the check tells %d times that it was broken off, for the two breaks: %s" % (stopped, text[-3000:])
     told = text.count("***** Přerušeno uživatelem !!!!!! *****")
     if told != 1:
         return "the protocol window tells its break %d times: %s" % (told, text[-3000:])
-    last = check_runs(path).get("Neuzavřené plochy", [])
-    if len(last) != 1:
-        return "the last of the six checks ends with its count %d times, not only in the run with no break: %s" % (
-            len(last), text[-3000:])
+    whole = check_runs(path).get("Přiblížení hranic", [])
+    if len(whole) != 1:
+        return "the check ends with its count %d times, not only in the run with no break: %s" % (
+            len(whole), text[-3000:])
     return None
 
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -584,6 +585,18 @@ TEST_F(MainToolTest, TheProtocolsBreakReachesTheWorkOnAPanel)
     Settle();
     EXPECT_EQ(work->steps, 1) << "the click reaches work that lets no other input in";
     EXPECT_EQ(protocol().count(told), 2) << protocol().toStdString();
+
+    // So does Esc in the main window.
+    TListeningCommand::midway = [&] {
+        ASSERT_TRUE(tool->MainForm()->windowHandle());
+        QCoreApplication::postEvent(tool->MainForm()->windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QThread::msleep(60);
+    };
+    work->DoIt();
+    TListeningCommand::midway = nullptr;
+    Settle();
+    EXPECT_EQ(work->steps, 1) << "Esc reaches work that lets no other input in";
 }
 
 TEST(MinimizedWindows, FillRowsUpwardsUntilTheTop)
