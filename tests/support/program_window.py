@@ -240,6 +240,7 @@ class Screen:
         except RuntimeError as error:
             fail(str(error))
         self.folder = folder
+        self._holders = []
         if keep:
             at_failure(lambda: self.keep_screen(keep))
 
@@ -540,34 +541,40 @@ class Screen:
         return self.copied(window, "ctrl+a", "ctrl+c", what="the field of the window %s gives no text" % window)
 
     def copied(self, window, *keys, what):
-        """What the window puts on the clipboard at the keys, pressed until it does."""
-        # What the clipboard holds until the window has copied. The xclip that holds it stays until then, and
-        # keeps no pipe of ours open.
-        waiting = "(nothing copied)"
-        self.put_on_clipboard(waiting)
-        told = []
+        """What the window puts on the clipboard at the keys, pressed until it does. The window has copied once the
+        clipboard has left our holder: whatever the window copied, even a text that is the holder's own, such as
+        one pasted from it, is then read from the window."""
+        holder = self.put_on_clipboard("(nothing copied)")
 
         def copied():
             self.xdotool("windowfocus", "--sync", window)
             for key in keys:
                 self.xdotool("key", key)
-            told[:] = [self.clipboard()]
-            return told[0] not in ("", waiting)
+            return self.comes(lambda: not holder.holds(), 1)
         self.wait_until(copied, what)
-        return told[0]
+        return self.clipboard()
 
     def _xclip(self):
         return ["xclip", "-selection", "clipboard", "-display", self.display]
 
     def put_on_clipboard(self, text):
-        """The text on the clipboard, held by an xclip of its own until another takes the clipboard. Returns once
-        the clipboard gives the text: xclip -i returns when it has gone to the background, and only there tells the
-        X server that it holds the clipboard. On a busy machine that comes late, after the program has copied or
-        pasted at the next keys: a paste then gives what the clipboard held before, and the late xclip takes the
-        clipboard from what the program copied."""
-        subprocess.run(self._xclip() + ["-i"], input=text.encode("utf-8"), stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, timeout=20, check=True)
-        self.wait_until(lambda: self.clipboard() == text, "the clipboard does not take the text %r" % text)
+        """The text on the clipboard, held by an xclip of ours until another client takes the clipboard; the holder,
+        once the clipboard gives the text. Unlike an xclip that goes to the background, which only there tells the
+        X server that it holds the clipboard, and late on a busy machine, this one tells how often it has given the
+        text and when it has lost the clipboard."""
+        holder = _ClipboardHolder(self._xclip(), text)
+        self._holders.append(holder)
+        # The holder has the clipboard once it has answered our reading: until then another holder of the same text
+        # may answer. Its count then holds all our readings, which a later paste is told apart from.
+        def taken():
+            before = holder.given()
+            return self.clipboard() == text and self.comes(lambda: holder.given() > before, 1)
+        self.wait_until(taken, "the clipboard does not take the text %r" % text)
+        # The earlier holders have lost the clipboard to it.
+        for old in self._holders[:-1]:
+            old.end()
+        self._holders = [holder]
+        return holder
 
     def clipboard(self):
         return subprocess.run(self._xclip() + ["-o"], capture_output=True, timeout=20).stdout.decode("utf-8", "replace")
@@ -575,9 +582,15 @@ class Screen:
     def paste(self, window, text):
         """The text into the window by the clipboard and Ctrl+V, as a planner pastes it. Unlike typing, this loses
         no letter that the keyboard does not have: xdotool types such a letter by a key that it maps for the moment,
-        and a program that reads the key after the map has changed back gets nothing."""
-        self.put_on_clipboard(text)
+        and a program that reads the key after the map has changed back gets nothing.
+
+        Returns once the window has asked the clipboard for the text: a busy program takes the key late, and would
+        otherwise paste what the clipboard holds by then, or paste at a later key as well."""
+        holder = self.put_on_clipboard(text)
+        given = holder.given()
         self.press(window, "ctrl+v")
+        self.wait_until(lambda: holder.given() > given, "the window %s does not ask for the text %r to paste it"
+                        % (window, text))
 
     def fill(self, window, text, replace_all=False):
         """The text into the field that has the focus in the window, in place of what is chosen there (with
@@ -717,13 +730,49 @@ class Screen:
         ask_window_to_close(self.display, int(window))
 
     def close(self):
-        """Ends the server, which then takes its lock and socket files away."""
+        """Ends the server, which then takes its lock and socket files away, and the clipboard's holders."""
+        for holder in self._holders:
+            holder.end()
         self.server.terminate()
         try:
             self.server.wait(timeout=10)
         except subprocess.TimeoutExpired:
             self.server.kill()
             self.server.wait()
+
+
+class _ClipboardHolder:
+    """An xclip in the foreground that holds the clipboard with a text. It prints a line at each request of the text
+    that it has answered (not at a request of the kinds of text that it offers), and ends when another client takes
+    the clipboard."""
+
+    ANSWERED = b"Waiting for selection request number"
+
+    def __init__(self, xclip, text):
+        self.process = subprocess.Popen(xclip + ["-i", "-quiet"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE)
+        self.process.stdin.write(text.encode("utf-8"))
+        self.process.stdin.close()
+        os.set_blocking(self.process.stderr.fileno(), False)
+        self.told = b""
+
+    def given(self):
+        """How many requests of the text it has answered."""
+        while True:
+            chunk = self.process.stderr.read()
+            if not chunk:
+                break
+            self.told += chunk
+        return max(0, self.told.count(self.ANSWERED) - 1)
+
+    def holds(self):
+        return self.process.poll() is None
+
+    def end(self):
+        if self.holds():
+            self.process.kill()
+        self.process.wait()
+        self.process.stderr.close()
 
 
 def bounds(pixel, box, wanted):
