@@ -145,9 +145,10 @@ class Program(SampleProgram):
 
     def refused(self, message):
         """OK, and the box that refuses it with the message; the box closed, the dialog must stay."""
+        # The windows shown before the key: a box that comes before a look after the key would pass for one of them.
+        shown = self.screen.windows(".") + [self.dialog]
         self.screen.press(self.dialog, "alt+o")
-        box = self.screen.wait_for_window(".", "refusing OK with \"%s\"" % message,
-                                          other_than=self.screen.windows(".") + [self.dialog])
+        box = self.screen.wait_for_window(".", "refusing OK with \"%s\"" % message, other_than=shown)
         text = self.screen.box_text(box)
         if message not in text:
             fail("OK is refused with \"%s\", not with \"%s\"" % (text.strip(), message))
