@@ -1,6 +1,7 @@
-// A window with one text field that is busy for a while at every Ctrl+V before it pastes, as a program on a loaded
-// machine takes a key only when it comes to it: what a test does meanwhile, such as putting something else on the
-// clipboard, happens before the paste asks for the clipboard. At its end it prints how many times it pasted.
+// A window with one text field that is busy for a while at every Ctrl+V before it pastes, as a program on a
+// loaded machine takes a key only when it comes to it: what a test does meanwhile, such as putting something
+// else on the clipboard, happens before the paste asks for the clipboard. At its end it prints how many times
+// it pasted.
 //
 // Usage: slow_field MILLISECONDS
 
@@ -39,7 +40,7 @@ private:
     int pastes_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
