@@ -68,8 +68,10 @@ def area(points):
 
 
 def recognised(image, *how):
-    """The text in a picture of one line, read by tesseract."""
-    read = subprocess.run(["tesseract", image, "-", "--psm", "7", *how], capture_output=True, text=True, timeout=60)
+    """The text in a picture of one line, read by tesseract, on one thread: its threads wait for each other by
+    spinning, and on a loaded machine, where they seldom run at once, a line took it 30 to 45 s instead of 0.2 s."""
+    read = subprocess.run(["tesseract", image, "-", "--psm", "7", *how], capture_output=True, text=True, timeout=60,
+                          env={**os.environ, "OMP_THREAD_LIMIT": "1"})
     return read.stdout.strip()
 
 
@@ -122,7 +124,7 @@ class Program(SampleProgram):
             if agreed():
                 return readings[-1]
             time.sleep(0.2)
-        fail("the status line does not show %s: it reads %r" % (what, self.status()))
+        fail("the status line does not show %s: it reads %r, read before as %r" % (what, self.status(), readings))
 
     def measured(self):
         """The figure of the measure monitor: its caption, number and unit."""
