@@ -20,8 +20,9 @@ import zlib
 from xvfb import start_xvfb
 
 PATIENCE = 60
-# How often a search of the windows that an X error ended is made again.
-SEARCHES = 20
+# How often a search of the windows that an X error ended is made again: each takes a few milliseconds, and on a
+# loaded machine twenty in a row could all meet a window that went while they walked.
+SEARCHES = 100
 # How long the program must show no further box once one is closed, for it to have said all.
 QUIET = 3
 BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
