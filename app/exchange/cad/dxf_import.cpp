@@ -113,6 +113,7 @@ void TDxfImport::DoIt()
     raw_ = {};
     if (broken_) {
         FError = 1;
+        BreakHeard();
         SetBreak(false);
         TakeBackLinesFrom(linesBefore);
         return PostProtocolLine("Import výkresu " + FFileName + " byl přerušen, nic z něj nebylo načteno.");

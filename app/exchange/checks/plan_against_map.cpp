@@ -288,6 +288,7 @@ void TCHeck_VOQ_KIB::DoIt()
             SetProgressText("ODD: " + QString::number(number));
             LetMessagesRun();
             if (BreakWork()) {
+                BreakHeard();
                 SetBreak(false);
                 PostProtocolLine("Kontrola VOQ KIB: nezkontrolováno, kontrola byla přerušena");
                 return GiveUpComparison();

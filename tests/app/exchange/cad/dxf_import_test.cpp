@@ -414,10 +414,14 @@ TEST_F(DxfImport, AReadingThatTheUserBreaksOffAddsNothingAndSaysSo)
     tool->FFileName = folder.Write("big.dxf", drawing);
     tool->FLines = lines.Get();
     ASSERT_TRUE(tool->HeedsBreak());
+    const Owned<TElement> giver = New<TElement>();
+    int heard = 0;
     {
         const BreakByClick click(*tool);
+        TTool::WhenBreakHeard(*giver, {Ref<TTool>(tool.Get())}, [&heard] { ++heard; });
         tool->DoIt();
     }
+    EXPECT_EQ(heard, 1) << "whoever gave the break is told of the stop";
     EXPECT_EQ(tool->FError, 1);
     EXPECT_EQ(lines->Count(), 1) << "the layer holds what it held";
     EXPECT_EQ(prompt.ProtocolLines().last(),

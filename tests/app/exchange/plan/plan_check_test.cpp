@@ -12,6 +12,7 @@
 #include "platform/core/code_page.h"
 #include "script/command_line.h"
 #include "platform/dataset/sqlite.h"
+#include "tests/support/break_by_click.h"
 #include "tests/support/break_when_offered.h"
 #include "tests/support/running_shell.h"
 
@@ -58,7 +59,7 @@ protected:
         return *As<TEntity>(FindZarnoEntity(shell.world, "World.ObjectModel.DATA.Layers.ARE_DET"));
     }
 
-    Owned<TCHeck_VOQ_KIB> Check(const QString& folder, bool protocol = false) const
+    Owned<TCHeck_VOQ_KIB> Prepared(const QString& folder, bool protocol = false) const
     {
         Owned<TCHeck_VOQ_KIB> check = New<TCHeck_VOQ_KIB>();
         check->FForestModel = Data().FindElementClass<Tgis_ForestModel>();
@@ -67,6 +68,12 @@ protected:
         check->F_Plocha = true;
         check->F_Tolerance = 0.01;
         check->FProtocol = protocol;
+        return check;
+    }
+
+    Owned<TCHeck_VOQ_KIB> Check(const QString& folder, bool protocol = false) const
+    {
+        Owned<TCHeck_VOQ_KIB> check = Prepared(folder, protocol);
         check->DoIt();
         return check;
     }
@@ -210,6 +217,19 @@ TEST_F(PlanCheck, AComparisonBrokenOffTellsNoConsistency)
     const auto check = Check(planFolder);
     EXPECT_EQ(check->FConsistency, 100);
     EXPECT_FALSE(check->FLesniCelek) << "the plan is let go";
+
+    // Run alone, with no script around it, the check tells whoever gave the break that it has stopped.
+    const auto alone = Prepared(planFolder, true);
+    const Owned<TElement> giver = New<TElement>();
+    int heard = 0;
+    {
+        const BreakByClick click(*alone);
+        TTool::WhenBreakHeard(*giver, {Ref<TTool>(alone.Get())}, [&heard] { ++heard; });
+        alone->DoIt();
+    }
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(alone->GetOutput()) << "no consistency of a comparison broken off";
+    EXPECT_EQ(shell.prompt.ProtocolLines().last(), "Kontrola VOQ KIB: nezkontrolováno, kontrola byla přerušena");
 }
 
 /// A plan from elsewhere, whose map and tables name the same units alike.
