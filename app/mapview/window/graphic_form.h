@@ -15,6 +15,7 @@ public:
 
     void SetTool(TTool* tool) override;
     bool FormKeyDown(int key, TShiftState shift) override;
+    bool EscapeBreaks() const override { return true; }
     void EndSizeMove() override;
 
     MapImage* const Image;

@@ -39,6 +39,9 @@ public:
 
     /// A key that no control of the form wanted. Answers whether it was used.
     virtual bool FormKeyDown(int key, TShiftState shift);
+    /// Whether Esc in the window is the user's break of what runs, also while work lets no input in: so it is
+    /// in the main window and in a map window of its own.
+    virtual bool EscapeBreaks() const { return false; }
 
     /// Runs until `done(result)`; closing the window gives mrCancel.
     int ShowModal();

@@ -22,6 +22,9 @@ public:
     explicit TMainForm(QString iniFileName);
     ~TMainForm() override;
 
+    /// It holds the map.
+    bool EscapeBreaks() const override { return true; }
+
     /// By its name, such as "a_SaveProject".
     QAction& Action(const QString& name) const;
     QMenuBar& MenuBar() const;

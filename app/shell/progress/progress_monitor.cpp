@@ -1,7 +1,7 @@
 #include "app/shell/progress/progress_monitor.h"
 
 #include "app/shell/forms/widget_properties.h"
-#include "app/shell/main_tool/main_form.h"
+#include "app/shell/forms/zarno_form.h"
 #include "app/shell/protocol/text_form.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/pump.h"
@@ -60,7 +60,8 @@ QWidget* WidgetOf(QObject* receiver)
 }
 
 /// Work that lets only the progress window take input (PumpWithoutInput) drops the rest, and with it the other
-/// ways of the user's break: Esc in the main window, which holds the map, and "Přerušit" of the protocol window.
+/// ways of the user's break: Esc in a map window, docked in the main window or of its own, and "Přerušit" of the
+/// protocol window.
 /// They are watched for among the dropped input and give the break. The key goes to no editor of the map, which
 /// must not change what the work keeps still.
 class OtherBreaks : public QObject {
@@ -74,7 +75,7 @@ public:
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
             receiver->isWindowType()) {
-            if (dynamic_cast<TMainForm*>(widget->window()))
+            if (auto* form = dynamic_cast<TZARNOForm*>(widget->window()); form && form->EscapeBreaks())
                 BreakWhatRuns();
         } else if (event->type() == QEvent::MouseButtonRelease && receiver->isWindowType()) {
             auto* protocol = dynamic_cast<TStdtxtForm*>(widget->window());

@@ -6,6 +6,7 @@
 #include "draw/interpret/interpret_script.h"
 #include "geo/kavon/elements.h"
 #include "kernel/class_registry.h"
+#include "kernel/message.h"
 #include "platform/widgets/look.h"
 #include "script/command_line.h"
 #include "tests/support/test_shapes.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -71,6 +73,32 @@ public:
 };
 
 KIB_PUBLISH(TProbeInterpret, "test") {}
+
+/// Work that keeps the model still, so that only the progress window takes input, and that heeds its break.
+class TStillWork : public TTool {
+    KIB_CLASS(TStillWork, TTool)
+
+public:
+    bool HeedsBreak() const override { return true; }
+    void DoIt() override
+    {
+        steps = 0;
+        const ProgressOnlyScope still;
+        ProgressScope progress(*this, "Pracuji", 10);
+        for (; steps < 10; ++steps) {
+            if (steps == 1 && midway)
+                midway();
+            progress.Step();
+            if (StopsAtBreak("Práce přerušena."))
+                return;
+        }
+    }
+
+    std::function<void()> midway;
+    int steps = 0;
+};
+
+KIB_PUBLISH(TStillWork, "test") {}
 
 namespace {
 
@@ -318,6 +346,30 @@ TEST_F(MapWindowTest, EscapeBreaksARunningScript)
     QTimer::singleShot(8000, &test, [&] { forced = TCommandLine::BreakAll(); });
     script->DoIt();
     EXPECT_FALSE(forced) << "Esc did not reach the script";
+}
+
+/// Esc in the map window breaks work that lets no input in, docked in the main window or in a window of its own.
+TEST_F(MapWindowTest, EscapeBreaksWorkThatLetsNoInputIn)
+{
+    const auto work = New<TStillWork>();
+    for (const bool docked : {true, false}) {
+        SCOPED_TRACE(docked ? "docked" : "a window of its own");
+        TGraphic_Form& form = *Window().Form();
+        if (!docked) {
+            form.setParent(nullptr, Qt::Window);
+            form.show();
+            Settle();
+        }
+        QWindow* window = form.window()->windowHandle();
+        ASSERT_TRUE(window);
+        work->midway = [window] {
+            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QThread::msleep(60);
+        };
+        work->DoIt();
+        Settle();
+        EXPECT_EQ(work->steps, 1) << "Esc reaches work that lets no other input in";
+    }
 }
 
 TEST_F(MapWindowTest, RequestsDuringADrawingMakeOneRedraw)
