@@ -10,6 +10,7 @@
 #include "geo/kavon/kinds.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/numbers.h"
+#include "script/command_line.h"
 
 #include <QScopeGuard>
 
@@ -27,6 +28,8 @@ KIB_PUBLISH(TErrorLayerTool, "T_Chk")
     p.Field("Found", &Self::FFound).NotStored();
     p.Field("Skipped", &Self::FSkipped).NotStored();
     p.Field("NotChecked", &Self::FNotChecked).NotStored();
+    p.Property("Planned", &Self::GetPlanned, &Self::SetPlanned).NotStored();
+    p.Field("Making", &Self::FMaking).NotStored();
     p.Method("Publish", &Self::PublishErrors, {"Check"});
     p.Method("Clear", &Self::Clear);
     p.Method("Accept", &Self::Accept);
@@ -85,6 +88,7 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
         return 0;
     auto* layer = As<TRectEntity>(FLayer.Get());
     for (TCheckTool* check : ChecksOf(tool)) {
+        planned_.removeOne(check->GetName());
         if (!check->FNotChecked.isEmpty()) {
             // Its earlier errors stay: it has not looked at the map again. A break it has told itself.
             if (check->FNotChecked != TCheckTool::kBrokenOff)
@@ -124,6 +128,25 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
     if (layer)
         layer->ResetAndUpdate();
     return FFound;
+}
+
+void TErrorLayerTool::SetPlanned(const QString& titles)
+{
+    planned_ = titles.split(';', Qt::SkipEmptyParts);
+    if (TCommandLine* script = TCommandLine::Running())
+        WhenBreakHeard(*this, {Ref<TTool>(script)}, [this] { TellUnmade(); });
+}
+
+void TErrorLayerTool::TellUnmade()
+{
+    const std::vector<TCheckTool*> making = ChecksOf(FMaking.Get());
+    for (const QString& title : std::exchange(planned_, {})) {
+        const bool toldItself = std::ranges::any_of(making, [&title](const TCheckTool* check) {
+            return check->GetName() == title && check->FNotChecked == TCheckTool::kBrokenOff;
+        });
+        if (!toldItself)
+            PostProtocolLine(title + ": nezkontrolováno, " + TCheckTool::kBrokenOff);
+    }
 }
 
 void TErrorLayerTool::Clear()

@@ -37,6 +37,14 @@ public:
     /// Why the checks of the last Publish that could check nothing did not, joined; empty when all checked.
     QString FNotChecked;
 
+    /// The titles of the checks that one command makes, in their order, separated by ";". When the user breaks
+    /// off the script that set them, each not yet published is told in the protocol as not checked, but for the
+    /// one at work, which has told its own break: the planner reads which checks the map has not had.
+    QString GetPlanned() const { return planned_.join(';'); }
+    void SetPlanned(const QString& titles);
+    /// The check, or run of checks, that the command makes now.
+    Ref<TTool> FMaking;
+
     // What the repairs work on.
     Ref<TEntity> FLines;
     /// A TKavonDruhCollection.
@@ -47,6 +55,11 @@ public:
     int FKindCode = 0;
 
 private:
+    /// At the break of the script that planned the checks.
+    void TellUnmade();
+
+    QStringList planned_;
+
     /// Whether the tolerance tells what is short or near: without one, a script's mistake, the board repairs
     /// neither short segments nor approaches, and leaves their errors listed.
     bool Measures() const { return FTolerance > 0; }

@@ -5,6 +5,7 @@
 #include "app/shell/protocol/text_devices.h"
 #include "app/shell/protocol/text_form.h"
 #include "sample_project.h"
+#include "script/command_line.h"
 #include "tests/support/break_when_offered.h"
 
 #include <QAction>
@@ -186,6 +187,45 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffByEscOrTheProtocolKeepsTheErrorList)
                 << prompt.Texts().last().toStdString();
         }
     }
+}
+
+/// A command of several checks broken off tells each check that it has not made as not checked: the one at work
+/// tells it at its break, those after it when the script stops; and so does a break that only the script hears,
+/// between two checks, for each check that it has not published.
+TEST_F(ChecksTask, ACommandOfSeveralChecksBrokenOffNamesEachCheckNotMade)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    Choose("CHECKS");
+    const QStringList titles = {"Hranice mimo plochy",   "Chybějící plochy",           "Hranice bez linie",
+                                "Hranice uvnitř plochy", "Hranice více než dvou ploch", "Neuzavřené plochy"};
+    const struct {
+        const char* way;
+        std::function<void()> breakOff;
+    } ways[] = {{"Přerušit of the panel", {}}, {"only the script", [] { TCommandLine::BreakAll(); }}};
+    for (const auto& [way, breakOff] : ways) {
+        SCOPED_TRACE(way);
+        const qsizetype told = prompt.Texts().size();
+        const qsizetype written = prompt.ProtocolLines().size();
+        {
+            const BreakWhenOffered user(*this, breakOff);
+            Choose("CHKAREAS");
+            ASSERT_TRUE(user.clicked);
+        }
+        Settle();
+        EXPECT_EQ(prompt.Texts().mid(told), QStringList());
+        const QStringList lines = prompt.ProtocolLines().mid(written);
+        for (const QString& title : titles)
+            EXPECT_EQ(lines.count(title + ": nezkontrolováno, kontrola byla přerušena"), 1)
+                << title.toStdString() << "\n" << lines.join('\n').toStdString();
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_TRUE(lines.last().contains("přerušen uživatelem")) << lines.join('\n').toStdString();
+    }
+    // A whole run after them tells the counts and no break.
+    const qsizetype written = prompt.ProtocolLines().size();
+    Choose("CHKAREAS");
+    EXPECT_TRUE(prompt.Texts().last().startsWith("Hranice a plochy - Hranice mimo plochy: chyb "))
+        << prompt.Texts().last().toStdString();
+    EXPECT_TRUE(prompt.ProtocolLines().mid(written).filter("nezkontrolováno").isEmpty());
 }
 
 /// "Porovnat s projektem" with the project's own data file, broken off by "Přerušit" of its panel: no total
