@@ -283,6 +283,7 @@ void TLHC_XMLLoader::DoIt()
         FError = 0;
         NoteMapOfImport(FLHCModel ? static_cast<TElement*>(FLHCModel) : FLayers);
     } catch (const ReadBroken&) {
+        BreakHeard();
         PostProtocolLine("Načítání souboru " + FFileName + " bylo přerušeno, plán zůstal, jak byl.");
     } catch (const XmlError& damage) {
         ShowError("Soubor " + FFileName + " je poškozen a nebyl načten.\r\n" + damage.Text());

@@ -154,6 +154,7 @@ void TExportLHCtoXML::DoIt()
 void TExportLHCtoXML::Finish()
 {
     if (BreakWork()) {
+        BreakHeard();
         Abandon();
         PostProtocolLine("Export do souboru " + FFileName + " byl přerušen, soubor zůstal, jak byl.");
     }

@@ -291,8 +291,12 @@ TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheExportOffWhileOtherInputWai
     ReadTables(OneStand("<PSK PSK='1'/>"));
     ReadMap(OneStand("<PSK PSK='1'/>"));
     folder.Write("out.xml", "previous export");
+    const Owned<TElement> giver = New<TElement>();
+    int heard = 0;
     const BreakByClick click(*writer);
+    TTool::WhenBreakHeard(*giver, {Ref<TTool>(writer.Get())}, [&heard] { ++heard; });
     writer->DoIt();
+    EXPECT_EQ(heard, 1) << "whoever gave the break is told of the stop";
     EXPECT_TRUE(writer->BreakWork());
     EXPECT_TRUE(click.OnlyTheButtonWasServed());
     EXPECT_EQ(writer->FError, 1);
@@ -308,8 +312,12 @@ TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheReadingOfTablesOffAndLeaves
     WriteMadeUpPlan(folder.Path("big.xml"), 10);
     const auto reader = New<TLHC_XMLLoader>(folder.Path("big.xml"));
     reader->PripravLesniCelekZAdresare(plan.Folder());
+    const Owned<TElement> giver = New<TElement>();
+    int heard = 0;
     const BreakByClick click(*reader);
+    TTool::WhenBreakHeard(*giver, {Ref<TTool>(reader.Get())}, [&heard] { ++heard; });
     reader->DoIt();
+    EXPECT_EQ(heard, 1) << "whoever gave the break is told of the stop";
     // The timer may run once the reading is over, as it ends with a line in the protocol.
     EXPECT_EQ(click.other.text(), "");
     reader->UkonciLesniCelek();
