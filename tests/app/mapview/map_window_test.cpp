@@ -6,9 +6,9 @@
 #include "draw/interpret/interpret_script.h"
 #include "geo/kavon/elements.h"
 #include "kernel/class_registry.h"
-#include "kernel/message.h"
 #include "platform/widgets/look.h"
 #include "script/command_line.h"
+#include "tests/support/listening_command.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/window_support.h"
 
@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
@@ -74,31 +75,7 @@ public:
 
 KIB_PUBLISH(TProbeInterpret, "test") {}
 
-/// Work that keeps the model still, so that only the progress window takes input, and that heeds its break.
-class TStillWork : public TTool {
-    KIB_CLASS(TStillWork, TTool)
-
-public:
-    bool HeedsBreak() const override { return true; }
-    void DoIt() override
-    {
-        steps = 0;
-        const ProgressOnlyScope still;
-        ProgressScope progress(*this, "Pracuji", 10);
-        for (; steps < 10; ++steps) {
-            if (steps == 1 && midway)
-                midway();
-            progress.Step();
-            if (StopsAtBreak("Práce přerušena."))
-                return;
-        }
-    }
-
-    std::function<void()> midway;
-    int steps = 0;
-};
-
-KIB_PUBLISH(TStillWork, "test") {}
+KIB_PUBLISH_AS(test::TListeningCommand, "TListeningCommand", "test") {}
 
 namespace {
 
@@ -351,7 +328,9 @@ TEST_F(MapWindowTest, EscapeBreaksARunningScript)
 /// Esc in the map window breaks work that lets no input in, docked in the main window or in a window of its own.
 TEST_F(MapWindowTest, EscapeBreaksWorkThatLetsNoInputIn)
 {
-    const auto work = New<TStillWork>();
+    const auto work = New<test::TListeningCommand>();
+    work->lettingNoInputIn = true;
+    const auto listening = qScopeGuard([] { test::TListeningCommand::midway = nullptr; });
     for (const bool docked : {true, false}) {
         SCOPED_TRACE(docked ? "docked" : "a window of its own");
         TGraphic_Form& form = *Window().Form();
@@ -362,7 +341,7 @@ TEST_F(MapWindowTest, EscapeBreaksWorkThatLetsNoInputIn)
         }
         QWindow* window = form.window()->windowHandle();
         ASSERT_TRUE(window);
-        work->midway = [window] {
+        test::TListeningCommand::midway = [window] {
             QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             QThread::msleep(60);
         };

@@ -8,6 +8,7 @@
 #include "kernel/reflection/publisher.h"
 #include "script/command_line.h"
 #include "platform/widgets/modal.h"
+#include "tests/support/listening_command.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/window_support.h"
 
@@ -51,35 +52,6 @@ public:
 
     static inline std::function<void()> midway;
     static inline bool ran = false;
-};
-
-/// A command that shows its progress and looks at its break at each of its ten steps, calling `midway` at the
-/// first; no script runs it.
-class TListeningCommand : public TTool {
-    KIB_CLASS(TListeningCommand, TTool)
-
-public:
-    bool HeedsBreak() const override { return true; }
-    void DoIt() override
-    {
-        steps = 0;
-        std::optional<ProgressOnlyScope> still;
-        if (lettingNoInputIn)
-            still.emplace();
-        ProgressScope progress(*this, "Naslouchám", 10);
-        for (; steps < 10; ++steps) {
-            if (steps == 1 && midway)
-                midway();
-            progress.Step();
-            if (StopsAtBreak("Naslouchání přerušeno."))
-                return;
-        }
-    }
-
-    static inline std::function<void()> midway;
-    int steps = 0;
-    /// As work that keeps the model still: only the progress window takes input.
-    bool lettingNoInputIn = false;
 };
 
 } // namespace
