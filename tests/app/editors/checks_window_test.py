@@ -21,7 +21,9 @@ Then "Přiblížení hranic" runs over a sample of 999 compartments with 60 bend
 broken off: once by Esc in the map window and once by "Přerušit" of the protocol window, each pressed while "Průběh"
 shows the check. Each time the check must stop there and tell "Přiblížení hranic: nezkontrolováno, kontrola byla
 přerušena", no box may tell a count, and the protocol window tells its break once; a run after them, with no break,
-must end whole with its box.
+must end whole with its box. Then "Hranice a plochy" is broken off by "Přerušit" of the protocol window: the protocol
+must end each of its six checks once, those before the break with their counts and the one at work and those that
+the break left unmade as not checked.
 
 Usage: checks_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
@@ -226,6 +228,16 @@ def break_a_long_check(screen, folder, environment):
                 fail("the program ended with status %d after %s" % (program.returncode, way))
         screen.choose_from_menu(main_window, 3, place[1])
         screen.confirm(screen.wait_for_window("^Informace$", "telling the counts of the check after the breaks"))
+        screen.wait_until(lambda: not screen.windows("^Informace$"), "the box of the whole check stays")
+        # "Hranice a plochy", six checks in one command, broken off in its first.
+        screen.choose_from_menu(main_window, 3, menu_places(SOURCE_FOLDER, "CHECKS", "CHKAREAS")[1])
+        screen.wait_for_window("^Průběh$", "showing Hranice a plochy")
+        protocol = screen.wait_for_window("^Protokol$", "of the protocol")
+        screen.click(*protocol_buttons(screen, protocol)[4])
+        screen.wait_until(lambda: not screen.windows("^Průběh$"), "Hranice a plochy runs on after Přerušit")
+        if screen.comes(lambda: screen.windows("^Informace$"), 2):
+            return "a box tells the counts of Hranice a plochy broken off: %s" % (
+                screen.box_text(screen.windows("^Informace$")[0]))
         path = save_protocol(screen, os.path.join(folder, "protokol-breaks.txt"))
     finally:
         program.kill()
@@ -237,8 +249,21 @@ def break_a_long_check(screen, folder, environment):
     stopped = text.count("Přiblížení hranic: nezkontrolováno, kontrola byla přerušena")
     if stopped != 2:
         return "the check tells %d times that it was broken off, for the two breaks: %s" % (stopped, text[-3000:])
+    # Each check of "Hranice a plochy" ends once, with its count or as not checked, and from the one that the break
+    # met on none is counted.
+    areas = text[text.rindex("Přiblížení hranic: chyb "):].splitlines()
+    ends = []
+    for title in CHECKS[0][2]:
+        counted = sum(line.startswith(title + ": chyb ") for line in areas)
+        unchecked = areas.count(title + ": nezkontrolováno, kontrola byla přerušena")
+        if counted + unchecked != 1:
+            return "Hranice a plochy broken off tells %s %d times with a count and %d times as not checked: %s" % (
+                title, counted, unchecked, text[-3000:])
+        ends.append(bool(unchecked))
+    if not ends[-1] or ends != sorted(ends):
+        return "Hranice a plochy broken off does not tell the checks after the break as not checked: %s" % text[-3000:]
     told = text.count("***** Přerušeno uživatelem !!!!!! *****")
-    if told != 1:
+    if told != 2:
         return "the protocol window tells its break %d times: %s" % (told, text[-3000:])
     whole = check_runs(path).get("Přiblížení hranic", [])
     if len(whole) != 1:
