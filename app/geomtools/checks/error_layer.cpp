@@ -29,7 +29,7 @@ KIB_PUBLISH(TErrorLayerTool, "T_Chk")
     p.Field("Skipped", &Self::FSkipped).NotStored();
     p.Field("NotChecked", &Self::FNotChecked).NotStored();
     p.Property("Planned", &Self::GetPlanned, &Self::SetPlanned).NotStored();
-    p.Field("Making", &Self::FMaking).NotStored();
+    p.Property("Making", &Self::GetMaking, &Self::SetMaking).NotStored();
     p.Method("Publish", &Self::PublishErrors, {"Check"});
     p.Method("Clear", &Self::Clear);
     p.Method("Accept", &Self::Accept);
@@ -133,18 +133,30 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
 void TErrorLayerTool::SetPlanned(const QString& titles)
 {
     planned_ = titles.split(';', Qt::SkipEmptyParts);
+    toldItself_.clear();
     if (TCommandLine* script = TCommandLine::Running())
         WhenBreakHeard(*this, {Ref<TTool>(script)}, [this] { TellUnmade(); });
 }
 
+void TErrorLayerTool::SetMaking(TTool* making)
+{
+    FMaking = making;
+    if (!making)
+        return;
+    QStringList names;
+    for (const TCheckTool* check : ChecksOf(making))
+        names << check->GetName();
+    // A check at work that hears the break says so at once, and a script may free it before it stops itself.
+    WhenBreakHeard(*making, {Ref<TTool>(making)}, [board = Ref<TErrorLayerTool>(this), names] {
+        if (board)
+            board->toldItself_ += names;
+    });
+}
+
 void TErrorLayerTool::TellUnmade()
 {
-    const std::vector<TCheckTool*> making = ChecksOf(FMaking.Get());
     for (const QString& title : std::exchange(planned_, {})) {
-        const bool toldItself = std::ranges::any_of(making, [&title](const TCheckTool* check) {
-            return check->GetName() == title && check->FNotChecked == TCheckTool::kBrokenOff;
-        });
-        if (!toldItself)
+        if (!toldItself_.contains(title))
             PostProtocolLine(title + ": nezkontrolováno, " + TCheckTool::kBrokenOff);
     }
 }

@@ -42,8 +42,10 @@ public:
     /// one at work, which has told its own break: the planner reads which checks the map has not had.
     QString GetPlanned() const { return planned_.join(';'); }
     void SetPlanned(const QString& titles);
-    /// The check, or run of checks, that the command makes now.
-    Ref<TTool> FMaking;
+    /// The check, or run of checks, that the command makes now: if the break reaches it, it tells the break
+    /// itself.
+    TTool* GetMaking() const { return FMaking.Get(); }
+    void SetMaking(TTool* making);
 
     // What the repairs work on.
     Ref<TEntity> FLines;
@@ -58,7 +60,10 @@ private:
     /// At the break of the script that planned the checks.
     void TellUnmade();
 
+    Ref<TTool> FMaking;
     QStringList planned_;
+    /// Of the planned checks, those that have told their own break.
+    QStringList toldItself_;
 
     /// Whether the tolerance tells what is short or near: without one, a script's mistake, the board repairs
     /// neither short segments nor approaches, and leaves their errors listed.

@@ -9,6 +9,7 @@
 #include "tests/support/break_when_offered.h"
 
 #include <QAction>
+#include <QRegularExpression>
 
 namespace kib::test {
 namespace {
@@ -191,34 +192,54 @@ TEST_F(ChecksTask, ALayerCheckBrokenOffByEscOrTheProtocolKeepsTheErrorList)
 
 /// A command of several checks broken off tells each check that it has not made as not checked: the one at work
 /// tells it at its break, those after it when the script stops; and so does a break that only the script hears,
-/// between two checks, for each check that it has not published.
+/// between two checks, for each check that it has not published. A check of the sample's few texts may end before
+/// the break lands: it tells its count, in the protocol and its box.
 TEST_F(ChecksTask, ACommandOfSeveralChecksBrokenOffNamesEachCheckNotMade)
 {
     Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
     Choose("CHECKS");
-    const QStringList titles = {"Hranice mimo plochy",   "Chybějící plochy",           "Hranice bez linie",
-                                "Hranice uvnitř plochy", "Hranice více než dvou ploch", "Neuzavřené plochy"};
+    const struct {
+        const char* entry;
+        QStringList titles;
+    } commands[] = {
+        {"CHKAREAS",
+         {"Hranice mimo plochy", "Chybějící plochy", "Hranice bez linie", "Hranice uvnitř plochy",
+          "Hranice více než dvou ploch", "Neuzavřené plochy"}},
+        // Checks of single elements, each in a run over its layer.
+        {"CHKTEXTS", {"Kódování textů", "Kódování názvů skupin"}},
+    };
     const struct {
         const char* way;
         std::function<void()> breakOff;
     } ways[] = {{"Přerušit of the panel", {}}, {"only the script", [] { TCommandLine::BreakAll(); }}};
-    for (const auto& [way, breakOff] : ways) {
-        SCOPED_TRACE(way);
-        const qsizetype told = prompt.Texts().size();
-        const qsizetype written = prompt.ProtocolLines().size();
-        {
-            const BreakWhenOffered user(*this, breakOff);
-            Choose("CHKAREAS");
-            ASSERT_TRUE(user.clicked);
+    for (const auto& [entry, titles] : commands) {
+        for (const auto& [way, breakOff] : ways) {
+            SCOPED_TRACE(std::string(entry) + " " + way);
+            const qsizetype told = prompt.Texts().size();
+            const qsizetype written = prompt.ProtocolLines().size();
+            {
+                const BreakWhenOffered user(*this, breakOff);
+                Choose(entry);
+                ASSERT_TRUE(user.clicked);
+            }
+            Settle();
+            for (const QString& box : prompt.Texts().mid(told))
+                EXPECT_FALSE(box.contains("nezkontrolováno")) << box.toStdString();
+            // Each check ends once: those that the break left whole with their counts, the one at work and those
+            // after it as not checked.
+            const QStringList lines = prompt.ProtocolLines().mid(written);
+            std::vector<bool> unchecked;
+            for (const QString& title : titles) {
+                const qsizetype counted = lines.filter(QRegularExpression(
+                    '^' + QRegularExpression::escape(title) + ": chyb \\d+(, přijatých \\d+)?$")).size();
+                unchecked.push_back(lines.count(title + ": nezkontrolováno, kontrola byla přerušena") == 1);
+                EXPECT_EQ(counted + unchecked.back(), 1)
+                    << title.toStdString() << "\n" << lines.join('\n').toStdString();
+            }
+            EXPECT_TRUE(unchecked.back() && std::ranges::is_sorted(unchecked)) << lines.join('\n').toStdString();
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_TRUE(lines.last().contains("přerušen uživatelem")) << lines.join('\n').toStdString();
         }
-        Settle();
-        EXPECT_EQ(prompt.Texts().mid(told), QStringList());
-        const QStringList lines = prompt.ProtocolLines().mid(written);
-        for (const QString& title : titles)
-            EXPECT_EQ(lines.count(title + ": nezkontrolováno, kontrola byla přerušena"), 1)
-                << title.toStdString() << "\n" << lines.join('\n').toStdString();
-        ASSERT_FALSE(lines.isEmpty());
-        EXPECT_TRUE(lines.last().contains("přerušen uživatelem")) << lines.join('\n').toStdString();
     }
     // A whole run after them tells the counts and no break.
     const qsizetype written = prompt.ProtocolLines().size();
