@@ -607,32 +607,54 @@ TEST_F(ExchangeMenus, ACadastralMapOfObjectsFillsTheParcels)
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
 }
 
-// An install that lost or damaged the program's sheet systems reads no cadastre, and says why.
+// An install that lost or damaged the program's sheet systems reads no cadastre, neither of objects nor of a
+// drawing, and says why. What the import made to read into goes with the stop: run under valgrind, or in the
+// build with the leak check, the test finds nothing of it left.
 TEST_F(ExchangeMenus, ACadastralMapWithoutItsSheetSystemsIsNotReadAndSaysWhy)
 {
     const QString vgi = shell.folder.Path("mapa.vgi");
     QProcess maker;
     maker.start(SourcePath("tools/make-cadastre"), {shell.folder.Path("katastr.vfk"), "--vgi", vgi});
     ASSERT_TRUE(maker.waitForFinished(60000));
+    const QString source = shell.folder.Write("source.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"Level": 1}, "geometry": {"type": "LineString",
+            "coordinates": [[100, 100], [100, 110], [110, 110], [110, 100], [100, 100]]}}]})");
+    const QString dgn = shell.folder.Path("parcely.dgn");
+    RunGdal("ogr2ogr", {"-f", "DGN", "-dsco", "ORIGIN=0,0,0", dgn, source});
     const QString gusterberg = shell.folder.Path("kib/Klady/Gusterberg.zrn");
     const QString stepan = shell.folder.Path("kib/Klady/Stepan.zrn");
     const QByteArray whole = ReadBytes(stepan);
     ASSERT_FALSE(whole.isEmpty());
     shell.folder.Write("kib/Klady/Stepan.zrn", whole.left(whole.size() / 2));
+    struct Import {
+        const char* script;
+        QStringList replies;
+        /// The titles of its file dialogs and its questions for the levels, told before the one text.
+        int asked;
+    };
+    const Import imports[] = {
+        {"Import\\41_Cadastre_VGI.ryn", {vgi, ""}, 2},
+        // The levels offered, and kept from the run before, taken.
+        {"Import\\42_Cadastre_DGN.ryn", {dgn, "", "", "", "", "", ""}, 7},
+    };
     for (const QString& unread : {stepan, gusterberg}) {
         if (unread == gusterberg)
             QFile::remove(gusterberg);
-        const qsizetype before = shell.prompt.Texts().size();
-        shell.prompt.QueueText(vgi);
-        Choose("Import\\41_Cadastre_VGI.ryn", "");
-        const QStringList told = shell.prompt.Texts().mid(before);
-        // The titles of the two file dialogs, and then the one text.
-        ASSERT_EQ(told.size(), 3) << told.join('\n').toStdString();
-        // The program's folder is named as the scripts name it.
-        EXPECT_TRUE(told[2].startsWith("Soubor " + unread + " ", Qt::CaseInsensitive)) << told[2].toStdString();
-        EXPECT_TRUE(told[2].endsWith("; katastr nebyl načten.")) << told[2].toStdString();
-        EXPECT_EQ(Data("ARE_PAR.Count"), "0");
-        EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "0");
+        for (const Import& each : imports) {
+            const qsizetype before = shell.prompt.Texts().size();
+            for (const QString& reply : each.replies)
+                shell.prompt.QueueText(reply);
+            shell.tool->ExecuteScript(QString("KIB\\") + each.script);
+            shell.Settle();
+            const QStringList told = shell.prompt.Texts().mid(before);
+            ASSERT_EQ(told.size(), each.asked + 1) << each.script << "\n" << told.join('\n').toStdString();
+            // The program's folder is named as the scripts name it.
+            const QString& text = told.last();
+            EXPECT_TRUE(text.startsWith("Soubor " + unread + " ", Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith("; katastr nebyl načten.")) << text.toStdString();
+            EXPECT_EQ(Data("ARE_PAR.Count"), "0") << each.script;
+            EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "0") << each.script;
+        }
     }
 }
 
