@@ -156,6 +156,39 @@ TEST_F(LineToolsTask, LinesCarryingALoopGiveLoopPoints)
     EXPECT_EQ(prompt.Texts().last(), "Symboly z linií: bodů 1");
 }
 
+/// On a map without loop points, lines that carry no loop give no layer of them for the next save, and the project
+/// stays unchanged; the first loop point makes the layer.
+TEST_F(LineToolsTask, LoopPointsMakeTheirLayerOnlyWhenThereIsOne)
+{
+    auto& layers = *As<TEntity>(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers"));
+    Layer("PNT_SLU").Free();
+    Layer("LIN_SLU").FreeAll();
+    AddLine("LIN_SLU", {At(0, 0), At(10, 0)});
+    Script("World.MainTool.Project.Modified = \"False\"");
+    Choose("LINES");
+    Choose("SYMBOLSFROMLINES");
+    EXPECT_EQ(prompt.Texts().last(), "Symboly z linií: bodů 0");
+    EXPECT_EQ(layers.FindElementName("PNT_SLU"), nullptr);
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "False");
+
+    Layer("LIN_SLU").Free();
+    Choose("SYMBOLSFROMLINES");
+    EXPECT_EQ(prompt.Texts().last(), "Symboly z linií: bodů 0");
+    EXPECT_EQ(layers.FindElementName("PNT_SLU"), nullptr);
+    EXPECT_EQ(layers.FindElementName("LIN_SLU"), nullptr);
+
+    layers.FindOrCreateElementName(TPolyLineCollection::StaticClass(), "LIN_SLU");
+    AddLine("LIN_SLU", {At(0, 0), At(10, 0)}).FExtraZnacka = 1001;
+    Choose("SYMBOLSFROMLINES");
+    EXPECT_EQ(prompt.Texts().last(), "Symboly z linií: bodů 1");
+    ASSERT_NE(layers.FindElementName("PNT_SLU"), nullptr);
+    EXPECT_EQ(Layer("PNT_SLU").Count(), 1);
+    EXPECT_TRUE(Layer("PNT_SLU").GetDoubleRect().IsValid()) << "the new layer knows where its point lies";
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "True");
+    // The line editors of the task snap to the loop points, and looked for them while the map had none.
+    unresolvedNames.removeIf([](const QString& name) { return name.contains("PNT_SLU"); });
+}
+
 } // namespace
 } // namespace kib::test
 

@@ -34,7 +34,8 @@ inside another, whose ring lies on the ring of the hole that it makes there.
   into pieces of ARE_OVR that each read their parcel and, within a group, their group, and add up to each group
   and each parcel; run again straight after, it gives the same pieces in place of the first.
 - Closed after a further change without saving, Ne leaves the project's files as they were saved; on a map
-  without other lines and parcels, the transfer and the overlay tell what they lack, and change nothing.
+  without other lines and parcels, the transfer and the overlay tell what they lack, and change nothing; on one
+  without other lines and loop points, "Symboly z linií" tells that it made none, and makes no layer.
 
 Usage: line_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -701,12 +702,14 @@ def check_empty(kib):
 
 
 def check_without_layers(kib):
-    """On a map that lacks the layers of roads, of other lines and of parcels, as a project from elsewhere may,
-    Přenést atributy, Překryv s parcelami and Sjednotit s parcelami each tell what they lack and change nothing: no
-    empty layer is made for them, so that Uložit Projekt then leaves the project's files as they were."""
+    """On a map that lacks the layers of roads, of other lines, of loop points and of parcels, as a project from
+    elsewhere may, Přenést atributy, Překryv s parcelami and Sjednotit s parcelami each tell what they lack, and
+    Symboly z linií that it made no point, and they change nothing: no empty layer is made for them, so that
+    Uložit Projekt then leaves the project's files as they were."""
     before = project_files(kib.program, "Ukazka")
     for tool, told in (("TRANSFERATTRIBUTES", "Zdrojová nebo cílová vrstva neobsahuje žádné linie - The end"),
-                       ("OVERLAYPARCELS", "Překryv s parcelami:A2_Areas chybí nebo je prázdná!")):
+                       ("OVERLAYPARCELS", "Překryv s parcelami:A2_Areas chybí nebo je prázdná!"),
+                       ("SYMBOLSFROMLINES", "Symboly z linií: bodů 0")):
         texts = kib.command("LINES", tool)
         if texts != [told]:
             fail("%s on a map without its layers tells %r, not %r" % (tool, texts, told))
@@ -721,7 +724,7 @@ def check_without_layers(kib):
     kib.file_command("u")
     kib.close_unasked("the commands on a map without their layers and Uložit Projekt")
     model = Saved(kib.data_file).model
-    made = [name for name in ("LIN_CELDS", "LIN_SLU", "ARE_PAR", "LIN_PAR") if model.named(name)]
+    made = [name for name in ("LIN_CELDS", "LIN_SLU", "PNT_SLU", "ARE_PAR", "LIN_PAR") if model.named(name)]
     changed = changed_files(project_files(kib.program, "Ukazka"), before)
     if made or changed:
         fail("the refused commands leave the project the layers %s, and change its files %s" % (made, changed))
