@@ -8,8 +8,8 @@ and leave the labels. "Popisy do textů" must write a free text into TXT_POPISY 
 stands, sub-compartments and compartments, each where its label stands; "Popisy z textů" must then ask before it
 replaces the labels of the stand groups, Ne keeping one that a script has moved since, and at Ano make them anew,
 each group's label the same as before: at the same place, of the same shape; a text renamed to no group's name
-makes no label, and that is told. What is
-saved is read from the data file.
+makes no label, and that is told. On a map without labels and without some of their layers, "Popisy do textů"
+must say that it wrote nothing, and make no layer. What is saved is read from the data file.
 
 A program's file declined must run nothing. A program with a syntax error must be told in its protocol with its
 line and position, and by one box, and must change nothing; one that fails half-way must be told in its protocol
@@ -62,6 +62,23 @@ FOR text IN World.ObjectModel.DATA.Layers.TXT_POPISY
     END
   END
 END
+"""
+# The labels of the map gone, and some of their layers with them, as a project from elsewhere may lack them; the
+# texts and lines of an earlier "Popisy do textů" gone too.
+NO_LABELS = """layers:TElement = World.ObjectModel.DATA.Layers.VAR
+layers.TXT_PSK.FreeAll()
+layers.TXT_POR.FreeAll()
+layers.TXT_DIL.Free()
+layers.TXT_ODD.Free()
+written:TElement = layers.FINDELEMENTBYNAME(TXT_POPISY)
+IF written <> NIL THEN
+  written.Free()
+END
+drawn:TElement = layers.FINDELEMENTBYNAME(LIN_POPISY)
+IF drawn <> NIL THEN
+  drawn.Free()
+END
+World.MainTool.Project.Modified = "True"
 """
 UNPLACED = "Popisy z textů: textů bez své porostní skupiny 1; zůstaly jen ve vrstvě TXT_POPISY."
 REPLACE_LABELS = "Popisy z textů nahradí popisy porostních skupin tohoto projektu. Pokračovat?"
@@ -214,6 +231,22 @@ def check_labels(kib):
         fail("\"Popisy z textů\" with a text of no group tells %r, not %r" % (told, [UNPLACED]))
 
 
+def check_no_labels(kib):
+    """On a map without labels, and without some of their layers, "Popisy do textů" tells that it had nothing to
+    write, and makes no layer: "Uložit Projekt" then writes none of them."""
+    run_from_menu(kib.screen, kib.window, kib.written("bez_popisu.ryn", NO_LABELS))
+    kib.quiet("the script that takes the labels away")
+    kib.save()
+    kib.choose_tool("TEXTS", "LABELSTOTEXTS")
+    told = kib.told("\"Popisy do textů\" over no label")
+    if len(told) != 1 or "do textů nebylo co zapsat" not in told[0]:
+        fail("\"Popisy do textů\" over no label tells %r" % told)
+    model = kib.saved()
+    made = [name for name in ("TXT_POPISY", "LIN_POPISY", "TXT_DIL", "TXT_ODD") if model.named(name)]
+    if made:
+        fail("\"Popisy do textů\" over no label leaves the project the layers %s" % made)
+
+
 def check_programs(kib):
     kept = project_files(kib.program, "Ukazka")
     # The file declined: no program runs, nothing is told.
@@ -255,6 +288,7 @@ def main():
         kib.start()
         check_labels(kib)
         check_programs(kib)
+        check_no_labels(kib)
     finally:
         end_test(screen, folder, kib and kib.process)
     print("every label made into a text and back is as it was; the programs' errors are told with their lines, "

@@ -129,6 +129,29 @@ TEST_F(LabelCommands, LabelsToTextsOverNoLabelTellsThatThereWasNothingToWrite)
     EXPECT_EQ(shell.prompt.Texts().filter(told).size(), 1) << shell.prompt.Texts().join('|').toStdString();
 }
 
+/// Over a map without labels, and without some of their layers, as a project from elsewhere may be, the command
+/// makes no layer for the next save and leaves the project unchanged.
+TEST_F(LabelCommands, LabelsToTextsOverNoLabelMakesNoLayer)
+{
+    const auto has = [&](const char* layer) {
+        return shell.Script("s:STRING = ','\nFOR l IN World.ObjectModel.DATA.Layers\n  s = {s + l.Name + ','}\nEND\ns")
+            .contains(QString(",%1,").arg(layer));
+    };
+    ASSERT_TRUE(has("TXT_DIL"));
+    for (const char* layer : {"TXT_PSK", "TXT_POR"})
+        shell.Script(QString("World.ObjectModel.DATA.Layers.%1.FreeAll()").arg(layer));
+    for (const char* layer : {"TXT_DIL", "TXT_ODD"})
+        shell.Script(QString("World.ObjectModel.DATA.Layers.%1.Free()").arg(layer));
+    ASSERT_FALSE(has("TXT_POPISY"));
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    Choose("Etc\\Editor\\LabelsToTexts.ryn");
+    EXPECT_EQ(shell.prompt.Texts().filter("do textů nebylo co zapsat").size(), 1)
+        << shell.prompt.Texts().join('|').toStdString();
+    for (const char* layer : {"TXT_POPISY", "LIN_POPISY", "TXT_DIL", "TXT_ODD"})
+        EXPECT_FALSE(has(layer)) << layer;
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+}
+
 TEST(LabelsToTexts, WithoutAProjectAsksForOne)
 {
     RegisterExchange();
