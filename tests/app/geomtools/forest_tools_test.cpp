@@ -376,6 +376,28 @@ TEST_F(ForestTools, ARepairThatBuildsNothingKeepsTheLayer)
     EXPECT_TRUE(prompt.Texts().last().contains("beze změny")) << prompt.Texts().join('|').toStdString();
 }
 
+/// A map without the layer of the first vegetation zone gets it with the zone's areas, and not for a run that finds
+/// none, whose empty layer the next save would write.
+TEST_F(PlanStands, TheFirstVegetationZoneMakesItsLayerOnlyForItsAreas)
+{
+    auto& layers = *As<TEntity>(data->FindElementName("Layers"));
+    ASSERT_EQ(layers.FindElementName("ARE_1VS"), nullptr);
+    RunFile("Etc/Editor/RebuildAreas.ryn");
+    RunFile("Etc/Editor/Models/VegetationZone.ryn");
+    ASSERT_NE(layers.FindElementName("ARE_1VS"), nullptr);
+    const int made = Layer("ARE_1VS").Count();
+    EXPECT_GT(made, 0);
+    EXPECT_EQ(prompt.Texts().last(), QString("Plochy 1. vegetačního stupně: %1").arg(made));
+    EXPECT_TRUE(As<TRectEntity>(&Layer("ARE_1VS"))->GetDoubleRect().IsValid())
+        << "the new layer knows where its areas lie";
+
+    Layer("ARE_1VS").Free();
+    Layer("ARE_DET").FreeAll();
+    RunFile("Etc/Editor/Models/VegetationZone.ryn");
+    EXPECT_EQ(prompt.Texts().last(), u"Plochy 1. vegetačního stupně: 0");
+    EXPECT_EQ(layers.FindElementName("ARE_1VS"), nullptr);
+}
+
 TEST_F(PlanStands, TheRepairOfHatchedAreasTellsOfTheAreasItLosesAndOfTheSmallOnes)
 {
     TEntity& layers = *As<TEntity>(data->FindElementName("Layers"));
