@@ -305,6 +305,31 @@ TEST_F(Notes, TheEditorWithoutItsLayerCanBeLeft)
     unresolvedNames.removeIf([](const QString& name) { return name.contains("NOT_POZNAMKY"); });
 }
 
+/// On a map without the layer of notes, as a project from elsewhere may be, the export copies none and makes no
+/// layer of them, whether the folder is chosen or not.
+TEST_F(Notes, AnExportWithoutTheLayerOfNotesMakesNone)
+{
+    Free(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers.NOT_POZNAMKY"));
+    auto& layers = *As<TEntity>(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers"));
+    folder.Write("export/.keep", {});
+    Choose("NOTES");
+    for (const char* button : {"Storno", "OK"}) {
+        const ModalOperator user([&](QDialog& dialog) {
+            auto* tree = dialog.findChild<QTreeView*>();
+            tree->setCurrentIndex(static_cast<QFileSystemModel*>(tree->model())->index(folder.Path("export")));
+            Press(dialog, button);
+        });
+        const qsizetype before = prompt.Texts().size();
+        Choose("EXPORTNOTES");
+        EXPECT_EQ(prompt.Texts().mid(before), button == std::string("OK") ? QStringList("Export poznámek: poznámek 0")
+                                                                          : QStringList())
+            << button;
+        EXPECT_EQ(layers.FindElementName("NOT_POZNAMKY"), nullptr) << button;
+    }
+    EXPECT_FALSE(QDir(folder.Path("export/img")).exists());
+    unresolvedNames.removeIf([](const QString& name) { return name.contains("NOT_POZNAMKY"); });
+}
+
 TEST_F(Notes, TheDialogShowsMissingFilesEmptyWrapsTheRecordingsAndTellsTheirLength)
 {
     folder.Write("Projekty/Ukazka_DATAEX/img/a.png", Png());
