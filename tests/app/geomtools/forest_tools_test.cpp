@@ -446,6 +446,13 @@ TEST_F(PlanStands, TheRepairOfHatchedAreasTellsOfTheAreasItLosesAndOfTheSmallOne
     EXPECT_EQ(RunAnew(), "Oprava ARE_SRF: z hranic nevznikla žádná plocha, vrstva zůstala beze změny.");
     EXPECT_EQ(hatched->Count(), 1);
     EXPECT_TRUE(errors->NoElements());
+
+    // Over no hatched area, or on a map without their layer, there is nothing to repair, and that is told.
+    hatched->FreeAll();
+    EXPECT_EQ(RunAnew(), "Oprava šrafovaných ploch: vrstva šrafovaných ploch ARE_SRF je prázdná.");
+    hatched->Free();
+    EXPECT_EQ(RunAnew(), "Oprava šrafovaných ploch: vrstva šrafovaných ploch ARE_SRF je prázdná.");
+    EXPECT_EQ(layers.FindElementName("ARE_SRF"), nullptr);
     // The test's world has no project to mark changed; the script names nothing else in vain.
     const QStringList vain = unresolvedNames.filter(QRegularExpression("^(?!TTechnology\\.PROJECT )"));
     EXPECT_TRUE(vain.isEmpty()) << vain.join('|').toStdString();
