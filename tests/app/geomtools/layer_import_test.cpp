@@ -308,20 +308,42 @@ TEST_F(LayerImport, ForestTypesAndDistrictsFromAreasAlone)
     EXPECT_EQ(shell.prompt.Texts().last(), u"Ploch ve vrstvě: 1");
 }
 
-/// A layer file that cannot be read is told once, with no count of the layer that stands as before.
+/// A layer file that cannot be read is told once, with no count of the layer that stands as before; a project that
+/// lacked the layers, as one from elsewhere may, is not given them, empty.
 TEST_F(LayerImport, ADamagedLayerFileIsToldWithoutACount)
 {
     const QString cut = shell.folder.Write("cut.geojson", R"({"type": "FeatureCollection", "features": [
  {"type": "Feature", "properties": {"ZNACKA": "1"}, "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,)");
-    for (const auto& [entry, texts] : std::initializer_list<std::pair<QString, QStringList>>{
-             {"16_Thematic.ryn", {cut, "SRF", "ZNACKA=Znacka"}}, {"15_Harvest.ryn", {cut, presets}}}) {
-        const qsizetype before = shell.prompt.Texts().size();
-        Choose(entry, texts);
-        // What the entry asks comes before what it tells.
-        const QStringList told = shell.prompt.Texts().mid(before);
-        EXPECT_TRUE(told.last().contains("nelze přečíst jako vrstvu")) << entry.toStdString() << ": "
-                                                                       << told.join('|').toStdString();
-        EXPECT_TRUE(told.filter("ve vrstvě").isEmpty()) << entry.toStdString() << ": " << told.join('|').toStdString();
+    const auto layerNames = [&] {
+        return shell.Script("s:STRING = ','\nFOR l IN World.ObjectModel.DATA.Layers\n  s = {s + l.Name + ','}\nEND\ns");
+    };
+    struct Import {
+        QString entry;
+        QStringList texts;
+        QStringList layers;
+    };
+    const Import imports[] = {
+        {"16_Thematic.ryn", {cut, "SRF", "ZNACKA=Znacka"}, {"ARE_SRF", "PNT_SRF"}},
+        {"16_Thematic.ryn", {cut, "REV", "REV=NAZEV"}, {"ARE_REV", "LIN_REV"}},
+        {"15_Harvest.ryn", {cut, presets}, {"ARE_TEZ", "PNT_TEZ"}},
+    };
+    for (const bool lacking : {false, true}) {
+        for (const Import& each : imports) {
+            if (lacking) {
+                for (const QString& layer : each.layers)
+                    shell.Script("World.ObjectModel.DATA.Layers." + layer + ".Free()");
+            }
+            const qsizetype before = shell.prompt.Texts().size();
+            Choose(each.entry, each.texts);
+            // What the entry asks comes before what it tells.
+            const QStringList told = shell.prompt.Texts().mid(before);
+            EXPECT_TRUE(told.last().contains("nelze přečíst jako vrstvu")) << each.entry.toStdString() << ": "
+                                                                           << told.join('|').toStdString();
+            EXPECT_TRUE(told.filter("ve vrstvě").isEmpty())
+                << each.entry.toStdString() << ": " << told.join('|').toStdString();
+            for (const QString& layer : each.layers)
+                EXPECT_EQ(layerNames().contains("," + layer + ","), !lacking) << layer.toStdString();
+        }
     }
 
     // A shapefile cut in half still lists its records, but their shapes are gone: no parcel of it comes in, by

@@ -517,7 +517,10 @@ def main():
         if len(told) != 1 or not told[0].startswith("Model terénu: trojúhelníků "):
             fail("the import of the contours tells %r" % told)
         kib.save()
-        counts = layer_counts(kib.data_file, ["ARE_SRF", "LIN_VRS"])
+        # The layers that the entries read into; those of harvest areas, and the points of the hatched areas, the
+        # project may lack: a damaged file must not make them.
+        read_into = ["ARE_SRF", "PNT_SRF", "LIN_VRS", "ARE_TERRAIN", "ARE_TEZ", "PNT_TEZ"]
+        counts = layer_counts(kib.data_file, read_into)
         if counts["ARE_SRF"] != 2 or counts["LIN_VRS"] != 4:
             fail("the saved data file holds the layers %r, not 2 hatched areas and 4 contours" % counts)
 
@@ -532,9 +535,9 @@ def main():
             if len(told) != 1 or "nelze přečíst jako vrstvu" not in told[0]:
                 fail("the import of a damaged layer file by %s tells %r" % (script, told))
         kib.save()
-        if layer_counts(kib.data_file, ["ARE_SRF", "LIN_VRS"]) != counts:
+        if layer_counts(kib.data_file, read_into) != counts:
             fail("after the damaged layer files the saved data file holds the layers %r, not %r" % (
-                layer_counts(kib.data_file, ["ARE_SRF", "LIN_VRS"]), counts))
+                layer_counts(kib.data_file, read_into), counts))
         check_plan_without_map(kib, lhp160, folder)
         kib.require_running("at the end")
     finally:
