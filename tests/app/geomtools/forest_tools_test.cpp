@@ -376,6 +376,31 @@ TEST_F(ForestTools, ARepairThatBuildsNothingKeepsTheLayer)
     EXPECT_TRUE(prompt.Texts().last().contains("beze změny")) << prompt.Texts().join('|').toStdString();
 }
 
+/// "Hranice dělení" before the stands are drawn refuses, and "Spojení hranic" before there are division borders
+/// joins none: neither gives the map the empty layers of stands and borders for the next save.
+TEST_F(PlanStands, TheDivisionBordersBeforeTheStandsMakeNoLayers)
+{
+    auto& layers = *As<TEntity>(data->FindElementName("Layers"));
+    const QStringList made = {"ARE_ZAK", "LIN_ZAK", "LIN_HRK"};
+    for (const QString& name : made)
+        ASSERT_EQ(layers.FindElementName(name), nullptr) << name.toStdString();
+    RunFile("Etc/Editor/RebuildAreas.ryn");
+    RunFile("Etc/Editor/Models/DivisionBorders.ryn");
+    EXPECT_EQ(prompt.Texts().last(), u"Nejprve nakreslete porosty z hranic skupin.");
+    RunFile("Etc/Editor/Models/JoinBoundaries.ryn");
+    EXPECT_EQ(prompt.Texts().last(), u"Spojení hranic: posunutých konců 0");
+    for (const QString& name : made)
+        EXPECT_EQ(layers.FindElementName(name), nullptr) << name.toStdString();
+
+    // Once the stands are drawn, their borders are derived, and the ends joined to them.
+    RunFile("Etc/Editor/Models/StandsFromBorders.ryn");
+    RunFile("Etc/Editor/Models/DivisionBorders.ryn");
+    ASSERT_NE(layers.FindElementName("LIN_HRK"), nullptr);
+    EXPECT_GT(Layer("LIN_HRK").Count(), 0);
+    RunFile("Etc/Editor/Models/JoinBoundaries.ryn");
+    EXPECT_TRUE(prompt.Texts().last().startsWith(u"Spojení hranic: posunutých konců ")) << prompt.Texts().last().toStdString();
+}
+
 /// A map without the layer of the first vegetation zone gets it with the zone's areas, and not for a run that finds
 /// none, whose empty layer the next save would write.
 TEST_F(PlanStands, TheFirstVegetationZoneMakesItsLayerOnlyForItsAreas)
