@@ -54,6 +54,16 @@ TEST_F(LabelCommands, LabelsFromTextsKeepTheLabelsUntilThereAreTextsToMakeNewOne
     Choose("Etc\\Editor\\TextsToLabels.ryn");
     EXPECT_EQ(Count("TXT_PSK"), labels);
     EXPECT_EQ(shell.prompt.Texts().filter("No Texts").size(), 0);
+
+    // Texts without a layer of leader lines, as an older drawing may bring them, give the labels all the same, and
+    // no empty layer of lines.
+    shell.Script("l:TElement = World.ObjectModel.DATA.Layers.FINDELEMENTBYNAME(LIN_POPISY)\n"
+                 "IF l <> NIL THEN\n  l.Free()\nEND");
+    shell.prompt.QueueAnswer(Answer::Yes);
+    Choose("Etc\\Editor\\TextsToLabels.ryn");
+    EXPECT_EQ(Count("TXT_PSK"), labels);
+    EXPECT_FALSE(shell.Script("s:STRING = ','\nFOR l IN World.ObjectModel.DATA.Layers\n  s = {s + l.Name + ','}\nEND\ns")
+                     .contains(",LIN_POPISY,"));
 }
 
 TEST_F(LabelCommands, LabelsFromTextsAskBeforeTheyReplaceLabelsPlacedByHandAndTellTextsOfNoGroup)
