@@ -366,11 +366,13 @@ def main():
         if [int(number) for number in re.findall(r"-?\d+", line)] != [5, 7, 999, 1000]:
             fail("the list of the compartments 1000, 7, 999 and 5 (of the bare land) reads %r: %s" % (line, listed.stderr[-2000:]))
 
-        # The sample without the layers of contours and terrain, as a project from elsewhere may come.
+        # The sample without the layers of contours and terrain, and of harvest areas, as a project from elsewhere
+        # may come.
         script = os.path.join(folder, "without_terrain.ryn")
         open(script, "w").write(
             'World.MainTool.ProjectFromFile = GetAbsoluteFilePath("Projekty/Ukazka.ZPR")\n'
             'World.ObjectModel.DATA.Layers.LIN_VRS.Free()\nWorld.ObjectModel.DATA.Layers.ARE_TERRAIN.Free()\n'
+            'World.ObjectModel.DATA.Layers.ARE_TEZ.Free()\nWorld.ObjectModel.DATA.Layers.PNT_TEZ.Free()\n'
             'World.MainTool.SaveProject = "True"\nClose()\n')
         planted = run_start_script(program, script, SOURCE_FOLDER, environment)
         if planted.returncode != 0:
@@ -517,8 +519,8 @@ def main():
         if len(told) != 1 or not told[0].startswith("Model terénu: trojúhelníků "):
             fail("the import of the contours tells %r" % told)
         kib.save()
-        # The layers that the entries read into; those of harvest areas, and the points of the hatched areas, the
-        # project may lack: a damaged file must not make them.
+        # The layers that the entries read into, with those of harvest areas, which this project lacks: a damaged
+        # file must not make them.
         read_into = ["ARE_SRF", "PNT_SRF", "LIN_VRS", "ARE_TERRAIN", "ARE_TEZ", "PNT_TEZ"]
         counts = layer_counts(kib.data_file, read_into)
         if counts["ARE_SRF"] != 2 or counts["LIN_VRS"] != 4:
