@@ -38,6 +38,25 @@ QString FromWide(const SQLWCHAR (&text)[N])
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text));
 }
 
+/// What the planner is told of a statement or commit that a colleague's transaction made the server
+/// refuse, or nothing for another failure.
+std::optional<QString> ConflictText(const QString& state, bool commit)
+{
+    QString why;
+    if (state == "40001")
+        why = "Kolega mezitím změnil tytéž řádky databáze nebo ty, z nichž tato změna vychází, a server ji "
+              "proto odmítl.";
+    else if (state == "40P01")
+        why = "Tato změna a práce kolegy v databázi na sebe navzájem čekaly, a server tuto změnu proto "
+              "odmítl.";
+    else
+        return std::nullopt;
+    if (commit)
+        return why + " Žádná ze změn transakce nebyla uložena; proveďte je znovu na současném stavu databáze.";
+    return why + " Nic z ní nebylo provedeno; změny, které dosud čekají na uložení, zůstávají. Ukončete "
+                 "transakci („Ukonči transakci“ ve výběrech) a zkuste změnu znovu na současném stavu databáze.";
+}
+
 class Handle {
 public:
     Handle(SQLSMALLINT type, SQLHANDLE parent) : type_(type)
@@ -50,20 +69,36 @@ public:
 
     operator SQLHANDLE() const { return handle_; }
 
-    QString LastError() const
+    QString LastError() const { return "Chyba databáze " + LastState() + ": " + LastText(); }
+    QString LastState() const
     {
         SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
-        SQLWCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
-        SQLGetDiagRecW(type_, handle_, 1, state, nullptr, text, std::size(text), nullptr);
-        return "Chyba databáze " + FromWide(state) + ": " + FromWide(text);
+        SQLGetDiagRecW(type_, handle_, 1, state, nullptr, nullptr, 0, nullptr);
+        return FromWide(state);
     }
-    void Check(SQLRETURN result) const
+    /// Throws for a failed call; a colleague's conflicting transaction is told to the planner in Czech,
+    /// with the server's text after it for the record.
+    void Check(SQLRETURN result, bool commit = false) const
     {
-        if (!SQL_SUCCEEDED(result) && result != SQL_NO_DATA)
-            throw CentralDatabaseError(LastError());
+        if (SQL_SUCCEEDED(result) || result == SQL_NO_DATA)
+            return;
+        const QString error = LastError();
+        const std::optional<QString> conflict = ConflictText(LastState(), commit);
+        if (!conflict)
+            throw CentralDatabaseError(error);
+        if (commit)
+            throw CentralCommitRefused(*conflict + '\n' + error, error);
+        throw CentralConflict(*conflict + '\n' + error, error);
     }
 
 private:
+    QString LastText() const
+    {
+        SQLWCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
+        SQLGetDiagRecW(type_, handle_, 1, nullptr, nullptr, text, std::size(text), nullptr);
+        return FromWide(text);
+    }
+
     SQLSMALLINT type_;
     SQLHANDLE handle_ = SQL_NULL_HANDLE;
 };
@@ -282,7 +317,7 @@ void CentralConnection::EndTransaction(bool commit)
         if (!SQL_SUCCEEDED(result) && session_->watch->Fired())
             throw CentralDatabaseTimeout(session_->connection.LastError() + TimeOutText(seconds) +
                                          (commit ? "\nNelze zjistit, zda server změny uložil." : ""));
-        session_->connection.Check(result);
+        session_->connection.Check(result, commit);
     } catch (const CentralDatabaseError& failure) {
         EndIfLost(failure);
         throw;
@@ -317,29 +352,47 @@ void CentralConnection::Rollback()
         EndTransaction(false);
 }
 
+unsigned long CentralConnection::Level() const
+{
+    SQLUINTEGER level = 0;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttrW(session_->connection, SQL_ATTR_TXN_ISOLATION, &level, 0, nullptr)))
+        return 0;
+    return level;
+}
+
+void CentralConnection::SetLevel(std::initializer_list<unsigned long> levels)
+{
+    // The level of a transaction is set before it begins.
+    Commit();
+    for (const unsigned long wanted : levels)
+        if (SQL_SUCCEEDED(SQLSetConnectAttrW(session_->connection, SQL_ATTR_TXN_ISOLATION,
+                                             reinterpret_cast<SQLPOINTER>(SQLULEN(wanted)), 0)))
+            return;
+}
+
 bool CentralConnection::ReadAlike(bool alike)
 {
     if (!session_)
         return false;
-    const Handle& connection = session_->connection;
-    SQLUINTEGER level = 0;
-    const bool known =
-        SQL_SUCCEEDED(SQLGetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION, &level, 0, nullptr));
-    const bool was = known && (level == SQL_TXN_REPEATABLE_READ || level == SQL_TXN_SERIALIZABLE);
+    const unsigned long level = Level();
+    const bool was = level == SQL_TXN_REPEATABLE_READ || level == SQL_TXN_SERIALIZABLE;
     if (was == alike)
         return was;
-    // The level of a transaction is set before it begins.
-    Commit();
-    if (!alike) {
-        SQLSetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION,
-                           reinterpret_cast<SQLPOINTER>(SQLULEN(SQL_TXN_READ_COMMITTED)), 0);
-        return was;
-    }
-    // A server without repeatable read (an Oracle's) keeps a serializable transaction's reads alike.
-    for (const SQLULEN wanted : {SQLULEN(SQL_TXN_REPEATABLE_READ), SQLULEN(SQL_TXN_SERIALIZABLE)})
-        if (SQL_SUCCEEDED(SQLSetConnectAttrW(connection, SQL_ATTR_TXN_ISOLATION,
-                                             reinterpret_cast<SQLPOINTER>(wanted), 0)))
-            break;
+    if (!alike)
+        SetLevel({SQLULEN(SQL_TXN_READ_COMMITTED)});
+    else
+        // A server without repeatable read (an Oracle's) keeps a serializable transaction's reads alike.
+        SetLevel({SQLULEN(SQL_TXN_REPEATABLE_READ), SQLULEN(SQL_TXN_SERIALIZABLE)});
+    return was;
+}
+
+bool CentralConnection::Serializable(bool serializable)
+{
+    if (!session_)
+        return false;
+    const bool was = Level() == SQL_TXN_SERIALIZABLE;
+    if (was != serializable)
+        SetLevel({serializable ? SQLULEN(SQL_TXN_SERIALIZABLE) : SQLULEN(SQL_TXN_READ_COMMITTED)});
     return was;
 }
 

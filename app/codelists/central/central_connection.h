@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kib {
@@ -36,6 +38,30 @@ public:
 class CentralConnectionLost : public CentralWorkLost {
 public:
     using CentralWorkLost::CentralWorkLost;
+};
+
+/// A statement that the server refused because a colleague's transaction changed the same rows, or what the
+/// statement's transaction had read, since it began (40001), or because the two waited on each other (40P01).
+/// Nothing of the statement was done; the text tells the planner so, then the server's own.
+class CentralConflict : public CentralDatabaseError {
+public:
+    CentralConflict(const QString& text, QString server) : CentralDatabaseError(text), server_(std::move(server)) {}
+    /// The server's own text, as "Chyba databáze 40001: ...".
+    const QString& Server() const { return server_; }
+
+private:
+    QString server_;
+};
+
+/// A commit that the server refused for a colleague's conflicting transaction: nothing of the transaction
+/// was kept.
+class CentralCommitRefused : public CentralWorkLost {
+public:
+    CentralCommitRefused(const QString& text, QString server) : CentralWorkLost(text), server_(std::move(server)) {}
+    const QString& Server() const { return server_; }
+
+private:
+    QString server_;
 };
 
 /// A value that the statement was not sent with, because the database would not keep it as given: a text
@@ -92,10 +118,20 @@ public:
     /// Ends the open transaction, committing it, and makes the transactions that follow read the database as
     /// it stood at their first statement (repeatable read), or as each statement finds it again. A driver
     /// that cannot keep a transaction's reads alike is left as it was. Returns whether they were kept alike
-    /// before.
+    /// before; a serializable connection counts as alike and stays so.
     bool ReadAlike(bool alike);
+    /// Ends the open transaction, committing it, and makes the transactions that follow serializable: they
+    /// read alike, and of two that each change what the other read, or the same rows, the server refuses
+    /// one (CentralConflict, CentralCommitRefused), so that neither builds on a picture that the other's
+    /// commit has made false. A driver without the level is left as it was. Returns whether the connection
+    /// was serializable before.
+    bool Serializable(bool serializable);
 
 private:
+    /// Commits the open transaction and sets the first of these levels that the driver takes.
+    void SetLevel(std::initializer_list<unsigned long> levels);
+    /// The isolation level as the driver tells it, 0 where it does not.
+    unsigned long Level() const;
     void EndTransaction(bool commit);
     /// Ends the connection after a failed call when it is gone, and throws CentralConnectionLost for it
     /// unless the failure already says that the work is lost. Returns when the connection is still there.

@@ -4,6 +4,7 @@
 #include "platform/core/error.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -53,14 +54,40 @@ bool InsertRow(CentralConnection& target, const QString& sql, const QStringList&
     return true;
 }
 
-void InTransaction(CentralConnection& database, const std::function<void()>& work)
+/// How often a command on a whole unit runs again when a colleague's transaction made the server refuse it.
+constexpr int kConflictAttempts = 3;
+
+/// Runs the work in one serializable transaction and commits it. A colleague who commits rows of the unit
+/// between its statements, after reading what it changes, makes the server refuse one of the two; the work
+/// then runs again on the database as it now stands, a few times at most. Nothing of a refused run stays.
+/// After the last, `refused` is thrown with the server's text.
+void Serialized(CentralConnection& database, const QString& refused, const std::function<void()>& work)
 {
-    try {
-        work();
-        database.Commit();
-    } catch (...) {
+    const bool before = database.Serializable(true);
+    const auto restore = qScopeGuard([&] {
+        try {
+            if (database.IsConnected())
+                database.Serializable(before);
+        } catch (const Error&) {
+        }
+    });
+    for (int attempt = 1;; ++attempt) {
+        QString server;
+        try {
+            work();
+            database.Commit();
+            return;
+        } catch (const CentralConflict& conflict) {
+            server = conflict.Server();
+        } catch (const CentralCommitRefused& conflict) {
+            server = conflict.Server();
+        } catch (...) {
+            database.Rollback();
+            throw;
+        }
         database.Rollback();
-        throw;
+        if (attempt == kConflictAttempts)
+            throw CentralDatabaseError(refused + '\n' + server);
     }
 }
 
@@ -301,33 +328,41 @@ CopyCount CopyUnit(CentralConnection& source, const QString& code, const QString
 void RenumberUnit(CentralConnection& database, const QString& code, const QString& variant,
                   const QString& newCode, const QString& newVariant, const CentralProgress& progress)
 {
-    if (CountUnits(database, newCode, newVariant) > 0)
-        throw Error("Nelze přejmenovat. LHC_KOD " + Quoted(newCode) + ", LHC_KOD_ID " + Quoted(newVariant) +
-                    " již existuje. Zadej znovu.");
-    InTransaction(database, [&] {
-        for (const QString& table : kUnitTables + QStringList{"LHC"}) {
-            progress.status("Přečíslovávám LHC v tabulce " + table);
-            database.Query("UPDATE " + table +
-                               " SET LHC_KOD = CAST(? AS INTEGER), LHC_KOD_ID = CAST(? AS INTEGER)" +
-                               kUnitCondition,
-                           {newCode, newVariant, code, variant});
-        }
-    });
+    // The codes are looked up in the transaction that takes them, so that a colleague's unit of these codes
+    // committed meanwhile refuses the renumbering rather than meeting it half way.
+    Serialized(database,
+               "Kolegové mezitím měnili řádky tohoto LHC, a tak server přečíslování ani na " +
+                   QString::number(kConflictAttempts) + " pokusy nepřijal; nic nebylo změněno. Zkuste to znovu.",
+               [&] {
+                   if (CountUnits(database, newCode, newVariant) > 0)
+                       throw Error("Nelze přejmenovat. LHC_KOD " + Quoted(newCode) + ", LHC_KOD_ID " +
+                                   Quoted(newVariant) + " již existuje. Zadej znovu.");
+                   for (const QString& table : kUnitTables + QStringList{"LHC"}) {
+                       progress.status("Přečíslovávám LHC v tabulce " + table);
+                       database.Query("UPDATE " + table +
+                                          " SET LHC_KOD = CAST(? AS INTEGER), LHC_KOD_ID = CAST(? AS INTEGER)" +
+                                          kUnitCondition,
+                                      {newCode, newVariant, code, variant});
+                   }
+               });
     progress.status("Přečíslování LHC provedeno ");
 }
 
 void DeleteUnit(CentralConnection& database, const QString& code, const QString& variant, const QString& name,
                 const CentralProgress& progress)
 {
-    InTransaction(database, [&] {
-        for (const QString& table : kUnitTables) {
-            progress.status("Mazání řádků LHC " + code + "*" + name + " v tabulce  " + table + " ");
-            database.Query("DELETE FROM " + table + kUnitCondition, {code, variant});
-        }
-        progress.status("Mažu řádek tabulky LHC");
-        database.Query("DELETE FROM LHC" + kUnitCondition, {code, variant});
-        progress.status("Zavíráni tabulky commit");
-    });
+    Serialized(database,
+               "Kolegové mezitím měnili řádky tohoto LHC, a tak server smazání ani na " +
+                   QString::number(kConflictAttempts) + " pokusy nepřijal; nic nebylo smazáno. Zkuste to znovu.",
+               [&] {
+                   for (const QString& table : kUnitTables) {
+                       progress.status("Mazání řádků LHC " + code + "*" + name + " v tabulce  " + table + " ");
+                       database.Query("DELETE FROM " + table + kUnitCondition, {code, variant});
+                   }
+                   progress.status("Mažu řádek tabulky LHC");
+                   database.Query("DELETE FROM LHC" + kUnitCondition, {code, variant});
+                   progress.status("Zavíráni tabulky commit");
+               });
     progress.status("LHC smazáno");
 }
 

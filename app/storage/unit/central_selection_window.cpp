@@ -228,7 +228,9 @@ void TFDtbVyb::FormShow()
     named_ = true;
     LHP_DATABASE.Connect(login_);
     // Nothing is pending yet, so the level can be set; the connection keeps it for every later transaction.
-    LHP_DATABASE.ReadAlike(true);
+    // Serializable, so that two planners who each delete or copy on what they read before the other's commit
+    // (a stand left empty of every group and land) are not both kept: the server refuses the second.
+    LHP_DATABASE.Serializable(true);
     ButODDClick();
 }
 
@@ -615,7 +617,16 @@ void TFDtbVyb::ZaridUkonceniTransAkce()
         if (dialog.vybrano) {
             ShowMessage("Bude provedeno definitvní zapsání změn z poslední transakce. Pokud tomu chces zabránit, "
                         "musíš ihned násilně přerusit aplikaci.");
-            LHP_DATABASE.Commit();
+            try {
+                LHP_DATABASE.Commit();
+            } catch (const CentralWorkLost&) {
+                // Nothing of the transaction is kept: the window shows the database as it now stands.
+                changed_ = false;
+                ClearDestination();
+                obnov();
+                Status("Změny z poslední transakce nebyly uloženy.");
+                throw;
+            }
             changed_ = false;
             Status("provedeno definitvní zapsání změn z poslední transakce.");
         } else {

@@ -1132,6 +1132,67 @@ TEST_F(CentralUnits, RenumberingAndDeletingTouchOnlyThatUnitAndAreWholeOrNothing
     EXPECT_EQ(status.last(), "LHC smazáno");
 }
 
+/// What a colleague's window commits into unit 417/0 while a command is between its tables: it looks the unit
+/// up, as a copy into it does, and adds a species under the storey of group 3.
+void AddSpeciesMidway(CentralDatabase& central, const QString& species = "JD")
+{
+    central.Sql("BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT LHC_NAZ FROM LHC WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0; "
+                "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) VALUES "
+                "(417, 0, 9, 1, 'a', '1', '3', '3', '" + species + "'); COMMIT;");
+}
+
+TEST_F(CentralUnits, ARenumberingOrDeletionThatAColleagueCommitsIntoMidwayIsWholeOrRefusedWithNothingChanged)
+{
+    const auto refill = [&] {
+        for (const CentralTable& table : CentralTables())
+            central->Sql("DELETE FROM " + table.name);
+        FillUnits();
+    };
+    // Between the species and the stands the colleague adds a species: the command runs again and takes it.
+    int added = 0;
+    const auto colleagueOnceAt = [&](const QString& at) {
+        return CentralProgress{[&, at](const QString& text) {
+                                   if (text == at && added++ == 0)
+                                       AddSpeciesMidway(*central);
+                               },
+                               [](const QString&) {}};
+    };
+    RenumberUnit(plan, "417", "0", "600", "0", colleagueOnceAt("Přečíslovávám LHC v tabulce POROST"));
+    EXPECT_GT(added, 1);
+    EXPECT_EQ(Counts(*central, "417", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(central->Sql("SELECT STRING_AGG(DR_ZKR, ',' ORDER BY DR_ZKR) FROM DREVINA WHERE LHC_KOD = 600 AND "
+                           "ODD = 9"),
+              "DB,JD");
+
+    refill();
+    added = 0;
+    DeleteUnit(plan, "417", "0", "Březina", colleagueOnceAt("Mazání řádků LHC 417*Březina v tabulce  POROST "));
+    EXPECT_GT(added, 1);
+    EXPECT_EQ(Counts(*central, "417", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
+
+    // A colleague who commits into the unit at every run: after the third the command gives up, nothing changed.
+    refill();
+    int runs = 0;
+    const CentralProgress always{[&](const QString& text) {
+                                     if (text != "Přečíslovávám LHC v tabulce POROST")
+                                         return;
+                                     ++runs;
+                                     AddSpeciesMidway(*central, "J" + QString::number(runs));
+                                 },
+                                 [](const QString&) {}};
+    QString refused;
+    try {
+        RenumberUnit(plan, "417", "0", "600", "0", always);
+    } catch (const CentralDatabaseError& error) {
+        refused = error.Text();
+    }
+    EXPECT_THAT(refused.toStdString(), testing::AllOf(testing::HasSubstr("ani na 3 pokusy nepřijal; nic nebylo změněno."),
+                                                      testing::HasSubstr("Chyba databáze 40001")));
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(Counts(*central, "600", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM DREVINA WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9"), "4");
+}
+
 TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
 {
     const CentralDatabase second(true);
@@ -1485,13 +1546,50 @@ TEST_F(CentralSelection, ADeletionOfWhatAColleagueChangedSinceThePendingCopyIsRe
     window->Button1Click();
     Select({"9", "1", "a", "1", "1", "1"});
     window->ButDelete->click();
-    EXPECT_FALSE(prompt.Texts().filter("40001").isEmpty()) << prompt.Texts().join('\n').toStdString();
+    // The planner is told in Czech what happened and what to do, the server's text after it.
+    EXPECT_FALSE(prompt.Texts()
+                     .filter("Kolega mezitím změnil tytéž řádky databáze nebo ty, z nichž tato změna vychází, a "
+                             "server ji proto odmítl. Nic z ní nebylo provedeno; změny, které dosud čekají na "
+                             "uložení, zůstávají. Ukončete transakci („Ukonči transakci“ ve výběrech) a zkuste "
+                             "změnu znovu na současném stavu databáze.\nChyba databáze 40001: ")
+                     .isEmpty())
+        << prompt.Texts().join('\n').toStdString();
     // The copy is still pending, and the colleague's row stays as the colleague left it.
     EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST WHERE LHC_KOD_ID = 1 AND ODD = 9"), "1");
     EXPECT_EQ(Committed("SELECT BZL_P FROM BEZLESI WHERE LHC_KOD_ID = 0 AND ODD = 9"), "0.75");
     keep = true;
     window->ButTransClick();
     EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST WHERE LHC_KOD_ID = 1 AND ODD = 9"), "1");
+}
+
+TEST_F(CentralSelection, TwoPlannersWhoEachEmptyAStandOnWhatTheyReadBeforeTheOthersCommitAreNotBothKept)
+{
+    // The planner deletes the forest levels of group 3; the stand keeps its land, so it is not offered.
+    window->ButPSKClick();
+    Select({"9", "1", "a", "1", "3"});
+    window->ButDeleteBezBZLClick();
+    EXPECT_TRUE(asked.isEmpty());
+    // A colleague's window meanwhile deletes the stand's land, as it still sees the group, and commits.
+    const QString stand = " WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND DIL = 'a' AND POR = '1'";
+    Committed("BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT COUNT(*) FROM POROST_SKUP" + stand +
+              "; DELETE FROM BEZLESI" + stand + "; DELETE FROM JINE_POZ" + stand + "; COMMIT;");
+    keep = true;
+    window->ButTrans->click();
+    // Kept together, the stand would have nothing under it and nobody asked. The planner's commit is refused.
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST_SKUP" + stand), "1");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM BEZLESI" + stand), "0");
+    EXPECT_FALSE(prompt.Texts()
+                     .filter("Žádná ze změn transakce nebyla uložena; proveďte je znovu na současném stavu "
+                             "databáze.\nChyba databáze 40001: ")
+                     .isEmpty())
+        << prompt.Texts().join('\n').toStdString();
+    EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce nebyly uloženy.");
+    EXPECT_TRUE(window->LMazano->isHidden());
+    // Done again on the database as it now stands, the stand left empty is offered.
+    window->ButPSKClick();
+    Select({"9", "1", "a", "1", "3"});
+    window->ButDeleteBezBZLClick();
+    EXPECT_EQ(asked, QStringList{"Porost  9a1  neobsahuje žádnou POROST_SKUP,BEZLESI ani JINY_POZ."});
 }
 
 TEST_F(CentralSelection, DeletingForestLandOffersTheStandsThatAreLeftEmpty)
