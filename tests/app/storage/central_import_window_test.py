@@ -20,7 +20,10 @@ so must it while the server's process of its session is stopped (SIGSTOP), which
 stand groups, and must take the unit as it stood when it began, though another planner deletes its species while
 another session holds the copy at its storeys; a compartment copied by "LHC výběry" into that copy, whose rows
 clash there and go in under ODD_ID -1, must be told with their count, not as done; "Zrus LHC" of a unit whose storeys the server refuses to delete must
-tell the server's error, leave the unit whole and not say "LHC smazáno" in the list's status line; "VybČárka" must
+tell the server's error, leave the unit whole and not say "LHC smazáno" in the list's status line, and of a unit
+into which a colleague commits a species between the deletion's tables must delete it whole, that species too;
+"Smaž por.půdu" of a group whose stand's land a colleague deletes meanwhile, on the group that the colleague still
+saw, must not be kept with it: the commit is refused and told in Czech; "VybČárka" must
 double the apostrophe of a designation in the condition line that it logs; a copy into a colleague's database
 whose stand groups hold the site's column before their text must put each value into the column of its name; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
 serverem databáze … je ztraceno.") and log in again at its next look at the units. A database that keeps a text as a compartment number (SQLite's, through its driver) and one that is null must
@@ -331,6 +334,79 @@ def refused_deletion(program, units, database):
     psql(database, "SET ROLE %s;\nDROP TRIGGER refuse ON ETAZ;\nDROP FUNCTION refuse();" % database)
 
 
+def colleague_emptied_stand(program, units, database):
+    """"Smaž por.půdu" in "LHC výběry" of the unit 418-0 on the group of the stand 4a1, which keeps its non-forest
+    land and so is not offered for deletion; meanwhile a colleague deletes that land, as the colleague still sees
+    the group, and commits. Kept together the stand would have nothing under it, so the window closed with "ANO"
+    must be told in Czech that nothing of its transaction was kept, the server's error after it, and the group
+    must stay."""
+    screen = program.screen
+    stand = " WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4 AND DIL = 'a' AND POR = '1'"
+    psql(database, "SET ROLE %s;\nINSERT INTO BEZLESI (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, BZL, BZL_ID) "
+                   "VALUES (418, 0, 4, 1, 'a', '1', '1', '1');" % database)
+    left, top, _, _ = screen.geometry(units)
+    screen.click(left + 40, top + 82)
+    screen.click(left + 45, top + 21)
+    window = screen.wait_for_window(r"^Výběry 418-0 ", "of the selections of the unit 418-0")
+    left, top, _, _ = screen.geometry(window)
+    # Výběr PSK, the third button above the list, which then stands on the group; "Smaž por.půdu" is the fourth
+    # button below the list.
+    screen.click(left + 222, top + 81)
+    screen.click(left + 60, top + 129)
+    screen.click(left + 430, top + 465)
+
+    def status():
+        screen.click(left + 449, top + 494)
+        return screen.field_text(window).strip()
+    screen.wait_until(lambda: status() == "Hotovo - Mazání porostní skupiny proběhlo.",
+                      "the deletion of the group of 4a1 is not told done")
+    psql(database, "BEGIN ISOLATION LEVEL SERIALIZABLE;\nSELECT COUNT(*) FROM POROST_SKUP%s;\n"
+                   "DELETE FROM BEZLESI%s;\nCOMMIT;" % (stand, stand))
+    screen.ask_to_close(window)
+    end = screen.wait_for_window("^Ukončení transakce$", "asking whether to keep the deletion")
+    # NE, the default, has the focus; ANO is above it.
+    screen.press(end, "shift+Tab", "space")
+    program.told("Informace", "that the changes are to be written")
+    program.told_text("Chyba", "Žádná ze změn transakce nebyla uložena", "the commit that the server refused")
+    screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
+    groups = count_rows(database, "POROST_SKUP" + stand)
+    if groups != "1":
+        fail("the deletion of the group of 4a1, kept with the colleague's of its land, left %s groups, not 1"
+             % groups)
+
+
+def colleague_midway_deletion(program, units, database):
+    """"Zrus LHC" on the unit 418-0 while a colleague, between the deletion's tables (after the species, before the
+    stands), looks the unit up, adds a species to it and commits: the deletion must take the unit whole, the
+    colleague's species too, and the list say "LHC smazáno". The colleague is a trigger of the test's database
+    that does it once, on a connection of its own."""
+    screen = program.screen
+    psql(database, "CREATE EXTENSION IF NOT EXISTS dblink;\n"
+                   "CREATE TABLE colleague_once (pending INTEGER);\nINSERT INTO colleague_once VALUES (1);\n"
+                   "CREATE FUNCTION colleague() RETURNS trigger SECURITY DEFINER AS $$ BEGIN "
+                   "IF EXISTS (SELECT 1 FROM colleague_once) THEN PERFORM dblink_exec("
+                   "'host=127.0.0.1 port=%s user=kib dbname=%s', 'BEGIN ISOLATION LEVEL SERIALIZABLE; "
+                   "SELECT LHC_NAZ FROM LHC WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0; "
+                   "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) "
+                   "VALUES (418, 0, 4, 1, ''a'', ''1'', ''1'', ''1'', ''JD''); DELETE FROM colleague_once; COMMIT'); "
+                   "END IF; RETURN NULL; END $$ LANGUAGE plpgsql;\n"
+                   "CREATE TRIGGER colleague BEFORE DELETE ON POROST FOR EACH STATEMENT EXECUTE FUNCTION colleague();"
+                   % (PORT, database))
+    left, top, _, _ = screen.geometry(units)
+    screen.click(left + 40, top + 82)
+    screen.click(left + 427, top + 21)
+    screen.wait_for_window(r"^Dotaz na smazání LHC\.$", "asking whether to delete the unit")
+    screen.click(left + 310, top + 299)
+    screen.wait_until(lambda: status_line(screen, units) == "LHC smazáno",
+                      "the deletion that a colleague met midway is not told done")
+    if count_rows(database, "colleague_once") != "0":
+        fail("the colleague did not add a species while the unit 418-0 was deleted")
+    left_over = count_rows(database, "DREVINA WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0")
+    if left_over != "0":
+        fail("the deletion of the unit 418-0 left %s species that a colleague committed meanwhile" % left_over)
+    psql(database, "DROP TRIGGER colleague ON POROST;\nDROP FUNCTION colleague();\nDROP TABLE colleague_once;")
+
+
 def apostrophes(program, units, database):
     """"VybČárka" lists a stand group whose text holds an apostrophe, and whose designation holds one too: the
     line that it writes into the log goes into a statement as it stands, so the designation's apostrophe must be
@@ -490,6 +566,8 @@ def copy_unit(program, database, password):
     refused_deletion(program, units, database)
     apostrophes(program, units, database)
     older_copy(program, database, password)
+    colleague_emptied_stand(program, units, database)
+    colleague_midway_deletion(program, units, database)
     # The server ends the list's sessions, as its restart or an administrator does. The next look at the units
     # ("Zobraz jen LHC", the second button) is told as a lost connection, and the one after logs in again rather
     # than fail for good until the list is closed.
