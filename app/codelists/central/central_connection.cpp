@@ -52,9 +52,11 @@ std::optional<QString> ConflictText(const QString& state, bool commit)
     else
         return std::nullopt;
     if (commit)
-        return why + " Žádná ze změn transakce nebyla uložena; proveďte je znovu na současném stavu databáze.";
-    return why + " Nic z ní nebylo provedeno; změny, které dosud čekají na uložení, zůstávají. Ukončete "
-                 "transakci („Ukonči transakci“ ve výběrech) a zkuste změnu znovu na současném stavu databáze.";
+        return why +
+               " Žádná ze změn transakce nebyla uložena; proveďte je znovu na současném stavu databáze.";
+    return why +
+           " Nic z ní nebylo provedeno; změny, které dosud čekají na uložení, zůstávají. Ukončete "
+           "transakci („Ukonči transakci“ ve výběrech) a zkuste změnu znovu na současném stavu databáze.";
 }
 
 class Handle {

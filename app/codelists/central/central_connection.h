@@ -45,7 +45,10 @@ public:
 /// Nothing of the statement was done; the text tells the planner so, then the server's own.
 class CentralConflict : public CentralDatabaseError {
 public:
-    CentralConflict(const QString& text, QString server) : CentralDatabaseError(text), server_(std::move(server)) {}
+    CentralConflict(const QString& text, QString server)
+        : CentralDatabaseError(text), server_(std::move(server))
+    {
+    }
     /// The server's own text, as "Chyba databáze 40001: ...".
     const QString& Server() const { return server_; }
 
@@ -57,7 +60,10 @@ private:
 /// was kept.
 class CentralCommitRefused : public CentralWorkLost {
 public:
-    CentralCommitRefused(const QString& text, QString server) : CentralWorkLost(text), server_(std::move(server)) {}
+    CentralCommitRefused(const QString& text, QString server)
+        : CentralWorkLost(text), server_(std::move(server))
+    {
+    }
     const QString& Server() const { return server_; }
 
 private:

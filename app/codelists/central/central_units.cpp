@@ -330,39 +330,41 @@ void RenumberUnit(CentralConnection& database, const QString& code, const QStrin
 {
     // The codes are looked up in the transaction that takes them, so that a colleague's unit of these codes
     // committed meanwhile refuses the renumbering rather than meeting it half way.
-    Serialized(database,
-               "Kolegové mezitím měnili řádky tohoto LHC, a tak server přečíslování ani na " +
-                   QString::number(kConflictAttempts) + " pokusy nepřijal; nic nebylo změněno. Zkuste to znovu.",
-               [&] {
-                   if (CountUnits(database, newCode, newVariant) > 0)
-                       throw Error("Nelze přejmenovat. LHC_KOD " + Quoted(newCode) + ", LHC_KOD_ID " +
-                                   Quoted(newVariant) + " již existuje. Zadej znovu.");
-                   for (const QString& table : kUnitTables + QStringList{"LHC"}) {
-                       progress.status("Přečíslovávám LHC v tabulce " + table);
-                       database.Query("UPDATE " + table +
-                                          " SET LHC_KOD = CAST(? AS INTEGER), LHC_KOD_ID = CAST(? AS INTEGER)" +
-                                          kUnitCondition,
-                                      {newCode, newVariant, code, variant});
-                   }
-               });
+    Serialized(
+        database,
+        "Kolegové mezitím měnili řádky tohoto LHC, a tak server přečíslování ani na " +
+            QString::number(kConflictAttempts) + " pokusy nepřijal; nic nebylo změněno. Zkuste to znovu.",
+        [&] {
+            if (CountUnits(database, newCode, newVariant) > 0)
+                throw Error("Nelze přejmenovat. LHC_KOD " + Quoted(newCode) + ", LHC_KOD_ID " +
+                            Quoted(newVariant) + " již existuje. Zadej znovu.");
+            for (const QString& table : kUnitTables + QStringList{"LHC"}) {
+                progress.status("Přečíslovávám LHC v tabulce " + table);
+                database.Query("UPDATE " + table +
+                                   " SET LHC_KOD = CAST(? AS INTEGER), LHC_KOD_ID = CAST(? AS INTEGER)" +
+                                   kUnitCondition,
+                               {newCode, newVariant, code, variant});
+            }
+        });
     progress.status("Přečíslování LHC provedeno ");
 }
 
 void DeleteUnit(CentralConnection& database, const QString& code, const QString& variant, const QString& name,
                 const CentralProgress& progress)
 {
-    Serialized(database,
-               "Kolegové mezitím měnili řádky tohoto LHC, a tak server smazání ani na " +
-                   QString::number(kConflictAttempts) + " pokusy nepřijal; nic nebylo smazáno. Zkuste to znovu.",
-               [&] {
-                   for (const QString& table : kUnitTables) {
-                       progress.status("Mazání řádků LHC " + code + "*" + name + " v tabulce  " + table + " ");
-                       database.Query("DELETE FROM " + table + kUnitCondition, {code, variant});
-                   }
-                   progress.status("Mažu řádek tabulky LHC");
-                   database.Query("DELETE FROM LHC" + kUnitCondition, {code, variant});
-                   progress.status("Zavíráni tabulky commit");
-               });
+    Serialized(
+        database,
+        "Kolegové mezitím měnili řádky tohoto LHC, a tak server smazání ani na " +
+            QString::number(kConflictAttempts) + " pokusy nepřijal; nic nebylo smazáno. Zkuste to znovu.",
+        [&] {
+            for (const QString& table : kUnitTables) {
+                progress.status("Mazání řádků LHC " + code + "*" + name + " v tabulce  " + table + " ");
+                database.Query("DELETE FROM " + table + kUnitCondition, {code, variant});
+            }
+            progress.status("Mažu řádek tabulky LHC");
+            database.Query("DELETE FROM LHC" + kUnitCondition, {code, variant});
+            progress.status("Zavíráni tabulky commit");
+        });
     progress.status("LHC smazáno");
 }
 

@@ -1136,9 +1136,11 @@ TEST_F(CentralUnits, RenumberingAndDeletingTouchOnlyThatUnitAndAreWholeOrNothing
 /// up, as a copy into it does, and adds a species under the storey of group 3.
 void AddSpeciesMidway(CentralDatabase& central, const QString& species = "JD")
 {
-    central.Sql("BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT LHC_NAZ FROM LHC WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0; "
-                "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) VALUES "
-                "(417, 0, 9, 1, 'a', '1', '3', '3', '" + species + "'); COMMIT;");
+    central.Sql(
+        "BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT LHC_NAZ FROM LHC WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0; "
+        "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) VALUES "
+        "(417, 0, 9, 1, 'a', '1', '3', '3', '" +
+        species + "'); COMMIT;");
 }
 
 TEST_F(CentralUnits, ARenumberingOrDeletionThatAColleagueCommitsIntoMidwayIsWholeOrRefusedWithNothingChanged)
@@ -1160,17 +1162,20 @@ TEST_F(CentralUnits, ARenumberingOrDeletionThatAColleagueCommitsIntoMidwayIsWhol
     RenumberUnit(plan, "417", "0", "600", "0", colleagueOnceAt("Přečíslovávám LHC v tabulce POROST"));
     EXPECT_GT(added, 1);
     EXPECT_EQ(Counts(*central, "417", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
-    EXPECT_EQ(central->Sql("SELECT STRING_AGG(DR_ZKR, ',' ORDER BY DR_ZKR) FROM DREVINA WHERE LHC_KOD = 600 AND "
-                           "ODD = 9"),
-              "DB,JD");
+    EXPECT_EQ(
+        central->Sql("SELECT STRING_AGG(DR_ZKR, ',' ORDER BY DR_ZKR) FROM DREVINA WHERE LHC_KOD = 600 AND "
+                     "ODD = 9"),
+        "DB,JD");
 
     refill();
     added = 0;
-    DeleteUnit(plan, "417", "0", "Březina", colleagueOnceAt("Mazání řádků LHC 417*Březina v tabulce  POROST "));
+    DeleteUnit(plan, "417", "0", "Březina",
+               colleagueOnceAt("Mazání řádků LHC 417*Březina v tabulce  POROST "));
     EXPECT_GT(added, 1);
     EXPECT_EQ(Counts(*central, "417", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
 
-    // A colleague who commits into the unit at every run: after the third the command gives up, nothing changed.
+    // A colleague who commits into the unit at every run: after the third the command gives up, nothing
+    // changed.
     refill();
     int runs = 0;
     const CentralProgress always{[&](const QString& text) {
@@ -1186,11 +1191,13 @@ TEST_F(CentralUnits, ARenumberingOrDeletionThatAColleagueCommitsIntoMidwayIsWhol
     } catch (const CentralDatabaseError& error) {
         refused = error.Text();
     }
-    EXPECT_THAT(refused.toStdString(), testing::AllOf(testing::HasSubstr("ani na 3 pokusy nepřijal; nic nebylo změněno."),
-                                                      testing::HasSubstr("Chyba databáze 40001")));
+    EXPECT_THAT(refused.toStdString(),
+                testing::AllOf(testing::HasSubstr("ani na 3 pokusy nepřijal; nic nebylo změněno."),
+                               testing::HasSubstr("Chyba databáze 40001")));
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(Counts(*central, "600", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
-    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM DREVINA WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9"), "4");
+    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM DREVINA WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9"),
+              "4");
 }
 
 TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
@@ -1547,12 +1554,13 @@ TEST_F(CentralSelection, ADeletionOfWhatAColleagueChangedSinceThePendingCopyIsRe
     Select({"9", "1", "a", "1", "1", "1"});
     window->ButDelete->click();
     // The planner is told in Czech what happened and what to do, the server's text after it.
-    EXPECT_FALSE(prompt.Texts()
-                     .filter("Kolega mezitím změnil tytéž řádky databáze nebo ty, z nichž tato změna vychází, a "
-                             "server ji proto odmítl. Nic z ní nebylo provedeno; změny, které dosud čekají na "
-                             "uložení, zůstávají. Ukončete transakci („Ukonči transakci“ ve výběrech) a zkuste "
-                             "změnu znovu na současném stavu databáze.\nChyba databáze 40001: ")
-                     .isEmpty())
+    EXPECT_FALSE(
+        prompt.Texts()
+            .filter("Kolega mezitím změnil tytéž řádky databáze nebo ty, z nichž tato změna vychází, a "
+                    "server ji proto odmítl. Nic z ní nebylo provedeno; změny, které dosud čekají na "
+                    "uložení, zůstávají. Ukončete transakci („Ukonči transakci“ ve výběrech) a zkuste "
+                    "změnu znovu na současném stavu databáze.\nChyba databáze 40001: ")
+            .isEmpty())
         << prompt.Texts().join('\n').toStdString();
     // The copy is still pending, and the colleague's row stays as the colleague left it.
     EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST WHERE LHC_KOD_ID = 1 AND ODD = 9"), "1");
