@@ -220,6 +220,7 @@ KIB_PUBLISH(TKontrola_SKP, "t_ParcelyUtils")
 {
     p.Field("ARE_PAR", &Self::FARE_PAR);
     p.Field("ARE_DET", &Self::FARE_DET);
+    p.Field("NotChecked", &Self::FNotChecked).NotStored();
     for (int i = 0; i < kErrorCount; ++i) {
         p.Computed(kErrorProperties[i], [i](Self& self) { return self.ErrorList(static_cast<Error>(i)); })
             .Public();
@@ -241,8 +242,10 @@ TRectEntity* TKontrola_SKP::ErrorList(Error error)
 void TKontrola_SKP::ProcessBefore()
 {
     TRectEntity* noUnit = ErrorList(Error::PARNoKU);
+    FNotChecked.clear();
     if (!FARE_PAR) {
         noUnit->SetName("ARE_PAR není nastavena!");
+        FNotChecked = "vrstva ARE_PAR není nastavena";
         return;
     }
     SetProgressText("Kontrola vrstvy " + FARE_PAR->GetName());
@@ -255,6 +258,8 @@ void TKontrola_SKP::ProcessBefore()
         auto* part = As<Tgis_ParcelaCast>(element);
         if (!part) {
             noUnit->SetName("ARE_PAR neobsahuje parcely, ale " + element->ClassName() + " !");
+            FNotChecked = "vrstva " + FARE_PAR->GetName() + " neobsahuje jen části parcel, ale i " +
+                          element->ClassName();
             return;
         }
         if (part->GetKatastr() && part->GetKU_KOD() >= 1) {

@@ -62,7 +62,8 @@ private:
 /// areas do not add up) and every group (empty, without stands, with parts outside the plan, areas that do
 /// not add up, group 0 with parts of the plan, a shape or stands). Each finding goes into one of the
 /// nineteen lists of the output; three of them are kept for scripts that read them, though nothing fills
-/// them. A missing, empty or foreign ARE_PAR renames "PAR bez KU!" to say so.
+/// them. A missing, empty or foreign ARE_PAR renames "PAR bez KU!" to say so; where the parts could not be
+/// looked at, or only some of them, NotChecked also tells why, so that the count is not told as a whole one.
 class TKontrola_SKP : public TFindSKPInParcelModel {
     KIB_CLASS(TKontrola_SKP, TFindSKPInParcelModel)
 public:
@@ -97,6 +98,8 @@ public:
 
     Ref<TEntity> FARE_PAR;
     Ref<TEntity> FARE_DET;
+    /// Empty, or why the parts of ARE_PAR were not all checked.
+    QString FNotChecked;
 
 private:
     Ref<TRectEntity> lists_[kErrorCount];

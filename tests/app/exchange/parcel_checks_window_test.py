@@ -15,7 +15,9 @@ its results become, and judged against what was planted: "Skupiny ve více kusec
 code 0, all for 3 (the exchange file's points), none for 1, "Kontrola skupin" the two groups whose record differs
 from their parcels', the empty groups and the groups that no stand group lies on, once "Propojit les a parcely"
 has linked each stand group to the parcel group under it, which is read back from the saved data file and
-computed here from the drawings. "Propojit porosty a parcely" on a map without ARE_ZAK says so and selects nothing.
+computed here from the drawings. "Propojit porosty a parcely" on a map without ARE_ZAK names the layer and tells no
+count. With the names of ARE_PAR and LIN_PAR swapped, "Kontrola skupin" tells that it has not checked the parts whole;
+without the parcel model, it and "Průzkum skupin" tell that they have not checked.
 
 The model tools are judged in the saved data file: the upgrade of a current model, and of one made older, keeps
 every element; "Odstranit parcely barvy" takes exactly the parcels of the colour, with the parcel lines that no
@@ -137,6 +139,22 @@ World.MainTool.Project.Modified = "True"
 # A script that makes the parcel model one of an older structure, whatever it holds.
 OLDER_MODEL = """World.ObjectModel.DATA.PARCELY.Version = "1"
 World.MainTool.Project.Modified = "True"
+"""
+
+# A script that swaps the names of the layers of the parcel parts and of the parcel lines, as a drawing from
+# elsewhere may name its layers; run twice, it puts them back.
+SWAP_PARTS_AND_LINES = """layers:TElement = World.ObjectModel.DATA.Layers.VAR
+swapped:TElement = layers.ARE_PAR
+swapped.Name = "SWAPPED"
+swapped = layers.LIN_PAR
+swapped.Name = "ARE_PAR"
+swapped = layers.SWAPPED
+swapped.Name = "LIN_PAR"
+"""
+
+# A script that takes the parcel model out of the project's data, as a project from elsewhere may lack it.
+WITHOUT_MODEL = """data:TElement = World.ObjectModel.DATA.VAR
+data.ElementToFree = data.PARCELY.VAR
 """
 
 REDRAW = "Skupiny parcel už jakousi geometrii mají, ta bude zrušena a nahrazena novou. Pokračovat?"
@@ -323,6 +341,8 @@ def main():
         program.tell = written("vybrano.ryn", TELL_SELECTION.encode("utf-8-sig"))
         plant = written("zavady.ryn", PLANT.encode("utf-8-sig"))
         older = written("starsi.ryn", OLDER_MODEL.encode("utf-8-sig"))
+        swap = written("prohodit.ryn", SWAP_PARTS_AND_LINES.encode("utf-8-sig"))
+        without_model = written("bez_modelu.ryn", WITHOUT_MODEL.encode("utf-8-sig"))
         program.start()
         program.save_anyway()
 
@@ -336,8 +356,11 @@ def main():
         told = program.told("Propojit les a parcely without parcels")
         if not told or not told[-1].startswith("Propojení skupin na parcely: nalezeno "):
             fail("Propojit les a parcely without parcels tells %r" % told)
-        program.found("SKPCONNECTZAK", ["Není nastavena vrstva ploch ZAKu",
-                                        "Propojení porostů na parcely: nalezeno 0, viz protokol"], [])
+        # Without ARE_ZAK the stands are not linked: the entry names the layer, as the other tools do, and tells no
+        # count.
+        program.tool("SKPCONNECTZAK")
+        program.told_exactly("Propojit porosty a parcely without ARE_ZAK",
+                             ["Propojit porosty a parcely: chybí vrstva ARE_ZAK; nic se nezměnilo."])
         program.tool("PARCLEANUP")
         program.told_exactly("Vyčistit model parcel without parcels",
                              ["V modelu Parcel bylo odstraněno 0 prázdných jednotek"])
@@ -411,6 +434,17 @@ def main():
         program.found("SKPCHECK", ["Kontrola skupin parcel: nalezeno %d, viz protokol" %
                                    (len(unlinked) + len(empty) + 2)], wanted)
         program.saved_as_before("Kontrola skupin")
+        # With the parcel lines under the name of the parts' layer, the check tells that it has not looked at the
+        # parts, beside what it found in the units and groups; the layers named back, it tells its count alone.
+        run_from_menu(screen, program.window, swap)
+        program.quiet("the script that swaps the names of ARE_PAR and LIN_PAR")
+        program.found("SKPCHECK", ["Kontrola skupin parcel: nalezeno %d, viz protokol; nezkontrolováno celé, vrstva "
+                                   "ARE_PAR neobsahuje jen části parcel, ale i TKavonLineElement" %
+                                   (len(unlinked) + len(empty) + 2)], wanted)
+        run_from_menu(screen, program.window, swap)
+        program.quiet("the script that swaps the names back")
+        program.found("SKPCHECK", ["Kontrola skupin parcel: nalezeno %d, viz protokol" %
+                                   (len(unlinked) + len(empty) + 2)], wanted)
 
         # The upgrade of a current model with parcels, and of one made older, keeps every element as it was.
         current = program.save()
@@ -473,6 +507,13 @@ def main():
         program.tool("PARCOLOUR")
         program.texts("Parcely", ["9"])
         program.quiet("Odstranit parcely barvy of colour 9")
+        # Without the parcel model the checks tell that they have not checked, and no count.
+        run_from_menu(screen, program.window, without_model)
+        program.quiet("the script that takes the parcel model away")
+        for entry, title in (("SKPCHECK", "Kontrola skupin"), ("SKPSURVEY", "Průzkum skupin")):
+            program.tool(entry)
+            program.told_exactly(title + " without the parcel model",
+                                 ["%s: chybí model parcel PARCELY; nezkontrolováno." % title])
         program.closed_unsaved(saved)
     finally:
         end_keeping_files(program, screen, folder)

@@ -11,6 +11,7 @@
 #include "tests/support/running_shell.h"
 #include "tests/support/test_unit.h"
 #include "app/storage/sources/new_plans.h"
+#include "script/command_line.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -74,6 +75,15 @@ protected:
         maker.start(SourcePath("tools/make-cadastre"), {vfk});
         ASSERT_TRUE(maker.waitForFinished(60000));
         Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+    }
+
+    /// Runs the script of the task Parcely and gives what it told.
+    QStringList RunParcelScript(const QString& script)
+    {
+        const qsizetype before = shell.prompt.Texts().size();
+        shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\" + script);
+        shell.Settle();
+        return shell.prompt.Texts().mid(before);
     }
 
     RunningShell shell;
@@ -360,16 +370,46 @@ TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutAParcelLayerSayWhichAndChangeNothi
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.WholeCount"), parcels);
 }
 
+// A check of the parcels that could not look at what it examines says so: it tells no count of a model that the
+// project lacks, and no count of ARE_PAR as a whole where the layer holds other things than parcel parts.
+TEST_F(ExchangeMenus, ParcelChecksSayWhatTheyCouldNotLookAt)
+{
+    ImportCadastre();
+    const QStringList whole = RunParcelScript("Check.ryn");
+    ASSERT_EQ(whole.size(), 1);
+    ASSERT_TRUE(whole[0].startsWith("Kontrola skupin parcel: nalezeno ")) << whole[0].toStdString();
+    // A drawing from elsewhere whose layer of that name holds the parcel lines: its parts are not looked at.
+    const QString swap = "l:TElement = World.ObjectModel.DATA.Layers.VAR\nr:TElement = l.%1\nr.Name = \"X\"\n"
+                         "r = l.%2\nr.Name = \"%1\"\nr = l.X\nr.Name = \"%2\"";
+    shell.Script(swap.arg("ARE_PAR", "LIN_PAR"));
+    EXPECT_EQ(RunParcelScript("Check.ryn"),
+              QStringList{whole[0] + "; nezkontrolováno celé, vrstva ARE_PAR neobsahuje jen části parcel, ale i "
+                                     "TKavonLineElement"});
+    shell.Script(swap.arg("ARE_PAR", "LIN_PAR"));
+    EXPECT_EQ(RunParcelScript("Check.ryn"), whole);
+
+    // Without the parcel model, or with something else under its name, the checks tell that they have not checked
+    // and the links that nothing changed.
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced);
+        shell.Script("d:TElement = World.ObjectModel.DATA.VAR\nd.ElementToFree = d.PARCELY.VAR");
+        if (replaced)
+            FindZarnoEntity(shell.world, "World.ObjectModel.DATA")->Add<TOwnerEntity>()->SetName("PARCELY");
+        for (const auto& [script, told] : {std::pair{"Check.ryn", "Kontrola skupin: chybí model parcel PARCELY; "
+                                                                  "nezkontrolováno."},
+                                           std::pair{"Survey.ryn", "Průzkum skupin: chybí model parcel PARCELY; "
+                                                                   "nezkontrolováno."},
+                                           std::pair{"Connect.ryn", "Propojit les a parcely: chybí model parcel "
+                                                                    "PARCELY; nic se nezměnilo."}})
+            EXPECT_EQ(RunParcelScript(script), QStringList{told}) << script;
+    }
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY._ClassName"), "TOwnerEntity");
+}
+
 TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsMissing)
 {
     ImportCadastre();
-    const auto run = [&](const QString& script) {
-        const qsizetype before = shell.prompt.Texts().size();
-        shell.tool->ExecuteScript("KIB\\Etc\\Editor\\Parcels\\" + script);
-        shell.Settle();
-        return shell.prompt.Texts().mid(before);
-    };
-    ASSERT_EQ(run("FromParcels.ryn").last(), "Skupiny parcel z parcel: nalezeno 13, viz protokol");
+    ASSERT_EQ(RunParcelScript("FromParcels.ryn").last(), "Skupiny parcel z parcel: nalezeno 13, viz protokol");
     shell.Script("l:TElement = World.ObjectModel.DATA.Layers.VAR\nl.ElementToFree = l.ARE_DET.VAR");
     ASSERT_FALSE(LayerNames().contains("ARE_DET,"));
     // The tools that need no stand groups tell what they found.
@@ -380,12 +420,11 @@ TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsM
         {"Survey.ryn", "Průzkum skupin parcel: nalezeno 0, viz protokol"},
         {"MultiAreas.ryn", "Skupiny parcel ve více kusech: nalezeno 0, viz protokol"},
         {"Islands.ryn", "Ostrůvky parcel mimo plán: nalezeno 0, viz protokol"},
-        {"ConnectStands.ryn", "Propojení porostů na parcely: nalezeno 0, viz protokol"},
     };
     // They may have changed the parcels: the project is then to be saved.
     for (const auto& [script, told] : found) {
         shell.Script("World.MainTool.Project.Modified = \"False\"");
-        EXPECT_EQ(run(script).last(), told) << script;
+        EXPECT_EQ(RunParcelScript(script).last(), told) << script;
         EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True") << script;
     }
     // Those that work on the stand groups name the layer under their title and change nothing.
@@ -393,7 +432,11 @@ TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsM
     for (const auto& [script, title] : {std::pair{"Connect.ryn", "Propojit les a parcely"},
                                         std::pair{"Balance.ryn", "Vyrovnat výměry"},
                                         std::pair{"BalanceLayer.ryn", "Vyrovnat výměry ploch"}})
-        EXPECT_EQ(run(script), QStringList{QString(title) + ": chybí vrstva ARE_DET; nic se nezměnilo."}) << script;
+        EXPECT_EQ(RunParcelScript(script), QStringList{QString(title) + ": chybí vrstva ARE_DET; nic se nezměnilo."})
+            << script;
+    // The stands are linked only where the map has them; the project has no ARE_ZAK.
+    EXPECT_EQ(RunParcelScript("ConnectStands.ryn"),
+              QStringList{"Propojit porosty a parcely: chybí vrstva ARE_ZAK; nic se nezměnilo."});
     EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
 }
 

@@ -239,12 +239,14 @@ TEST_F(ParcelGroups, CheckListsExactlyThePlantedErrors)
     expected["SKP Chybná KVAL_P!"] = 1;
     expected["SKP0 má DET!"] = 1;
     EXPECT_EQ(ListCounts(*check->GetOE()), expected);
+    EXPECT_EQ(check->FNotChecked, "");
     const auto* sums = check->ErrorList(TKontrola_SKP::Error::SKP_PARCheckSum);
     EXPECT_TRUE(sums->Get(0)->GetName().startsWith("2 V:")) << sums->Get(0)->GetName().toStdString();
 
     // A foreign layer renames the list of parts without a unit; the units and groups are still checked.
     const Owned<TKontrola_SKP> again = New<TKontrola_SKP>();
     const Owned<TPolyLineCollection> wrong = New<TPolyLineCollection>();
+    wrong->SetName("ARE_PAR");
     wrong->Add<TKavonLineElement>();
     again->SetInput(model.Get());
     again->FARE_PAR = wrong.Get();
@@ -252,6 +254,8 @@ TEST_F(ParcelGroups, CheckListsExactlyThePlantedErrors)
     EXPECT_EQ(again->ErrorList(TKontrola_SKP::Error::PARNoKU)->GetName(),
               u"ARE_PAR neobsahuje parcely, ale TKavonLineElement !");
     EXPECT_EQ(again->ErrorList(TKontrola_SKP::Error::EmptyKU)->Count(), 1);
+    // ... and the check says that it has not looked at the parts, so that its count is not taken for the whole.
+    EXPECT_EQ(again->FNotChecked, u"vrstva ARE_PAR neobsahuje jen části parcel, ale i TKavonLineElement");
 
     // The protocol tells every list, and the map selects what they hold.
     const Owned<TShowResultLists> report = New<TShowResultLists>();
