@@ -17,7 +17,8 @@ from their parcels', the empty groups and the groups that no stand group lies on
 has linked each stand group to the parcel group under it, which is read back from the saved data file and
 computed here from the drawings. "Propojit porosty a parcely" on a map without ARE_ZAK names the layer and tells no
 count. With the names of ARE_PAR and LIN_PAR swapped, "Kontrola skupin" tells that it has not checked the parts whole;
-without the parcel model, it and "Průzkum skupin" tell that they have not checked.
+without the parcel model, it and "Průzkum skupin" tell that they have not checked. With the names of ARE_DET and
+LIN_PAR swapped, "Propojit les a parcely" finds no stand groups.
 
 The model tools are judged in the saved data file: the upgrade of a current model, and of one made older, keeps
 every element; "Odstranit parcely barvy" takes exactly the parcels of the colour, with the parcel lines that no
@@ -141,13 +142,13 @@ OLDER_MODEL = """World.ObjectModel.DATA.PARCELY.Version = "1"
 World.MainTool.Project.Modified = "True"
 """
 
-# A script that swaps the names of the layers of the parcel parts and of the parcel lines, as a drawing from
-# elsewhere may name its layers; run twice, it puts them back.
-SWAP_PARTS_AND_LINES = """layers:TElement = World.ObjectModel.DATA.Layers.VAR
-swapped:TElement = layers.ARE_PAR
+# A script that swaps the names of a layer, the parcel parts' or the stand groups', and of the parcel lines, as a
+# drawing from elsewhere may name its layers; run twice, it puts them back.
+SWAP_WITH_LINES = """layers:TElement = World.ObjectModel.DATA.Layers.VAR
+swapped:TElement = layers.LAYER
 swapped.Name = "SWAPPED"
 swapped = layers.LIN_PAR
-swapped.Name = "ARE_PAR"
+swapped.Name = "LAYER"
 swapped = layers.SWAPPED
 swapped.Name = "LIN_PAR"
 """
@@ -341,7 +342,8 @@ def main():
         program.tell = written("vybrano.ryn", TELL_SELECTION.encode("utf-8-sig"))
         plant = written("zavady.ryn", PLANT.encode("utf-8-sig"))
         older = written("starsi.ryn", OLDER_MODEL.encode("utf-8-sig"))
-        swap = written("prohodit.ryn", SWAP_PARTS_AND_LINES.encode("utf-8-sig"))
+        swap = written("prohodit.ryn", SWAP_WITH_LINES.replace("LAYER", "ARE_PAR").encode("utf-8-sig"))
+        swap_groups = written("prohodit_skupiny.ryn", SWAP_WITH_LINES.replace("LAYER", "ARE_DET").encode("utf-8-sig"))
         without_model = written("bez_modelu.ryn", WITHOUT_MODEL.encode("utf-8-sig"))
         program.start()
         program.save_anyway()
@@ -445,6 +447,16 @@ def main():
         program.quiet("the script that swaps the names back")
         program.found("SKPCHECK", ["Kontrola skupin parcel: nalezeno %d, viz protokol" %
                                    (len(unlinked) + len(empty) + 2)], wanted)
+        # With the parcel lines under the name of the stand groups' layer, "Propojit les a parcely" finds no stand
+        # groups to link, and tells no count of lines linked to nothing.
+        run_from_menu(screen, program.window, swap_groups)
+        program.quiet("the script that swaps the names of ARE_DET and LIN_PAR")
+        program.tool("SKPCONNECT")
+        program.told_exactly("Propojit les a parcely with lines in ARE_DET",
+                             ["Mapa nemá žádné porostní skupiny; není co propojit."])
+        run_from_menu(screen, program.window, swap_groups)
+        program.quiet("the script that swaps the names of ARE_DET and LIN_PAR back")
+        program.saved_as_before("Propojit les a parcely with lines in ARE_DET")
 
         # The upgrade of a current model with parcels, and of one made older, keeps every element as it was.
         current = program.save()

@@ -387,6 +387,13 @@ TEST_F(ExchangeMenus, ParcelChecksSayWhatTheyCouldNotLookAt)
                                      "TKavonLineElement"});
     shell.Script(swap.arg("ARE_PAR", "LIN_PAR"));
     EXPECT_EQ(RunParcelScript("Check.ryn"), whole);
+    // The same of the stand groups' layer: the links and the balance, which would pass over every line and tell
+    // them linked, find no stand groups.
+    shell.Script(swap.arg("ARE_DET", "LIN_PAR"));
+    for (const char* script : {"Connect.ryn", "Balance.ryn"})
+        EXPECT_EQ(RunParcelScript(script), QStringList{"Mapa nemá žádné porostní skupiny; není co propojit."})
+            << script;
+    shell.Script(swap.arg("ARE_DET", "LIN_PAR"));
 
     // Without the parcel model, or with something else under its name, the checks tell that they have not checked
     // and the links that nothing changed.
@@ -400,7 +407,11 @@ TEST_F(ExchangeMenus, ParcelChecksSayWhatTheyCouldNotLookAt)
                                            std::pair{"Survey.ryn", "Průzkum skupin: chybí model parcel PARCELY; "
                                                                    "nezkontrolováno."},
                                            std::pair{"Connect.ryn", "Propojit les a parcely: chybí model parcel "
-                                                                    "PARCELY; nic se nezměnilo."}})
+                                                                    "PARCELY; nic se nezměnilo."},
+                                           std::pair{"Balance.ryn", "Vyrovnat výměry: chybí model parcel PARCELY; "
+                                                                    "nic se nezměnilo."},
+                                           std::pair{"BalanceLayer.ryn", "Vyrovnat výměry ploch: chybí model "
+                                                                         "parcel PARCELY; nic se nezměnilo."}})
             EXPECT_EQ(RunParcelScript(script), QStringList{told}) << script;
     }
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY._ClassName"), "TOwnerEntity");
