@@ -18,7 +18,8 @@ has linked each stand group to the parcel group under it, which is read back fro
 computed here from the drawings. "Propojit porosty a parcely" on a map without ARE_ZAK names the layer and tells no
 count. With the names of ARE_PAR and LIN_PAR swapped, "Kontrola skupin" tells that it has not checked the parts whole;
 without the parcel model, it and "Průzkum skupin" tell that they have not checked. With the names of ARE_DET and
-LIN_PAR swapped, "Propojit les a parcely" finds no stand groups.
+LIN_PAR swapped, "Propojit les a parcely" finds no stand groups, and with the parcel lines named ARE_ZAK, "Propojit
+porosty a parcely" no stands.
 
 The model tools are judged in the saved data file: the upgrade of a current model, and of one made older, keeps
 every element; "Odstranit parcely barvy" takes exactly the parcels of the colour, with the parcel lines that no
@@ -153,6 +154,13 @@ swapped = layers.SWAPPED
 swapped.Name = "LIN_PAR"
 """
 
+# A script that gives the parcel lines a name, as a drawing from elsewhere may: RENAME_LINES % ("LIN_PAR", "ARE_ZAK"),
+# and back.
+RENAME_LINES = """layers:TElement = World.ObjectModel.DATA.Layers.VAR
+renamed:TElement = layers.%s
+renamed.Name = "%s"
+"""
+
 # A script that takes the parcel model out of the project's data, as a project from elsewhere may lack it.
 WITHOUT_MODEL = """data:TElement = World.ObjectModel.DATA.VAR
 data.ElementToFree = data.PARCELY.VAR
@@ -185,6 +193,17 @@ class Checks(Program):
         selection = self.selected()
         if selection != sorted(wanted):
             fail("%s selects %s, not %s" % (entry, selection, sorted(wanted)))
+
+    def told_with(self, script, back, entry, texts, what):
+        """The entry chosen once the script has renamed layers tells the texts; the script back names them as they
+        were, and the project saved then is the one saved before."""
+        run_from_menu(self.screen, self.window, script)
+        self.quiet("the script that renames layers for " + what)
+        self.tool(entry)
+        self.told_exactly(what, texts)
+        run_from_menu(self.screen, self.window, back)
+        self.quiet("the script that names the layers back after " + what)
+        self.saved_as_before(what)
 
     def asked_to_save(self):
         """The window's close: the question whether to save the project."""
@@ -343,6 +362,8 @@ def main():
         plant = written("zavady.ryn", PLANT.encode("utf-8-sig"))
         older = written("starsi.ryn", OLDER_MODEL.encode("utf-8-sig"))
         swap = written("prohodit.ryn", SWAP_WITH_LINES.replace("LAYER", "ARE_PAR").encode("utf-8-sig"))
+        lines_as_stands = written("linie_jako_porosty.ryn", (RENAME_LINES % ("LIN_PAR", "ARE_ZAK")).encode("utf-8-sig"))
+        lines_back = written("linie_zpet.ryn", (RENAME_LINES % ("ARE_ZAK", "LIN_PAR")).encode("utf-8-sig"))
         swap_groups = written("prohodit_skupiny.ryn", SWAP_WITH_LINES.replace("LAYER", "ARE_DET").encode("utf-8-sig"))
         without_model = written("bez_modelu.ryn", WITHOUT_MODEL.encode("utf-8-sig"))
         program.start()
@@ -448,15 +469,14 @@ def main():
         program.found("SKPCHECK", ["Kontrola skupin parcel: nalezeno %d, viz protokol" %
                                    (len(unlinked) + len(empty) + 2)], wanted)
         # With the parcel lines under the name of the stand groups' layer, "Propojit les a parcely" finds no stand
-        # groups to link, and tells no count of lines linked to nothing.
-        run_from_menu(screen, program.window, swap_groups)
-        program.quiet("the script that swaps the names of ARE_DET and LIN_PAR")
-        program.tool("SKPCONNECT")
-        program.told_exactly("Propojit les a parcely with lines in ARE_DET",
-                             ["Mapa nemá žádné porostní skupiny; není co propojit."])
-        run_from_menu(screen, program.window, swap_groups)
-        program.quiet("the script that swaps the names of ARE_DET and LIN_PAR back")
-        program.saved_as_before("Propojit les a parcely with lines in ARE_DET")
+        # groups to link, and tells no count of lines linked to nothing; so of the stands, with the parcel lines
+        # named ARE_ZAK, which the sample lacks.
+        program.told_with(swap_groups, swap_groups, "SKPCONNECT",
+                          ["Mapa nemá žádné porostní skupiny; není co propojit."],
+                          "Propojit les a parcely with lines in ARE_DET")
+        program.told_with(lines_as_stands, lines_back, "SKPCONNECTZAK",
+                          ["Vrstva ARE_ZAK nemá porosty; není co propojit."],
+                          "Propojit porosty a parcely with lines in ARE_ZAK")
 
         # The upgrade of a current model with parcels, and of one made older, keeps every element as it was.
         current = program.save()

@@ -394,6 +394,11 @@ TEST_F(ExchangeMenus, ParcelChecksSayWhatTheyCouldNotLookAt)
         EXPECT_EQ(RunParcelScript(script), QStringList{"Mapa nemá žádné porostní skupiny; není co propojit."})
             << script;
     shell.Script(swap.arg("ARE_DET", "LIN_PAR"));
+    // So of the stands: the lines as ARE_ZAK, which this project lacks.
+    shell.Script("l:TElement = World.ObjectModel.DATA.Layers.VAR\nr:TElement = l.LIN_PAR\nr.Name = \"ARE_ZAK\"");
+    EXPECT_EQ(RunParcelScript("ConnectStands.ryn"),
+              QStringList{"Vrstva ARE_ZAK nemá porosty; není co propojit."});
+    shell.Script("l:TElement = World.ObjectModel.DATA.Layers.VAR\nr:TElement = l.ARE_ZAK\nr.Name = \"LIN_PAR\"");
 
     // Without the parcel model, or with something else under its name, the checks tell that they have not checked
     // and the links that nothing changed.
