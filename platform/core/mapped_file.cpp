@@ -20,7 +20,7 @@ namespace {
 
 [[noreturn]] void Fail(const QString& path)
 {
-    throw FileError(QString("Nelze číst soubor \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    throw FileError(QString("Nelze číst soubor \"%1\": %2").arg(path, FileErrorReason(errno)));
 }
 
 // A page of a mapped file that another program has cut off ends the program with SIGBUS when it is read.

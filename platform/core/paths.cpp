@@ -112,7 +112,10 @@ QStringList ListEntries(const QString& folder, const QString& mask, QDir::Filter
 void Check(const std::error_code& error, const QString& failure)
 {
     if (error)
-        throw FileError(failure + ": " + QString::fromStdString(error.message()));
+        throw FileError(failure + ": " + (error.category() == std::generic_category() ||
+                                                  error.category() == std::system_category()
+                                              ? FileErrorReason(error.value())
+                                              : QString::fromStdString(error.message())));
 }
 
 } // namespace
@@ -335,7 +338,7 @@ void CopyFileChecked(const QString& source, const QString& target)
     constexpr qint64 kBlockSize = 1 << 20;
     QFile input(ResolvePath(source));
     const auto fail = [&] {
-        return FileError(QString("Nelze kopírovat soubor \"%1\": %2").arg(source, input.errorString()));
+        return FileError(QString("Nelze kopírovat soubor \"%1\": %2").arg(source, FileErrorReason(input.errorString())));
     };
     if (!input.open(QIODevice::ReadOnly))
         throw fail();
@@ -392,7 +395,7 @@ void DeleteFileChecked(const QString& path)
 {
     QFile file(ResolvePath(path));
     if (EntryExists(file.fileName()) && !file.remove())
-        throw FileError(QString("Nelze smazat soubor \"%1\": %2").arg(path, file.errorString()));
+        throw FileError(QString("Nelze smazat soubor \"%1\": %2").arg(path, FileErrorReason(file.errorString())));
 }
 
 void DeleteFolder(const QString& folder)

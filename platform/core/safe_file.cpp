@@ -31,7 +31,7 @@ namespace {
 
 [[noreturn]] void FailReading(const QFileDevice& file)
 {
-    throw FileError(QString("Nelze číst soubor \"%1\": %2").arg(file.fileName(), file.errorString()));
+    throw FileError(QString("Nelze číst soubor \"%1\": %2").arg(file.fileName(), FileErrorReason(file.errorString())));
 }
 
 [[noreturn]] void FailWriting(const QString& path, const QString& reason)
@@ -39,7 +39,7 @@ namespace {
     // When only a part of a block has fitted, Qt knows no reason.
     const bool full = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
     throw FileError(
-        QString("Nelze zapsat soubor \"%1\": %2").arg(path, full ? "Na disku není dost místa" : reason));
+        QString("Nelze zapsat soubor \"%1\": %2").arg(path, full ? FileErrorReason(ENOSPC) : FileErrorReason(reason)));
 }
 
 [[noreturn]] void FailWriting(const QFileDevice& file)
@@ -49,7 +49,10 @@ namespace {
 
 [[noreturn]] void FailWriting(const QString& path)
 {
-    FailWriting(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const int error = errno;
+    const QString reason = FileErrorReason(error);
+    errno = error;
+    FailWriting(path, reason);
 }
 
 /// What a safe write puts after its target's name: ".~kib-" and six letters or digits.

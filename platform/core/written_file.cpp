@@ -36,7 +36,7 @@ void OpenRegularFile(QFile& file, const QString& path, Opening opening)
         if (errno == EISDIR || errno == ENXIO)
             throw noRegularFile();
         throw FileError(
-            QString("Soubor %1 nelze vytvořit: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+            QString("Soubor %1 nelze vytvořit: %2").arg(path, FileErrorReason(errno)));
     }
     struct stat status {};
     if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -47,7 +47,7 @@ void OpenRegularFile(QFile& file, const QString& path, Opening opening)
     const QIODevice::OpenMode mode = opening == Opening::Appended ? QIODevice::Append : QIODevice::WriteOnly;
     if ((opening == Opening::Emptied && ftruncate(handle, 0) != 0) || fcntl(handle, F_SETFL, appending) != 0 ||
         !file.open(handle, mode, QFileDevice::AutoCloseHandle)) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        const QString reason = FileErrorReason(errno);
         close(handle);
         throw FileError(QString("Soubor %1 nelze vytvořit: %2").arg(path, reason));
     }

@@ -1,5 +1,6 @@
 #include "app/capture/transfer/tethering.h"
 
+#include "platform/core/error.h"
 #include "platform/core/prompt.h"
 
 #include <QFile>
@@ -130,7 +131,7 @@ bool TTetheringSpravce::PosliSoubor(const QString& description, const QString& p
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(file.errorString());
+        ShowError(QString("Nelze číst soubor \"%1\": %2").arg(path, FileErrorReason(file.errorString())));
         return false;
     }
     return FTransport->SendStream(*partner, description, file);

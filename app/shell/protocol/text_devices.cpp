@@ -7,6 +7,7 @@
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/written_file.h"
 
@@ -166,7 +167,7 @@ void TTextFileDevice::WriteText(const QString& text)
         throw FileError("Soubor " + path_ +
                         " mezitím nahradil nebo smazal jiný zápis, text do něj psaný by se ztratil.");
     if (file_.write(ToWindows1250(text)) < 0 || !file_.flush())
-        throw FileError("Do souboru " + path_ + " nelze zapsat: " + file_.errorString());
+        throw FileError("Do souboru " + path_ + " nelze zapsat: " + FileErrorReason(file_.errorString()));
 }
 
 void TTextFileDevice::WriteLnText(const QString& text)

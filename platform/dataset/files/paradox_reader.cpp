@@ -1,3 +1,4 @@
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
@@ -30,7 +31,7 @@ public:
         }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw TableError("Tabulku " + path + " nelze otevřít: " + file.errorString());
+            throw TableError("Tabulku " + path + " nelze otevřít: " + FileErrorReason(file.errorString()));
         header_ = file.read(0x10000);
         Require(header_.size() >= kExtendedSize, "soubor je zkrácený.");
         const int type = Byte(kFileType);

@@ -7,6 +7,7 @@
 #include "platform/core/rename_log.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/scripted_prompt.h"
+#include "platform/core/written_file.h"
 #include "tests/support/test_support.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,7 @@
 
 #include <bit>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -418,6 +420,55 @@ TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
         EXPECT_THROW(WriteFileSafely(path, QByteArray(100, 'x')), FileError);
     }
     EXPECT_EQ(ReadBytes(path), "old");
+}
+
+/// The planner reads why a file could not be written or read in Czech, whatever the system's language: a folder
+/// that refuses writing, a file that is not there, a name that is a folder.
+TEST(SafeFile, FileErrorsAreToldInCzech)
+{
+    const test::TempFolder folder;
+    const QString closed = folder.Path("closed");
+    ForceDirectories(closed);
+    folder.Write("closed/kept.txt", "kept");
+    const test::ReadOnlyFolder readOnly(closed);
+    const QString refused = readOnly.Holds() ? "Přístup odepřen" : QString();
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        QString told;
+    } cases[] = {
+        {"a safe write into a closed folder", [&] { WriteFileSafely(closed + "/new.txt", "x"); }, refused},
+        {"a file aside in a closed folder", [&] { FileAside aside(closed + "/new.shp"); }, refused},
+        {"a file opened for writing in a closed folder",
+         [&] {
+             QFile file;
+             OpenForWriting(file, closed + "/new.txt");
+         },
+         refused},
+        {"a file removed from a closed folder", [&] { DeleteFileChecked(closed + "/kept.txt"); }, refused},
+        {"a file renamed in a closed folder", [&] { RenameFileChecked(closed + "/kept.txt", closed + "/k.txt"); },
+         refused},
+        {"a missing file read", [&] { ReadFile(folder.Path("missing.txt")); }, "Soubor nebo složka neexistuje"},
+        {"a missing file copied", [&] { CopyFileChecked(folder.Path("missing.txt"), folder.Path("copy.txt")); },
+         "Soubor nebo složka neexistuje"},
+        {"a file mapped that is not there", [&] { MappedFile mapped(folder.Path("missing.txt")); },
+         "Soubor nebo složka neexistuje"},
+        {"a safe write below a file", [&] { WriteFileSafely(folder.Write("plain.txt", "x") + "/new.txt", "x"); },
+         "Část cesty není složka"},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        if (one.told.isEmpty())
+            continue;
+        try {
+            one.run();
+            ADD_FAILURE() << "no failure";
+        } catch (const FileError& error) {
+            EXPECT_TRUE(error.Text().endsWith(": " + one.told)) << error.Text().toStdString();
+        }
+    }
+    EXPECT_EQ(FileErrorReason(QString("Permission denied")), "Přístup odepřen");
+    EXPECT_EQ(FileErrorReason(QString("something else")), "something else");
 }
 
 /// A lock is made so: another program sees it whole or not at all, even when the disk is full.
