@@ -13,7 +13,6 @@
 #include "platform/dataset/store/conversion.h"
 #include "tables/table_definition.h"
 
-#include <QFileInfo>
 
 #include <shapefil.h>
 
@@ -241,15 +240,11 @@ struct ShapeFileWriter::Handle {
 
 namespace {
 
-/// The files of a shapefile that earlier versions of the program wrote beside their targets under fixed names, and
-/// that a program ended meanwhile left there for good.
+/// The files of a shapefile that earlier versions of the program wrote beside their targets under fixed names.
 void RemoveFixedAsideNames(const QString& path)
 {
-    for (const char* extension : {".shp", ".shx", ".dbf"}) {
-        const QString left = ChangeFileExt(path, "") + "~kib" + extension;
-        if (QFileInfo::exists(left) && !MayBeWrittenNow(left))
-            QFile::remove(left);
-    }
+    for (const char* extension : {".shp", ".shx", ".dbf"})
+        RemoveLeftUnderFixedName(ChangeFileExt(path, "") + "~kib" + extension);
 }
 
 } // namespace

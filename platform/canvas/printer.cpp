@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPrintEngine>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QUuid>
 #include <QThread>
 #include <QTimer>
@@ -63,9 +64,10 @@ void SetJobOption(QPrinter& printer, const QString& name, const QString& value)
     engine.setProperty(kCupsOptions, options);
 }
 
-QString PartialFile(const QString& target)
+/// The name under which earlier versions of the program drew a print into a file, which a print that was ended left.
+QString FixedPartialFile(const QString& target)
 {
-    return target.isEmpty() ? QString() : target + ".part";
+    return target + ".part";
 }
 
 /// Whether the PDF file was written to its end. Qt's writer tells no write that failed, as on a full disk: the
@@ -196,7 +198,15 @@ void TPrinter::BeginDoc()
         RequirePrinter(selection_.name);
         CancelLeftover();
     }
-    Configure(*printer_, selection_, PartialFile(target));
+    // A file that may not be replaced is said before anything is printed. The print is drawn into a new file beside
+    // it of its own, so that two prints into one file, of this program or of others, never meet in one file.
+    if (!target.isEmpty()) {
+        RequireReplaceable(target);
+        RemoveLeftUnderFixedName(FixedPartialFile(target));
+        aside_.emplace(target);
+    }
+    auto dropAside = qScopeGuard([&] { aside_.reset(); });
+    Configure(*printer_, selection_, aside_ ? aside_->Path() : QString());
     // Held until it is released, also where the queue holds jobs by a rule of its own: the job given up, or whose
     // painter fails as it ends, never reaches the paper, whether or not the server is told to cancel it before it
     // would print. The queue's rule is given to the job once it has ended well.
@@ -208,11 +218,7 @@ void TPrinter::BeginDoc()
     printer_->setDocName(Title);
     if (target.isEmpty() && (printer_->outputFormat() != QPrinter::NativeFormat || !printer_->isValid()))
         throw Error(Refuses(selection_.name));
-    // A file that may not be replaced is said before anything is printed.
-    if (!target.isEmpty())
-        RequireReplaceable(target);
-    if (!target.isEmpty() && !QFile(PartialFile(target)).open(QFile::WriteOnly))
-        throw Error("Nelze zapsat soubor " + target);
+    dropAside.dismiss();
     targetFile_ = target;
     jobPrinter_ = selection_.name;
     jobServer_ = PrintServerName();
@@ -248,15 +254,15 @@ void TPrinter::EndDoc()
         BoundServerWaits();
     if (!CloseJob() || !started) {
         if (!targetFile_.isEmpty())
-            QFile::remove(PartialFile(targetFile_));
+            aside_.reset();
         // What the server may have taken of a job on paper is not whole.
         else if (started) {
             CancelJob();
         }
         throw Error("Tisk se nepodařilo dokončit.");
     }
-    if (!targetFile_.isEmpty() && !WrittenWhole(PartialFile(targetFile_))) {
-        QFile::remove(PartialFile(targetFile_));
+    if (!targetFile_.isEmpty() && !WrittenWhole(aside_->Path())) {
+        aside_.reset();
         // Qt's PDF writer writes nothing more once a write of it has failed: the next print gets a new one.
         BoundServerWaits();
         printer_.emplace(QPrinter::HighResolution);
@@ -281,13 +287,9 @@ void TPrinter::EndDoc()
         handedJob_ = job;
         handedJobRule_ = rule;
     } else {
-        // The job has ended, so nothing else takes its file away: one that cannot be renamed into place goes.
-        try {
-            MoveOverTarget(PartialFile(targetFile_), targetFile_);
-        } catch (...) {
-            QFile::remove(PartialFile(targetFile_));
-            throw;
-        }
+        // One that cannot be moved into place goes with its hold.
+        const auto drop = qScopeGuard([&] { aside_.reset(); });
+        aside_->PutInPlace();
     }
     delivered_ = true;
 }
@@ -303,7 +305,7 @@ void TPrinter::Abort()
     printer_->abort();
     CloseJob();
     if (!targetFile_.isEmpty())
-        QFile::remove(PartialFile(targetFile_));
+        aside_.reset();
     // Qt's printing hands a job on paper to the print server as it ends, also one given up, once anything was
     // drawn: the server holds it, and is told to cancel it.
     else if (started) {

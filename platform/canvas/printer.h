@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/canvas/canvas.h"
+#include "platform/core/safe_file.h"
 
 #include <QPageLayout>
 #include <QPrinter>
@@ -89,6 +90,8 @@ private:
     TCanvas canvas_{*printer_};
     PrinterSelection selection_;
     QString targetFile_;
+    /// The new file beside `targetFile_` that a print into a file is drawn into, held while it is drawn.
+    std::optional<FileAside> aside_;
     QString jobPrinter_;
     QString jobServer_; ///< The print server of a job on paper.
     QString jobMark_;   ///< The mark by which the program knows that job at the server.

@@ -1,6 +1,7 @@
 #include "platform/core/mapped_file.h"
 
 #include "platform/core/error.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/paths.h"
 
 #include <atomic>

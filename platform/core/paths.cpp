@@ -2,6 +2,7 @@
 
 #include "platform/core/collation.h"
 #include "platform/core/error.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/rename_log.h"
 #include "platform/core/safe_file.h"
 

@@ -1,6 +1,7 @@
 #include "platform/core/safe_file.h"
 
 #include "platform/core/error.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/paths.h"
 #include "platform/core/rename_log.h"
 #include "platform/core/written_file.h"
@@ -537,6 +538,14 @@ void RemoveLeftBySafeWrite(const QString& path)
     // Between the listing and now the write may have ended in its rename: the name is then gone.
     if (QFileInfo::exists(ResolvePath(path)))
         DeleteFileChecked(path);
+}
+
+void RemoveLeftUnderFixedName(const QString& path)
+{
+    const QString left = ResolvePath(path);
+    struct stat status {};
+    if (lstat(Native(left).constData(), &status) == 0 && S_ISREG(status.st_mode) && !MayBeWrittenNow(left))
+        (void)unlink(Native(left).constData());
 }
 
 namespace {

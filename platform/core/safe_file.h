@@ -145,6 +145,9 @@ private:
 };
 /// One file that LeftBySafeWrites listed; nothing where its write has meanwhile put it in place.
 void RemoveLeftBySafeWrite(const QString& path);
+/// A file that earlier versions of the program wrote beside its target under a fixed name, and that a program ended
+/// meanwhile left there for good: removed where no write holds it (MayBeWrittenNow). Throws nothing.
+void RemoveLeftUnderFixedName(const QString& path);
 
 /// Two files that belong together, such as a raster and its world file, are each written whole under their
 /// waiting names, `last` given last, so that a waiting `last` means that both are whole; then `first` moves into

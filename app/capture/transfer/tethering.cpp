@@ -1,6 +1,6 @@
 #include "app/capture/transfer/tethering.h"
 
-#include "platform/core/error.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/prompt.h"
 
 #include <QFile>

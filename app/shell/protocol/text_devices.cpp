@@ -7,7 +7,7 @@
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
-#include "platform/core/error.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/paths.h"
 #include "platform/core/written_file.h"
 

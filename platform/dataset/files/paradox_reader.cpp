@@ -1,4 +1,4 @@
-#include "platform/core/error.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"

@@ -661,9 +661,11 @@ def main():
             with unwritable(closed) if target_folder == closed else contextlib.nullcontext():
                 program.screen.choose_file("Uložit vybrané parcely", target)
                 told = program.told("Uložit vybrané parcely into " + what)
-            if len(told) != 1 or "Nelze zapsat soubor \"%s\"" % target not in told[0]:
-                fail("Uložit vybrané parcely into %s tells %r, not once that it cannot write %s" %
-                     (what, told, target))
+            # Why, in Czech: not the system's English text.
+            reason = "Přístup odepřen" if target_folder == closed else "Na disku není dost místa"
+            if len(told) != 1 or "Nelze zapsat soubor \"%s\": %s" % (target, reason) not in told[0]:
+                fail("Uložit vybrané parcely into %s tells %r, not once that it cannot write %s: %s" %
+                     (what, told, target, reason))
             if folder_files(target_folder) != left:
                 fail("Uložit vybrané parcely into %s left %s" %
                      (what, changed_files(folder_files(target_folder), left)))

@@ -1328,7 +1328,8 @@ TEST_F(PrintingTest, APrintThatCannotStartIsSaidAndNotEndedAsPrinted)
     const Case cases[] = {
         {"", "", "Není vybrána žádná tiskárna"},
         {"KIB_NO_SUCH_PRINTER", "", "Tiskárna \"KIB_NO_SUCH_PRINTER\" není k dispozici"},
-        {"", folder.Path("missing/desktop.pdf"), "Nelze zapsat soubor " + folder.Path("missing/desktop.pdf")},
+        {"", folder.Path("missing/desktop.pdf"),
+         "Nelze zapsat soubor \"" + folder.Path("missing/desktop.pdf") + "\": Soubor nebo složka neexistuje"},
     };
     for (const Case& c : cases) {
         PrinterSelection selection = chosen;

@@ -33,6 +33,8 @@ own keeps the device's there while it is drawn (BackVirtualScale), as drawing it
 
 Usage: printing_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the printed files, their pictures and the screen of a failure in FOLDER."""
+import contextlib
+import fcntl
 import hashlib
 import os
 import re
@@ -883,6 +885,34 @@ def print_given_up(program, screen, server, viewer):
     program.require_running("after the print was given up by Storno")
 
 
+@contextlib.contextmanager
+def beside_what_ended_prints_left(pdf):
+    """Prints killed while they drew left their files beside the PDF file, under a file aside's own name and under the
+    fixed name of earlier versions; another program's print into the file is drawing under such a name now, held as
+    a write holds it. The print made inside must remove the two that were left and leave the one in flight."""
+    left = [pdf + ".~kib-Ab12Cd", pdf + ".part"]
+    for path in left:
+        with open(path, "wb") as file:
+            file.write(b"%PDF-1.4 drawn by a print that was killed")
+    in_flight = pdf + ".~kib-Zz99Yy"
+    held = os.open(in_flight, os.O_RDWR | os.O_CREAT)
+    try:
+        os.write(held, b"%PDF-1.4 drawn by another program now")
+        fcntl.lockf(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        yield
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and any(os.path.exists(path) for path in left):
+            time.sleep(0.1)
+        stayed = [os.path.basename(path) for path in left if os.path.exists(path)]
+        if stayed:
+            fail("the print into %s left what killed prints left beside it: %s" % (pdf, stayed))
+        if not os.path.exists(in_flight):
+            fail("the print into %s removed another program's print in flight" % pdf)
+    finally:
+        os.close(held)
+        os.remove(in_flight)
+
+
 def print_again_over(program, viewer, earlier):
     """The view printed again over an earlier print whose access rights the planner has narrowed: printed anew,
     it keeps them."""
@@ -1117,9 +1147,10 @@ def main():
         program = Program(screen, program_folder, environment, log)
         viewer, shown = program.open_view()
         view_pdf = os.path.join(folder, "pohled.pdf")
-        program.print_from(viewer)
-        program.file_to_print_into(view_pdf)
-        wait_for_file(screen, view_pdf, "the view is not printed into " + view_pdf)
+        with beside_what_ended_prints_left(view_pdf):
+            program.print_from(viewer)
+            program.file_to_print_into(view_pdf)
+            wait_for_file(screen, view_pdf, "the view is not printed into " + view_pdf)
         program.no_box("after the view was printed into a file")
         keep(view_pdf)
         problem = judge_view_print(view_pdf, shown, folder)
@@ -1132,7 +1163,8 @@ def main():
             program.print_from(viewer)
             program.file_to_print_into(os.path.join(locked, "pohled.pdf"))
             window, title, text = program.box("telling that the file cannot be written")
-            if not text.startswith("Problémy s přípravou tisku: Nelze zapsat soubor "):
+            if not text.startswith("Problémy s přípravou tisku: Nelze zapsat soubor \"%s\": Přístup odepřen"
+                                   % os.path.join(locked, "pohled.pdf")):
                 fail("a PDF file in a folder that cannot be written is told as %s %r" % (title, text))
             program.answer(window)
             program.no_box("after the file that cannot be written was told")

@@ -1,9 +1,12 @@
 #include "platform/canvas/bitmap.h"
 #include "platform/canvas/printer.h"
 #include "platform/core/error.h"
+#include "platform/core/safe_file.h"
 #include "tests/support/test_support.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +300,52 @@ TEST(Printer, APrintIntoAFileKeepsItsRightsAndNeverReplacesAReadOnlyOne)
     EXPECT_EQ(status, 0) << test::kNotRefused;
     EXPECT_EQ(test::ReadBytes(printer.FileName), before);
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"map.pdf"});
+}
+
+/// The pages of a PDF file as a reader of PDF finds them; -1 where it reads none.
+int PdfPages(const QString& file)
+{
+    QProcess reader;
+    reader.start("pdfinfo", {file});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return -1;
+    const QRegularExpressionMatch pages =
+        QRegularExpression("^Pages:\\s+(\\d+)$", QRegularExpression::MultilineOption).match(reader.readAllStandardOutput());
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
+
+// Two prints into one PDF file at once, of one program or of two, each draw into a file of their own: each ends
+// whole in the file's place, and the one that ends last stays. What ended prints left beside the file goes with the
+// next print, what a print in flight holds stays.
+TEST(Printer, TwoPrintsIntoOneFileAtOnceEachEndWhole)
+{
+    const test::TempFolder folder;
+    const QString target = folder.Write("map.pdf", "old");
+    const QString ended = folder.Write("map.pdf.~kib-Ab12Cd", "left by a print that was ended");
+    const QString fixed = folder.Write("map.pdf.part", "left by an earlier version's print");
+    const QString inFlight = folder.Write("map.pdf.~kib-Xy34Zw", "drawn by another program now");
+    const WriteHold held(inFlight);
+    TPrinter first;
+    TPrinter second;
+    first.FileName = second.FileName = target;
+    first.BeginDoc();
+    first.Canvas().Rectangle(0, 0, 100, 100);
+    second.BeginDoc();
+    second.Canvas().Rectangle(0, 0, 200, 200);
+    first.NewPage();
+    first.Canvas().Rectangle(0, 0, 300, 300);
+    second.NewPage();
+    second.NewPage();
+    second.Canvas().Rectangle(0, 0, 400, 400);
+    ASSERT_NO_THROW(first.EndDoc());
+    EXPECT_EQ(PdfPages(target), 2) << "the first print is not whole in the file's place";
+    ASSERT_NO_THROW(second.EndDoc());
+    EXPECT_EQ(PdfPages(target), 3) << "the second print is not whole in the file's place";
+    EXPECT_TRUE(test::ReadBytes(target).trimmed().endsWith("%%EOF"));
+    EXPECT_FALSE(QFile::exists(ended)) << "what an ended print left stays";
+    EXPECT_FALSE(QFile::exists(fixed)) << "what an earlier version's ended print left stays";
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"map.pdf", "map.pdf.~kib-Xy34Zw"}));
 }
 
 TEST(Printer, AJobThatFindsNoRoomKeepsTheFileThatWasThere)
