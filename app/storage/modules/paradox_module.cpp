@@ -10,6 +10,7 @@
 #include "app/storage/schema/decree_schema.h"
 #include "app/storage/sources/new_plans.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 
@@ -123,7 +124,8 @@ void TOvr98::OtevriSoubory1()
         if (ReadsOnly()) {
             copy = std::make_unique<QTemporaryDir>();
             if (!copy->isValid())
-                throw FileError(copy->errorString());
+                throw FileError("Dočasnou složku pro převod tabulek nelze vytvořit: " +
+                                FileErrorReason(copy->errorString()));
             KopirujSouboryAdresare(AdresarTabulek(), copy->path(), "*.DB");
             plan = Database::Paradox(copy->path());
         }
