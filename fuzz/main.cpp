@@ -117,12 +117,34 @@ int Run(const QStringList& arguments)
     const auto target = std::ranges::find(Targets(), arguments.value(1), &Target::name);
     if (target == Targets().end() || arguments.size() < 3) {
         std::cerr
-            << "Usage: Fuzz READER SECONDS [NUMBER], Fuzz READER FILE, or Fuzz READER FOLDER. The readers:\n";
+            << "Usage: Fuzz READER SECONDS [NUMBER], Fuzz READER FILE, Fuzz READER FOLDER or Fuzz READER --seeds.\n"
+               "The readers:\n";
         for (const Target& known : Targets())
             std::cerr << "  " << known.name << '\n';
         return 2;
     }
     LimitMemory();
+    if (arguments[2] == "--seeds") {
+        // The sound files that the changes start from, each read unchanged, with what it told.
+        const QByteArrayList seeds = target->seeds();
+        const test::TempFolder folder;
+        QDir::setCurrent(folder.Path());
+        int accepted = 0;
+        for (qsizetype index = 0; index < seeds.size(); ++index) {
+            const QString file = folder.Write("seed" + QString::number(index) + '.' + target->extension,
+                                              seeds[index]);
+            QStringList told;
+            const bool read = Accepts(*target, file, &told);
+            accepted += read;
+            std::cout << "seed " << index << " (" << seeds[index].size() << " bytes): "
+                      << (read ? "read\n" : "refused\n");
+            for (const QString& text : told)
+                std::cout << "  " << qPrintable(text) << '\n';
+        }
+        std::cout << target->name << ": " << seeds.size() << " seeds, " << accepted
+                  << " read without a complaint" << std::endl;
+        return Leaked() ? 1 : 0;
+    }
     if (const QFileInfo folder(arguments[2]); folder.isDir()) {
         // Files made for the reader elsewhere, each read as the fuzzer reads its own; a crash or a hang ends
         // the run with the files before it named.

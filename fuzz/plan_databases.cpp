@@ -7,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/core/login.h"
 #include "platform/core/paths.h"
+#include "platform/core/scripted_prompt.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/transaction.h"
 #include "platform/widgets/modal.h"
@@ -16,6 +17,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <dlfcn.h>
 #include <sqlite3.h>
@@ -23,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace kib::fuzz {
@@ -500,7 +503,20 @@ void RunStatistics(const QString& file)
     const TempFolder folder;
     RunScript(folder.Path("LHP.s3db"), ReadBytes(file));
     const TempFolder copy;
-    RunStatisticsIn(StatisticsPlan().CopyInto(copy, ReadBytes(folder.Path("LHP.s3db"))));
+    const QString plan = StatisticsPlan().CopyInto(copy, ReadBytes(folder.Path("LHP.s3db")));
+    // A sound run tells the count of the species list before its workbook is written, and where the
+    // enterprise's workbooks went; those are no complaint about the plan. What else the run tells is told
+    // again to the driver, which counts it.
+    std::optional<ScriptedPrompt> run(std::in_place);
+    const auto tellAgain = qScopeGuard([&run] {
+        const QStringList told = run->Texts();
+        run.reset();
+        for (const QString& text : told)
+            if (!text.startsWith("VybLHPPlesikDrevinyMN.count=") &&
+                !text.startsWith("Sestavy pro státní podnik ve složce "))
+                ShowWarning(text);
+    });
+    RunStatisticsIn(plan);
 }
 
 QByteArrayList TargetSpeciesSeeds()
