@@ -468,7 +468,7 @@ QByteArrayList StandardSeeds()
     RegisterImport();
     return {FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR", "VEK", "KATEGORIE", "ZAL_DR", "ZAL_P"},
                     {{"1", "a", "1", "1a", "1a", "SM", "40", "10,32a", "SM,BK", "1.5"},
-                     {"1", "a", "1", "1a", "1a", "", "x", "", "", ""},
+                     {"1", "a", "1", "1a", "1a", "", "35", "", "", ""},
                      {"2", "b", "", "1", "1", "DB", "30", "10", "", "0"}})};
 }
 
@@ -906,7 +906,7 @@ QByteArrayList InventorySeeds()
         file += "  <IP LOKALITA=\"1\"><VZ KMEN=\"1\" DR_ZKR=\"BK\" TLOUSTKA_KM=\"312\"/></IP>\n";
         file += "</IK>\n<MEZI A=\"" + QByteArray::number(block) + "\"/>\n";
     }
-    return {file + "</SPI>\n", "<HOS HOS=\"1\"></HOS><IK>\r\n</IK>\r\n"};
+    return {file + "</SPI>\n", "<SPI>\r\n<HOS HOS=\"1\"></HOS><IK>\r\n</IK>\r\n</SPI>\r\n"};
 }
 
 /// Writes a plan of one forest unit with the blocks of the inventory file copied into it.
@@ -1061,6 +1061,30 @@ QByteArrayList FieldDefinitionSeeds()
             "A,,3\nB,F,20,6\nC,M,10\n"};
 }
 
+/// A value that a field of the type takes, so that what is refused is the definition, not the value.
+QString ValueFor(const Field& field)
+{
+    switch (field.Type()) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return "7";
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::BCD:
+        return "12,5";
+    case FieldType::Boolean:
+        return "T";
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return "1.2.2027";
+    case FieldType::Time:
+        return "12:30";
+    default:
+        return "Smrk";
+    }
+}
+
 /// A table made from the definitions, a row with a value in each field written, and the table read again.
 void CreateFromDefinitions(const QString& file)
 {
@@ -1073,7 +1097,7 @@ void CreateFromDefinitions(const QString& file)
     table.Open();
     table.Append();
     for (int column = 0; column < table.FieldCount(); ++column)
-        table.FieldAt(column).SetString(column % 2 == 0 ? "12,5" : "Smrk");
+        table.FieldAt(column).SetString(ValueFor(table.FieldAt(column)));
     table.Post();
     table.Close();
     ReadTable(folder.Path("T.dbf"));
@@ -1084,7 +1108,7 @@ QByteArrayList InterpretTableSeeds()
 {
     RegisterInterpret();
     return {"Index > 9, 12\n\nIndex > 4, Name\nIndex > 0, 1\n",
-            "(Index >= 3) AND (Name = \"smrk\"), Index * 2 + 1\nName <> \"\", Name + \"x\"\nTRUE, 0\n"};
+            "(Index >= 3) AND (Name = 'smrk'), Index * 2 + 1\nName <> '', Name + 'x'\nTRUE, 0\n"};
 }
 
 /// A table read from the file answers for elements of several indices and names.
@@ -1244,11 +1268,12 @@ void ReadModelXml(const QString& file)
     (void)loader->TakeOutput();
 }
 
-/// World files of the tests: a picture of 40 by 20 pixels of one unit, and one of half a unit, turned.
+/// World files of the tests: a picture of 40 by 20 pixels of one unit, and one of half a unit written with
+/// decimal commas and CR LF, turned by less than a pixel over the picture.
 QByteArrayList WorldFileSeeds()
 {
     RegisterRaster();
-    return {"1\n0\n0\n-1\n80.5\n59.5\n", "0.5\r\n0.1\r\n-0.1\r\n-0,5\r\n10\r\n90\r\n"};
+    return {"1\n0\n0\n-1\n80.5\n59.5\n", "0.5\r\n0,001\r\n-0.001\r\n-0,5\r\n10\r\n90\r\n"};
 }
 
 /// The world file beside a picture, which is then placed and drawn where it lies in the view.
