@@ -77,6 +77,7 @@
 #include "tests/support/dgn_writer.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/older_plan_files.h"
+#include "sample_model.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
@@ -170,7 +171,8 @@ void ReadPlanIntoTables(const QString& file)
     reader->UkonciLesniCelek();
 }
 
-/// Only the language is registered, so a damaged script has none of the program's tools to do harm with.
+/// The cases of the script tests, which the tests run in their object model: only the language and that
+/// model are registered, so a damaged script has none of the program's tools to do harm with.
 QByteArrayList ScriptSeeds()
 {
     RegisterScript();
@@ -180,21 +182,34 @@ QByteArrayList ScriptSeeds()
     return seeds;
 }
 
+/// Runs the script as the tests run their cases: Root with A and B active, the tools Print and Pair at hand,
+/// and the cases' folder for the scripts that a case calls. What the script prints is its output; what else
+/// it shows is told again to the driver, which counts it.
 void RunScript(const QString& file)
 {
-    const auto interpreter = New<TCommandLine>();
-    // An endless loop is a script's own business, as long as it can be stopped.
-    QTimer stop;
-    stop.callOnTimeout([&] { interpreter->SetBreak(true); });
-    stop.start(20);
-    interpreter->SetLines(ReadLines(file));
+    QStringList told;
+    {
+        const ScopedValue casesFolder(RootDirectory, SourcePath("tests/script/cases"));
+        const SampleModel model;
+        // An endless loop is a script's own business, as long as it can be stopped.
+        QTimer stop;
+        stop.callOnTimeout([&] { model.interpreter->SetBreak(true); });
+        stop.start(20);
+        model.interpreter->SetLines(ReadLines(file));
+        {
 #ifdef __SANITIZE_ADDRESS__
-    // A change may drop the line that frees what the script created, or took from a selector. Scripts free
-    // what they create, so such a leak is the broken script's own; what an error or a break leaves, the
-    // interpreter frees, and the script cases check that with the leak check on.
-    const __lsan::ScopedDisabler scriptsOwnLeaks;
+            // A change may drop the line that frees what the script created, or took from a selector. Scripts
+            // free what they create, so such a leak is the broken script's own; what an error or a break
+            // leaves, the interpreter frees, and the script cases check that with the leak check on.
+            const __lsan::ScopedDisabler scriptsOwnLeaks;
 #endif
-    interpreter->DoIt();
+            model.interpreter->DoIt();
+        }
+        told = model.prompt.Texts();
+    }
+    for (const QString& text : told)
+        if (!text.startsWith("print: "))
+            ShowWarning(text);
 }
 
 QByteArrayList TableSeeds(const QString& name)
