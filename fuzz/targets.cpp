@@ -59,6 +59,7 @@
 #include "kernel/global_settings.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
+#include "kernel/values/type_elements.h"
 #include "panel/window/version_check.h"
 #include "platform/core/collation.h"
 #include "platform/core/ini_file.h"
@@ -681,6 +682,8 @@ private:
 void RunDialect(const QString& file)
 {
     const QStringList lines = QString::fromUtf8(ReadBytes(file)).split('\n');
+    // The manual's program writes its sum into the integer "Soucet" of the work place.
+    World()->GetWorkPlace()->Add<TIntegerElement>("Soucet", 0);
     for (const bool debug : {true, false}) {
         const Owned<TRynProgram> program = CompileProgram(lines, debug);
         World()->AddElement(program);
