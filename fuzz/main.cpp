@@ -4,6 +4,7 @@
 #include "mutator.h"
 #include "platform/core/error.h"
 #include "platform/core/library_locale.h"
+#include "platform/core/safe_file.h"
 #include "targets.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
@@ -117,7 +118,7 @@ int Run(const QStringList& arguments)
     const auto target = std::ranges::find(Targets(), arguments.value(1), &Target::name);
     if (target == Targets().end() || arguments.size() < 3) {
         std::cerr
-            << "Usage: Fuzz READER SECONDS [NUMBER], Fuzz READER FILE, Fuzz READER FOLDER or Fuzz READER --seeds.\n"
+            << "Usage: Fuzz READER SECONDS [NUMBER], Fuzz READER FILE, Fuzz READER FOLDER or Fuzz READER --seeds [FOLDER].\n"
                "The readers:\n";
         for (const Target& known : Targets())
             std::cerr << "  " << known.name << '\n';
@@ -125,14 +126,21 @@ int Run(const QStringList& arguments)
     }
     LimitMemory();
     if (arguments[2] == "--seeds") {
-        // The sound files that the changes start from, each read unchanged, with what it told.
+        // The sound files that the changes start from, each read unchanged, with what it told; kept in the
+        // folder if one is given.
         const QByteArrayList seeds = target->seeds();
-        const test::TempFolder folder;
-        QDir::setCurrent(folder.Path());
+        const test::TempFolder temporary;
+        const QDir folder(arguments.size() > 3 ? QDir().absoluteFilePath(arguments[3]) : temporary.Path());
+        if (!folder.mkpath(".")) {
+            std::cerr << "Cannot make " << qPrintable(folder.path()) << '\n';
+            return 2;
+        }
+        QDir::setCurrent(temporary.Path());
         int accepted = 0;
         for (qsizetype index = 0; index < seeds.size(); ++index) {
-            const QString file = folder.Write("seed" + QString::number(index) + '.' + target->extension,
-                                              seeds[index]);
+            const QString file =
+                folder.absoluteFilePath("seed" + QString::number(index) + '.' + target->extension);
+            WriteFileSafely(file, seeds[index]);
             QStringList told;
             const bool read = Accepts(*target, file, &told);
             accepted += read;

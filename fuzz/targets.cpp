@@ -739,6 +739,8 @@ void AskRelay(const QString& file)
     LoopbackRelay& loopback = Relay();
     loopback.reply = ReadBytes(file);
     RelayClient client({loopback.relay.Host(), 5, loopback.certificates.caFile, "538"});
+    // As the transfer dialog shows them.
+    client.onError = [](const QString& message) { ShowWarning(message); };
     RelayFields reply = {{"id", {}}, {"count", {}}, {"ready", {}}, {"files", {}}, {"msg", {}}};
     client.Post({{"action", "list"}, {"pin", "538"}}, &reply);
     client.DownloadFile({{"action", "download"}}, loopback.folder.Path("download.zip"));
@@ -835,6 +837,10 @@ void ReadCapabilities(const QString& file)
     interpret->Reset(page);
     interpret->Process(layer);
     DispatchMessages();
+    // A drawn layer tells its failure on the map; here a failure of the capabilities is the read's
+    // complaint. The tiles, which the server answers with the same bytes, are no pictures.
+    if (layer->FError != Tgis_WMSLayer::kNoError && layer->FError != Tgis_WMSLayer::kBadTile)
+        throw Error(layer->FFailure);
 }
 
 /// A WMS's capabilities, fetched and read as the dialog lists their layers.
