@@ -415,24 +415,31 @@ void DecodeNmea(const QString& file)
         decoder.Feed(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
 }
 
+/// A binary tablet's settings with one button, then a word of it, whose last byte is zero.
+constexpr char kBinaryTablet[] = "'COM1'\r\n9600\r\n'E'\r\n8\r\n1\r\n''\r\nB128P000T1007S2427AF000000Z10160000A'\r\n"
+                                 "''\r\n'A' 'Sejmuti'\r\n\x93\x05\x01\x7f";
+
 QByteArrayList TabletSeeds()
 {
     return {"'COM1'\r\n9600\r\n'N'\r\n8\r\n1\r\n'!#065;\\'\r\n'XXXXX,YYYYY,B'\r\n''\r\n'A' 'Sejmuti'\r\n"
-            "01234,00567,4\r\n",
-            "'COM1'\r\n9600\r\n'E'\r\n8\r\n1\r\n''\r\nB128P000T1007S2427AF000000Z10160000A'\r\n''\r\n"
-            "\x93\x05\x01\x7f\x00"};
+            "01234,00567,4",
+            QByteArray(kBinaryTablet, sizeof(kBinaryTablet))};
 }
 
-/// A tablet's configuration file, then a word decoded by it: the lines after the eighth, and the bytes.
+/// A tablet's settings, then a word decoded by them: the lines after the ninth, the line ends between them
+/// kept.
 void ReadTabletFile(const QString& file)
 {
     const QByteArray bytes = ReadBytes(file);
     const QStringList lines = QString::fromLatin1(bytes).split("\r\n");
     const auto parsed = ParseTabletConfig(lines.mid(0, 9));
-    if (const auto* config = std::get_if<TabletConfig>(&parsed)) {
-        const QByteArray word = lines.mid(9).join("\r\n").toLatin1();
-        std::ignore = config->BinarniFormat ? DecodeBinaryWord(*config, word) : DecodeTextWord(*config, word);
-    }
+    if (const auto* refused = std::get_if<QString>(&parsed))
+        throw Error(*refused);
+    const auto& config = std::get<TabletConfig>(parsed);
+    const QByteArray word = lines.mid(9).join("\r\n").toLatin1();
+    // The program passes over a word that it cannot read, as noise on the line; here it is a complaint.
+    if (!(config.BinarniFormat ? DecodeBinaryWord(config, word) : DecodeTextWord(config, word)))
+        throw Error("Unreadable word");
 }
 
 QByteArrayList Lhp160Seeds()
