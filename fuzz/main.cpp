@@ -113,46 +113,49 @@ void Fuzz(const Target& target, int seconds, unsigned number)
     std::cout << target.name << ": " << files << " files, " << accepted << " read without a complaint\n";
 }
 
+/// The sound files that the changes start from, each read unchanged, with what it told; kept in the folder if
+/// one is given.
+int ReadSeeds(const Target& target, const QString& keptIn)
+{
+    const QByteArrayList seeds = target.seeds();
+    const test::TempFolder temporary;
+    const QDir folder(keptIn.isEmpty() ? temporary.Path() : QDir().absoluteFilePath(keptIn));
+    if (!folder.mkpath(".")) {
+        std::cerr << "Cannot make " << qPrintable(folder.path()) << '\n';
+        return 2;
+    }
+    QDir::setCurrent(temporary.Path());
+    int accepted = 0;
+    for (qsizetype index = 0; index < seeds.size(); ++index) {
+        const QString file =
+            folder.absoluteFilePath("seed" + QString::number(index) + '.' + target.extension);
+        WriteFileSafely(file, seeds[index]);
+        QStringList told;
+        const bool read = Accepts(target, file, &told);
+        accepted += read;
+        std::cout << "seed " << index << " (" << seeds[index].size()
+                  << " bytes): " << (read ? "read\n" : "refused\n");
+        for (const QString& text : told)
+            std::cout << "  " << qPrintable(text) << '\n';
+    }
+    std::cout << target.name << ": " << seeds.size() << " seeds, " << accepted << " read without a complaint"
+              << std::endl;
+    return Leaked() ? 1 : 0;
+}
+
 int Run(const QStringList& arguments)
 {
     const auto target = std::ranges::find(Targets(), arguments.value(1), &Target::name);
     if (target == Targets().end() || arguments.size() < 3) {
-        std::cerr
-            << "Usage: Fuzz READER SECONDS [NUMBER], Fuzz READER FILE, Fuzz READER FOLDER or Fuzz READER --seeds [FOLDER].\n"
-               "The readers:\n";
+        std::cerr << "Usage: Fuzz READER SECONDS [NUMBER], Fuzz READER FILE, Fuzz READER FOLDER,\n"
+                     "or Fuzz READER --seeds [FOLDER]. The readers:\n";
         for (const Target& known : Targets())
             std::cerr << "  " << known.name << '\n';
         return 2;
     }
     LimitMemory();
-    if (arguments[2] == "--seeds") {
-        // The sound files that the changes start from, each read unchanged, with what it told; kept in the
-        // folder if one is given.
-        const QByteArrayList seeds = target->seeds();
-        const test::TempFolder temporary;
-        const QDir folder(arguments.size() > 3 ? QDir().absoluteFilePath(arguments[3]) : temporary.Path());
-        if (!folder.mkpath(".")) {
-            std::cerr << "Cannot make " << qPrintable(folder.path()) << '\n';
-            return 2;
-        }
-        QDir::setCurrent(temporary.Path());
-        int accepted = 0;
-        for (qsizetype index = 0; index < seeds.size(); ++index) {
-            const QString file =
-                folder.absoluteFilePath("seed" + QString::number(index) + '.' + target->extension);
-            WriteFileSafely(file, seeds[index]);
-            QStringList told;
-            const bool read = Accepts(*target, file, &told);
-            accepted += read;
-            std::cout << "seed " << index << " (" << seeds[index].size() << " bytes): "
-                      << (read ? "read\n" : "refused\n");
-            for (const QString& text : told)
-                std::cout << "  " << qPrintable(text) << '\n';
-        }
-        std::cout << target->name << ": " << seeds.size() << " seeds, " << accepted
-                  << " read without a complaint" << std::endl;
-        return Leaked() ? 1 : 0;
-    }
+    if (arguments[2] == "--seeds")
+        return ReadSeeds(*target, arguments.value(3));
     if (const QFileInfo folder(arguments[2]); folder.isDir()) {
         // Files made for the reader elsewhere, each read as the fuzzer reads its own; a crash or a hang ends
         // the run with the files before it named.

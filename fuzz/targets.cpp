@@ -416,8 +416,9 @@ void DecodeNmea(const QString& file)
 }
 
 /// A binary tablet's settings with one button, then a word of it, whose last byte is zero.
-constexpr char kBinaryTablet[] = "'COM1'\r\n9600\r\n'E'\r\n8\r\n1\r\n''\r\nB128P000T1007S2427AF000000Z10160000A'\r\n"
-                                 "''\r\n'A' 'Sejmuti'\r\n\x93\x05\x01\x7f";
+constexpr char kBinaryTablet[] =
+    "'COM1'\r\n9600\r\n'E'\r\n8\r\n1\r\n''\r\nB128P000T1007S2427AF000000Z10160000A'\r\n''\r\n'A' 'Sejmuti'\r\n"
+    "\x93\x05\x01\x7f";
 
 QByteArrayList TabletSeeds()
 {
