@@ -418,8 +418,66 @@ TEST_F(ExchangeMenus, ParcelChecksSayWhatTheyCouldNotLookAt)
                                            std::pair{"BalanceLayer.ryn", "Vyrovnat výměry ploch: chybí model "
                                                                          "parcel PARCELY; nic se nezměnilo."}})
             EXPECT_EQ(RunParcelScript(script), QStringList{told}) << script;
+        // The tools that change the model, or list it, name it under their title and change nothing.
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        for (const auto& [script, title] : {std::pair{"Upgrade.ryn", "Upgrade modelu parcel"},
+                                            std::pair{"CleanUp.ryn", "Vyčistit model parcel"},
+                                            std::pair{"Renumber.ryn", "Přečíslovat skupiny"},
+                                            std::pair{"FromParcels.ryn", "Skupiny z parcel"},
+                                            std::pair{"Join.ryn", "Připojit parcely projektu"},
+                                            std::pair{"GroupGeometry.ryn", "Plochy skupin parcel"},
+                                            std::pair{"RemoveByColour.ryn", "Odstranit parcely barvy"}})
+            EXPECT_EQ(RunParcelScript(script),
+                      QStringList{QString(title) + ": chybí model parcel PARCELY; nic se nezměnilo."})
+                << script;
+        EXPECT_EQ(RunParcelScript("List.ryn"),
+                  QStringList{"Soupis parcel: chybí model parcel PARCELY; soupis nebyl sestaven."});
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
     }
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY._ClassName"), "TOwnerEntity");
+}
+
+// The searches of the task tell a layer with nothing that they could look at as such, not as nothing found; so
+// the link of the forest model, which would pass over what is no stand group and tell every element done.
+TEST_F(ExchangeMenus, SearchesOfALayerWithNothingToLookAtSaySo)
+{
+    ImportCadastre();
+    const QString swap = "l:TElement = World.ObjectModel.DATA.Layers.VAR\nr:TElement = l.%1\nr.Name = \"X\"\n"
+                         "r = l.%2\nr.Name = \"%1\"\nr = l.X\nr.Name = \"%2\"";
+    const auto drop = [&](const QString& layer) {
+        shell.Script("l:TElement = World.ObjectModel.DATA.Layers.VAR\nl.ElementToFree = l." + layer + ".VAR");
+    };
+    // An empty ARE_SKP, before the groups are built, and one that holds the parcel lines.
+    const QStringList noGroups{"Vrstva ARE_SKP nemá skupiny parcel; není co hledat."};
+    EXPECT_EQ(RunParcelScript("MultiAreas.ryn"), noGroups);
+    ASSERT_EQ(RunParcelScript("FromParcels.ryn").last(), "Skupiny parcel z parcel: nalezeno 13, viz protokol");
+    EXPECT_EQ(RunParcelScript("MultiAreas.ryn"),
+              QStringList{"Skupiny parcel ve více kusech: nalezeno 0, viz protokol"});
+    shell.Script(swap.arg("ARE_SKP", "LIN_PAR"));
+    EXPECT_EQ(RunParcelScript("MultiAreas.ryn"), noGroups);
+    shell.Script(swap.arg("ARE_SKP", "LIN_PAR"));
+    // The parts: lines under their name are not asked for a code.
+    shell.Script(swap.arg("ARE_PAR", "LIN_PAR"));
+    EXPECT_EQ(RunParcelScript("Accuracy.ryn"), QStringList{"Vrstva ARE_PAR nemá části parcel; není co hledat."});
+    shell.Script(swap.arg("ARE_PAR", "LIN_PAR"));
+    shell.prompt.QueueText("3");
+    EXPECT_EQ(RunParcelScript("Accuracy.ryn").last().left(40), "Parcely s hranicí přesnosti 3: nalezeno ");
+
+    // Propojení DET a ZAK of the task Lesní model.
+    const auto link = [&] { return RunParcelScript("..\\Models\\Connection.ryn"); };
+    const QStringList linked = link();
+    ASSERT_FALSE(linked.isEmpty());
+    ASSERT_TRUE(linked[0].startsWith("Hotovo, ")) << linked[0].toStdString();
+    shell.Script(swap.arg("ARE_DET", "LIN_PAR"));
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    EXPECT_EQ(link(), QStringList{"Mapa nemá žádné porostní skupiny; není co propojit."});
+    shell.Script(swap.arg("ARE_DET", "LIN_PAR"));
+    drop("ARE_SKP");
+    drop("ARE_DET");
+    EXPECT_EQ(link(), QStringList{"Propojení DET a ZAK: chybí vrstva ARE_DET; nic se nezměnilo."});
+    // The task makes the layers of the groups where the map has none.
+    EXPECT_EQ(RunParcelScript("MultiAreas.ryn"), noGroups);
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
 }
 
 TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsMissing)
