@@ -18,9 +18,10 @@ Each tool is judged in the data file saved after it, read from its documented fo
   changes neither the borders nor the groups;
 - "Hranice dělení" on a map without the stands' lines says once what must come first, and does not run;
 - "Porosty z hranic" draws each stand over exactly its groups, "Propojení DET a ZAK" (answered Ne to showing its
-  list) and "Vyčistit model LHC" leave a sound forest model as it was, and "Vyrovnání výměr", once the program has
-  given the stands recorded areas by data/recorded_areas.ryn, shares each stand's area out over its groups so that
-  they add up to it, and lists the one stand drawn far off its area;
+  list) and "Vyčistit model LHC" leave a sound forest model as it was (with the names of ARE_DET and LIN_DET
+  swapped, "Propojení DET a ZAK" and "1. vegetační stupeň" tell that the map has no stand groups), and "Vyrovnání
+  výměr", once the program has given the stands recorded areas by data/recorded_areas.ryn, shares each stand's
+  area out over its groups so that they add up to it, and lists the one stand drawn far off its area;
 - "Hranice dělení" then derives the borders of sub-compartments, compartments and the forest on the stands' lines,
   "Spojení hranic" moves no end that meets already, and "1. vegetační stupeň" tells the areas that it made.
 At the end the program is closed after a tool without saving: Ne leaves the project's files as they were saved.
@@ -44,6 +45,7 @@ PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_model_faults.ryn")
 RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/recorded_areas.ryn")
+SWAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/swap_stand_groups_with_lines.ryn")
 FOREIGN_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_foreign_area_line.ryn")
 FOREIGN_REMOVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/remove_foreign_area_line.ryn")
 PLANTED = {"Nula": 2, "KusA": 2, "KusB": 3, "Klikata": 5, "Slucka": 2, "Cesta": 2}
@@ -360,6 +362,18 @@ def check_model_tools(kib):
         fail("\"Propojení DET a ZAK\" tells %r" % said(connected))
     kib.confirmed_by("Potvrzení", "Zobrazit seznam skupin bez porostu a ve více porostech?", "alt+n")
     kib.quiet("\"Propojení DET a ZAK\"")
+    # With the borders under the name of the groups' layer there is no stand group to link: told so, and no line
+    # told as done.
+    run_from_menu(kib.screen, kib.window, SWAPPER)
+    kib.quiet("the script that swaps the names of ARE_DET and LIN_DET")
+    kib.tool("MODELS", "DETZAK")
+    kib.told_once("\"Propojení DET a ZAK\" with lines in ARE_DET",
+                  "Mapa nemá žádné porostní skupiny; není co propojit.")
+    kib.tool("MODELS", "VEGETATIONZONE")
+    kib.told_once("\"1. vegetační stupeň\" with lines in ARE_DET",
+                  "Mapa nemá žádné porostní skupiny; plochy 1. vegetačního stupně se nezměnily.")
+    run_from_menu(kib.screen, kib.window, SWAPPER)
+    kib.quiet("the script that names ARE_DET and LIN_DET back")
     kib.tool("MODELS", "FORESTCLEANUP")
     kib.told_once("\"Vyčistit model LHC\"",
                   "V modelu LHC bylo odstraněno 0 duplicit a myšmašů a 0 prázdných jednotek")

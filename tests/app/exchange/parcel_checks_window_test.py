@@ -19,7 +19,9 @@ computed here from the drawings. "Propojit porosty a parcely" on a map without A
 count. With the names of ARE_PAR and LIN_PAR swapped, "Kontrola skupin" tells that it has not checked the parts whole;
 without the parcel model, it and "Průzkum skupin" tell that they have not checked. With the names of ARE_DET and
 LIN_PAR swapped, "Propojit les a parcely" finds no stand groups, and with the parcel lines named ARE_ZAK, "Propojit
-porosty a parcely" no stands.
+porosty a parcely" no stands. "Skupiny ve více kusech" and "Parcely podle přesnosti" tell a layer without groups or
+parts, empty or holding the parcel lines, as one with nothing to look at; without the parcel model, the model tools
+and "Soupis parcel" name it and change nothing.
 
 The model tools are judged in the saved data file: the upgrade of a current model, and of one made older, keeps
 every element; "Odstranit parcely barvy" takes exactly the parcels of the colour, with the parcel lines that no
@@ -364,16 +366,18 @@ def main():
         swap = written("prohodit.ryn", SWAP_WITH_LINES.replace("LAYER", "ARE_PAR").encode("utf-8-sig"))
         lines_as_stands = written("linie_jako_porosty.ryn", (RENAME_LINES % ("LIN_PAR", "ARE_ZAK")).encode("utf-8-sig"))
         lines_back = written("linie_zpet.ryn", (RENAME_LINES % ("ARE_ZAK", "LIN_PAR")).encode("utf-8-sig"))
+        swap_skp = written("prohodit_skp.ryn", SWAP_WITH_LINES.replace("LAYER", "ARE_SKP").encode("utf-8-sig"))
         swap_groups = written("prohodit_skupiny.ryn", SWAP_WITH_LINES.replace("LAYER", "ARE_DET").encode("utf-8-sig"))
         without_model = written("bez_modelu.ryn", WITHOUT_MODEL.encode("utf-8-sig"))
         program.start()
         program.save_anyway()
 
-        # Without parcels each check finds nothing, and selects nothing, also after a tool that found some.
-        for entry, title in (("SKPCHECK", "Kontrola skupin parcel"), ("SKPSURVEY", "Průzkum skupin parcel"),
-                             ("SKPPIECES", "Skupiny parcel ve více kusech")):
+        # Without parcels each check finds nothing, and selects nothing, also after a tool that found some; the
+        # searches of the groups' pieces and of the parts' borders, with no group and no part to look at, say so.
+        for entry, title in (("SKPCHECK", "Kontrola skupin parcel"), ("SKPSURVEY", "Průzkum skupin parcel")):
             program.found(entry, ["%s: nalezeno 0, viz protokol" % title], [])
-        program.found("PARACCURACY", ["Parcely s hranicí přesnosti 3: nalezeno 0, viz protokol"], [], ["3"])
+        program.found("SKPPIECES", ["Vrstva ARE_SKP nemá skupiny parcel; není co hledat."], [])
+        program.found("PARACCURACY", ["Vrstva ARE_PAR nemá části parcel; není co hledat."], [])
         program.saved_as_before("the checks without parcels")
         program.tool("SKPCONNECT")
         told = program.told("Propojit les a parcely without parcels")
@@ -443,6 +447,12 @@ def main():
                       parts(1, 2, 3, 4, 5, 6, -7, 7, 8, 9, 10, 11, 12), ["3"])
         program.found("PARACCURACY", ["Parcely s hranicí přesnosti 1: nalezeno 0, viz protokol"], [], ["1"])
         program.saved_as_before("the checks")
+        # With the parcel lines under the name of the groups' layer, or of the parts', the searches find nothing
+        # to look at and tell no count.
+        program.told_with(swap_skp, swap_skp, "SKPPIECES", ["Vrstva ARE_SKP nemá skupiny parcel; není co hledat."],
+                          "Skupiny ve více kusech with lines in ARE_SKP")
+        program.told_with(swap, swap, "PARACCURACY", ["Vrstva ARE_PAR nemá části parcel; není co hledat."],
+                          "Parcely podle přesnosti with lines in ARE_PAR")
 
         # The stand groups linked to the parcel groups under them, read back from the saved data file; the check
         # then lists the numbered groups without stand groups beside the planted faults.
@@ -546,6 +556,17 @@ def main():
             program.tool(entry)
             program.told_exactly(title + " without the parcel model",
                                  ["%s: chybí model parcel PARCELY; nezkontrolováno." % title])
+        # The tools that change the model, or list it, name it and change nothing.
+        for entry, title in (("PARUPGRADE", "Upgrade modelu parcel"), ("PARCLEANUP", "Vyčistit model parcel"),
+                             ("SKPRENUMBER", "Přečíslovat skupiny"), ("SKPFROMPAR", "Skupiny z parcel"),
+                             ("SKPGEOMETRY", "Plochy skupin parcel"), ("PARCOLOUR", "Odstranit parcely barvy"),
+                             ("PARJOIN", "Připojit parcely projektu")):
+            program.tool(entry)
+            program.told_exactly(title + " without the parcel model",
+                                 ["%s: chybí model parcel PARCELY; nic se nezměnilo." % title])
+        program.tool("PARLIST")
+        program.told_exactly("Soupis parcel without the parcel model",
+                             ["Soupis parcel: chybí model parcel PARCELY; soupis nebyl sestaven."])
         program.closed_unsaved(saved)
     finally:
         end_keeping_files(program, screen, folder)

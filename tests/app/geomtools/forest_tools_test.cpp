@@ -258,6 +258,26 @@ TEST_F(PlanStands, TheTaskDrawsStandsAndTheirDivisionAndBalancesTheGroups)
     RunFile("Etc/Editor/Models/VegetationZone.ryn");
     EXPECT_TRUE(prompt.Texts().last().startsWith(u"Plochy 1. vegetačního stupně: ")) << prompt.Texts().last().toStdString();
     EXPECT_NE(prompt.Texts().last(), u"Plochy 1. vegetačního stupně: 0");
+
+    // With the borders under the name of the groups' layer, as a drawing from elsewhere may have them, or without
+    // the layer, there are no codes to read: the zone's areas stay, and the link of the groups to the stands, which
+    // would pass over every line and tell it done, says so too. (The scripts here share one run, in which the
+    // functions of a file that both include are told as defined twice: only the last text is theirs.)
+    const int zone = Layer("ARE_1VS").Count();
+    const QString swap = "l:TElement = World.ObjectModel.DATA.Layers.VAR\nr:TElement = l.ARE_DET\nr.Name = \"X\"\n"
+                         "r = l.LIN_DET\nr.Name = \"ARE_DET\"\nr = l.X\nr.Name = \"LIN_DET\"";
+    ScriptFixture::Run(swap);
+    for (const auto& [script, told] :
+         {std::pair{"VegetationZone.ryn",
+                    "Mapa nemá žádné porostní skupiny; plochy 1. vegetačního stupně se nezměnily."},
+          std::pair{"Connection.ryn", "Mapa nemá žádné porostní skupiny; není co propojit."}}) {
+        RunFile(QString("Etc/Editor/Models/") + script);
+        EXPECT_EQ(prompt.Texts().last().toStdString(), told) << script;
+    }
+    EXPECT_EQ(Layer("ARE_1VS").Count(), zone);
+    ScriptFixture::Run("l:TElement = World.ObjectModel.DATA.Layers.VAR\nl.ElementToFree = l.ARE_DET.VAR");
+    RunFile("Etc/Editor/Models/VegetationZone.ryn");
+    EXPECT_EQ(prompt.Texts().last(), u"1. vegetační stupeň: chybí vrstva ARE_DET; nic se nezměnilo.");
 }
 
 } // namespace
