@@ -42,8 +42,8 @@ one with a segment below the tolerance; east of the map a path and a brook drawn
   "Parcely" finds both parts, and run again finds them again; saved and opened again, the parts still have their
   parcel.
 - On a map without borders and groups, "Kontrola druhů" says that the layer is empty and counts none, a click
-  with "Opravit chybu" does nothing, and "Oprava šrafovaných ploch" has no hatched area to rebuild: the project is
-  not changed, and its close asks nothing about saving.
+  with "Opravit chybu" does nothing, and "Oprava šrafovaných ploch" says that it has no hatched area to rebuild: the
+  project is not changed, and its close asks nothing about saving.
 
 Usage: picked_repairs_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocols and the screen of a failure in FOLDER."""
@@ -81,6 +81,8 @@ CANNOT = "Tuto chybu nelze opravit kliknutím"
 LOST = "Oprava šrafovaných ploch: ztracených ploch 1, malých ploch 0"
 LOST_CODE = 9100
 EMPTY_LAYER = "Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!"
+# What "Oprava šrafovaných ploch" tells of a map without hatched areas.
+EMPTY_HATCHED = "Oprava šrafovaných ploch: vrstva šrafovaných ploch ARE_SRF je prázdná."
 # What "Opravit vše" tells after "Vyčistit hranice" has removed a border whose error the map showed.
 REPAIRED_AND_GONE = "Opraveno chyb: 1, zrušeno chyb smazaných nebo změněných prvků: 1"
 # What "Překryvy ploch" tells of the group of two parts, and "Opravit vše" once a script has deleted that group.
@@ -799,8 +801,9 @@ def main():
         repairing.quiet("choosing Opravit chybu on an empty map")
         screen.click(*place.of(*places["Stream"]))
         repairing.quiet("a click with Opravit chybu on an empty map")
-        empty.choose_tool("MODELS", "REPAIRHATCHED")
-        repairing.quiet("Oprava šrafovaných ploch on an empty map")
+        texts = repairing.told("Oprava šrafovaných ploch on an empty map", "REPAIRHATCHED", "MODELS")
+        if texts != [EMPTY_HATCHED]:
+            fail("on an empty map Oprava šrafovaných ploch tells %r, not %r" % (texts, [EMPTY_HATCHED]))
         empty.file_command("k")
         asked = empty.question()
         if "uložit" in screen.box_text(asked):
