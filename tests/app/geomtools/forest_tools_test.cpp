@@ -421,8 +421,8 @@ TEST_F(PlanStands, TheDivisionBordersBeforeTheStandsMakeNoLayers)
     EXPECT_TRUE(prompt.Texts().last().startsWith(u"Spojení hranic: posunutých konců ")) << prompt.Texts().last().toStdString();
 }
 
-/// A map without the layer of the first vegetation zone gets it with the zone's areas, and not for a run that finds
-/// none, whose empty layer the next save would write.
+/// A map without the layer of the first vegetation zone gets it with the zone's areas, and not for a run over a map
+/// without stand groups, whose empty layer the next save would write.
 TEST_F(PlanStands, TheFirstVegetationZoneMakesItsLayerOnlyForItsAreas)
 {
     auto& layers = *As<TEntity>(data->FindElementName("Layers"));
@@ -439,7 +439,7 @@ TEST_F(PlanStands, TheFirstVegetationZoneMakesItsLayerOnlyForItsAreas)
     Layer("ARE_1VS").Free();
     Layer("ARE_DET").FreeAll();
     RunFile("Etc/Editor/Models/VegetationZone.ryn");
-    EXPECT_EQ(prompt.Texts().last(), u"Plochy 1. vegetačního stupně: 0");
+    EXPECT_EQ(prompt.Texts().last(), u"Mapa nemá žádné porostní skupiny; plochy 1. vegetačního stupně se nezměnily.");
     EXPECT_EQ(layers.FindElementName("ARE_1VS"), nullptr);
 }
 
