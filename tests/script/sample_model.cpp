@@ -2,6 +2,7 @@
 
 #include "kernel/class_registry.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/error.h"
 
 namespace kib::test {
 namespace {
@@ -66,7 +67,12 @@ KIB_PUBLISH(TSample, "Tests")
     p.Computed("MOD_VYS", [](TSample&) { return 22; });
     p.Field("Secret", &TSample::FSecret).Public();
     p.Computed("FirstChild", [](TSample& sample) { return sample.Get(0); }).Public();
-    p.Method("OlderBy", [](TSample& sample, int years) { return sample.FAge + years; });
+    p.Method("OlderBy", [](TSample& sample, int years) {
+        int older = 0;
+        if (__builtin_add_overflow(sample.FAge, years, &older))
+            throw Error("Integer overflow");
+        return older;
+    });
     p.Method("Child", [](TSample& sample, const QString& name) { return sample.FindElementName(name); });
 }
 
