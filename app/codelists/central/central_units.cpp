@@ -57,10 +57,11 @@ bool InsertRow(CentralConnection& target, const QString& sql, const QStringList&
 /// How often a command on a whole unit runs again when a colleague's transaction made the server refuse it.
 constexpr int kConflictAttempts = 3;
 
-/// Runs the work in one serializable transaction and commits it. A colleague who commits rows of the unit
-/// between its statements, after reading what it changes, makes the server refuse one of the two; the work
-/// then runs again on the database as it now stands, a few times at most. Nothing of a refused run stays.
-/// After the last, `refused` is thrown with the server's text.
+/// Runs the work in one serializable transaction and commits it. A colleague's serializable transaction that
+/// commits rows of the unit between its statements, after reading what it changes, makes the server refuse
+/// one of the two, and so does a colleague's that waits for what the work holds while the work waits for it
+/// (a deadlock); the work then runs again on the database as it now stands, a few times at most. Nothing of a
+/// refused run stays. After the last, `refused` is thrown with the server's text.
 void Serialized(CentralConnection& database, const QString& refused, const std::function<void()>& work)
 {
     const bool before = database.Serializable(true);
@@ -89,6 +90,19 @@ void Serialized(CentralConnection& database, const QString& refused, const std::
         if (attempt == kConflictAttempts)
             throw CentralDatabaseError(refused + '\n' + server);
     }
+}
+
+/// Holds the tables of the units against writers until the command's transaction ends, so that it changes the
+/// unit whole as it stands: a colleague's program that writes at read committed is not seen by the server's
+/// serializable check, and a species that it added between two tables of the command would be left under the
+/// old codes. Colleagues' reads go on meanwhile (on PostgreSQL even those that lock rows); their writes wait
+/// for the command. The tables go in one statement and one order (the syntax is PostgreSQL's and Oracle's
+/// alike), so that two such commands never hold one table each; the lock is the transaction's first
+/// statement, so that its picture of the database is taken once a colleague who wrote before has committed.
+void HoldUnitTables(CentralConnection& database)
+{
+    database.Query("LOCK TABLE " + (kUnitTables + QStringList{"LHC"}).join(", ") +
+                   " IN SHARE ROW EXCLUSIVE MODE");
 }
 
 QString Quoted(const QString& text)
@@ -335,6 +349,7 @@ void RenumberUnit(CentralConnection& database, const QString& code, const QStrin
         "Kolegové mezitím měnili řádky tohoto LHC, a tak server přečíslování ani na " +
             QString::number(kConflictAttempts) + " pokusy nepřijal; nic nebylo změněno. Zkuste to znovu.",
         [&] {
+            HoldUnitTables(database);
             if (CountUnits(database, newCode, newVariant) > 0)
                 throw Error("Nelze přejmenovat. LHC_KOD " + Quoted(newCode) + ", LHC_KOD_ID " +
                             Quoted(newVariant) + " již existuje. Zadej znovu.");
@@ -357,6 +372,7 @@ void DeleteUnit(CentralConnection& database, const QString& code, const QString&
         "Kolegové mezitím měnili řádky tohoto LHC, a tak server smazání ani na " +
             QString::number(kConflictAttempts) + " pokusy nepřijal; nic nebylo smazáno. Zkuste to znovu.",
         [&] {
+            HoldUnitTables(database);
             for (const QString& table : kUnitTables) {
                 progress.status("Mazání řádků LHC " + code + "*" + name + " v tabulce  " + table + " ");
                 database.Query("DELETE FROM " + table + kUnitCondition, {code, variant});

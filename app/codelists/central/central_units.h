@@ -61,14 +61,17 @@ int CountUnits(CentralConnection& database, const QString& code, const QString& 
 CopyCount CopyUnit(CentralConnection& source, const QString& code, const QString& variant,
                    CentralConnection& target, const CopyTarget& to, const CentralProgress& progress);
 
-/// Gives every row of the unit the new codes, in every table, in one serializable transaction: a failure
-/// leaves the unit as it was. Throws an Error when the new codes exist. A colleague's transaction that the
-/// server finds in conflict with it makes it run again, up to three times; then it throws, nothing changed.
+/// Gives every row of the unit the new codes, in every table, in one serializable transaction that holds the
+/// unit tables against writers from its start: a failure leaves the unit as it was, and a colleague's write
+/// into them waits until it ends. Throws an Error when the new codes exist. A colleague's transaction that
+/// the server finds in conflict with it makes it run again, up to three times; then it throws, nothing
+/// changed. A table that a colleague's transaction holds longer than `DatabaseQuerySeconds` stops it, nothing
+/// changed.
 void RenumberUnit(CentralConnection& database, const QString& code, const QString& variant,
                   const QString& newCode, const QString& newVariant, const CentralProgress& progress);
 
-/// Deletes every row of the unit, its LHC row last, in one serializable transaction, run again as
-/// RenumberUnit is when a colleague's transaction conflicts with it.
+/// Deletes every row of the unit, its LHC row last, in one serializable transaction that holds the tables as
+/// RenumberUnit's does, run again as RenumberUnit is when a colleague's transaction conflicts with it.
 void DeleteUnit(CentralConnection& database, const QString& code, const QString& variant, const QString& name,
                 const CentralProgress& progress);
 

@@ -21,7 +21,8 @@ stand groups, and must take the unit as it stood when it began, though another p
 another session holds the copy at its storeys; a compartment copied by "LHC výběry" into that copy, whose rows
 clash there and go in under ODD_ID -1, must be told with their count, not as done; "Zrus LHC" of a unit whose storeys the server refuses to delete must
 tell the server's error, leave the unit whole and not say "LHC smazáno" in the list's status line, and of a unit
-into which a colleague commits a species between the deletion's tables must delete it whole, that species too;
+to whose storeys a colleague's program at read committed adds a species between the deletion's tables must delete
+it whole as it stood, with no species of the colleague's left behind;
 "Smaž por.půdu" of a group whose stand's land a colleague deletes meanwhile, on the group that the colleague still
 saw, must not be kept with it: the commit is refused and told in Czech; "VybČárka" must
 double the apostrophe of a designation in the condition line that it logs; a copy into a colleague's database
@@ -376,22 +377,33 @@ def colleague_emptied_stand(program, units, database):
 
 
 def colleague_midway_deletion(program, units, database):
-    """"Zrus LHC" on the unit 418-0 while a colleague, between the deletion's tables (after the species, before the
-    stands), looks the unit up, adds a species to it and commits: the deletion must take the unit whole, the
-    colleague's species too, and the list say "LHC smazáno". The colleague is a trigger of the test's database
-    that does it once, on a connection of its own."""
+    """"Zrus LHC" on the unit 418-0 while a colleague's program, between the deletion's tables (after the species,
+    before the stands), adds a species to each storey of the compartment 4 that it finds, in one statement at read
+    committed, and commits: the deletion must take the unit whole as it stood, so that the colleague either
+    comes before it, and its species is deleted with the unit, or after it, and finds no storey; and the list
+    must say "LHC smazáno". The colleague is a trigger of the test's database that starts it once, on a
+    connection of its own, and goes on once it has committed or waits."""
     screen = program.screen
     psql(database, "CREATE EXTENSION IF NOT EXISTS dblink;\n"
                    "CREATE TABLE colleague_once (pending INTEGER);\nINSERT INTO colleague_once VALUES (1);\n"
                    "CREATE FUNCTION colleague() RETURNS trigger SECURITY DEFINER AS $$ BEGIN "
-                   "IF EXISTS (SELECT 1 FROM colleague_once) THEN PERFORM dblink_exec("
-                   "'host=127.0.0.1 port=%s user=kib dbname=%s', 'BEGIN ISOLATION LEVEL SERIALIZABLE; "
-                   "SELECT LHC_NAZ FROM LHC WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0; "
+                   "IF EXISTS (SELECT 1 FROM colleague_once) AND dblink_get_connections() IS NULL THEN "
+                   "PERFORM dblink_connect('colleague', 'host=127.0.0.1 port=%s user=kib dbname=%s "
+                   "application_name=colleague'); "
+                   "PERFORM dblink_send_query('colleague', 'BEGIN ISOLATION LEVEL READ COMMITTED; "
                    "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) "
-                   "VALUES (418, 0, 4, 1, ''a'', ''1'', ''1'', ''1'', ''JD''); DELETE FROM colleague_once; COMMIT'); "
+                   "SELECT LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, ''JD'' FROM ETAZ "
+                   "WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4; DELETE FROM colleague_once; COMMIT'); "
+                   "LOOP PERFORM pg_stat_clear_snapshot(); "
+                   "EXIT WHEN dblink_is_busy('colleague') = 0 OR EXISTS (SELECT 1 FROM pg_stat_activity "
+                   "WHERE application_name = 'colleague' AND wait_event_type = 'Lock'); "
+                   "PERFORM pg_sleep(0.02); END LOOP; "
                    "END IF; RETURN NULL; END $$ LANGUAGE plpgsql;\n"
                    "CREATE TRIGGER colleague BEFORE DELETE ON POROST FOR EACH STATEMENT EXECUTE FUNCTION colleague();"
                    % (PORT, database))
+    storeys = count_rows(database, "ETAZ WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4")
+    if storeys == "0":
+        fail("the unit 418-0 has no storey in its compartment 4 for the colleague to add a species to")
     left, top, _, _ = screen.geometry(units)
     screen.click(left + 40, top + 82)
     screen.click(left + 427, top + 21)
@@ -399,11 +411,12 @@ def colleague_midway_deletion(program, units, database):
     screen.click(left + 310, top + 299)
     screen.wait_until(lambda: status_line(screen, units) == "LHC smazáno",
                       "the deletion that a colleague met midway is not told done")
-    if count_rows(database, "colleague_once") != "0":
-        fail("the colleague did not add a species while the unit 418-0 was deleted")
+    screen.wait_until(lambda: count_rows(database, "colleague_once") == "0",
+                      "the colleague's program did not end while the unit 418-0 was deleted")
     left_over = count_rows(database, "DREVINA WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0")
     if left_over != "0":
-        fail("the deletion of the unit 418-0 left %s species that a colleague committed meanwhile" % left_over)
+        fail("the deletion of the unit 418-0 left %s species that a colleague's program added meanwhile to the "
+             "storeys that it was deleting" % left_over)
     psql(database, "DROP TRIGGER colleague ON POROST;\nDROP FUNCTION colleague();\nDROP TABLE colleague_once;")
 
 

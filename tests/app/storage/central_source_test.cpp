@@ -1132,72 +1132,186 @@ TEST_F(CentralUnits, RenumberingAndDeletingTouchOnlyThatUnitAndAreWholeOrNothing
     EXPECT_EQ(status.last(), "LHC smazáno");
 }
 
-/// What a colleague's window commits into unit 417/0 while a command is between its tables: it looks the unit
-/// up, as a copy into it does, and adds a species under the storey of group 3.
-void AddSpeciesMidway(CentralDatabase& central, const QString& species = "JD")
-{
-    central.Sql(
-        "BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT LHC_NAZ FROM LHC WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0; "
-        "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) VALUES "
-        "(417, 0, 9, 1, 'a', '1', '3', '3', '" +
-        species + "'); COMMIT;");
-}
+/// A colleague's program on a connection and a thread of its own, since what it writes may have to wait for a
+/// command of the test's thread.
+class Colleague {
+public:
+    explicit Colleague(const CentralDatabase& central, bool serializable = false) : central_(central)
+    {
+        connection_.Connect(central.TestLogin());
+        connection_.Serializable(serializable);
+        // It never gives up waiting first, so that of two that wait on each other the other is refused.
+        connection_.Query("SET deadlock_timeout = '60s'");
+        pid_ = connection_.Query("SELECT pg_backend_pid()").rows.at(0).at(0);
+        connection_.Commit();
+    }
+    ~Colleague() { Join(); }
 
-TEST_F(CentralUnits, ARenumberingOrDeletionThatAColleagueCommitsIntoMidwayIsWholeOrRefusedWithNothingChanged)
+    /// Runs the statements in one transaction, and commits it unless told to keep it open; returns once they
+    /// are done or one of them waits for a lock.
+    void Run(const QStringList& statements, bool commit = true)
+    {
+        Join();
+        done_ = false;
+        thread_ = std::thread([this, statements, commit] {
+            try {
+                for (const QString& sql : statements)
+                    connection_.Query(sql);
+                if (commit)
+                    connection_.Commit();
+            } catch (const Error& error) {
+                failure = error.Text();
+                connection_.Rollback();
+            }
+            done_ = true;
+        });
+        while (!done_ && !Waits())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    void Commit()
+    {
+        Join();
+        connection_.Commit();
+    }
+    void Join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool Waits() const { return WaitsForALock(central_, pid_); }
+    bool Done() const { return done_; }
+
+    static bool WaitsForALock(const CentralDatabase& central, const QString& pid)
+    {
+        return central.Sql("SELECT wait_event_type FROM pg_stat_activity WHERE pid = " + pid) == "Lock";
+    }
+
+    QString failure;
+
+private:
+    const CentralDatabase& central_;
+    CentralConnection connection_;
+    QString pid_;
+    std::atomic<bool> done_ = true;
+    std::thread thread_;
+};
+
+/// What a colleague's program adds to unit 417/0 in one statement: a species to the storey of group 3 where
+/// it finds the storey.
+const QString kSpeciesToTheStorey =
+    "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, DR_ZKR) SELECT LHC_KOD, "
+    "LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, 'JD' FROM ETAZ WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND "
+    "ODD = 9 AND PSK = '3'";
+
+TEST_F(CentralUnits, AColleagueWhoWritesIntoTheUnitMidwayComesWhollyBeforeOrAfterTheCommand)
 {
-    const auto refill = [&] {
+    struct Case {
+        const char* name;
+        bool renumber;
+        bool serializable;
+        QStringList statements;
+    };
+    const QStringList looksUpAndAdds = {"SELECT LHC_NAZ FROM LHC WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0",
+                                        "INSERT INTO DREVINA (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, "
+                                        "PSK, ETAZ, DR_ZKR) VALUES (417, 0, 9, 1, "
+                                        "'a', '1', '3', '3', 'JD')"};
+    const std::vector<Case> cases = {
+        {"renumbered, read committed", true, false, {kSpeciesToTheStorey}},
+        {"deleted, read committed", false, false, {kSpeciesToTheStorey}},
+        {"renumbered, serializable", true, true, looksUpAndAdds},
+        {"deleted, serializable", false, true, looksUpAndAdds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         for (const CentralTable& table : CentralTables())
             central->Sql("DELETE FROM " + table.name);
         FillUnits();
-    };
-    // Between the species and the stands the colleague adds a species: the command runs again and takes it.
-    int added = 0;
-    const auto colleagueOnceAt = [&](const QString& at) {
-        return CentralProgress{[&, at](const QString& text) {
-                                   if (text == at && added++ == 0)
-                                       AddSpeciesMidway(*central);
-                               },
-                               [](const QString&) {}};
-    };
-    RenumberUnit(plan, "417", "0", "600", "0", colleagueOnceAt("Přečíslovávám LHC v tabulce POROST"));
-    EXPECT_GT(added, 1);
-    EXPECT_EQ(Counts(*central, "417", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
-    EXPECT_EQ(
-        central->Sql("SELECT STRING_AGG(DR_ZKR, ',' ORDER BY DR_ZKR) FROM DREVINA WHERE LHC_KOD = 600 AND "
-                     "ODD = 9"),
-        "DB,JD");
+        Colleague colleague(*central, c.serializable);
+        // Between the species and the stands, where the command has changed the one and not the other.
+        const QString between = c.renumber ? "Přečíslovávám LHC v tabulce POROST"
+                                           : "Mazání řádků LHC 417*Březina v tabulce  POROST ";
+        // Reads go on meanwhile, even those that lock the rows that they read.
+        std::optional<Colleague> reader;
+        QString meanwhile;
+        int met = 0;
+        const CentralProgress midway{[&](const QString& text) {
+                                         if (text != between || met++ > 0)
+                                             return;
+                                         colleague.Run(c.statements);
+                                         reader.emplace(*central);
+                                         reader->Run({"SELECT ODD FROM POROST WHERE LHC_KOD = 417 AND "
+                                                      "LHC_KOD_ID = 0 FOR SHARE"});
+                                         meanwhile = reader->Done() ? "read" : "reader waits";
+                                     },
+                                     [](const QString&) {}};
+        if (c.renumber)
+            RenumberUnit(plan, "417", "0", "600", "0", midway);
+        else
+            DeleteUnit(plan, "417", "0", "Březina", midway);
+        colleague.Join();
+        EXPECT_EQ(met, 1);
+        EXPECT_EQ(meanwhile, "read");
+        // The colleague came after the command: it found no storey, or the server refused it.
+        EXPECT_EQ(Counts(*central, "417", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
+        if (c.serializable) {
+            EXPECT_THAT(colleague.failure.toStdString(), testing::HasSubstr("Chyba databáze 40001"));
+        } else {
+            EXPECT_EQ(colleague.failure, "");
+        }
+        if (c.renumber) {
+            EXPECT_EQ(
+                central->Sql("SELECT STRING_AGG(DR_ZKR, ',' ORDER BY DR_ZKR) FROM DREVINA WHERE LHC_KOD = "
+                             "600 AND ODD = 9"),
+                "DB");
+        }
+    }
+}
 
-    refill();
-    added = 0;
-    DeleteUnit(plan, "417", "0", "Březina",
-               colleagueOnceAt("Mazání řádků LHC 417*Březina v tabulce  POROST "));
-    EXPECT_GT(added, 1);
-    EXPECT_EQ(Counts(*central, "417", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
-
-    // A colleague who commits into the unit at every run: after the third the command gives up, nothing
-    // changed.
-    refill();
-    int runs = 0;
-    const CentralProgress always{[&](const QString& text) {
-                                     if (text != "Přečíslovávám LHC v tabulce POROST")
-                                         return;
-                                     ++runs;
-                                     AddSpeciesMidway(*central, "J" + QString::number(runs));
-                                 },
-                                 [](const QString&) {}};
+TEST_F(CentralUnits, ADeadlockWithAColleagueIsRunAgainAndTheUnitDeletedWhole)
+{
+    const QString sibling = Counts(*central, "417", "1");
+    const QString kib = plan.Query("SELECT pg_backend_pid()").rows.at(0).at(0);
+    plan.Commit();
+    const auto deadlocks = [&] {
+        return central->Sql("SELECT deadlocks FROM pg_stat_database WHERE datname = current_database()")
+            .toInt();
+    };
+    const int before = deadlocks();
+    // The colleague changes the sibling unit: first its LHC row, which the command waits for once it holds
+    // the tables before it, then its damage, which the command holds.
+    Colleague colleague(*central);
+    colleague.Run({"UPDATE LHC SET LHC_NAZ = 'Březina III' WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1"}, false);
+    colleague.Join();
+    std::thread second([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!Colleague::WaitsForALock(*central, kib) && waited.elapsed() < 30'000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        colleague.Run({"UPDATE SKODY SET POSKOZ_R = 31 WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1"}, false);
+        colleague.Commit();
+    });
     QString refused;
     try {
-        RenumberUnit(plan, "417", "0", "600", "0", always);
-    } catch (const CentralDatabaseError& error) {
+        DeleteUnit(plan, "417", "0", "Březina", progress);
+    } catch (const Error& error) {
         refused = error.Text();
     }
-    EXPECT_THAT(refused.toStdString(),
-                testing::AllOf(testing::HasSubstr("ani na 3 pokusy nepřijal; nic nebylo změněno."),
-                               testing::HasSubstr("Chyba databáze 40001")));
-    EXPECT_EQ(runs, 3);
-    EXPECT_EQ(Counts(*central, "600", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
-    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM DREVINA WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9"),
-              "4");
+    second.join();
+    EXPECT_EQ(refused, "");
+    EXPECT_EQ(colleague.failure, "");
+    EXPECT_EQ(Counts(*central, "417", "0"), "0 0 0 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(Counts(*central, "417", "1"), sibling);
+    EXPECT_EQ(
+        central->Sql("SELECT LHC_NAZ || '/' || POSKOZ_R FROM LHC JOIN SKODY USING (LHC_KOD, LHC_KOD_ID) "
+                     "WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1"),
+        "Březina III/31");
+    EXPECT_EQ(status.value(status.size() - 1), "LHC smazáno");
+    // The server counts the deadlock once the command's session reports it.
+    QElapsedTimer clock;
+    clock.start();
+    while (deadlocks() == before && clock.elapsed() < 15'000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(deadlocks(), before + 1);
 }
 
 TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
