@@ -38,27 +38,6 @@ QString FromWide(const SQLWCHAR (&text)[N])
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(text));
 }
 
-/// What the planner is told of a statement or commit that a colleague's transaction made the server
-/// refuse, or nothing for another failure.
-std::optional<QString> ConflictText(const QString& state, bool commit)
-{
-    QString why;
-    if (state == "40001")
-        why = "Kolega mezitím změnil tytéž řádky databáze nebo ty, z nichž tato změna vychází, a server ji "
-              "proto odmítl.";
-    else if (state == "40P01")
-        why = "Tato změna a práce kolegy v databázi na sebe navzájem čekaly, a server tuto změnu proto "
-              "odmítl.";
-    else
-        return std::nullopt;
-    if (commit)
-        return why +
-               " Žádná ze změn transakce nebyla uložena; proveďte je znovu na současném stavu databáze.";
-    return why +
-           " Nic z ní nebylo provedeno; změny, které dosud čekají na uložení, zůstávají. Ukončete "
-           "transakci („Ukonči transakci“ ve výběrech) a zkuste změnu znovu na současném stavu databáze.";
-}
-
 class Handle {
 public:
     Handle(SQLSMALLINT type, SQLHANDLE parent) : type_(type)
@@ -78,19 +57,16 @@ public:
         SQLGetDiagRecW(type_, handle_, 1, state, nullptr, nullptr, 0, nullptr);
         return FromWide(state);
     }
-    /// Throws for a failed call; a colleague's conflicting transaction is told to the planner in Czech,
-    /// with the server's text after it for the record.
+    /// Throws for a failed call, as ThrowCentralFailure tells it.
     void Check(SQLRETURN result, bool commit = false) const
     {
         if (SQL_SUCCEEDED(result) || result == SQL_NO_DATA)
             return;
-        const QString error = LastError();
-        const std::optional<QString> conflict = ConflictText(LastState(), commit);
-        if (!conflict)
-            throw CentralDatabaseError(error);
-        if (commit)
-            throw CentralCommitRefused(*conflict + '\n' + error, error);
-        throw CentralConflict(*conflict + '\n' + error, error);
+        SQLWCHAR state[SQL_SQLSTATE_SIZE + 1] = {};
+        SQLINTEGER native = 0;
+        SQLWCHAR text[SQL_MAX_MESSAGE_LENGTH] = {};
+        SQLGetDiagRecW(type_, handle_, 1, state, &native, text, std::size(text), nullptr);
+        ThrowCentralFailure(FromWide(state), native, FromWide(text), commit);
     }
 
 private:
@@ -160,7 +136,56 @@ void RefuseNul(const QStringList& parameters)
     }
 }
 
+enum class Conflict { None, Changed, Deadlock };
+
+/// PostgreSQL's driver, as the standard asks, tells a conflict by its state. Oracle's drivers report one
+/// under a general state with the server's own error number, which its text names as well: ORA-08177 where
+/// rows that a serializable transaction reads or changes were changed since it began, ORA-00060 for a
+/// deadlock. Another driver's numbers mean other things, so a number counts only where the text is Oracle's
+/// error of it.
+Conflict ConflictOf(const QString& state, long native, const QString& text)
+{
+    const auto oracles = [&](long number) {
+        return native == number && text.contains(QString("ORA-%1").arg(number, 5, 10, QChar('0')));
+    };
+    if (state == "40P01" || oracles(60))
+        return Conflict::Deadlock;
+    if (state == "40001" || oracles(8177))
+        return Conflict::Changed;
+    return Conflict::None;
+}
+
 } // namespace
+
+void ThrowCentralFailure(const QString& state, long native, const QString& text, bool commit)
+{
+    const QString error = "Chyba databáze " + state + ": " + text;
+    QString why;
+    switch (ConflictOf(state, native, text)) {
+    case Conflict::None:
+        throw CentralDatabaseError(error);
+    case Conflict::Changed:
+        why = "Kolega mezitím změnil tytéž řádky databáze nebo ty, z nichž tato změna vychází, a server ji "
+              "proto odmítl.";
+        break;
+    case Conflict::Deadlock:
+        why = "Tato změna a práce kolegy v databázi na sebe navzájem čekaly, a server tuto změnu proto "
+              "odmítl.";
+        break;
+    }
+    if (commit)
+        throw CentralCommitRefused(
+            why +
+                " Žádná ze změn transakce nebyla uložena; proveďte je znovu na současném stavu databáze.\n" +
+                error,
+            error);
+    throw CentralConflict(why +
+                              " Nic z ní nebylo provedeno; změny, které dosud čekají na uložení, zůstávají. "
+                              "Ukončete transakci („Ukonči transakci“ ve výběrech) a zkuste změnu znovu na "
+                              "současném stavu databáze.\n" +
+                              error,
+                          error);
+}
 
 QString CentralRows::Text(size_t row, const QString& column) const
 {

@@ -41,8 +41,9 @@ public:
 };
 
 /// A statement that the server refused because a colleague's transaction changed the same rows, or what the
-/// statement's transaction had read, since it began (40001), or because the two waited on each other (40P01).
-/// Nothing of the statement was done; the text tells the planner so, then the server's own.
+/// statement's transaction had read, since it began (40001; Oracle's ORA-08177), or because the two waited on
+/// each other (40P01; ORA-00060). Nothing of the statement was done; the text tells the planner so, then the
+/// server's own.
 class CentralConflict : public CentralDatabaseError {
 public:
     CentralConflict(const QString& text, QString server)
@@ -69,6 +70,12 @@ public:
 private:
     QString server_;
 };
+
+/// Throws what a call that the driver failed with this diagnostic (its state, the server's error number and
+/// text) means: CentralConflict, or for a commit CentralCommitRefused, where a colleague's transaction made
+/// the server refuse it, told in Czech with the server's error after it; otherwise CentralDatabaseError with
+/// the server's error.
+[[noreturn]] void ThrowCentralFailure(const QString& state, long native, const QString& text, bool commit);
 
 /// A value that the statement was not sent with, because the database would not keep it as given: a text
 /// with a NUL character, which PostgreSQL cannot store and a driver would cut there. Nothing was sent.

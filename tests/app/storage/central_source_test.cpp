@@ -1853,6 +1853,64 @@ TEST(CentralSchema, TheShippedScriptMakesTheTablesThatTheProgramReads)
 }
 
 /// What a statement that failed is told as: a value that holds a question mark or an apostrophe stays one value.
+TEST(CentralFailures, AServerRefusalForAColleaguesTransactionIsAConflictByItsStateOrOraclesNumber)
+{
+    enum class Told { Error, Changed, Deadlock };
+    struct Case {
+        const char* state;
+        long native;
+        const char* text;
+        Told told;
+    };
+    // Oracle's drivers report ORA-08177 and ORA-00060 under a general state; a number of another driver, or
+    // an Oracle's of another error, is no conflict.
+    const std::vector<Case> cases = {
+        {"40001", 7, "ERROR: could not serialize access due to concurrent update", Told::Changed},
+        {"40P01", 7, "ERROR: deadlock detected", Told::Deadlock},
+        {"HY000", 8177, "[Oracle][ODBC][Ora]ORA-08177: can't serialize access for this transaction\n",
+         Told::Changed},
+        {"S1000", 8177, "[Oracle][ODBC][Ora]ORA-08177: can't serialize access for this transaction\n",
+         Told::Changed},
+        {"HY000", 60, "[Oracle][ODBC][Ora]ORA-00060: deadlock detected while waiting for resource\n",
+         Told::Deadlock},
+        {"40001", 60, "[Oracle][ODBC][Ora]ORA-00060: deadlock detected while waiting for resource\n",
+         Told::Deadlock},
+        {"HY000", 1, "[Oracle][ODBC][Ora]ORA-00001: unique constraint (LHP.PK_LHC) violated\n", Told::Error},
+        {"HY000", 60, "[unixODBC][SQLite]no such table: LHC (60)", Told::Error},
+        {"HY000", 8177, "ERROR: value too long", Told::Error},
+        {"23505", 0, "ERROR: duplicate key value violates unique constraint", Told::Error},
+    };
+    for (const Case& c : cases) {
+        for (const bool commit : {false, true}) {
+            SCOPED_TRACE(std::string(c.state) + " " + std::to_string(c.native) + (commit ? " commit" : ""));
+            const QString server = QString("Chyba databáze ") + c.state + ": " + c.text;
+            try {
+                ThrowCentralFailure(c.state, c.native, c.text, commit);
+            } catch (const CentralConflict& conflict) {
+                EXPECT_FALSE(commit);
+                EXPECT_EQ(conflict.Server(), server);
+                EXPECT_TRUE(conflict.Text().startsWith(c.told == Told::Deadlock
+                                                           ? "Tato změna a práce kolegy v databázi na sebe"
+                                                           : "Kolega mezitím změnil tytéž řádky databáze"))
+                    << conflict.Text().toStdString();
+                EXPECT_TRUE(conflict.Text().endsWith("\n" + server));
+                continue;
+            } catch (const CentralCommitRefused& refused) {
+                EXPECT_TRUE(commit);
+                EXPECT_NE(c.told, Told::Error);
+                EXPECT_EQ(refused.Server(), server);
+                EXPECT_TRUE(refused.Text().contains("Žádná ze změn transakce nebyla uložena"));
+                continue;
+            } catch (const CentralDatabaseError& error) {
+                EXPECT_EQ(c.told, Told::Error);
+                EXPECT_EQ(error.Text(), server);
+                EXPECT_EQ(dynamic_cast<const CentralWorkLost*>(&error), nullptr);
+                continue;
+            }
+        }
+    }
+}
+
 TEST(CentralStatements, AreSpelledWithEachValueInItsPlace)
 {
     EXPECT_EQ(Spelled("INSERT INTO POROST VALUES (?, ?, ?)", {"1?", "Na Skále's", ""}),
