@@ -97,8 +97,10 @@ void Serialized(CentralConnection& database, const QString& refused, const std::
 /// serializable check, and a species that it added between two tables of the command would be left under the
 /// old codes. Colleagues' reads go on meanwhile (on PostgreSQL even those that lock rows); their writes wait
 /// for the command. The tables go in one statement and one order (the syntax is PostgreSQL's and Oracle's
-/// alike), so that two such commands never hold one table each; the lock is the transaction's first
-/// statement, so that its picture of the database is taken once a colleague who wrote before has committed.
+/// alike), so that two such commands never hold one table each. The lock is the transaction's first statement,
+/// so that PostgreSQL takes its picture of the database once a colleague who wrote before has committed; a server
+/// whose picture dates from the transaction's start (an Oracle's) refuses the command for a row that such a
+/// colleague changed (ORA-08177), and it runs again.
 void HoldUnitTables(CentralConnection& database)
 {
     database.Query("LOCK TABLE " + (kUnitTables + QStringList{"LHC"}).join(", ") +

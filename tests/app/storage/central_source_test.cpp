@@ -1684,6 +1684,46 @@ TEST_F(CentralSelection, ADeletionOfWhatAColleagueChangedSinceThePendingCopyIsRe
     EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST WHERE LHC_KOD_ID = 1 AND ODD = 9"), "1");
 }
 
+TEST_F(CentralSelection, ADeletionInADeadlockWithAColleagueIsToldAndThePendingCopyStays)
+{
+    Select({"9", "1"});
+    ASSERT_TRUE(window->ButCopyClick());
+    const QString kib = Seen("SELECT pg_backend_pid()");
+    const QString copied = Seen("SELECT ODD_ID FROM POROST WHERE LHC_KOD_ID = 1 AND ODD = 9");
+    // The colleague holds the land that the planner deletes next, and then adds the stand that the planner's
+    // pending copy holds.
+    Colleague colleague(*central);
+    colleague.Run({"UPDATE BEZLESI SET BZL_P = 0.75 WHERE LHC_KOD_ID = 0 AND ODD = 9"}, false);
+    std::thread second([&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!Colleague::WaitsForALock(*central, kib) && waited.elapsed() < 30'000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        colleague.Run({"INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES (417, 1, 9, " +
+                       copied + ", 'a', '1')"});
+    });
+    window->Button1Click();
+    Select({"9", "1", "a", "1", "1", "1"});
+    window->ButDelete->click();
+    second.join();
+    EXPECT_FALSE(prompt.Texts()
+                     .filter("Tato změna a práce kolegy v databázi na sebe navzájem čekaly, a server tuto změnu "
+                             "proto odmítl. Nic z ní nebylo provedeno; změny, které dosud čekají na uložení, "
+                             "zůstávají.")
+                     .filter("Chyba databáze 40P01: ")
+                     .isEmpty())
+        << prompt.Texts().join('\n').toStdString();
+    EXPECT_EQ(Seen("SELECT COUNT(*) FROM BEZLESI WHERE LHC_KOD_ID = 0 AND ODD = 9"), "1");
+    EXPECT_EQ(Seen("SELECT COUNT(*) FROM POROST WHERE LHC_KOD_ID = 1 AND ODD = 9"), "1");
+    // Kept, the copy is committed; the colleague's stand of the same key is refused then.
+    keep = true;
+    window->ButTransClick();
+    colleague.Join();
+    EXPECT_THAT(colleague.failure.toStdString(), testing::HasSubstr("23505"));
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST WHERE LHC_KOD_ID = 1 AND ODD = 9"), "1");
+    EXPECT_EQ(Committed("SELECT BZL_P FROM BEZLESI WHERE LHC_KOD_ID = 0 AND ODD = 9"), "0.5");
+}
+
 TEST_F(CentralSelection, TwoPlannersWhoEachEmptyAStandOnWhatTheyReadBeforeTheOthersCommitAreNotBothKept)
 {
     // The planner deletes the forest levels of group 3; the stand keeps its land, so it is not offered.
