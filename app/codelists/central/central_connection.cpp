@@ -379,6 +379,16 @@ void CentralConnection::Rollback()
         EndTransaction(false);
 }
 
+QString CentralConnection::ServerKind() const
+{
+    if (!session_)
+        return {};
+    SQLWCHAR name[128] = {};
+    if (!SQL_SUCCEEDED(SQLGetInfoW(session_->connection, SQL_DBMS_NAME, name, sizeof(name), nullptr)))
+        return {};
+    return FromWide(name);
+}
+
 unsigned long CentralConnection::Level() const
 {
     SQLUINTEGER level = 0;

@@ -109,6 +109,9 @@ public:
     bool IsConnected() const { return session_ != nullptr; }
     /// What the connection was last logged in with, so that another connection can log in alike.
     const Login& LastLogin() const { return login_; }
+    /// The database system of the server, as its driver names it ("PostgreSQL", "Oracle", "SQLite"), or
+    /// nothing when the driver does not say or nothing is connected.
+    QString ServerKind() const;
 
     /// Each "?" of the statement takes one parameter; one that holds a NUL character is refused with
     /// CentralValueRefused before the statement is sent. A statement waits `DatabaseQuerySeconds` for each

@@ -103,6 +103,9 @@ void Serialized(CentralConnection& database, const QString& refused, const std::
 /// colleague changed (ORA-08177), and it runs again.
 void HoldUnitTables(CentralConnection& database)
 {
+    // SQLite has no table locks: its writers take the whole database in turn.
+    if (database.ServerKind() == "SQLite")
+        return;
     database.Query("LOCK TABLE " + (kUnitTables + QStringList{"LHC"}).join(", ") +
                    " IN SHARE ROW EXCLUSIVE MODE");
 }

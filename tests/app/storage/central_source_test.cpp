@@ -1314,6 +1314,28 @@ TEST_F(CentralUnits, ADeadlockWithAColleagueIsRunAgainAndTheUnitDeletedWhole)
     EXPECT_EQ(deadlocks(), before + 1);
 }
 
+TEST_F(CentralUnits, ADatabaseWithoutTableLocksIsRenumberedAndDeletedAsBefore)
+{
+    // SQLite's, which takes no LOCK TABLE, through its driver.
+    const auto lax = Database::Sqlite(CentralDatabase::LaxFile(), SqliteMode::Create);
+    QStringList schema = CentralSchemaSql().split('\n');
+    schema.removeIf([](const QString& line) { return line.startsWith("--"); });
+    for (const QString& statement : schema.join('\n').split(';'))
+        if (!statement.trimmed().isEmpty())
+            lax->Query(statement);
+    lax->Query("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (417, 0, 'Březina')");
+    lax->Query("INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES (417, 0, 7, 1, 'a', '1')");
+    CentralConnection database;
+    database.Connect(CentralDatabase::LaxLogin());
+    EXPECT_EQ(database.ServerKind(), "SQLite");
+    EXPECT_EQ(plan.ServerKind(), "PostgreSQL");
+    RenumberUnit(database, "417", "0", "600", "0", progress);
+    EXPECT_EQ(database.Query("SELECT COUNT(*) AS N FROM POROST WHERE LHC_KOD = 600").Text(0, "N"), "1");
+    DeleteUnit(database, "600", "0", "Březina", progress);
+    EXPECT_EQ(database.Query("SELECT COUNT(*) AS N FROM POROST").Text(0, "N"), "0");
+    EXPECT_EQ(status.last(), "LHC smazáno");
+}
+
 TEST_F(CentralUnits, TheUnitListCopiesRenumbersAndDeletesTheUnitItStandsOn)
 {
     const CentralDatabase second(true);
