@@ -1314,6 +1314,46 @@ TEST_F(CentralUnits, ADeadlockWithAColleagueIsRunAgainAndTheUnitDeletedWhole)
     EXPECT_EQ(deadlocks(), before + 1);
 }
 
+TEST_F(CentralUnits, ACommandThatTheServerRefusesForAConflictAtEveryRunGivesUpAfterTheThirdWithNothingChanged)
+{
+    const QString unit = Counts(*central, "417", "0");
+    for (const QString refusal : {"serialization_failure", "deadlock_detected"}) {
+        SCOPED_TRACE(refusal.toStdString());
+        central->Sql("CREATE OR REPLACE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'kolize' "
+                     "USING ERRCODE = '" +
+                     refusal +
+                     "'; END $$ LANGUAGE plpgsql; CREATE TRIGGER refuse BEFORE UPDATE OR DELETE ON POROST FOR "
+                     "EACH STATEMENT EXECUTE FUNCTION refuse()");
+        for (const bool renumber : {true, false}) {
+            int runs = 0;
+            const CentralProgress counted{[&](const QString& text) {
+                                              if (text.contains("SKODY"))
+                                                  ++runs;
+                                          },
+                                          [](const QString&) {}};
+            QString refused;
+            try {
+                if (renumber)
+                    RenumberUnit(plan, "417", "0", "600", "0", counted);
+                else
+                    DeleteUnit(plan, "417", "0", "Březina", counted);
+            } catch (const CentralDatabaseError& error) {
+                refused = error.Text();
+            }
+            EXPECT_EQ(runs, 3);
+            EXPECT_THAT(refused.toStdString(),
+                        testing::AllOf(testing::HasSubstr(renumber ? "server přečíslování ani na 3 pokusy "
+                                                                     "nepřijal; nic nebylo změněno."
+                                                                   : "server smazání ani na 3 pokusy nepřijal; "
+                                                                     "nic nebylo smazáno."),
+                                       testing::HasSubstr(refusal == "deadlock_detected" ? "Chyba databáze 40P01"
+                                                                                         : "Chyba databáze 40001")));
+            EXPECT_EQ(Counts(*central, "417", "0"), unit);
+        }
+        central->Sql("DROP TRIGGER refuse ON POROST");
+    }
+}
+
 TEST_F(CentralUnits, ADatabaseWithoutTableLocksIsRenumberedAndDeletedAsBefore)
 {
     // SQLite's, which takes no LOCK TABLE, through its driver.
