@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QRegularExpression>
+
+#include <map>
 
 #include <iostream>
 
@@ -57,20 +60,43 @@ bool Leaked()
 #endif
 }
 
-/// False if the reader refuses the file. What it told the user, or why it refused, goes to `told`.
+/// What the user was told while the reader ran: its message boxes, then the protocol lines in which it
+/// complained, as many readers tell there the damage that they read past.
+QStringList Told(const Target& target, const test::TestWorld& world)
+{
+    static const std::map<const Target*, QRegularExpression> reports = [] {
+        std::map<const Target*, QRegularExpression> expressions;
+        for (const Target& known : Targets())
+            if (known.reports)
+                expressions.emplace(&known,
+                                    QRegularExpression(QRegularExpression::anchoredPattern(known.reports)));
+        return expressions;
+    }();
+    const auto report = reports.find(&target);
+    QStringList told = world.prompt.Texts();
+    for (const QString& line : world.prompt.ProtocolLines())
+        if (report == reports.end() || !report->second.match(line).hasMatch())
+            told.append(line);
+    return told;
+}
+
+/// False if the reader refuses the file or tells the user anything. What it told, and why it refused, goes to
+/// `told`.
 bool Read(const Target& target, const QString& file, QStringList* told)
 {
     const test::TestWorld world;
+    std::optional<QString> refusal;
     try {
         target.read(file);
-        if (told)
-            *told = world.prompt.Texts();
-        return world.prompt.Texts().isEmpty();
     } catch (const Error& error) {
-        if (told)
-            *told = world.prompt.Texts() + QStringList{error.Text()};
-        return false;
+        refusal = error.Text();
     }
+    QStringList texts = Told(target, world);
+    if (refusal)
+        texts.append(*refusal);
+    if (told)
+        *told = texts;
+    return !refusal && texts.isEmpty();
 }
 
 /// Reads the file as `Read` does, within the processor time of a read: the leak check and the writing of the

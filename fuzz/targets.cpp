@@ -1113,7 +1113,7 @@ QString ValueFor(const Field& field)
     case FieldType::Time:
         return "12:30";
     default:
-        return "Smrk";
+        return QString("Smrk").left(field.Size() > 0 ? field.Size() : 4);
     }
 }
 
@@ -1542,7 +1542,9 @@ void ReadCadastralSheets(const QString& file)
 constexpr Target kTargets[] = {
     {"model", "zrn", ModelSeeds, ReadModel},
     {"xml-map", "xml", PlanSeeds, ReadPlanIntoMap},
-    {"xml-tables", "xml", PlanSeeds, ReadPlanIntoTables},
+    {"xml-tables", "xml", PlanSeeds, ReadPlanIntoTables,
+     // The tests' program folder has no growth tables.
+     "Růstová tabulka .* chybí nebo je prázdná.*|Bez růstové tabulky se CBP .*"},
     {"script", "ryn", ScriptSeeds, RunScript},
     {"paradox", "db", [] { return TableSeeds("T.db"); }, ReadTable},
     {"paradox-memos", "MB", MemoSeeds, ReadMemos},
@@ -1561,15 +1563,20 @@ constexpr Target kTargets[] = {
     {"lhp160", "01V", Lhp160Seeds, ReadLhp160},
     {"tlh", "tlh", DescriptionSeeds, ReadDescriptions},
     {"fst", "FST", StandardSeeds, ReadStandard},
-    {"dxf", "dxf", DxfSeeds, ReadDxf},
+    {"dxf", "dxf", DxfSeeds, ReadDxf, R"(\s*(SECTION|Table|LTYPE|LAYER): .*)"},
     {"dgn", "dgn", DgnSeeds, ReadDgn},
-    {"vfk", "vfk", [] { return CadastreSeeds("vfk"); }, ReadVfk},
+    {"vfk", "vfk", [] { return CadastreSeeds("vfk"); }, ReadVfk,
+     R"(Katastr .*: \d+ parcel, 0 čísel parcel mimo plochy, 0 čísel bez parcely|Texty mapy .*: \d+)"},
     {"vgi", "vgi", [] { return CadastreSeeds("vgi"); }, ReadVgi},
     {"dialect", "ryp", DialectSeeds, CompileDialect},
-    {"dialect-run", "ryp", DialectRunSeeds, RunDialect},
+    {"dialect-run", "ryp", DialectRunSeeds, RunDialect,
+     // The driver stops an endless program as a user would.
+     R"(Program \S+ přerušen uživatelem na řádku \d+)"},
     {"relay", "json", RelaySeeds, AskRelay},
     {"symbol-sets", "KVF", SymbolSetSeeds, ReadSymbolSet},
-    {"wmts", "xml", CapabilitiesSeeds, ReadCapabilities},
+    {"wmts", "xml", CapabilitiesSeeds, ReadCapabilities,
+     // The server answers a tile with the document, which is no picture.
+     "Webová mapa .* chybí: služba .* neposlala obrázek dlaždice .*"},
     {"wms", "xml", WmsCapabilitiesSeeds, ReadWmsCapabilities},
     {"voq97", "DB", OlderPlanSeeds, ReadOlderPlan},
     {"spi", "xml", InventorySeeds, CopyInventory},
