@@ -224,7 +224,11 @@ FieldValue ParadoxFormat::Decode(const FieldDef& column, QByteArrayView bytes) c
     if (!heritage_.missingMemoFile.isEmpty() && RefersToMemoFile(bytes))
         throw TableError("Pole " + column.name + " nelze přečíst: chybí soubor " + heritage_.missingMemoFile +
                          ".");
-    const QByteArray blob = heritage_.blobs.value(bytes.toByteArray());
+    const QByteArray reference = bytes.toByteArray();
+    if (heritage_.lostBlobs.contains(reference))
+        throw TableError("Pole " + column.name + " nelze přečíst: soubor " + heritage_.damagedMemoFile +
+                         " je poškozený.");
+    const QByteArray blob = heritage_.blobs.value(reference);
     if (column.nativeType == pxfMemoBLOb)
         return kib::Decode(blob, schema_.codePage);
     // A graphic field keeps a head of its own before the picture, which is the value.

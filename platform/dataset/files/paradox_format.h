@@ -3,6 +3,7 @@
 #include "platform/dataset/files/table_format.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace kib {
 
@@ -25,6 +26,9 @@ public:
         QHash<QByteArray, QByteArray> blobs = {};
         /// The memo file, if it is missing: the values that lie there cannot be read.
         QString missingMemoFile = {};
+        /// The memo file, if it is damaged, and the references to values that it does not hold.
+        QString damagedMemoFile = {};
+        QSet<QByteArray> lostBlobs = {};
     };
 
     ParadoxFormat(TableSchema schema, Heritage heritage);

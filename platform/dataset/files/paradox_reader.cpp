@@ -256,14 +256,16 @@ QByteArray ReadMemoFile(const QString& path, quint32 encryption)
 }
 
 /// A reference is the start of the value and then ten bytes: its place in the memo file, its size and a
-/// counter. A value that cannot be found is empty.
-QByteArray ReadBlob(const QByteArray& reference, const QByteArray& memos)
+/// counter. A value that the memo file does not hold where the reference points is nothing: the block there is
+/// not of the kind that the place names, or the value runs past the end of the file.
+std::optional<QByteArray> ReadBlob(const QByteArray& reference, const QByteArray& memos)
 {
     constexpr int kWholeBlock = 0xFF, kWholeBlockHeader = 9;
+    constexpr char kWholeBlockKind = 2, kSharedBlockKind = 3;
     constexpr int kSharedBlockHeader = 12, kEntrySize = 5, kParagraph = 16;
     const qsizetype leader = reference.size() - 10;
     if (leader < 0)
-        return {};
+        return QByteArray();
     const qint64 place = qFromLittleEndian<quint32>(reference.constData() + leader);
     const qint64 size = qFromLittleEndian<quint32>(reference.constData() + leader + 4);
     if (!ParadoxFormat::RefersToMemoFile(reference))
@@ -271,16 +273,23 @@ QByteArray ReadBlob(const QByteArray& reference, const QByteArray& memos)
 
     const qint64 entry = place & 0xFF;
     const qint64 block = place - entry;
+    const bool whole = entry == kWholeBlock;
+    if (block >= memos.size() || memos[block] != (whole ? kWholeBlockKind : kSharedBlockKind))
+        return std::nullopt;
     qint64 start = block + kWholeBlockHeader;
-    if (entry != kWholeBlock) {
+    if (!whole) {
         const qint64 entryAt = block + kSharedBlockHeader + entry * kEntrySize;
-        start = entryAt < memos.size() ? block + quint8(memos[entryAt]) * kParagraph : memos.size();
+        if (entryAt >= memos.size())
+            return std::nullopt;
+        start = block + quint8(memos[entryAt]) * kParagraph;
     }
-    return start + size <= memos.size() ? memos.sliced(start, size) : QByteArray();
+    if (start + size > memos.size())
+        return std::nullopt;
+    return memos.sliced(start, size);
 }
 
 /// Short values lie in the record, so a table can be read without its memo file. The user is told that it is
-/// missing.
+/// missing, or how many of its values a damaged one lacks; those values are not read as empty.
 void ReadBlobs(ParadoxFormat::Heritage& heritage, const QString& path, const HeaderCheck& check,
                const Records& records)
 {
@@ -300,10 +309,20 @@ void ReadBlobs(ParadoxFormat::Heritage& heritage, const QString& path, const Hea
         const int width = ParadoxFormat::WidthOf(column);
         for (size_t row = 0; ParadoxFormat::LiesInMemoFile(column) && row < records.size(); ++row) {
             const QByteArray reference = records[row].sliced(offset, width);
-            if (const QByteArray blob = ReadBlob(reference, memos); !blob.isEmpty())
-                heritage.blobs.insert(reference, blob);
+            if (const std::optional<QByteArray> blob = ReadBlob(reference, memos); !blob) {
+                if (heritage.missingMemoFile.isEmpty())
+                    heritage.lostBlobs.insert(reference);
+            } else if (!blob->isEmpty()) {
+                heritage.blobs.insert(reference, *blob);
+            }
         }
         offset += width;
+    }
+    if (!heritage.lostBlobs.isEmpty()) {
+        heritage.damagedMemoFile = memoPath;
+        ShowWarning("Soubor " + memoPath + " tabulky " + path +
+                    " je poškozený: poznámky a obrázky, které tabulka v něm hledá, tam nejsou (počet: " +
+                    QString::number(heritage.lostBlobs.size()) + ") a nelze je číst.");
     }
 }
 

@@ -130,6 +130,43 @@ TEST_F(ForeignParadoxTest, WithoutItsMemoFileATableSaysSoAndKeepsItsMemos)
     EXPECT_EQ(table["NOTE"].AsString(), QString(memo));
 }
 
+TEST_F(ForeignParadoxTest, ADamagedMemoFileIsToldAndItsLostValuesAreNotReadAsEmpty)
+{
+    // In the record, in a block that values share (the second block), and in blocks of their own (the third).
+    const QByteArrayList texts = {"short", QByteArray("abc").repeated(100), QByteArray("defgh").repeated(1000)};
+    const QString path = Path("notes.db");
+    MakePxTable(path, {{"NOTE", pxfMemoBLOb, 20}}, {{texts[0]}, {texts[1]}, {texts[2]}});
+    const QByteArray memos = ReadBytes(Path("notes.MB"));
+    ASSERT_EQ(memos.size(), 0x2000 + 9 + texts[2].size());
+    const struct {
+        const char* damage;
+        QByteArray file;
+        int lost;
+    } cases[] = {
+        {"cut short", memos.left(0x2000 + 100), 2},
+        {"own blocks of another kind", QByteArray(memos).replace(0x2000, 1, "\x03"), 2},
+        {"shared block of another kind", QByteArray(memos).replace(0x1000, 1, "\x02"), 1},
+    };
+    for (const auto& [damage, file, lost] : cases) {
+        SCOPED_TRACE(damage);
+        const ScriptedPrompt prompt;
+        folder_.Write("notes.MB", file);
+        Dataset table(path);
+        table.Open();
+        EXPECT_EQ(prompt.Texts().size(), 1);
+        EXPECT_TRUE(prompt.Texts().value(0).contains("notes.MB tabulky " + path + " je poškozený"))
+            << qPrintable(prompt.Texts().join(u'\n'));
+        EXPECT_TRUE(prompt.Texts().value(0).contains("(počet: 1)"))
+            << qPrintable(prompt.Texts().join(u'\n'));
+        for (int row = 0; row < 3; ++row, table.Next()) {
+            if (row == lost)
+                EXPECT_THROW(table["NOTE"].AsString(), TableError);
+            else
+                EXPECT_EQ(table["NOTE"].AsString(), QString(texts[row]));
+        }
+    }
+}
+
 TEST_F(ForeignParadoxTest, BcdAndBytesColumnsHaveTheirOwnKinds)
 {
     const QString path = Path("kinds.db");
