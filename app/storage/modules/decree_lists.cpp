@@ -157,8 +157,11 @@ public:
             std::vector<FieldValue>& values = former_[Key()];
             if (!values.empty())
                 continue;
-            for (int column = 0; column < table_->FieldCount(); ++column)
-                values.push_back(table_->FieldAt(column).Value());
+            // What is carried only cannot be written again, and a damaged memo file need not stop the list.
+            for (int column = 0; column < table_->FieldCount(); ++column) {
+                const Field field = table_->FieldAt(column);
+                values.push_back(TakesValues(field, paradox_) ? field.Value() : FieldValue());
+            }
         }
         table_->EmptyTable();
     }
