@@ -23,6 +23,7 @@ were.
 
 Usage: older_imports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
+import ctypes
 import json
 import os
 import re
@@ -37,8 +38,8 @@ for place in ("../../support", "../exchange"):
 from model_file import ModelFile  # noqa: E402
 from plan_exchange_window_test import new_project  # noqa: E402
 from program_window import (  # noqa: E402
-    Screen, changed_files, command_line, digest, end_test, fail, fst_data, project_files, run_start_script, said,
-    sample_program)
+    Screen, changed_files, command_line, digest, end_test, fail, fst_data, project_files, run_from_menu,
+    run_start_script, said, sample_program)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -344,6 +345,58 @@ def layer_counts(data_file, names):
     return counts
 
 
+def paradox_notes(path, texts):
+    """A Paradox table of one memo column, POZNAMKA, written by pxlib as other programs write such tables: a short
+    text lies in the record, a longer one in the memo file beside it, the longest in blocks of its own at its end.
+    Gives the memo file."""
+    px, libc = ctypes.CDLL("libpx.so.0"), ctypes.CDLL(None)
+
+    class Field(ctypes.Structure):
+        _fields_ = [("name", ctypes.c_void_p), ("type", ctypes.c_char), ("length", ctypes.c_int),
+                    ("decimals", ctypes.c_int)]
+
+    libc.calloc.restype, libc.calloc.argtypes = ctypes.c_void_p, [ctypes.c_size_t, ctypes.c_size_t]
+    libc.strdup.restype, libc.strdup.argtypes = ctypes.c_void_p, [ctypes.c_char_p]
+    px.PX_new.restype = ctypes.c_void_p
+    px.PX_create_file.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
+    px.PX_set_blob_file.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+    px.PX_put_data_blob.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
+    px.PX_put_record.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+    px.PX_close.argtypes = px.PX_delete.argtypes = [ctypes.c_void_p]
+    # pxlib frees the field with the table.
+    address = libc.calloc(1, ctypes.sizeof(Field))
+    field = Field.from_address(address)
+    field.name, field.type, field.length = libc.strdup(b"POZNAMKA"), b"\x0c", 20
+    memos = os.path.splitext(path)[0] + ".MB"
+    table = px.PX_new()
+    px.PX_create_file(table, address, 1, path.encode(), 2)
+    px.PX_set_blob_file(table, memos.encode())
+    for text in texts:
+        record = ctypes.create_string_buffer(20)
+        px.PX_put_data_blob(table, record, 20, text, len(text))
+        px.PX_put_record(table, record)
+    px.PX_close(table)
+    px.PX_delete(table)
+    return memos
+
+
+def converted_notes(kib, folder):
+    """A planner's script that puts a Paradox plan from elsewhere into SQLite, with VoqToSQLite, run by "RYN v
+    tichém módu" of the menu Zobrazení: what the program tells, and the table's rows in the SQLite file."""
+    target = os.path.join(folder, "plan.s3db")
+    script = os.path.join(folder, "convert.ryn")
+    with open(script, "w", encoding="utf-8-sig") as text:
+        text.write('answer:STRING = VoqToSQLite("%s", "%s")\nInformUser(Cat("ANSWER ", answer))\n' % (
+            os.path.join(folder, "VOQ"), target))
+    run_from_menu(kib.screen, kib.window, script)
+    told = kib.screen.boxes("the end of the script that converts " + folder)
+    kib.require_running("after the conversion of " + folder)
+    with sqlite3.connect(target) as plan:
+        tables = [row[0] for row in plan.execute("SELECT name FROM sqlite_master WHERE type = 'table'")]
+        rows = [row[0] for row in plan.execute("SELECT poznamka FROM poznamky")] if "poznamky" in tables else None
+    return told, rows
+
+
 def main():
     folder = tempfile.mkdtemp(prefix="kib-older-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
@@ -489,6 +542,25 @@ def main():
             fail("the import of a folder of two plans tells %r" % told)
         kib.save()
         check_plan(kib, lhp160_tables({"405162.01V": LHP160["405162.01V"]}), "the import of a folder of two plans")
+
+        # Notes of a Paradox plan from elsewhere, put into SQLite by a planner's script: as they are from a sound
+        # memo file; from one cut short, the table is told as damaged and left out, not read with an empty note.
+        notes = [b"kratka", b"stredni " * 40, "dlouhá poznámka ".encode("cp1250") * 400]
+        for damage in ("sound", "cut"):
+            converted = os.path.join(sources, "notes-" + damage)
+            os.makedirs(os.path.join(converted, "VOQ"))
+            memos = paradox_notes(os.path.join(converted, "VOQ", "POZNAMKY.DB"), notes)
+            if damage == "cut":
+                with open(memos, "r+b") as file:
+                    file.truncate(os.path.getsize(memos) - 100)
+            told, rows = converted_notes(kib, converted)
+            if damage == "sound" and (told != ["ANSWER 0"] or rows != [note.decode("cp1250") for note in notes]):
+                fail("the conversion of sound notes tells %r and gives %r" % (told, rows))
+            if damage == "cut" and (len(told) != 3 or "POZNAMKY.MB tabulky" not in told[0] or
+                                    "je poškozený" not in told[0] or "(počet: 1)" not in told[0] or
+                                    "Pole POZNAMKA nelze přečíst" not in told[1] or told[2] != "ANSWER 2" or
+                                    rows is not None):
+                fail("the conversion of notes whose memo file is cut short tells %r and gives %r" % (told, rows))
 
         # Layers: hatched areas and contours, from files of layers that the test writes.
         layers = os.path.join(sources, "layers")
