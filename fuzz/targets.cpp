@@ -391,11 +391,11 @@ void ReadWorkbookFile(const QString& file)
 
 QByteArrayList NmeaSeeds()
 {
-    return {"$GPGGA,120000,4930.7500,N,01530.0000,E,1,08,0.9,400.0,M,45.0,M,,*7A\r\n"
-            "$GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2*3F\r\n"
-            "$GPGSV,2,1,08,01,40,083,46,02,17,308,41,03,07,344,39,04,22,228,45*75\r\n"
-            "$GPGSV,2,2,08,05,40,083,46,06,17,308,,07,07,344,39,09,22,228,45*76\r\n"
-            "$GPRMC,120000,A,3330.0000,S,07000.0000,W,0.0,0.0,010125,,,A*6C\r\n"};
+    return {"$GPGGA,120000,4930.7500,N,01530.0000,E,1,08,0.9,400.0,M,45.0,M,,*4E\r\n"
+            "$GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2*35\r\n"
+            "$GPGSV,2,1,08,01,40,083,46,02,17,308,41,03,07,344,39,04,22,228,45*74\r\n"
+            "$GPGSV,2,2,08,05,40,083,46,06,17,308,,07,07,344,39,09,22,228,45*7B\r\n"
+            "$GPRMC,120000,A,3330.0000,S,07000.0000,W,0.0,0.0,010125,,,A*7F\r\n"};
 }
 
 /// What a receiver on a serial port says, in reads of every size.
@@ -413,6 +413,9 @@ void DecodeNmea(const QString& file)
     };
     for (qsizetype at = 0, step = 1; at < bytes.size(); at += step, step = step % 97 + 1)
         decoder.Feed(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+    // The decoder tells the damage only by its count.
+    if (decoder.BadSentences() > 0)
+        throw Error(QString("Dropped sentences: %1").arg(decoder.BadSentences()));
 }
 
 /// A binary tablet's settings with one button, then a word of it, whose last byte is zero.
@@ -1596,7 +1599,9 @@ constexpr Target kTargets[] = {
     {"cadastral-sheets", "zrn", CadastralSheetSeeds, ReadCadastralSheets},
     {"plan-file", "s3db", PlanFileSeeds, ReadPlanFile},
     {"plan-rows", "sql", PlanRowsSeeds, ReadPlanRows},
-    {"central", "sql", CentralSeeds, ReadCentral},
+    {"central", "sql", CentralSeeds, ReadCentral,
+     // With nobody to choose from the list of units, the first is taken, and the protocol names it.
+     "Seznam LHC: .*"},
     {"enterprise", "sql", EnterpriseSeeds, ReadEnterprise},
     {"statistics", "sql", StatisticsSeeds, RunStatistics},
     {"target-species", "DB", TargetSpeciesSeeds, RunTargetSpecies},
