@@ -14,9 +14,9 @@
 #include <QDir>
 #include <QRegularExpression>
 
-#include <map>
-
 #include <iostream>
+#include <map>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/time.h>
