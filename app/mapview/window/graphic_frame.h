@@ -13,6 +13,7 @@ public:
     TZarnoGraphic_Frame();
 
     void SetTool(TTool* tool) override;
+    bool EscapeBreaks() const override { return true; }
 
     MapImage* const Image;
 

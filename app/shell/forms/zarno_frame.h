@@ -18,6 +18,10 @@ public:
     bool GetAcceptDropFiles() const { return acceptDrops(); }
     virtual void SetAcceptDropFiles(bool value) { setAcceptDrops(value); }
 
+    /// Whether Esc in the panel is the user's break of what runs, also while work lets no input in, as it is
+    /// in a map window (TZARNOForm::EscapeBreaks): so it is in a small map inside a dialog.
+    virtual bool EscapeBreaks() const { return false; }
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "app/shell/forms/widget_properties.h"
 #include "app/shell/forms/zarno_form.h"
+#include "app/shell/forms/zarno_frame.h"
 #include "app/shell/protocol/text_form.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/pump.h"
@@ -59,9 +60,22 @@ QWidget* WidgetOf(QObject* receiver)
     return nullptr;
 }
 
+/// Whether Esc in the window breaks what runs: the window says so, or the panel that has its focus, such as a
+/// small map inside a dialog.
+bool EscapeBreaksIn(QWidget& window)
+{
+    if (auto* form = dynamic_cast<TZARNOForm*>(&window); form && form->EscapeBreaks())
+        return true;
+    for (QWidget* widget = window.focusWidget(); widget && widget != &window; widget = widget->parentWidget()) {
+        if (auto* panel = dynamic_cast<TZarno_Frame*>(widget); panel && panel->EscapeBreaks())
+            return true;
+    }
+    return false;
+}
+
 /// Work that lets only the progress window take input (PumpWithoutInput) drops the rest, and with it the other
-/// ways of the user's break: Esc in a map window, docked in the main window or of its own, and "Přerušit" of the
-/// protocol window.
+/// ways of the user's break: Esc in a map window, docked in the main window or of its own, or in a small map inside
+/// a dialog, and "Přerušit" of the protocol window.
 /// They are watched for among the dropped input and give the break. The key goes to no editor of the map, which
 /// must not change what the work keeps still.
 class OtherBreaks : public QObject {
@@ -75,7 +89,7 @@ public:
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
             receiver->isWindowType()) {
-            if (auto* form = dynamic_cast<TZARNOForm*>(widget->window()); form && form->EscapeBreaks())
+            if (EscapeBreaksIn(*widget->window()))
                 BreakWhatRuns();
         } else if (event->type() == QEvent::MouseButtonRelease && receiver->isWindowType()) {
             auto* protocol = dynamic_cast<TStdtxtForm*>(widget->window());

@@ -2,6 +2,8 @@
 
 #include "app/mapview/navigation/monitors.h"
 #include "app/mapview/navigation/projections_frame.h"
+#include "app/mapview/window/graphic_frame.h"
+#include "app/mapview/window/map_image.h"
 #include "app/shell/interaction/frame_tool.h"
 #include "draw/interpret/interpret_script.h"
 #include "geo/kavon/elements.h"
@@ -18,12 +20,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gmock/gmock.h>
 
@@ -331,6 +335,15 @@ TEST_F(MapWindowTest, EscapeBreaksWorkThatLetsNoInputIn)
     const auto work = New<test::TListeningCommand>();
     work->lettingNoInputIn = true;
     const auto listening = qScopeGuard([] { test::TListeningCommand::midway = nullptr; });
+    const auto pressEscIn = [](QWidget& focus) {
+        QWindow* window = focus.window()->windowHandle();
+        ASSERT_TRUE(window);
+        focus.setFocus();
+        test::TListeningCommand::midway = [window] {
+            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            QThread::msleep(60);
+        };
+    };
     for (const bool docked : {true, false}) {
         SCOPED_TRACE(docked ? "docked" : "a window of its own");
         TGraphic_Form& form = *Window().Form();
@@ -339,16 +352,29 @@ TEST_F(MapWindowTest, EscapeBreaksWorkThatLetsNoInputIn)
             form.show();
             Settle();
         }
-        QWindow* window = form.window()->windowHandle();
-        ASSERT_TRUE(window);
-        test::TListeningCommand::midway = [window] {
-            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-            QThread::msleep(60);
-        };
+        pressEscIn(form);
         work->DoIt();
         Settle();
         EXPECT_EQ(work->steps, 1) << "Esc reaches work that lets no other input in";
     }
+
+    SCOPED_TRACE("a small map inside a dialog");
+    TZARNOForm dialog;
+    auto* button = new QPushButton("OK", &dialog);
+    const Owned<TZarnoGraphicFrame> frame = New<TZarnoGraphicFrame>();
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(button);
+    layout->addWidget(frame->aFrame());
+    dialog.show();
+    Settle();
+    pressEscIn(*button);
+    work->DoIt();
+    Settle();
+    EXPECT_EQ(work->steps, 10) << "Esc on a button of the dialog breaks nothing";
+    pressEscIn(*frame->Frame()->Image);
+    work->DoIt();
+    Settle();
+    EXPECT_EQ(work->steps, 1) << "Esc in the map of the dialog reaches work that lets no other input in";
 }
 
 TEST_F(MapWindowTest, RequestsDuringADrawingMakeOneRedraw)
