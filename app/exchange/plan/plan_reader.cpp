@@ -284,6 +284,8 @@ void TLHC_XMLLoader::DoIt()
         NoteMapOfImport(FLHCModel ? static_cast<TElement*>(FLHCModel) : FLayers);
     } catch (const ReadBroken&) {
         BreakHeard();
+        // The next reading of the same reader is a whole one.
+        SetBreak(false);
         PostProtocolLine("Načítání souboru " + FFileName + " bylo přerušeno, plán zůstal, jak byl.");
     } catch (const XmlError& damage) {
         ShowError("Soubor " + FFileName + " je poškozen a nebyl načten.\r\n" + damage.Text());

@@ -155,6 +155,8 @@ void TExportLHCtoXML::Finish()
 {
     if (BreakWork()) {
         BreakHeard();
+        // The next export of the same writer is a whole one.
+        SetBreak(false);
         Abandon();
         PostProtocolLine("Export do souboru " + FFileName + " byl přerušen, soubor zůstal, jak byl.");
     }

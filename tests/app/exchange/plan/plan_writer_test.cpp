@@ -297,10 +297,15 @@ TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheExportOffWhileOtherInputWai
     TTool::WhenBreakHeard(*giver, {Ref<TTool>(writer.Get())}, [&heard] { ++heard; });
     writer->DoIt();
     EXPECT_EQ(heard, 1) << "whoever gave the break is told of the stop";
-    EXPECT_TRUE(writer->BreakWork());
     EXPECT_TRUE(click.OnlyTheButtonWasServed());
     EXPECT_EQ(writer->FError, 1);
     EXPECT_EQ(ReadBytes(writer->FFileName), "previous export");
+
+    // The break ends with the run that heard it: the same writer's next export is whole.
+    EXPECT_FALSE(writer->BreakWork());
+    writer->DoIt();
+    EXPECT_EQ(writer->FError, 0);
+    EXPECT_THAT(ReadBytes(writer->FFileName).toStdString(), testing::HasSubstr("PSK=\"1\""));
 }
 
 TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheReadingOfTablesOffAndLeavesThemAsTheyWere)
@@ -321,11 +326,18 @@ TEST_F(PlanWriter, AClickInTheProgressWindowBreaksTheReadingOfTablesOffAndLeaves
     // The timer may run once the reading is over, as it ends with a line in the protocol.
     EXPECT_EQ(click.other.text(), "");
     reader->UkonciLesniCelek();
-    EXPECT_TRUE(reader->BreakWork());
     EXPECT_EQ(reader->FError, 1);
     EXPECT_EQ(UnitOn(plan.Folder())->SeznamOddeleni()->CreateStringList(), before);
     EXPECT_TRUE(world.prompt.ProtocolLines().contains("Načítání souboru " + folder.Path("big.xml") +
                                                       " bylo přerušeno, plán zůstal, jak byl."));
+
+    // The break ends with the run that heard it: the same reader's next reading is whole.
+    EXPECT_FALSE(reader->BreakWork());
+    reader->PripravLesniCelekZAdresare(plan.Folder());
+    reader->DoIt();
+    reader->UkonciLesniCelek();
+    EXPECT_EQ(reader->FError, 0);
+    EXPECT_EQ(UnitOn(plan.Folder())->SeznamOddeleni()->CreateStringList().size(), 10);
 
     // The map is read into emptied layers: there the same click cannot break it off.
     const auto mapReader = MapReader(*data, folder.Path("big.xml"));
