@@ -45,7 +45,13 @@ public:
             SetProgress(static_cast<int>(std::min<qint64>(received, INT_MAX)));
             SetProgressText(FFileName);
         };
-        FResult = DownloadURLToFile(FURL, FFileName, show, BrokenOff(*this)) ? "1" : "0";
+        const bool whole = DownloadURLToFile(FURL, FFileName, show, BrokenOff(*this));
+        FResult = whole ? "1" : "0";
+        // The break ends with the run: a download that it broke off says so, and the next run is whole.
+        if (whole)
+            SetBreak(false);
+        else
+            StopsAtBreak("Stahování do souboru " + FFileName + " bylo přerušeno, soubor zůstal, jak byl.");
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app/shell/main_tool/old_main_tool.h"
 #include "kernel/global_settings.h"
+#include "kernel/class_registry.h"
 #include "platform/core/scoped_value.h"
 #include "tests/support/flood_server.h"
 
@@ -36,6 +37,8 @@ protected:
         ScriptFixture::Run(
             "url: STRING = Cat('http:/', '/127.0.0.1:" + QString::number(server_.serverPort()) + "/x')");
     }
+
+    QString Url() const { return "http://127.0.0.1:" + QString::number(server_.serverPort()) + "/x"; }
 
     QByteArray request;
     QByteArray answer;
@@ -250,6 +253,38 @@ TEST_F(NetworkTools, TheUsersBreakEndsAnAnswerThatDoesNotEnd)
         EXPECT_THAT(prompt.Texts(), testing::IsEmpty()) << "the script went on after the break";
     }
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"a.txt"});
+}
+
+// As "Přerušit" of its panel in "Průběh" or the protocol window's break give it, with no script around.
+TEST_F(NetworkTools, ADownloadThatTheUserBreaksOffSaysSoOnceAndTheNextRunIsWhole)
+{
+    const QString path = folder.Write("a.txt", "old");
+    const Stream stream(*this, "x", 20, 500);
+    const Owned<TElement> made = CreateElementByName("TWGet");
+    auto* download = As<TResultTool>(made.Get());
+    ASSERT_TRUE(download && download->HeedsBreak());
+    download->SetPropertyStringByName("URL", "http://127.0.0.1:" + QString::number(stream.Port()) + "/s");
+    download->SetPropertyStringByName("FileName", path);
+    download->SetPropertyStringByName("ShowProgress", "True");
+    const Owned<TElement> giver = New<TElement>();
+    int heard = 0;
+    QTimer::singleShot(300, [&] {
+        download->SetBreak(true);
+        TTool::WhenBreakHeard(*giver, {Ref<TTool>(download)}, [&heard] { ++heard; });
+    });
+    download->DoIt();
+    EXPECT_EQ(download->FResult, "0");
+    EXPECT_EQ(heard, 1) << "whoever gave the break is told of the stop";
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"a.txt"});
+    EXPECT_EQ(prompt.ProtocolLines().filter("přerušeno").join('|'),
+              "Stahování do souboru " + path + " bylo přerušeno, soubor zůstal, jak byl.");
+
+    answer = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nnew";
+    download->SetPropertyStringByName("URL", Url());
+    download->DoIt();
+    EXPECT_EQ(download->FResult, "1") << "the break of the last run stops the next one";
+    EXPECT_EQ(ReadBytes(path), "new");
 }
 
 TEST_F(NetworkTools, ADownloadOntoAFullDiskEndsAndSaysSo)
