@@ -232,14 +232,15 @@ TEST_F(PlanWriter, ABreakLeavesTheFileAsItWasAndSaysSo)
     EXPECT_EQ(ReadBytes(writer->FFileName), "previous export");
     // So is the earlier file's schema, and a first export broken off leaves no schema of a file not there.
     EXPECT_TRUE(ReadBytes(folder.Path("out.dtd")) == "previous schema") << "the earlier file's schema is replaced";
+    EXPECT_FALSE(writer->BreakWork()) << "the break ends with the run that heard it";
     writer->FFileName = folder.Path("first.xml");
+    writer->SetBreak(true);
     writer->DoIt();
     EXPECT_EQ(writer->FError, 1);
     EXPECT_FALSE(FileExists(folder.Path("first.xml")));
     EXPECT_FALSE(FileExists(folder.Path("first.dtd"))) << "a schema of a file that is not there";
 
     // The whole export puts its schema beside it.
-    writer->SetBreak(false);
     writer->DoIt();
     EXPECT_EQ(writer->FError, 0);
     EXPECT_TRUE(ReadLines(folder.Path("first.dtd")) == ReadLines(SourcePath("runtime/files/Schema/KIB.dtd")));
