@@ -37,7 +37,8 @@ an integer given to a tool's integer property is told at its line.
 A script that waits for an answer that never ends (the test's own server on 127.0.0.1 sends a byte every fifth of
 a second) must stop the same way: a WGet run from the menu by Esc in the map, an HTTP_POST run from the editor by
 its key Přerušit. The server must see the program go away, the download leave no file, and the protocol tell where
-the script run from the menu stopped. An HTTP_POST whose answer grows past 64 MB must be told as refused, a WGet
+the script run from the menu stopped. A WGet that shows its progress in "Průběh", stopped by Esc in the map, must
+itself tell the protocol once that it was broken off and the file stayed as it was. An HTTP_POST whose answer grows past 64 MB must be told as refused, a WGet
 past ScriptDownloadMB (5 MB here) and one that still comes at ScriptRequestSeconds (10 s here) must each be told,
 answer 0 and leave no file, and a WGet onto a full disk must be told as not written and answer 0, where the test
 may mount a small file system.
@@ -822,6 +823,24 @@ DOWNLOAD_MB = 5
 REQUEST_SECONDS = 10
 
 
+def stop_a_download(screen, main_window, folder, answers, name, download, target, what):
+    """Runs the script `download` (with the server's address and the target) from the menu and presses Esc in the
+    map while the answer still comes; the download must stop and leave no file. Gives the lines of the protocol."""
+    asked = len(answers.requests) + 1
+    run_from_menu(screen, main_window, script_file(folder, name + ".ryn",
+                                                   download % (answers.address("/slow"), target)))
+    answers.wait_for_request(screen, asked, what)
+    time.sleep(1)
+    screen.press(main_window, "Escape")
+    answers.wait_until_gone(screen, what + ", after Esc in the map")
+    nothing_more_told(screen, what + " was stopped by Esc")
+    if os.path.exists(target):
+        fail("%s, stopped by Esc, leaves the file %s" % (what, target))
+    protocol = os.path.join(folder, "protokol-%s.txt" % name)
+    save_protocol(screen, protocol)
+    return open(protocol, encoding="cp1250").read().splitlines()
+
+
 def stop_waiting_for_answers(screen, editor, main_window, folder):
     """A WGet run from the menu and stopped by Esc in the map, and an HTTP_POST run from the editor and stopped by
     its key Přerušit, each while the answer still comes; an HTTP_POST whose answer grows past its bound; WGets past
@@ -829,22 +848,20 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
     answers = EndlessAnswers()
     try:
         target = os.path.join(folder, "stazeno.txt")
-        path = script_file(folder, "menu-download.ryn", DOWNLOAD % (answers.address("/slow"), target))
         what = "the download of an answer without end, run from the menu"
-        run_from_menu(screen, main_window, path)
-        answers.wait_for_request(screen, 1, what)
-        time.sleep(1)
-        screen.press(main_window, "Escape")
-        answers.wait_until_gone(screen, what + ", after Esc in the map")
-        nothing_more_told(screen, what + " was stopped by Esc")
-        if os.path.exists(target):
-            fail("%s, stopped by Esc, leaves the file %s" % (what, target))
-        protocol = os.path.join(folder, "protokol-stazeni.txt")
-        save_protocol(screen, protocol)
-        lines = open(protocol, encoding="cp1250").read().splitlines()
+        lines = stop_a_download(screen, main_window, folder, answers, "menu-download", DOWNLOAD, target, what)
         told_stop = [line for line in lines if "menu-download.ryn" in line and "přerušen uživatelem" in line]
         if not [line for line in told_stop if "WGet(" in line]:
             fail("the protocol does not tell that %s stopped at its WGet: %s" % (what, lines[-5:]))
+
+        # With its panel in "Průběh", the download itself hears the break and says so, once.
+        what = "the download of an answer without end with its progress shown, run from the menu"
+        lines = stop_a_download(screen, main_window, folder, answers, "menu-download-shown",
+                                DOWNLOAD.replace("')", "', 'True')", 1), target, what)
+        heard = [line for line in lines if line == "Stahování do souboru %s bylo přerušeno, soubor zůstal, jak byl."
+                 % target]
+        if len(heard) != 1:
+            fail("the protocol tells %d times that %s was broken off: %s" % (len(heard), what, lines[-5:]))
 
         post = "CREATEELEMENT(StringListElement, L)\nL.ValuesString = 'a,b'\nanswer:STRING = L.HTTP_POST(%s)\n"
         if not screen.windows(EDITOR):
@@ -852,7 +869,7 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
         what = "the post with an answer without end, run from the editor"
         editor.open(script_file(folder, "editor-post.ryn", post % answers.address("/slow") +
                                 "InformUser(Cat('ODPOVĚĎ ', answer))\n"))
-        screen.press_until(editor.window, "F9", lambda: len(answers.requests) >= 2, what + " reaches no server")
+        screen.press_until(editor.window, "F9", lambda: len(answers.requests) >= 3, what + " reaches no server")
         time.sleep(1)
         screen.press(editor.window, "ctrl+F2")
         answers.wait_until_gone(screen, what + ", after Přerušit")
