@@ -66,6 +66,37 @@ TEST_F(LabelCommands, LabelsFromTextsKeepTheLabelsUntilThereAreTextsToMakeNewOne
                      .contains(",LIN_POPISY,"));
 }
 
+/// "Popisy z textů" on a map without stand groups, their layer gone or emptied, keeps the labels and makes no layer
+/// of groups: it tells the planner why, under its title.
+TEST_F(LabelCommands, LabelsFromTextsOnAMapWithoutStandGroupsKeepTheLabelsAndMakeNoLayer)
+{
+    const int labels = Count("TXT_PSK");
+    ASSERT_GT(labels, 0);
+    Choose("Etc\\Editor\\LabelsToTexts.ryn");
+    ASSERT_GT(Count("TXT_POPISY"), 0);
+    const auto layerNames = [this] {
+        return shell.Script("s:STRING = ','\nFOR l IN World.ObjectModel.DATA.Layers\n  s = {s + l.Name + ','}\nEND\ns");
+    };
+    struct Case {
+        const char* script;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"World.ObjectModel.DATA.Layers.ARE_DET.FreeAll()",
+         "Popisy z textů: mapa nemá žádné porostní skupiny; popisy skupin zůstaly beze změny."},
+        {"World.ObjectModel.DATA.Layers.ARE_DET.Free()", "Popisy z textů: chybí vrstva ARE_DET; nic se nezměnilo."},
+    };
+    for (const Case& each : cases) {
+        shell.Script(each.script);
+        const QString before = layerNames();
+        Choose("Etc\\Editor\\TextsToLabels.ryn");
+        EXPECT_EQ(shell.prompt.Texts().last().toStdString(), each.told) << each.script;
+        EXPECT_EQ(Count("TXT_PSK"), labels) << each.script;
+        EXPECT_EQ(layerNames(), before) << each.script;
+    }
+    EXPECT_FALSE(layerNames().contains(",ARE_DET,"));
+}
+
 TEST_F(LabelCommands, LabelsFromTextsAskBeforeTheyReplaceLabelsPlacedByHandAndTellTextsOfNoGroup)
 {
     const QString question = "Popisy z textů nahradí popisy porostních skupin tohoto projektu. Pokračovat?";

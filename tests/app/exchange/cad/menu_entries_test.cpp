@@ -49,6 +49,21 @@ protected:
         return shell.Script("s:STRING = ''\nFOR l IN World.ObjectModel.DATA.Layers\n  s = {s + l.Name + ','}\nEND\ns");
     }
 
+    /// A project from before the cadastre had persons, other map lines, parcel groups, cadastral areas and map
+    /// texts: the layers that a drawing or a map of objects does not fill.
+    void TakeAwayWhatADrawingDoesNotFill()
+    {
+        shell.Script("p:TElement = World.ObjectModel.DATA.FINDELEMENTBYNAME(LIDE)\np.Free()");
+        for (const char* layer : {"LIN_PARSLU", "ARE_SKP", "LIN_SKP", "ARE_KU", "TXT_KAT"})
+            shell.Script(QString("l:TElement = World.ObjectModel.DATA.Layers.FINDELEMENTBYNAME(%1)\nl.Free()").arg(layer));
+        ASSERT_FALSE(HasPersons());
+    }
+
+    bool HasPersons()
+    {
+        return shell.Script("p:TElement = World.ObjectModel.DATA.FINDELEMENTBYNAME(LIDE)\np <> NIL") == "True";
+    }
+
     /// kresba.dxf, of one line.
     QString WriteDrawing()
     {
@@ -722,6 +737,16 @@ TEST_F(ExchangeMenus, ACadastralMapOfObjectsFillsTheParcels)
     EXPECT_EQ(Data("ARE_PAR.Count"), "13");
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "1");
     EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+
+    // Read again into a project without the layers that a map of objects does not fill, it makes none of them.
+    TakeAwayWhatADrawingDoesNotFill();
+    const QString layers = LayerNames();
+    shell.prompt.QueueAnswer(Answer::Yes);
+    shell.prompt.QueueText(vgi);
+    Choose("Import\\41_Cadastre_VGI.ryn", "");
+    EXPECT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_EQ(LayerNames(), layers);
+    EXPECT_FALSE(HasPersons());
 }
 
 // An install that lost or damaged the program's sheet systems reads no cadastre, neither of objects nor of a
@@ -749,6 +774,9 @@ TEST_F(ExchangeMenus, ACadastralMapWithoutItsSheetSystemsIsNotReadAndSaysWhy)
         /// The titles of its file dialogs and its questions for the levels, told before the one text.
         int asked;
     };
+    // Nor does a refused import leave layers for what it did not read.
+    TakeAwayWhatADrawingDoesNotFill();
+    const QString layers = LayerNames();
     const Import imports[] = {
         {"Import\\41_Cadastre_VGI.ryn", {vgi, ""}, 2},
         // The levels offered, and kept from the run before, taken.
@@ -771,6 +799,8 @@ TEST_F(ExchangeMenus, ACadastralMapWithoutItsSheetSystemsIsNotReadAndSaysWhy)
             EXPECT_TRUE(text.endsWith("; katastr nebyl načten.")) << text.toStdString();
             EXPECT_EQ(Data("ARE_PAR.Count"), "0") << each.script;
             EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "0") << each.script;
+            EXPECT_EQ(LayerNames(), layers) << each.script;
+            EXPECT_FALSE(HasPersons()) << each.script;
         }
     }
 }
