@@ -9,7 +9,8 @@ stands, sub-compartments and compartments, each where its label stands; "Popisy 
 replaces the labels of the stand groups, Ne keeping one that a script has moved since, and at Ano make them anew,
 each group's label the same as before: at the same place, of the same shape; a text renamed to no group's name
 makes no label, and that is told. On a map without labels and without some of their layers, "Popisy do textů"
-must say that it wrote nothing, and make no layer. What is saved is read from the data file.
+must say that it wrote nothing, and make no layer; on a map without stand groups, "Popisy z textů" must say so,
+keep the labels and make no layer. What is saved is read from the data file.
 
 A program's file declined must run nothing. A program with a syntax error must be told in its protocol with its
 line and position, and by one box, and must change nothing; one that fails half-way must be told in its protocol
@@ -80,6 +81,11 @@ IF drawn <> NIL THEN
 END
 World.MainTool.Project.Modified = "True"
 """
+# The layer of stand groups gone, as a project from elsewhere may lack it.
+NO_GROUPS = """World.ObjectModel.DATA.Layers.ARE_DET.Free()
+World.MainTool.Project.Modified = "True"
+"""
+NO_GROUPS_TOLD = "Popisy z textů: chybí vrstva ARE_DET; nic se nezměnilo."
 UNPLACED = "Popisy z textů: textů bez své porostní skupiny 1; zůstaly jen ve vrstvě TXT_POPISY."
 REPLACE_LABELS = "Popisy z textů nahradí popisy porostních skupin tohoto projektu. Pokračovat?"
 WRITING = "PROGRAM Dobry;\nBEGIN\n  .ObjectModel\\DATA\\Layers\\ARE_DET[0].HOS := '14';\nEND.\n"
@@ -231,6 +237,25 @@ def check_labels(kib):
         fail("\"Popisy z textů\" with a text of no group tells %r, not %r" % (told, [UNPLACED]))
 
 
+def check_no_groups(kib):
+    """On a map without stand groups, "Popisy z textů" over the texts of their labels says why it makes none, keeps
+    the labels and makes no layer of groups: "Uložit Projekt" then leaves the project's files as they were."""
+    run_from_menu(kib.screen, kib.window, kib.written("bez_skupin.ryn", NO_GROUPS))
+    kib.quiet("the script that takes the stand groups away")
+    kept = labels(kib.saved(), "TXT_PSK")
+    before = project_files(kib.program, "Ukazka")
+    kib.choose_tool("TEXTS", "TEXTSTOLABELS")
+    told = kib.told("\"Popisy z textů\" on a map without stand groups")
+    if told != [NO_GROUPS_TOLD]:
+        fail("\"Popisy z textů\" on a map without stand groups tells %r, not %r" % (told, [NO_GROUPS_TOLD]))
+    model = kib.saved()
+    changed = changed_files(project_files(kib.program, "Ukazka"), before)
+    if model.named("ARE_DET") or labels(model, "TXT_PSK") != kept or changed:
+        fail("\"Popisy z textů\" on a map without stand groups leaves the project %d layers ARE_DET, changes the "
+             "labels of groups: %s, and changes its files %s" % (len(model.named("ARE_DET")),
+                                                                  labels(model, "TXT_PSK") != kept, changed))
+
+
 def check_no_labels(kib):
     """On a map without labels, and without some of their layers, "Popisy do textů" tells that it had nothing to
     write, and makes no layer: "Uložit Projekt" then writes none of them."""
@@ -288,6 +313,7 @@ def main():
         kib.start()
         check_labels(kib)
         check_programs(kib)
+        check_no_groups(kib)
         check_no_labels(kib)
     finally:
         end_test(screen, folder, kib and kib.process)

@@ -40,10 +40,21 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drawing_cadastre_window_test import (  # noqa: E402
     Project, close, end_keeping_files, layer_lines, test_files, told_in_protocol)
 from model_file import ModelFile  # noqa: E402
-from program_window import PATIENCE, Screen, command_line, fail  # noqa: E402
+from program_window import PATIENCE, Screen, changed_files, command_line, fail, run_from_menu  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
+
+
+# What a map of objects or a drawing does not fill, which a project from before the cadastre lacks: the owners'
+# persons and the layers of other map lines, parcel groups and their borders, cadastral areas and map texts.
+NOT_FILLED = ("LIDE", "LIN_PARSLU", "ARE_SKP", "LIN_SKP", "ARE_KU", "TXT_KAT")
+NOT_FILLED_GONE = "".join("""found:TElement = World.ObjectModel.DATA.FINDELEMENTBYNAME(%s)
+IF found = NIL THEN
+  found = World.ObjectModel.DATA.Layers.FINDELEMENTBYNAME(%s)
+END
+found.Free()
+""" % (name, name) for name in NOT_FILLED) + 'World.MainTool.Project.Modified = "True"\n'
 
 
 def entries(folder):
@@ -542,6 +553,17 @@ def main():
             fail("the import of a design file cut in half tells %r" % told)
         program.require_unsaved_kept("the refused import of " + cut_design)
 
+        # A project from before the cadastre had them: what a map or a drawing does not fill taken away, and saved.
+        run_from_menu(screen, program.window, written("bez_katastru.ryn", NOT_FILLED_GONE.encode("utf-8-sig")))
+        program.quiet("the script that takes away what a map of the cadastre does not fill")
+        program.save()
+
+        def require_none_made(model, what, kept=None):
+            made = [name for name in NOT_FILLED if model.named(name)]
+            changed = changed_files(program.saved, kept) if kept is not None else []
+            if made or changed:
+                fail("%s leaves the project %s, and changes its files %s" % (what, made, changed))
+
         # An install whose sheet systems were damaged reads no map, and says why in the import's words.
         sheets = os.path.join(program.program, "kib", "Klady", "Stepan.zrn")
         whole_sheets = open(sheets, "rb").read()
@@ -551,11 +573,16 @@ def main():
         if len(told) != 1 or "Stepan.zrn je poškozen" not in told[0] or "; katastr nebyl načten." not in told[0]:
             fail("the import of a map with the sheet systems damaged tells %r" % told)
         program.require_unsaved_kept("the import of a map with the sheet systems damaged")
+        # Saved after it, the project's files are as they were.
+        kept = program.saved
+        require_none_made(program.save(), "the import of a map with the sheet systems damaged", kept)
         open(sheets, "wb").write(whole_sheets)
 
         program.imports(VGI, vgi)
         program.quiet("the import of the map " + vgi)
-        check_parcels(program.save(), vgi_parcels(), vgi_lines(), 1e-6, "after Katastr VGI")
+        model = program.save()
+        check_parcels(model, vgi_parcels(), vgi_lines(), 1e-6, "after Katastr VGI")
+        require_none_made(model, "Katastr VGI")
         # The same map saved by Notepad as "Unicode": its byte-order mark is no part of its first record.
         unicode_vgi = written("mapa_unicode.vgi", vgi_map().decode("cp1250").encode("utf-16"))
         program.imports(VGI, unicode_vgi, (REPLACE_PARCELS, "alt+a"))

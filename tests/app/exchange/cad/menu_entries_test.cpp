@@ -61,7 +61,8 @@ protected:
 
     bool HasPersons()
     {
-        return shell.Script("p:TElement = World.ObjectModel.DATA.FINDELEMENTBYNAME(LIDE)\np <> NIL") == "True";
+        return shell.Script("p:TElement = World.ObjectModel.DATA.FINDELEMENTBYNAME(LIDE)\ns:STRING = 'ne'\n"
+                            "IF p <> NIL THEN\n  s = 'ano'\nEND\ns") == "ano";
     }
 
     /// kresba.dxf, of one line.
@@ -490,9 +491,49 @@ TEST_F(ExchangeMenus, SearchesOfALayerWithNothingToLookAtSaySo)
     drop("ARE_SKP");
     drop("ARE_DET");
     EXPECT_EQ(link(), QStringList{"Propojení DET a ZAK: chybí vrstva ARE_DET; nic se nezměnilo."});
-    // The task makes the layers of the groups where the map has none.
+    // A map without the layer of the groups has none to look at either, and gets no layer for the search.
     EXPECT_EQ(RunParcelScript("MultiAreas.ryn"), noGroups);
     EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+    EXPECT_FALSE(LayerNames().contains("ARE_SKP,"));
+}
+
+/// The cadastre into a project from before it had persons, other map lines, parcel groups, cadastral areas and map
+/// texts: each import and tool makes what it fills, and none of the rest.
+TEST_F(ExchangeMenus, TheCadastreIntoAProjectWithoutItsLayersMakesOnlyWhatItFills)
+{
+    TakeAwayWhatADrawingDoesNotFill();
+    const auto has = [this](const QString& layer) { return LayerNames().split(',').contains(layer); };
+    // Without parcels, the groups built from them are none, and leave no layer.
+    const QStringList none = RunParcelScript("FromParcels.ryn");
+    EXPECT_FALSE(has("ARE_SKP") || has("LIN_SKP")) << none.join('|').toStdString();
+
+    ImportCadastre();
+    ASSERT_EQ(Data("ARE_PAR.Count"), "13");
+    EXPECT_TRUE(HasPersons());
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LIDE.Count"), "13");
+    // The file's buildings and other lines come with their layer, if it has any.
+    if (has("LIN_PARSLU")) {
+        EXPECT_NE(Data("LIN_PARSLU.Count"), "0");
+    }
+    for (const char* layer : {"ARE_SKP", "LIN_SKP", "ARE_KU", "TXT_KAT"})
+        EXPECT_FALSE(has(layer)) << layer;
+
+    // The groups drawn from the parcel lines fill the layers that they make.
+    EXPECT_EQ(RunParcelScript("GroupGeometry.ryn").last(), u"Operace se podařila (patrně)...");
+    EXPECT_EQ(Data("ARE_SKP.Count"), "1");
+    EXPECT_EQ(Data("LIN_SKP.Count"), "14");
+
+    // Map texts of no kind that the filter takes bring no layer; one that it takes brings it.
+    const QString texts = "&HCODEPAGE;\"UTF-8\"\r\n"
+                          "&BDPM;DPM_TYPE T10;TYPPPD_KOD N10;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;TEXT T255;"
+                          "VZTAZNY_BOD N1;UHEL N10\r\n"
+                          "&DDPM;\"TPP\";5;640060.00;1130050.00;\"jiný\";1;0\r\n%1&K\r\n";
+    Choose("Import\\43_Cadastre_Texts.ryn", shell.folder.Write("jine.vfk", texts.arg("").toUtf8()));
+    EXPECT_FALSE(has("TXT_KAT"));
+    Choose("Import\\43_Cadastre_Texts.ryn",
+           shell.folder.Write("texty.vfk",
+                              texts.arg("&DDPM;\"TPP\";1;640050.00;1130050.00;\"Na Vršku\";1;0\r\n").toUtf8()));
+    EXPECT_EQ(Data("TXT_KAT.Count"), "1");
 }
 
 TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsMissing)
