@@ -558,8 +558,8 @@ def main():
         program.quiet("the script that takes away what a map of the cadastre does not fill")
         program.save()
 
-        def require_none_made(model, what, kept=None):
-            made = [name for name in NOT_FILLED if model.named(name)]
+        def require_none_made(model, what, kept=None, filled=()):
+            made = [name for name in NOT_FILLED if name not in filled and model.named(name)]
             changed = changed_files(program.saved, kept) if kept is not None else []
             if made or changed:
                 fail("%s leaves the project %s, and changes its files %s" % (what, made, changed))
@@ -600,7 +600,10 @@ def main():
         # The map texts, and a second file of them over them: Ne leaves them, Ano replaces them.
         program.imports(TEXTS, texts)
         program.quiet("the import of the map texts " + texts)
-        check_texts(program.save(), MAP_TEXTS, "after Katastr VFK texty")
+        model = program.save()
+        check_texts(model, MAP_TEXTS, "after Katastr VFK texty")
+        # The map texts come with their layer, and with nothing else of the cadastre; nor did the drawings bring it.
+        require_none_made(model, "Katastr DGN and Katastr VFK texty", filled=("TXT_KAT",))
         program.imports(TEXTS, second_texts, (REPLACE_TEXTS, "alt+n"))
         program.quiet("the import of the map texts answered Ne")
         check_texts(program.save(), MAP_TEXTS, "after the answer Ne to Katastr VFK texty")

@@ -3,7 +3,9 @@
 task Parcely from the menu Úlohy, and its entries from the task's menu, each question answered by the keys and each
 file chosen by typing its path into the file dialog; the project saved from the menu Soubor.
 
-First the sample as it is, without parcels: the tools that need parcels say so, once, and change nothing. On it,
+First the sample without parcels, and without the layers of parcel groups and the list of the owners' persons, as
+a project from before them: the tools that need parcels say so, once, "Skupiny ve více kusech" that there are no
+groups to look at, and none changes anything or makes a layer; the import and the tools that fill them make them. On it,
 "Synchronizace s tabulkou" for the forest, with a dBase table that the test writes, gives the stand groups that its
 rows name the value of their row in a free property, and changes nothing else; a table that is not there or is cut
 short is refused whole, and a value that cannot be read stops the run at its row, told once, with the rows before
@@ -61,6 +63,16 @@ SHRUNK = {"639770.00": "639774.00", "1129870.00": "1129874.00"}
 ISLAND_NUMBER_AT = ("639775.00;1129875.00", "639777.00;1129877.00")
 ISLAND_AREA = (";100;1007", ";36;1007")
 REPLACE_GROUPS = "Skupiny z parcel nahradí skupiny parcel tohoto projektu. Pokračovat?"
+
+
+# A project from before the parcel groups and the owners' persons: their layers and list taken away.
+NO_GROUPS = """data:TElement = World.ObjectModel.DATA.VAR
+data.Layers.ARE_SKP.Free()
+data.Layers.LIN_SKP.Free()
+data.LIDE.Free()
+World.MainTool.Project.Modified = "True"
+"""
+NO_GROUP_LAYERS = ("ARE_SKP", "LIN_SKP", "LIDE")
 
 
 # What the register gives each parcel group: its recorded area in hectares.
@@ -547,11 +559,19 @@ def main():
 
         recorded = os.path.join(files, "vymery.ryn")
         open(recorded, "w", encoding="utf-8-sig").write(RECORDED_AREAS)
+        no_groups = os.path.join(files, "bez_skupin.ryn")
+        open(no_groups, "w", encoding="utf-8-sig").write(NO_GROUPS)
 
         program.start()
+        run_from_menu(screen, program.window, no_groups)
+        program.quiet("the script that takes the parcel groups' layers away")
         program.save_anyway()
 
-        # The sample has no parcels: each tool that needs them says so once, and nothing changes.
+        # The sample has no parcels: each tool that needs them says so once, and nothing changes; the search of
+        # groups in pieces has no groups to look at, and makes no layer for them.
+        program.tool("SKPPIECES")
+        program.told_exactly("Skupiny ve více kusech without parcel groups",
+                             ["Vrstva ARE_SKP nemá skupiny parcel; není co hledat."])
         program.tool("SKPFROMPAR")
         told = program.told("Skupiny z parcel without parcels")
         if told.count(NO_PARCELS) != 1 or any("Operace se podařila" in text for text in told):
@@ -568,6 +588,9 @@ def main():
         program.told_exactly("Sjednotit s parcelami without parcels",
                              ["Sjednotit s parcelami: vrstva parcel LIN_PAR je prázdná."])
         program.saved_as_before("the tools without parcels")
+        made = [name for name in NO_GROUP_LAYERS if ModelFile(program.data_file).named(name)]
+        if made:
+            fail("the tools without parcels leave the project %s" % made)
         if os.path.exists(reports) and os.listdir(reports):
             fail("Soupis parcel without parcels wrote %s" % os.listdir(reports))
 
