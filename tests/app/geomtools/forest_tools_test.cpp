@@ -411,9 +411,20 @@ TEST_F(PlanStands, TheDivisionBordersBeforeTheStandsMakeNoLayers)
     EXPECT_EQ(prompt.Texts().last(), u"Spojení hranic: posunutých konců 0");
     for (const QString& name : made)
         EXPECT_EQ(layers.FindElementName(name), nullptr) << name.toStdString();
-
-    // Once the stands are drawn, their borders are derived, and the ends joined to them.
+    // Nor do the stands drawn from a map without the groups' borders, which the tool refuses.
+    auto* borders = layers.FindElementName("LIN_DET");
+    ASSERT_NE(borders, nullptr);
+    borders->SetName("X");
     RunFile("Etc/Editor/Models/StandsFromBorders.ryn");
+    EXPECT_EQ(prompt.Texts().last(), u"Porosty z hranic skupin\r\nPovinný parametr LIN_DET chybí");
+    borders->SetName("LIN_DET");
+    for (const QString& name : made)
+        EXPECT_EQ(layers.FindElementName(name), nullptr) << name.toStdString();
+
+    // Once the stands are drawn, their borders are derived, and the ends joined to them; the layer of the division's
+    // borders comes with the division.
+    RunFile("Etc/Editor/Models/StandsFromBorders.ryn");
+    EXPECT_EQ(layers.FindElementName("LIN_HRK"), nullptr);
     RunFile("Etc/Editor/Models/DivisionBorders.ryn");
     ASSERT_NE(layers.FindElementName("LIN_HRK"), nullptr);
     EXPECT_GT(Layer("LIN_HRK").Count(), 0);
