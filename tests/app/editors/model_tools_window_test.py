@@ -343,6 +343,9 @@ def check_model_tools(kib):
     kib.tool("MODELS", "STANDSFROMBORDERS")
     kib.told_once("\"Porosty z hranic\"", "Operace se podařila (patrně)...")
     model = kib.save()
+    # The layer of the division's borders comes with "Hranice dělení", not with the stands.
+    if model.named("LIN_HRK"):
+        fail("\"Porosty z hranic\" leaves the project an empty layer LIN_HRK")
     drawn = stands(model)
     if len(drawn) != len(stand_tree_stands(model)):
         fail("\"Porosty z hranic\" drew %d stands of %d" % (len(drawn), len(stand_tree_stands(model))))
