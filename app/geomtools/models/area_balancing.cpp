@@ -44,6 +44,7 @@ KIB_PUBLISH(TVyrovnani_ZAK_DET, "t_LHCUtils")
     p.Field("FillVymeraByPlocha", &Self::FFillVymeraByPlocha);
     p.Field("ByGeometry", &Self::FByGeometry);
     p.Computed("OE", &Self::GetOE).Public();
+    p.Field("Stands", &Self::FStands).Public().NotStored();
 }
 
 TRectEntity* TVyrovnani_ZAK_DET::GetOE()
@@ -70,6 +71,7 @@ bool TVyrovnani_ZAK_DET::IsOff(double drawn, double fixedHectares)
 
 void TVyrovnani_ZAK_DET::DoIt()
 {
+    FStands = 0;
     auto* model = As<Tgis_ForestModel>(GetInput());
     if (!model)
         return;
@@ -91,6 +93,7 @@ void TVyrovnani_ZAK_DET::DoIt()
                         SetProgressText("vyrovnání:" + unit->GetName() + "-" + compartments[c]->GetName() + "-" +
                                         sub->GetName() + "-" + stand->GetName());
                         Pump();
+                        ++FStands;
                         if (FByGeometry)
                             ProcessPorostByGeometry(*stand);
                         else

@@ -28,6 +28,8 @@ public:
     int FaDigit = 0;
     bool FFillVymeraByPlocha = false;
     bool FByGeometry = false;
+    /// The stands that the last run balanced: none tells a model with nothing to balance.
+    int FStands = 0;
 
 private:
     /// Steps shared by both ways: shares V over the parts, then the remainder over the six largest.

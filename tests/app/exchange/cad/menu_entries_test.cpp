@@ -536,6 +536,67 @@ TEST_F(ExchangeMenus, TheCadastreIntoAProjectWithoutItsLayersMakesOnlyWhatItFill
     EXPECT_EQ(Data("TXT_KAT.Count"), "1");
 }
 
+// A project from elsewhere may lack the forest model LHC, or hold something else under its name: the tools of the
+// task Lesní model and the parcel list name it under their title before they ask anything, and change nothing.
+TEST_F(ExchangeMenus, ForestToolsWithoutTheForestModelSaySoAndChangeNothing)
+{
+    ImportCadastre();
+    const auto models = [&](const QString& script) { return RunParcelScript("..\\Models\\" + script); };
+    const QString layers = LayerNames();
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced);
+        shell.Script("d:TElement = World.ObjectModel.DATA.VAR\nd.ElementToFree = d.LHC.VAR");
+        if (replaced)
+            FindZarnoEntity(shell.world, "World.ObjectModel.DATA")->Add<TOwnerEntity>()->SetName("LHC");
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        for (const auto& [script, title] : {std::pair{"Balance.ryn", "Vyrovnání výměr"},
+                                            std::pair{"CleanUp.ryn", "Vyčistit model LHC"},
+                                            std::pair{"Connection.ryn", "Propojení DET a ZAK"},
+                                            std::pair{"StandsFromBorders.ryn", "Porosty z hranic"}})
+            EXPECT_EQ(models(script), QStringList{QString(title) + ": chybí lesní model LHC; nic se nezměnilo."})
+                << script;
+        // Asked nothing: a queued answer would have been taken.
+        EXPECT_EQ(RunParcelScript("List.ryn"),
+                  QStringList{"Soupis parcel: chybí lesní model LHC; soupis nebyl sestaven."});
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+        EXPECT_EQ(LayerNames(), layers) << "no layer of stands made";
+    }
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.LHC._ClassName"), "TOwnerEntity");
+}
+
+// The tools of the forest model without the layers of the stand groups: those that need the groups' borders name
+// the layer and make no layers of stands, the cleaning of the model puts the names right without the groups' areas.
+TEST_F(ExchangeMenus, ForestToolsWithoutTheGroupsLayersSayWhichOrDoWithout)
+{
+    const QString layers = LayerNames();
+    shell.Script("l:TElement = World.ObjectModel.DATA.Layers.VAR\nl.ElementToFree = l.LIN_DET.VAR\n"
+                 "l.ElementToFree = l.ARE_DET.VAR");
+    const QString without = LayerNames();
+    ASSERT_NE(without, layers);
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    for (const auto& [script, title] :
+         {std::pair{"StandsFromBorders.ryn", "Porosty z hranic"}, std::pair{"JoinBoundaries.ryn", "Spojení hranic"}})
+        EXPECT_EQ(RunParcelScript("..\\Models\\" + QString(script)),
+                  QStringList{QString(title) + ": chybí vrstva LIN_DET; nic se nezměnilo."})
+            << script;
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+    EXPECT_EQ(LayerNames(), without);
+    EXPECT_EQ(RunParcelScript("..\\Models\\CleanUp.ryn"),
+              QStringList{"V modelu LHC bylo odstraněno 0 duplicit a myšmašů a 0 prázdných jednotek"});
+}
+
+// A forest model without stands has nothing to balance: told so, not ended without a word.
+TEST_F(ExchangeMenus, BalancingAForestModelWithoutStandsSaysSo)
+{
+    const auto balance = [&] { return RunParcelScript("..\\Models\\Balance.ryn"); };
+    ASSERT_EQ(balance().value(0).left(39), "Porostů mimo toleranci nebo bez skupin:");
+    shell.Script("World.ObjectModel.DATA.LHC.FreeAll()");
+    ASSERT_EQ(shell.Script("World.ObjectModel.DATA.LHC.Count"), "0");
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    EXPECT_EQ(balance(), QStringList{"Vyrovnání výměr: lesní model nemá žádné porosty; nic se nezměnilo."});
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+}
+
 TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsMissing)
 {
     ImportCadastre();
