@@ -20,7 +20,8 @@ count. With the names of ARE_PAR and LIN_PAR swapped, "Kontrola skupin" tells th
 without the parcel model, it and "Průzkum skupin" tell that they have not checked. With the names of ARE_DET and
 LIN_PAR swapped, "Propojit les a parcely" finds no stand groups, and with the parcel lines named ARE_ZAK, "Propojit
 porosty a parcely" no stands. "Skupiny ve více kusech" and "Parcely podle přesnosti" tell a layer without groups or
-parts, empty or holding the parcel lines, as one with nothing to look at; without the parcel model, the model tools
+parts, empty or holding the parcel lines, as one with nothing to look at, and "Parcely podle přesnosti" so the
+stand groups under the name of the parcel lines, leaving none of the parts that it found before selected; without the parcel model, the model tools
 and "Soupis parcel" name it and change nothing.
 
 The model tools are judged in the saved data file: the upgrade of a current model, and of one made older, keeps
@@ -445,6 +446,13 @@ def main():
                       parts(4, 8, 12), ["0"])
         program.found("PARACCURACY", ["Parcely s hranicí přesnosti 3: nalezeno 13, viz protokol"],
                       parts(1, 2, 3, 4, 5, 6, -7, 7, 8, 9, 10, 11, 12), ["3"])
+        # With the stand groups under the name of the parcel lines there is no line to look at: told so before the
+        # question, and the parts found before are no longer selected.
+        run_from_menu(screen, program.window, swap_groups)
+        program.quiet("the script that swaps the names of ARE_DET and LIN_PAR")
+        program.found("PARACCURACY", ["Vrstva LIN_PAR nemá linie parcel; není co hledat."], [])
+        run_from_menu(screen, program.window, swap_groups)
+        program.quiet("the script that swaps the names back")
         program.found("PARACCURACY", ["Parcely s hranicí přesnosti 1: nalezeno 0, viz protokol"], [], ["1"])
         program.saved_as_before("the checks")
         # With the parcel lines under the name of the groups' layer, or of the parts', the searches find nothing

@@ -597,6 +597,37 @@ TEST_F(ExchangeMenus, BalancingAForestModelWithoutStandsSaysSo)
     EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
 }
 
+// Parcely podle přesnosti looks only at the parcel lines of LIN_PAR: a layer of that name without them has nothing
+// to look at, and one that holds other things too is told as not looked at whole. A search refused leaves none of
+// the parts that it found before selected.
+TEST_F(ExchangeMenus, ParcelsByAccuracySayWhatTheyCouldNotLookAt)
+{
+    ImportCadastre();
+    // What it tells after its question.
+    const auto accuracy = [&] {
+        shell.prompt.QueueText("3");
+        return RunParcelScript("Accuracy.ryn").value(1);
+    };
+    const QString whole = accuracy();
+    ASSERT_TRUE(whole.startsWith("Parcely s hranicí přesnosti 3: nalezeno ")) << whole.toStdString();
+    ASSERT_NE(shell.Script("World.WorkPlace.Selection.Count"), "0");
+    const QString swap = "l:TElement = World.ObjectModel.DATA.Layers.VAR\nr:TElement = l.%1\nr.Name = \"X\"\n"
+                         "r = l.%2\nr.Name = \"%1\"\nr = l.X\nr.Name = \"%2\"";
+    shell.Script(swap.arg("LIN_PAR", "ARE_DET"));
+    // Refused before the question.
+    EXPECT_EQ(RunParcelScript("Accuracy.ryn"), QStringList{"Vrstva LIN_PAR nemá linie parcel; není co hledat."});
+    EXPECT_EQ(shell.Script("World.WorkPlace.Selection.Count"), "0");
+    shell.Script(swap.arg("LIN_PAR", "ARE_DET"));
+    // A part among the lines: the lines are looked at, the part is not.
+    auto* lines = As<TEntity>(FindZarnoEntity(shell.world, "World.ObjectModel.DATA.Layers.LIN_PAR"));
+    TElement* part = As<TEntity>(FindZarnoEntity(shell.world, "World.ObjectModel.DATA.Layers.ARE_PAR"))->Get(0);
+    lines->AddElement(part);
+    EXPECT_EQ(accuracy(), whole + "; nezkontrolováno celé, vrstva LIN_PAR neobsahuje jen linie parcel, ale i "
+                                  "Tgis_ParcelaCast");
+    lines->RemoveElement(part);
+    EXPECT_EQ(accuracy(), whole);
+}
+
 TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsMissing)
 {
     ImportCadastre();
