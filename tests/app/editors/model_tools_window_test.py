@@ -19,9 +19,11 @@ Each tool is judged in the data file saved after it, read from its documented fo
 - "Hranice dělení" on a map without the stands' lines says once what must come first, and does not run;
 - "Porosty z hranic" draws each stand over exactly its groups, "Propojení DET a ZAK" (answered Ne to showing its
   list) and "Vyčistit model LHC" leave a sound forest model as it was (with the names of ARE_DET and LIN_DET
-  swapped, "Propojení DET a ZAK" and "1. vegetační stupeň" tell that the map has no stand groups), and "Vyrovnání
-  výměr", once the program has given the stands recorded areas by data/recorded_areas.ryn, shares each stand's
-  area out over its groups so that they add up to it, and lists the one stand drawn far off its area;
+  swapped, "Propojení DET a ZAK" and "1. vegetační stupeň" tell that the map has no stand groups; with the forest
+  model under another name, "Vyrovnání výměr", "Vyčistit model LHC", "Propojení DET a ZAK" and "Porosty z hranic"
+  name it and change nothing), and "Vyrovnání výměr", once the program has given the stands recorded areas by
+  data/recorded_areas.ryn, shares each stand's area out over its groups so that they add up to it, and lists the
+  one stand drawn far off its area;
 - "Hranice dělení" then derives the borders of sub-compartments, compartments and the forest on the stands' lines,
   "Spojení hranic" moves no end that meets already, and "1. vegetační stupeň" tells the areas that it made.
 At the end the program is closed after a tool without saving: Ne leaves the project's files as they were saved.
@@ -46,6 +48,7 @@ SCREEN = (1600, 1000)
 PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_model_faults.ryn")
 RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/recorded_areas.ryn")
 SWAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/swap_stand_groups_with_lines.ryn")
+HIDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/hide_forest_model.ryn")
 FOREIGN_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_foreign_area_line.ryn")
 FOREIGN_REMOVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/remove_foreign_area_line.ryn")
 PLANTED = {"Nula": 2, "KusA": 2, "KusB": 3, "Klikata": 5, "Slucka": 2, "Cesta": 2}
@@ -383,6 +386,7 @@ def check_model_tools(kib):
     model = kib.save()
     if stand_tree(model) != tree:
         fail("\"Propojení DET a ZAK\" or \"Vyčistit model LHC\" moved stand groups of a sound model")
+    check_without_forest_model(kib, model)
 
     run_from_menu(kib.screen, kib.window, RECORDER)
     if said(told(kib.screen, "the recorded areas")) != "RECORDED %d" % len(drawn):
@@ -405,6 +409,23 @@ def check_model_tools(kib):
                 fail("\"Vyrovnání výměr\" gives a group of %.1f m² of the stand %s (%.2f ha of %.1f m²) %.2f ha"
                      % (part_area, name, recorded, area, part_recorded))
     check_division(kib)
+
+
+def check_without_forest_model(kib, model):
+    """With the forest model under another name, as a project from elsewhere may lack it, each tool of the model
+    names it under its title before it does anything, and changes nothing."""
+    run_from_menu(kib.screen, kib.window, HIDER)
+    kib.quiet("the script that names the forest model otherwise")
+    for entry, title in (("BALANCE", "Vyrovnání výměr"), ("FORESTCLEANUP", "Vyčistit model LHC"),
+                         ("DETZAK", "Propojení DET a ZAK"), ("STANDSFROMBORDERS", "Porosty z hranic")):
+        kib.tool("MODELS", entry)
+        kib.told_once("\"%s\" without the forest model" % title, "%s: chybí lesní model LHC; nic se nezměnilo." % title)
+    kib.require_unsaved_kept("the tools of the forest model without it")
+    run_from_menu(kib.screen, kib.window, HIDER)
+    kib.quiet("the script that names the forest model back")
+    now = kib.save()
+    if stand_tree(now) != stand_tree(model) or groups(now) != groups(model) or stands(now) != stands(model):
+        fail("the tools of the forest model without it changed the stands or their groups")
 
 
 def kinds(model, layer):

@@ -20,7 +20,8 @@ and nothing else there, and run again asks before it replaces the groups, Ne kee
 each group fixed areas that add up to the group's share, computed here from the drawings; "Ostrůvky parcel" finds
 the island and only it, which "Uložit vybrané parcely" then saves as a data file that holds exactly that parcel;
 "Připojit parcely projektu" joins that file back without a second part; "Soupis parcel" as an HTML table lists every
-parcel once, and so does its workbook, read by LibreOffice, whose row SUMA adds up their areas. Last, "Sjednotit s parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay
+parcel once, and so does its workbook, read by LibreOffice, whose row SUMA adds up their areas; with the forest
+model under another name the list names the model before its questions and writes nothing. Last, "Sjednotit s parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay
 as they were, and every vertex that a stand border gained is a parcel border's, within the distance given; without
 parcels it says that LIN_PAR is empty.
 
@@ -561,6 +562,9 @@ def main():
         open(recorded, "w", encoding="utf-8-sig").write(RECORDED_AREAS)
         no_groups = os.path.join(files, "bez_skupin.ryn")
         open(no_groups, "w", encoding="utf-8-sig").write(NO_GROUPS)
+        # Gives the forest model another name, as a project from elsewhere may lack it; run again, names it back.
+        hide = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                             "../editors/data/hide_forest_model.ryn"))
 
         program.start()
         run_from_menu(screen, program.window, no_groups)
@@ -779,6 +783,17 @@ def main():
             fail("Soupis parcel into a folder that nobody may change changed %s" % changed_files(folder_files(reports),
                                                                                                    left))
         program.saved_as_before("Soupis parcel into a folder that nobody may change")
+        # With the forest model under another name the list names it before its questions and writes nothing.
+        run_from_menu(screen, program.window, hide)
+        program.quiet("the script that names the forest model otherwise")
+        program.tool("PARLIST")
+        program.told_exactly("Soupis parcel without the forest model",
+                             ["Soupis parcel: chybí lesní model LHC; soupis nebyl sestaven."])
+        if folder_files(reports) != left:
+            fail("Soupis parcel without the forest model changed %s" % changed_files(folder_files(reports), left))
+        run_from_menu(screen, program.window, hide)
+        program.quiet("the script that names the forest model back")
+        program.saved_as_before("Soupis parcel without the forest model")
 
         # The stand borders pulled onto the parcel borders: the parcel borders stay, and a stand border's vertex
         # that moved went onto a parcel border's vertex no further than the distance given.
