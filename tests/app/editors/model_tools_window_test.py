@@ -419,7 +419,8 @@ def check_without_forest_model(kib, model):
     for entry, title in (("BALANCE", "Vyrovnání výměr"), ("FORESTCLEANUP", "Vyčistit model LHC"),
                          ("DETZAK", "Propojení DET a ZAK"), ("STANDSFROMBORDERS", "Porosty z hranic")):
         kib.tool("MODELS", entry)
-        kib.told_once("\"%s\" without the forest model" % title, "%s: chybí lesní model LHC; nic se nezměnilo." % title)
+        kib.told_once("\"%s\" without the forest model" % title,
+                      "%s: chybí lesní model LHC; nic se nezměnilo." % title)
     kib.require_unsaved_kept("the tools of the forest model without it")
     run_from_menu(kib.screen, kib.window, HIDER)
     kib.quiet("the script that names the forest model back")

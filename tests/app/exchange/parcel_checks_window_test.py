@@ -21,8 +21,8 @@ without the parcel model, it and "Průzkum skupin" tell that they have not check
 LIN_PAR swapped, "Propojit les a parcely" finds no stand groups, and with the parcel lines named ARE_ZAK, "Propojit
 porosty a parcely" no stands. "Skupiny ve více kusech" and "Parcely podle přesnosti" tell a layer without groups or
 parts, empty or holding the parcel lines, as one with nothing to look at, and "Parcely podle přesnosti" so the
-stand groups under the name of the parcel lines, leaving none of the parts that it found before selected; without the parcel model, the model tools
-and "Soupis parcel" name it and change nothing.
+stand groups under the name of the parcel lines, leaving none of the parts that it found before selected; without
+the parcel model, the model tools and "Soupis parcel" name it and change nothing.
 
 The model tools are judged in the saved data file: the upgrade of a current model, and of one made older, keeps
 every element; "Odstranit parcely barvy" takes exactly the parcels of the colour, with the parcel lines that no

@@ -21,9 +21,10 @@ each group fixed areas that add up to the group's share, computed here from the 
 the island and only it, which "Uložit vybrané parcely" then saves as a data file that holds exactly that parcel;
 "Připojit parcely projektu" joins that file back without a second part; "Soupis parcel" as an HTML table lists every
 parcel once, and so does its workbook, read by LibreOffice, whose row SUMA adds up their areas; with the forest
-model under another name the list names the model before its questions and writes nothing. Last, "Sjednotit s parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay
-as they were, and every vertex that a stand border gained is a parcel border's, within the distance given; without
-parcels it says that LIN_PAR is empty.
+model under another name the list names the model before its questions and writes nothing. Last, "Sjednotit s
+parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay as they were, and every vertex
+that a stand border gained is a parcel border's, within the distance given; without parcels it says that LIN_PAR
+is empty.
 
 Every question answered Storno (Escape) stops its tool: nothing more is asked, and the data file saved after it is
 the one saved before, byte for byte. An output that cannot be written, into a folder that nobody may change or onto

@@ -94,6 +94,11 @@ TEST_F(ForestTools, BalancingListsStandsWithoutShapesOrGroups)
     balance->DoIt();
     EXPECT_EQ(balance->GetOE()->Count(), 2);
     EXPECT_DOUBLE_EQ(Shares(*stand)[0], 1.0);
+    // Both stands were walked, also the one without groups; a run over an empty model walks none.
+    EXPECT_EQ(balance->FStands, 2);
+    forest->FreeAll();
+    balance->DoIt();
+    EXPECT_EQ(balance->FStands, 0);
 }
 
 TEST_F(ForestTools, MishMashNormalisesNamesAndMergesDuplicates)
