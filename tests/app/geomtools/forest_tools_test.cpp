@@ -416,12 +416,12 @@ TEST_F(PlanStands, TheDivisionBordersBeforeTheStandsMakeNoLayers)
     EXPECT_EQ(prompt.Texts().last(), u"Spojení hranic: posunutých konců 0");
     for (const QString& name : made)
         EXPECT_EQ(layers.FindElementName(name), nullptr) << name.toStdString();
-    // Nor do the stands drawn from a map without the groups' borders, which the tool refuses.
+    // Nor do the stands drawn from a map without the groups' borders, which is told before anything is made.
     auto* borders = layers.FindElementName("LIN_DET");
     ASSERT_NE(borders, nullptr);
     borders->SetName("X");
     RunFile("Etc/Editor/Models/StandsFromBorders.ryn");
-    EXPECT_EQ(prompt.Texts().last(), u"Porosty z hranic skupin\r\nPovinný parametr LIN_DET chybí");
+    EXPECT_EQ(prompt.Texts().last(), u"Porosty z hranic: chybí vrstva LIN_DET; nic se nezměnilo.");
     borders->SetName("LIN_DET");
     for (const QString& name : made)
         EXPECT_EQ(layers.FindElementName(name), nullptr) << name.toStdString();
