@@ -21,7 +21,9 @@ constexpr std::array kReasons{
     Reason{EROFS, "Disk je jen pro čtení"},
     Reason{ENOSPC, "Na disku není dost místa"},
     Reason{EDQUOT, "Na disku není dost místa"},
-    Reason{EFBIG, "Na disku není dost místa"},
+    // A file beyond what the file system allows for one file (4 GB on a memory stick's FAT32): room freed on the
+    // disk would not help.
+    Reason{EFBIG, "Soubor je pro souborový systém příliš velký"},
     Reason{ENOENT, "Soubor nebo složka neexistuje"},
     Reason{ENOTDIR, "Část cesty není složka"},
     Reason{EISDIR, "Je to složka"},

@@ -37,10 +37,11 @@ namespace {
 
 [[noreturn]] void FailWriting(const QString& path, const QString& reason)
 {
-    // When only a part of a block has fitted, Qt knows no reason.
-    const bool full = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+    // When only a part of a block has fitted, Qt knows no reason: the system's error number tells it.
+    const int error = errno;
+    const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
     throw FileError(
-        QString("Nelze zapsat soubor \"%1\": %2").arg(path, full ? FileErrorReason(ENOSPC) : FileErrorReason(reason)));
+        QString("Nelze zapsat soubor \"%1\": %2").arg(path, full ? FileErrorReason(error) : FileErrorReason(reason)));
 }
 
 [[noreturn]] void FailWriting(const QFileDevice& file)

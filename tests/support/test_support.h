@@ -69,7 +69,7 @@ private:
 };
 
 /// While it lives, no file of this process grows beyond a few bytes, and a write beyond them fails as on a
-/// full disk.
+/// full disk, with the error of a file too large for its file system.
 class FullDisk {
 public:
     explicit FullDisk(unsigned long long bytesLeft = 10);

@@ -299,7 +299,7 @@ TEST_F(NetworkTools, ADownloadOntoAFullDiskEndsAndSaysSo)
     EXPECT_TRUE(stream.StillSending()) << "the download went on after the disk was full";
     EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files), QStringList{"a.txt"});
-    EXPECT_THAT(prompt.Texts().join('|').toStdString(), HasSubstr("Na disku není dost místa"));
+    EXPECT_THAT(prompt.Texts().join('|').toStdString(), HasSubstr("Soubor je pro souborový systém příliš velký"));
 }
 
 TEST_F(NetworkTools, APostsAnswerLongerThanAScriptsTextMayHoldIsRefusedBeforeItIsTakenIn)

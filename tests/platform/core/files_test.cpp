@@ -423,6 +423,27 @@ TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
     EXPECT_EQ(ReadBytes(path), "old");
 }
 
+/// A file beyond the largest that its file system allows (4 GB on a memory stick's FAT32, here the process's limit of
+/// a file's size) is told as such: the disk is not full, and freeing room on it would not help.
+TEST(SafeFile, AFileTooLargeForItsFileSystemIsNotToldAsAFullDisk)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("plan.zrn", "old");
+    QString told;
+    {
+        const test::FullDisk limited;
+        try {
+            WriteFileSafely(path, QByteArray(100, 'x'));
+        } catch (const FileError& error) {
+            told = error.Text();
+        }
+    }
+    EXPECT_EQ(told, "Nelze zapsat soubor \"" + path + "\": Soubor je pro souborový systém příliš velký");
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_EQ(FileErrorReason(QString("File too large")), "Soubor je pro souborový systém příliš velký");
+    EXPECT_EQ(FileErrorReason(QString("No space left on device")), "Na disku není dost místa");
+}
+
 /// The planner reads why a file could not be written or read in Czech, whatever the system's language: a folder
 /// that refuses writing, a file that is not there, a name that is a folder.
 TEST(SafeFile, FileErrorsAreToldInCzech)
