@@ -23,6 +23,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -532,6 +533,59 @@ void FileAside::PutInPlace()
     path_.clear();
     close(std::exchange(handle_, -1));
     RemoveWhatEndedWritesLeftOf(target_);
+}
+
+QString MakeFolderAside(const QString& path)
+{
+    const QString resolved = ResolvePath(path);
+    for (;;) {
+        const QString made = AsideName(resolved);
+        if (mkdir(Native(made).constData(), 0777) == 0)
+            return made;
+        if (errno != EEXIST)
+            throw FileError(QString("Nelze vytvořit složku \"%1\": %2").arg(made, FileErrorReason(errno)));
+    }
+}
+
+QStringList FoldersAside(const QString& path)
+{
+    const QFileInfo resolved(ResolvePath(path));
+    QStringList folders;
+    for (const QString& name : resolved.dir().entryList({resolved.fileName() + kLeftMark + "??????"},
+                                                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (IsLeftBySafeWrite(name))
+            folders.append(name);
+    return folders;
+}
+
+FolderHold::FolderHold(const QString& path, Waiting waiting)
+    : handle_(open(Native(ResolvePath(path)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+{
+    if (handle_ < 0)
+        return;
+    const int how = LOCK_EX | (waiting == Waiting::No ? LOCK_NB : 0);
+    int locked;
+    do
+        locked = flock(handle_, how);
+    while (locked != 0 && errno == EINTR);
+    holds_ = locked == 0;
+}
+
+FolderHold::~FolderHold()
+{
+    if (handle_ >= 0)
+        close(handle_);
+}
+
+std::optional<bool> FolderInUse(const QString& path)
+{
+    const int handle = open(Native(ResolvePath(path)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        return errno == ENOENT ? std::optional(false) : std::nullopt;
+    const auto closeHandle = qScopeGuard([&] { close(handle); });
+    if (flock(handle, LOCK_EX | LOCK_NB) == 0)
+        return false;
+    return errno == EWOULDBLOCK ? std::optional(true) : std::nullopt;
 }
 
 void RemoveLeftBySafeWrite(const QString& path)

@@ -143,6 +143,33 @@ private:
     QString path_;
     int handle_ = -1;
 };
+/// Makes a new folder of the program's own beside `path`, under the safe write's mark after its name (the name of
+/// `path` and ".~kib-" with six letters or digits), and answers its full path: several programs that make one
+/// beside the same path each get their own. Throws FileError.
+QString MakeFolderAside(const QString& path);
+/// The names of the folders that MakeFolderAside made beside `path`, whoever made them and whether or not they are
+/// in use (FolderInUse).
+QStringList FoldersAside(const QString& path);
+/// Holds a folder while it lives: a folder of the program's own, so that another program that comes upon it knows it
+/// in use (FolderInUse) and leaves it alone, or a folder whose files one program at a time may move, when the hold
+/// waits until the program before has let go. A disk that keeps no locks holds nothing: Holds then answers false.
+class FolderHold {
+public:
+    enum class Waiting { No, UntilFree };
+    explicit FolderHold(const QString& path, Waiting waiting = Waiting::No);
+    ~FolderHold();
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+    bool Holds() const { return holds_; }
+
+private:
+    int handle_;
+    bool holds_ = false;
+};
+/// Whether a program holds the folder (FolderHold); nothing where the disk cannot tell. False for a folder that is
+/// not there.
+std::optional<bool> FolderInUse(const QString& path);
 /// One file that LeftBySafeWrites listed; nothing where its write has meanwhile put it in place.
 void RemoveLeftBySafeWrite(const QString& path);
 /// A file that earlier versions of the program wrote beside its target under a fixed name, and that a program ended

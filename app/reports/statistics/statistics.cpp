@@ -28,7 +28,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <optional>
 
 namespace kib {
 namespace {
@@ -533,21 +535,68 @@ void ClearAway(const QString& folder)
     }
 }
 
+/// The folders in which a run puts its new tables (`.zapisovane`) and the old ones that they replace
+/// (`.nahrazovane`): each run makes its own beside the folder of results, so that two runs into one folder, in two
+/// programs or two windows, keep apart. Earlier versions used these names themselves.
+const QString kWritten = QStringLiteral(".zapisovane");
+const QString kReplaced = QStringLiteral(".nahrazovane");
+
+/// The folders of that name that runs made in the folder, under the fixed name of earlier versions too.
+QStringList FoldersOfRuns(const QString& folder, const QString& name)
+{
+    QStringList folders;
+    const QString fixed = JoinPath(folder, name);
+    if (QFileInfo(ResolvePath(fixed)).exists() || QFileInfo(ResolvePath(fixed)).isSymLink())
+        folders.append(fixed);
+    for (const QString& aside : FoldersAside(fixed))
+        folders.append(JoinPath(folder, aside));
+    return folders;
+}
+
+/// What runs that ended before they were done left in the folder, while this run holds it (`told`: the disk can tell
+/// whether a folder is held). Their new tables go. Their old tables come back into the folder over what stood
+/// there in their place, as the planner would put them back by hand, and their folder goes; old tables that will
+/// not come back keep every table where it is until the planner has put them back. On a disk that cannot tell a
+/// run that ended from one in flight, old tables left are only told.
+void TidyAfterEndedRuns(const QString& folder, bool told)
+{
+    // No run makes a link in these names, so none holds tables of ours: it goes unlooked into.
+    const auto isLink = [](const QString& path) { return QFileInfo(ResolvePath(path)).isSymLink(); };
+    for (const QString& written : FoldersOfRuns(folder, kWritten))
+        if (isLink(written) || (told && FolderInUse(written) == false))
+            ClearAway(written);
+    for (const QString& replaced : FoldersOfRuns(folder, kReplaced)) {
+        if (isLink(replaced)) {
+            ClearAway(replaced);
+            continue;
+        }
+        if (told)
+            for (const QString& name : EntriesOf(replaced)) {
+                const QFileInfo file(JoinPath(ResolvePath(replaced), name));
+                std::error_code failed;
+                if (file.isFile() && !file.isSymLink())
+                    std::filesystem::rename(file.filesystemFilePath(),
+                                            QFileInfo(JoinPath(ResolvePath(folder), name)).filesystemFilePath(),
+                                            failed);
+            }
+        if (const QStringList kept = EntriesOf(replaced);
+            !kept.isEmpty())
+            throw Error("Ve složce " + replaced + " zůstaly tabulky, které se při minulém ukládání nepodařilo vrátit "
+                        "na místo (" + kept.join(", ") + "). Vraťte je do složky " + folder +
+                        " a složku smažte; výsledky nebyly uloženy.");
+        ClearAway(replaced);
+    }
+}
+
 /// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
 /// come back when any file cannot be moved, so that one table that cannot be replaced leaves all as they
 /// were. Each new file keeps the access rights of the old file of its name. Old files that cannot come back
-/// stay in their folder, which the failure names, and no later run deletes them.
+/// stay in their folder, which the failure names, and the next run puts them back. One run at a time moves tables
+/// in the folder: another waits until this one is done.
 void PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
 {
-    const QString replaced = JoinPath(folder, ".nahrazovane");
-    // No run makes a link there, so none holds tables of ours: it goes unlooked into.
-    if (QFileInfo(ResolvePath(replaced)).isSymLink())
-        ClearAway(replaced);
-    if (const QStringList kept = EntriesOf(replaced);
-        !kept.isEmpty())
-        throw Error("Ve složce " + replaced + " zůstaly tabulky, které se při minulém ukládání nepodařilo vrátit na "
-                    "místo (" + kept.join(", ") + "). Vraťte je do složky " + folder +
-                    " a složku smažte; výsledky nebyly uloženy.");
+    const FolderHold moving(folder, FolderHold::Waiting::UntilFree);
+    TidyAfterEndedRuns(folder, moving.Holds());
     const QHash<QString, QFileInfoList> old = TableFilesIn(folder);
     const QHash<QString, QFileInfoList> made = TableFilesIn(aside);
     for (const QString& table : tables)
@@ -559,9 +608,12 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
             for (const QFileInfo& former : old.value(table.toCaseFolded()))
                 if (former.fileName().compare(file.fileName(), Qt::CaseInsensitive) == 0)
                     TakeAccessRightsOf(former.filePath(), file.filePath());
-    ClearAway(replaced);
-    if (!QDir().mkpath(replaced))
-        throw Error("Složku " + replaced + " nelze vytvořit.");
+    QString replaced;
+    try {
+        replaced = MakeFolderAside(JoinPath(folder, kReplaced));
+    } catch (const FileError&) {
+        throw Error("Složku " + JoinPath(folder, kReplaced) + " nelze vytvořit.");
+    }
     // Each move done, as where the file went and where it came from, to be undone in reverse.
     std::vector<std::pair<QString, QString>> moves;
     // Old files that cannot be put back are told, and stay where they went.
@@ -594,6 +646,26 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
     ClearAway(replaced);
 }
 
+/// The folder into which a run writes its new tables, held while the run lives. It is made where no other run
+/// moves tables, after what ended runs left is tidied away.
+struct WrittenAside {
+    explicit WrittenAside(const QString& folder)
+    {
+        const FolderHold moving(folder, FolderHold::Waiting::UntilFree);
+        TidyAfterEndedRuns(folder, moving.Holds());
+        try {
+            path = MakeFolderAside(JoinPath(folder, kWritten));
+        } catch (const FileError&) {
+            throw Error("Složku " + JoinPath(folder, kWritten) + " nelze vytvořit.");
+        }
+        hold.emplace(path);
+    }
+    ~WrittenAside() { ClearAway(path); }
+
+    QString path;
+    std::optional<FolderHold> hold;
+};
+
 void UlozVypocty(TLesniCelek& unit)
 {
     RunGuard guard;
@@ -604,12 +676,12 @@ void UlozVypocty(TLesniCelek& unit)
     const bool paradox = voq97 || unit.FJakBylNacten == kLoadedAsVoq98;
     const bool dbase = unit.GetTypDatLHP() == TTypDatLHP::DBlite;
     const QString folder = ResultFolder(unit);
-    const QString aside = JoinPath(folder, ".zapisovane");
     if ((paradox || dbase) && !QDir().mkpath(folder))
         throw Error("Složku " + folder + " nelze vytvořit.");
-    ClearAway(aside);
-    if ((paradox || dbase) && !QDir().mkpath(aside))
-        throw Error("Složku " + aside + " nelze vytvořit.");
+    std::optional<WrittenAside> written_aside;
+    if (paradox || dbase)
+        written_aside.emplace(folder);
+    const QString aside = written_aside ? written_aside->path : QString();
     QStringList written;
     QStringList lacking;
     QStringList cut;
@@ -634,12 +706,13 @@ void UlozVypocty(TLesniCelek& unit)
             }
             ZobrazStav(step.after, status);
         }
-        PutInPlace(aside, folder, written);
+        if (written_aside)
+            PutInPlace(aside, folder, written);
     } catch (...) {
-        ClearAway(aside);
+        written_aside.reset();
         throw;
     }
-    ClearAway(aside);
+    written_aside.reset();
     if (!lacking.isEmpty())
         ShowMessage("Tato podoba plánu nemá tabulky " + lacking.join(", ") + "; nebyly uloženy.");
     // The tables' widths are those of their readers; a text that does not fit is cut, and said.

@@ -17,7 +17,8 @@ there as they were: the care plan of a plan kept in SQLite; every report into a 
 workbook that cannot be replaced, while the others are made; the statistics over a result table that a colleague
 shares read-only, which keep every table (tables written over ones of narrowed rights keep those rights); the
 statistics while the folder of results turns read-only once their first table is in place, whose old tables cannot
-come back and must stay in .nahrazovane, told, and be kept by the next run, which saves nothing; the reports of a project without a plan
+come back and must stay in the run's own .nahrazovane.~kib-…, told, and be kept by the next run while the folder
+stays read-only, which saves nothing, and put back by the run after it; the reports of a project without a plan
 (`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run.
 Links to a colleague's folder where a run puts its tables aside (.zapisovane, .nahrazovane) go, and what they
 lead to stays. A plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
@@ -421,28 +422,38 @@ def waits_at_pipes_are_seen():
         shutil.rmtree(folder)
 
 
+def folders_aside(results, name):
+    """The folders in which runs put tables aside under `name` (".zapisovane", ".nahrazovane"): each run's own."""
+    return sorted(entry for entry in os.listdir(results)
+                  if entry.startswith(name) and os.path.isdir(os.path.join(results, entry)))
+
+
 def tables_that_cannot_come_back(screen, folder, environment, rows, results):
     """The statistics while the folder of results turns read-only once the first new table is in place, as a share
     that its server takes back: the old tables cannot come back. Each file moved into place is noted in a pipe
     (KIB_RENAME_LOG), whose opening waits for the test; there, once the old tables are aside, the test makes the
-    folder immutable. The old tables must stay in .nahrazovane, told, and the next run must keep them and save
-    nothing. The test then puts them back itself."""
+    folder immutable. The old tables must stay in the run's own folder .nahrazovane.~kib-…, told; the next run,
+    while the folder is still immutable, must keep them and save nothing; the run after it, with the folder open
+    again, puts them back and saves."""
     if not waits_at_pipes_are_seen():
         print("(this machine does not show where a thread waits: tables that cannot come back are not tried)")
         return
-    aside = os.path.join(results, ".nahrazovane")
     notes = os.path.join(tempfile.mkdtemp(prefix="kib-moves-"), "moves")
     os.mkfifo(notes)
     before = fingerprints(results)
     taken = []
     ended = threading.Event()
 
+    def aside():
+        made = folders_aside(results, ".nahrazovane.~kib-")
+        return os.path.join(results, made[0]) if made else None
+
     def watch():
         while not ended.is_set():
             if not waiting_at_a_pipe(os.path.join(folder, "KIB")):
                 time.sleep(0.002)
                 continue
-            if not taken and os.path.isdir(aside) and os.listdir(aside):
+            if not taken and aside() and os.listdir(aside()):
                 taken.append(immutable(results, True))
             with open(notes, "rb") as pipe:
                 pipe.read()
@@ -453,30 +464,35 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
         program = reopened(screen, folder, dict(environment, KIB_RENAME_LOG=notes))
         try:
             told = program.statistics(rows, workbooks=True)
+            if not taken or not taken[0]:
+                print("(the folder of results cannot be made immutable here: tables that cannot come back are not "
+                      "tried)")
+                return
+            left = aside()
+            failed = failures(told)
+            expect(len(failed) == 1 and "se nepodařilo vrátit na místo a zůstaly ve složce %s; vraťte je odtud do "
+                   "složky " % left in failed[0], "old tables that cannot come back are told as %s" % told)
+            kept = fingerprints(left)
+            lost = [name for name in before if name.endswith(".dbf") and kept.get(name) != before[name]]
+            expect(not lost, "of the old tables that could not come back, %s are not kept in %s" % (lost, left))
+            told = program.statistics(rows, workbooks=True)
+            expect(len(told) == 1 and failures(told) and "zůstaly tabulky, které se při minulém ukládání "
+                   "nepodařilo vrátit na místo" in told[0][1],
+                   "the run after tables that could not come back tells %s" % told)
+            expect(fingerprints(left) == kept, "the run after tables that could not come back changed them")
         finally:
             immutable(results, False)
-        if not taken or not taken[0]:
-            print("(the folder of results cannot be made immutable here: tables that cannot come back are not tried)")
-            return
-        failed = failures(told)
-        expect(len(failed) == 1 and "se nepodařilo vrátit na místo a zůstaly ve složce " in failed[0]
-               and ".nahrazovane; vraťte je odtud do složky " in failed[0],
-               "old tables that cannot come back are told as %s" % told)
-        kept = fingerprints(aside)
-        lost = [name for name in before if name.endswith(".dbf") and kept.get(name) != before[name]]
-        expect(not lost, "of the old tables that could not come back, %s are not kept in .nahrazovane" % lost)
-        told = program.statistics(rows, workbooks=True)
-        expect(len(told) == 1 and failures(told) and "zůstaly tabulky, které se při minulém ukládání nepodařilo "
-               "vrátit na místo" in told[0][1], "the run after tables that could not come back tells %s" % told)
-        expect(fingerprints(aside) == kept, "the run after tables that could not come back changed them")
+        told = program.statistics(rows, workbooks=False)
+        expect(not failures(told), "the run once the folder may be written again tells %s" % told)
+        for name in (".zapisovane", ".nahrazovane"):
+            expect(not folders_aside(results, name),
+                   "after the run once the folder may be written again, %s stay in the folder of results" %
+                   folders_aside(results, name))
     finally:
         if program:
             program.end()
         ended.set()
         watcher.join(timeout=PATIENCE)
-    for name in os.listdir(aside):
-        os.replace(os.path.join(aside, name), os.path.join(results, name))
-    os.rmdir(aside)
 
 
 def statistics_after_a_kill(screen, folder, environment, rows, plan):

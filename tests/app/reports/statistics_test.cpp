@@ -19,10 +19,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -315,21 +317,40 @@ TEST_F(Statistics, TableThatCannotBeReplacedStopsTheRunAndKeepsEveryTable)
     }
 }
 
+/// What the thread, of this process or another, waits for in the system.
+QByteArray WaitsFor(pid_t thread)
+{
+    QFile wchan(QString("/proc/%1/wchan").arg(thread));
+    return wchan.open(QIODevice::ReadOnly) ? wchan.readAll().trimmed() : QByteArray();
+}
+
 /// Whether the thread waits to open a pipe for writing that nobody reads.
 bool WaitsForAReader(pid_t thread)
 {
-    return ReadBytes(QString("/proc/self/task/%1/wchan").arg(thread)).trimmed() == "wait_for_partner";
+    return WaitsFor(thread) == "wait_for_partner";
+}
+
+/// The folder of a run that holds the old tables it replaces, in the folder of results; empty where there is none.
+QString ReplacedAside(const QString& folder)
+{
+    const QStringList made = QDir(folder).entryList({".nahrazovane.~kib-*"}, QDir::Dirs | QDir::Hidden);
+    return made.isEmpty() ? QString() : folder + made.first() + "/";
+}
+
+/// What runs put aside in the folder of results, in folders of their own or under the fixed names.
+QStringList FoldersAsideIn(const QString& folder)
+{
+    return QDir(folder).entryList({".zapisovane*", ".nahrazovane*"}, QDir::Dirs | QDir::Hidden);
 }
 
 // The folder of results turns read-only, as a share does that its server takes back, after one table of the run
 // is in place and before the next: the old tables cannot all be put back. They stay aside, the failure says
-// where, and the next run deletes none of them.
+// where, and the next run puts them back: while the folder is still read-only it cannot, and says so.
 TEST_F(Statistics, OldTablesThatCannotBePutBackStayAsideAndAreTold)
 {
     const EmptyPlan plan{PlanForm::Sqlite};
     FillStatisticsPlan(plan.Folder(), kPlan);
     const QString folder = plan.Folder() + "/vypocty/";
-    const QString aside = folder + ".nahrazovane/";
     RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
     const QByteArray pruning = ReadBytes(folder + "Pror.dbf"), tending = ReadBytes(folder + "UkTV.dbf");
     FillStatisticsPlan(plan.Folder(), {kPlan[1]});
@@ -350,7 +371,9 @@ TEST_F(Statistics, OldTablesThatCannotBePutBackStayAsideAndAreTold)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
-            if (!taken && QFileInfo::exists(aside + "UkTV.dbf") && QFileInfo::exists(folder + "Pror.dbf"))
+            const QString aside = ReplacedAside(folder);
+            if (!taken && !aside.isEmpty() && QFileInfo::exists(aside + "UkTV.dbf") &&
+                QFileInfo::exists(folder + "Pror.dbf"))
                 taken.emplace(folder);
             if (const int pipe = open(QFile::encodeName(notes).constData(), O_RDONLY | O_CLOEXEC); pipe >= 0) {
                 char note[4096];
@@ -372,17 +395,17 @@ TEST_F(Statistics, OldTablesThatCannotBePutBackStayAsideAndAreTold)
     ASSERT_TRUE(taken) << "the run never put Pror.dbf in place with UkTV.dbf aside";
     if (!taken->Holds())
         GTEST_SKIP() << "the folder cannot be made read-only here";
-    taken.reset();
 
+    const QString aside = ReplacedAside(folder);
     EXPECT_TRUE(failure.startsWith("Tabulku UkTV nelze uložit do ")) << qPrintable(failure);
     EXPECT_TRUE(failure.contains("Původní soubory Pror.dbf, UkTV.dbf se nepodařilo vrátit na místo a zůstaly ve "
-                                 "složce "))
+                                 "složce " + aside.chopped(1) + "; vraťte je odtud do složky "))
         << qPrintable(failure);
-    EXPECT_TRUE(failure.contains(".nahrazovane; vraťte je odtud do složky ")) << qPrintable(failure);
     EXPECT_EQ(ReadBytes(aside + "Pror.dbf"), pruning);
     EXPECT_EQ(ReadBytes(aside + "UkTV.dbf"), tending);
 
-    // The next run keeps them and says why nothing was saved.
+    // The next run, while the folder is still read-only, cannot put them back: it keeps them and says why nothing
+    // was saved.
     failure.clear();
     try {
         RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
@@ -394,6 +417,154 @@ TEST_F(Statistics, OldTablesThatCannotBePutBackStayAsideAndAreTold)
         << qPrintable(failure);
     EXPECT_EQ(ReadBytes(aside + "Pror.dbf"), pruning);
     EXPECT_EQ(ReadBytes(aside + "UkTV.dbf"), tending);
+
+    // Once the folder may be written again, the next run puts them back and saves: the table that it does not
+    // write is the old one.
+    taken.reset();
+    RunStatistics(*UnitOn(plan.Folder()), "Pror");
+    EXPECT_EQ(ReadBytes(folder + "UkTV.dbf"), tending);
+    EXPECT_TRUE(QFile::exists(folder + "Pror.dbf"));
+    EXPECT_EQ(FoldersAsideIn(folder), QStringList());
+}
+
+/// Reads what the program notes of its moves in the pipe `notes` once it waits there, and answers whether it
+/// noted a file moved into `folder` itself.
+bool ReadNotes(const QString& notes, const QString& folder)
+{
+    const int pipe = open(QFile::encodeName(notes).constData(), O_RDONLY | O_CLOEXEC);
+    if (pipe < 0)
+        return false;
+    QByteArray read_;
+    char note[4096];
+    for (ssize_t size; (size = read(pipe, note, sizeof note)) > 0;)
+        read_.append(note, size);
+    close(pipe);
+    const QString into = QDir(folder).canonicalPath();
+    for (const QByteArray& line : read_.split('\n'))
+        if (const qsizetype tab = line.indexOf('\t');
+            tab > 0 && QFileInfo(QString::fromUtf8(line.mid(tab + 1))).dir().canonicalPath() == into)
+            return true;
+    return false;
+}
+
+/// Starts the statistics' run of the tables in a child process, which stops amid its moves into the folder of
+/// results: one new table is in place, and the run waits to note the next until `notes`, a pipe, is read.
+/// Answers the child once it waits there.
+pid_t RunStoppedAmidItsMoves(const QString& planFolder, const char* tables, const QString& notes,
+                             const QString& folder)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        qputenv("KIB_RENAME_LOG", notes.toUtf8());
+        try {
+            RunStatistics(*UnitOn(planFolder), tables);
+        } catch (const Error& error) {
+            std::cerr << "the first run failed: " << qPrintable(error.Text()) << "\n";
+            _exit(1);
+        }
+        _exit(0);
+    }
+    bool moved = false;
+    for (int waited = 0; waited < 60000 && waitpid(child, nullptr, WNOHANG) == 0; ++waited) {
+        if (!WaitsForAReader(child)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if (moved)
+            break;
+        moved = ReadNotes(notes, folder);
+    }
+    return child;
+}
+
+/// Reads what the child notes in the pipe until it has ended, and answers its status.
+int DrainUntilEnded(pid_t child, const QString& notes)
+{
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (WaitsForAReader(child))
+            ReadNotes(notes, {});
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return status;
+}
+
+// Two runs into one folder of results at once, in two programs (or two windows): each writes its tables and puts
+// the old ones aside in folders of its own, and the run that comes to move tables while the other moves them waits
+// for it. Neither is refused, and the folder holds the tables of the one that came last, whole.
+TEST_F(Statistics, TwoRunsIntoOneFolderAtOnceKeepApart)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    FillStatisticsPlan(plan.Folder(), {kPlan[1]});
+    RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    const QByteArray pruning = ReadBytes(folder + "Pror.dbf"), tending = ReadBytes(folder + "UkTV.dbf");
+
+    const TempFolder pipes;
+    const QString notes = pipes.Path("moves");
+    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
+    const pid_t first = RunStoppedAmidItsMoves(plan.Folder(), "Pror,UkTV", notes, folder);
+    ASSERT_TRUE(WaitsForAReader(first)) << "the first run never moved a table into place";
+
+    // The first run goes on once the second is done, or waits for it.
+    const pid_t second = pid_t(syscall(SYS_gettid));
+    std::atomic<bool> done = false;
+    int firstStatus = -1;
+    std::thread releasing([&] {
+        while (!done && WaitsFor(second) != "locks_lock_inode_wait")
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        firstStatus = DrainUntilEnded(first, notes);
+    });
+    QString failure;
+    try {
+        RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    } catch (const Error& error) {
+        failure = error.Text();
+    }
+    done = true;
+    releasing.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(firstStatus, 0);
+    EXPECT_EQ(ReadBytes(folder + "Pror.dbf"), pruning);
+    EXPECT_EQ(ReadBytes(folder + "UkTV.dbf"), tending);
+    EXPECT_EQ(FoldersAsideIn(folder), QStringList());
+}
+
+// A run killed amid its moves leaves old tables aside and new ones half in place; the next run puts the old ones
+// back, clears the new ones it left aside, and saves. The folder of an earlier version's fixed name, which a
+// program of that version left, goes the same way.
+TEST_F(Statistics, WhatAKilledRunLeftIsPutBackByTheNext)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    const QByteArray tending = ReadBytes(folder + "UkTV.dbf");
+    FillStatisticsPlan(plan.Folder(), {kPlan[1]});
+
+    const TempFolder pipes;
+    const QString notes = pipes.Path("moves");
+    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
+    const pid_t killed = RunStoppedAmidItsMoves(plan.Folder(), "Pror,UkTV", notes, folder);
+    ASSERT_TRUE(WaitsForAReader(killed)) << "the run never moved a table into place";
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
+    ASSERT_FALSE(ReplacedAside(folder).isEmpty()) << qPrintable(FoldersAsideIn(folder).join(' '));
+    EXPECT_EQ(ReadBytes(ReplacedAside(folder) + "UkTV.dbf"), tending);
+
+    RunStatistics(*UnitOn(plan.Folder()), "Pror");
+    EXPECT_EQ(ReadBytes(folder + "UkTV.dbf"), tending);
+    EXPECT_EQ(FoldersAsideIn(folder), QStringList());
+
+    // A folder under the fixed name of old, with an old table in it.
+    ASSERT_TRUE(QDir().mkpath(folder + ".nahrazovane"));
+    ASSERT_TRUE(QFile::rename(folder + "UkTV.dbf", folder + ".nahrazovane/UkTV.dbf"));
+    RunStatistics(*UnitOn(plan.Folder()), "Pror");
+    EXPECT_EQ(ReadBytes(folder + "UkTV.dbf"), tending);
+    EXPECT_EQ(FoldersAsideIn(folder), QStringList());
 }
 
 /// Lets every user into the folder and write each file in it, as a team folder does.
