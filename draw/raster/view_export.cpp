@@ -5,6 +5,7 @@
 #include "draw/interpret/universal_interpret.h"
 #include "draw/raster/raster_device.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/canvas/image_error_reason.h"
 #include "platform/core/error.h"
 #include "platform/core/safe_file.h"
 
@@ -206,7 +207,7 @@ void TExportToBitmap::DoIt()
         QImageWriter writer(&file.Device(), kind);
         writer.setQuality(quality);
         if (!writer.write(picture))
-            throw FileError("Obrázek " + FFileName + " nelze zapsat: " + writer.errorString());
+            throw FileError("Obrázek " + FFileName + " nelze zapsat: " + ImageWriteReason(writer));
         file.Commit();
     } catch (const std::exception& error) {
         Report(error, kFileFailed);

@@ -10,6 +10,7 @@
 #include "geo/space/quad_tree.h"
 #include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/canvas/image_error_reason.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
@@ -478,7 +479,7 @@ void TRasterTransformer::SetDoOpen(bool open)
     if (file && !OpenFile(*file)) {
         QImageReader reader(ResolvePath(*file));
         reader.read();
-        ShowError("Rastr " + *file + " nelze načíst: " + reader.errorString());
+        ShowError("Rastr " + *file + " nelze načíst: " + ImageReadReason(reader));
     }
 }
 

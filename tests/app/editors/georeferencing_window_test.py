@@ -217,7 +217,8 @@ def main():
         screen.type_into(screen.wait_for_window("^Otevření rastru$", "to open the scan"), deep)
         box = screen.wait_for_window("^Chyba$", "telling that a JPEG of 12 bits cannot be read")
         refusal = screen.box_text(box)
-        if "sken12.jpg" not in refusal or "nelze načíst" not in refusal:
+        # Why, in Czech: not the picture reader's English.
+        if "sken12.jpg nelze načíst: Obrázek je poškozen, nebo ho tento program neumí přečíst" not in refusal:
             fail("a JPEG of 12 bits is refused with %r" % refusal)
         screen.confirm(box)
         screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")

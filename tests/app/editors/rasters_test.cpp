@@ -229,7 +229,8 @@ TEST_F(ScanTools, AScanThatThePictureReaderRefusesIsToldAndLeavesTheToolWaiting)
     tool->SetDoOpen(true);
     ASSERT_FALSE(world.prompt.Texts().isEmpty());
     const QString told = world.prompt.Texts().last();
-    EXPECT_TRUE(told.contains(scan) && told.contains("nelze načíst")) << "told: " << told.toStdString();
+    // Why, in Czech: not the reader's English.
+    EXPECT_EQ(told, "Rastr " + scan + " nelze načíst: Obrázek je poškozen, nebo ho tento program neumí přečíst");
     EXPECT_FALSE(tool->FReady);
 }
 
