@@ -304,8 +304,8 @@ class Project(SampleProgram):
     """The program with the sample project, driven by the menu Projekt, and the project's saved files. It runs as a
     user who may not read everywhere, so that a file closed to reading is closed to it."""
 
-    def start(self):
-        super().start(before=without_root_rights())
+    def start(self, before=()):
+        super().start(before=[*without_root_rights(), *before])
         self.data_file = os.path.join(self.projects, "Ukazka.zrn")
         self.saved = project_files(self.program, "Ukazka")
 

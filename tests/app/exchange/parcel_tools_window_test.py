@@ -538,6 +538,16 @@ def distance(point, a, b):
     return ((x - x1 - t * dx) ** 2 + (y - y1 - t * dy) ** 2) ** 0.5
 
 
+@contextlib.contextmanager
+def file_size_limit(pid, size):
+    """No file of the running process grows beyond `size` bytes while the context lasts."""
+    subprocess.run(["prlimit", "--pid", str(pid), "--fsize=%d:" % size], check=True)
+    try:
+        yield
+    finally:
+        subprocess.run(["prlimit", "--pid", str(pid), "--fsize=unlimited:"], check=True)
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-parcel-tools-")
@@ -567,7 +577,9 @@ def main():
         hide = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                              "../editors/data/hide_forest_model.ryn"))
 
-        program.start()
+        # A file that grows beyond the limit of a file's size fails as on a file system that holds no larger
+        # file (4 GB on a memory stick's FAT32); the program is started so that the limit ends no process.
+        program.start(before=["sh", "-c", 'trap "" XFSZ; exec "$@"', "KIB"])
         run_from_menu(screen, program.window, no_groups)
         program.quiet("the script that takes the parcel groups' layers away")
         program.save_anyway()
@@ -681,16 +693,21 @@ def main():
         program.tool("PARCOPY")
         program.cancel("Uložit vybrané parcely", "the file of the selected parcels")
         program.stopped("Uložit vybrané parcely", "Storno in Uložit vybrané parcely")
-        targets = [(closed, "a folder that nobody may change")] + ([(full, "a full disk")] if full else [])
-        for target_folder, what in targets:
+        large = os.path.join(files, "velky")
+        os.makedirs(large)
+        targets = ([(closed, "a folder that nobody may change", "Přístup odepřen"),
+                    (large, "a file system that holds no file so large",
+                     "Soubor je pro souborový systém příliš velký")] +
+                   ([(full, "a full disk", "Na disku není dost místa")] if full else []))
+        for target_folder, what, reason in targets:
             target = os.path.join(target_folder, "parcely.zrn")
             left = folder_files(target_folder)
             program.tool("PARCOPY")
-            with unwritable(closed) if target_folder == closed else contextlib.nullcontext():
+            with (unwritable(closed) if target_folder == closed else
+                  file_size_limit(program.process.pid, 64) if target_folder == large else contextlib.nullcontext()):
                 program.screen.choose_file("Uložit vybrané parcely", target)
                 told = program.told("Uložit vybrané parcely into " + what)
             # Why, in Czech: not the system's English text.
-            reason = "Přístup odepřen" if target_folder == closed else "Na disku není dost místa"
             if len(told) != 1 or "Nelze zapsat soubor \"%s\": %s" % (target, reason) not in told[0]:
                 fail("Uložit vybrané parcely into %s tells %r, not once that it cannot write %s: %s" %
                      (what, told, target, reason))
