@@ -678,10 +678,10 @@ void UlozVypocty(TLesniCelek& unit)
     const QString folder = ResultFolder(unit);
     if ((paradox || dbase) && !QDir().mkpath(folder))
         throw Error("Složku " + folder + " nelze vytvořit.");
-    std::optional<WrittenAside> written_aside;
+    std::optional<WrittenAside> writtenAside;
     if (paradox || dbase)
-        written_aside.emplace(folder);
-    const QString aside = written_aside ? written_aside->path : QString();
+        writtenAside.emplace(folder);
+    const QString aside = writtenAside ? writtenAside->path : QString();
     QStringList written;
     QStringList lacking;
     QStringList cut;
@@ -706,13 +706,13 @@ void UlozVypocty(TLesniCelek& unit)
             }
             ZobrazStav(step.after, status);
         }
-        if (written_aside)
+        if (writtenAside)
             PutInPlace(aside, folder, written);
     } catch (...) {
-        written_aside.reset();
+        writtenAside.reset();
         throw;
     }
-    written_aside.reset();
+    writtenAside.reset();
     if (!lacking.isEmpty())
         ShowMessage("Tato podoba plánu nemá tabulky " + lacking.join(", ") + "; nebyly uloženy.");
     // The tables' widths are those of their readers; a text that does not fit is cut, and said.

@@ -445,7 +445,9 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
     ended = threading.Event()
 
     def aside():
-        made = folders_aside(results, ".nahrazovane.~kib-")
+        """The run's folder of old tables; the fixed name of earlier versions is taken too, so that the step tells
+        what such a version does."""
+        made = folders_aside(results, ".nahrazovane")
         return os.path.join(results, made[0]) if made else None
 
     def watch():
@@ -464,7 +466,9 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
         program = reopened(screen, folder, dict(environment, KIB_RENAME_LOG=notes))
         try:
             told = program.statistics(rows, workbooks=True)
-            if not taken or not taken[0]:
+            if not taken:
+                fail("the statistics run never put the old tables aside: %s" % told)
+            if not taken[0]:
                 print("(the folder of results cannot be made immutable here: tables that cannot come back are not "
                       "tried)")
                 return
