@@ -35,7 +35,7 @@ bool GivenByCaller(const QString& script)
 {
     static const QRegularExpression kGiven(
         R"(^(kib/KZL/|kib/Plan/(Write|Read|Unit|Folder|FromSource|Problem)\.ryn|kib/Etc/Tisk/SheetAtClick\.ryn|)"
-        R"(kib/Etc/Editor/Checks/CompareWith\.ryn|kib/Etc/Cadastre/AskReplace\.ryn|)"
+        R"(kib/Etc/Editor/Checks/CompareWith\.ryn|kib/Etc/Cadastre/(Ask)?Replace\.ryn|)"
         R"(kib/Etc/Rasters/OntoShownRaster\.ryn|Mapper/))");
     return kGiven.match(script).hasMatch();
 }
