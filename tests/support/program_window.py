@@ -334,9 +334,7 @@ class Screen:
         """The middles of the titles on the window's menu bar, left to right, and the index of Nastavení among
         them. Nastavení, opened by its key, tells where the bar is; the titles are the words on it, so that a
         title of two words counts twice: count only up to the first such title."""
-        self.xdotool("windowfocus", "--sync", window)
-        self.keys("alt+n")
-        self.wait_until(self.open_menu, "the menu Nastavení does not open")
+        self.press_until(window, "alt+n", self.open_menu, "the menu Nastavení does not open")
         settings = self.open_menu()
         self.keys("Escape")
         self.wait_until(lambda: not self.open_menu(), "the menu Nastavení does not close")
