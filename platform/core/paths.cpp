@@ -388,7 +388,9 @@ void NoteMovedIntoPlace(const QString& path)
     QCryptographicHash digest(QCryptographicHash::Sha1);
     digest.addData(&file);
     QFile out(log);
-    if (out.open(QIODevice::Append))
+    // A pipe, as a test reads the log through, cannot be positioned at its end.
+    const QFileInfo logFile(log);
+    if (out.open(logFile.exists() && !logFile.isFile() ? QIODevice::WriteOnly : QIODevice::Append))
         out.write(digest.result().toHex() + '\t' + QFileInfo(file).absoluteFilePath().toUtf8() + '\n');
 }
 

@@ -42,6 +42,7 @@ import glob
 import hashlib
 import os
 import re
+import select
 import shutil
 import sqlite3
 import struct
@@ -381,19 +382,29 @@ def reopened(screen, folder, environment, before=()):
     return program
 
 
-def waiting_at_a_pipe(program):
-    """Whether a thread of the program, given by its path, waits to open a pipe for writing that nobody reads."""
+def processes_of(program):
+    """The processes of the program, given by its path."""
+    found = []
     for process in glob.glob("/proc/[0-9]*"):
         try:
             with open(os.path.join(process, "cmdline"), "rb") as command:
-                if not command.read().startswith(os.fsencode(program) + b"\0"):
-                    continue
-            for task in glob.glob(os.path.join(process, "task/*/wchan")):
+                if command.read().startswith(os.fsencode(program) + b"\0"):
+                    found.append(process)
+        except OSError:
+            pass
+    return found
+
+
+def waiting_at_a_pipe(processes):
+    """Whether a thread of one of the processes waits to open a pipe for writing that nobody reads."""
+    for process in processes:
+        for task in glob.glob(os.path.join(process, "task/*/wchan")):
+            try:
                 with open(task) as wchan:
                     if wchan.read().strip() == "wait_for_partner":
                         return True
-        except OSError:
-            pass
+            except OSError:
+                pass
     return False
 
 
@@ -451,14 +462,30 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
         return os.path.join(results, made[0]) if made else None
 
     def watch():
-        while not ended.is_set():
-            if not waiting_at_a_pipe(os.path.join(folder, "KIB")):
+        # The program's processes are looked for again only once those found are gone: a look through all
+        # processes at each move would make the moves of a run on a busy machine outlast the wait for its box.
+        processes = []
+        while not taken and not ended.is_set():
+            processes = [process for process in processes if os.path.exists(process)] or \
+                processes_of(os.path.join(folder, "KIB"))
+            if not waiting_at_a_pipe(processes):
                 time.sleep(0.002)
                 continue
-            if not taken and aside() and os.listdir(aside()):
+            if aside() and os.listdir(aside()):
                 taken.append(immutable(results, True))
             with open(notes, "rb") as pipe:
                 pipe.read()
+        # Once the folder is made immutable, the moves wait for nothing: the pipe stays open at both ends, and
+        # what the program notes is read as it comes.
+        reader = os.open(notes, os.O_RDONLY | os.O_NONBLOCK)
+        writer = os.open(notes, os.O_WRONLY)
+        try:
+            while not ended.is_set():
+                if select.select([reader], [], [], 0.05)[0]:
+                    os.read(reader, 1 << 16)
+        finally:
+            os.close(writer)
+            os.close(reader)
     watcher = threading.Thread(target=watch, daemon=True)
     watcher.start()
     program = None
