@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -557,14 +558,21 @@ QStringList FoldersOfRuns(const QString& folder, const QString& name)
 /// whether a folder is held). Their new tables go. Their old tables come back into the folder over what stood
 /// there in their place, as the planner would put them back by hand, and their folder goes; old tables that will
 /// not come back keep every table where it is until the planner has put them back. On a disk that cannot tell a
-/// run that ended from one in flight, old tables left are only told.
-void TidyAfterEndedRuns(const QString& folder, bool told)
+/// run that ended from one in flight, old tables left are only told. Answers the folders that stay because the disk
+/// cannot tell whether their run still goes: such a run may be writing its tables, or about to move its old ones
+/// into a folder that it has just made.
+QStringList TidyAfterEndedRuns(const QString& folder, bool told)
 {
+    QStringList undecided;
     // No run makes a link in these names, so none holds tables of ours: it goes unlooked into.
     const auto isLink = [](const QString& path) { return QFileInfo(ResolvePath(path)).isSymLink(); };
-    for (const QString& written : FoldersOfRuns(folder, kWritten))
-        if (isLink(written) || (told && FolderInUse(written) == false))
+    for (const QString& written : FoldersOfRuns(folder, kWritten)) {
+        const std::optional<bool> inUse = isLink(written) ? false : told ? FolderInUse(written) : std::nullopt;
+        if (inUse == false)
             ClearAway(written);
+        else if (!inUse)
+            undecided.append(written);
+    }
     for (const QString& replaced : FoldersOfRuns(folder, kReplaced)) {
         if (isLink(replaced)) {
             ClearAway(replaced);
@@ -584,8 +592,31 @@ void TidyAfterEndedRuns(const QString& folder, bool told)
             throw Error("Ve složce " + replaced + " zůstaly tabulky, které se při minulém ukládání nepodařilo vrátit "
                         "na místo (" + kept.join(", ") + "). Vraťte je do složky " + folder +
                         " a složku smažte; výsledky nebyly uloženy.");
-        ClearAway(replaced);
+        if (told)
+            ClearAway(replaced);
+        else
+            undecided.append(replaced);
     }
+    return undecided;
+}
+
+/// Tells the planner of the folders that other runs put aside and that stay since the disk cannot tell whether those
+/// runs still go: each once while the program runs, as the planner may leave them until no run is left.
+void TellUndecided(const QString& folder, const QStringList& undecided)
+{
+    static QSet<QString> told;
+    QStringList names;
+    for (const QString& path : undecided)
+        if (!told.contains(path)) {
+            told.insert(path);
+            names.append(QFileInfo(path).fileName());
+        }
+    if (names.isEmpty())
+        return;
+    ShowMessage("Ve složce " + folder + " zůstaly složky " + names.join(", ") +
+                ", do kterých ukládalo výsledky jiné spuštění výpočtů. Tento disk neumí říci, zda to ukládání ještě "
+                "běží, proto složky zůstaly, jak jsou. Neukládá-li do složky " + folder +
+                " výsledky žádný jiný program, smažte je.");
 }
 
 /// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
@@ -593,10 +624,12 @@ void TidyAfterEndedRuns(const QString& folder, bool told)
 /// were. Each new file keeps the access rights of the old file of its name. Old files that cannot come back
 /// stay in their folder, which the failure names, and the next run puts them back. One run at a time moves tables
 /// in the folder: another waits until this one is done.
-void PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
+QStringList PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
 {
     const FolderHold moving(folder, FolderHold::Waiting::UntilFree);
-    TidyAfterEndedRuns(folder, moving.Holds());
+    QStringList undecided = TidyAfterEndedRuns(folder, moving.Holds());
+    // The run's own folder of new tables, which it holds, is not another's.
+    undecided.removeIf([&](const QString& path) { return QFileInfo(path).fileName() == QFileInfo(aside).fileName(); });
     const QHash<QString, QFileInfoList> old = TableFilesIn(folder);
     const QHash<QString, QFileInfoList> made = TableFilesIn(aside);
     for (const QString& table : tables)
@@ -644,6 +677,7 @@ void PutInPlace(const QString& aside, const QString& folder, const QStringList& 
             move(file.filePath(), JoinPath(folder, file.fileName()),
                  "Tabulku " + table + " nelze uložit do " + folder);
     ClearAway(replaced);
+    return undecided;
 }
 
 /// The folder into which a run writes its new tables, held while the run lives. It is made where no other run
@@ -652,7 +686,7 @@ struct WrittenAside {
     explicit WrittenAside(const QString& folder)
     {
         const FolderHold moving(folder, FolderHold::Waiting::UntilFree);
-        TidyAfterEndedRuns(folder, moving.Holds());
+        undecided = TidyAfterEndedRuns(folder, moving.Holds());
         try {
             path = MakeFolderAside(JoinPath(folder, kWritten));
         } catch (const FileError&) {
@@ -664,6 +698,8 @@ struct WrittenAside {
 
     QString path;
     std::optional<FolderHold> hold;
+    /// The folders of other runs that stay since the disk cannot tell whether those runs still go.
+    QStringList undecided;
 };
 
 void UlozVypocty(TLesniCelek& unit)
@@ -683,6 +719,7 @@ void UlozVypocty(TLesniCelek& unit)
         writtenAside.emplace(folder);
     const QString aside = writtenAside ? writtenAside->path : QString();
     QStringList written;
+    QStringList undecided;
     QStringList lacking;
     QStringList cut;
     try {
@@ -707,12 +744,16 @@ void UlozVypocty(TLesniCelek& unit)
             ZobrazStav(step.after, status);
         }
         if (writtenAside)
-            PutInPlace(aside, folder, written);
+            undecided += PutInPlace(aside, folder, written);
     } catch (...) {
         writtenAside.reset();
         throw;
     }
+    if (writtenAside)
+        undecided += writtenAside->undecided;
     writtenAside.reset();
+    undecided.removeDuplicates();
+    TellUndecided(folder, undecided);
     if (!lacking.isEmpty())
         ShowMessage("Tato podoba plánu nemá tabulky " + lacking.join(", ") + "; nebyly uloženy.");
     // The tables' widths are those of their readers; a text that does not fit is cut, and said.

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -565,6 +567,70 @@ TEST_F(Statistics, WhatAKilledRunLeftIsPutBackByTheNext)
     RunStatistics(*UnitOn(plan.Folder()), "Pror");
     EXPECT_EQ(ReadBytes(folder + "UkTV.dbf"), tending);
     EXPECT_EQ(FoldersAsideIn(folder), QStringList());
+}
+
+/// The error with which the disk refuses every lock of a folder, as some network shares and FUSE disks do; none
+/// while it is 0.
+std::atomic<int> lockRefusal = 0;
+
+/// While it lives, the disk keeps no locks of folders: each is refused with `error`.
+struct DiskWithoutLocks {
+    explicit DiskWithoutLocks(int error) { lockRefusal = error; }
+    ~DiskWithoutLocks() { lockRefusal = 0; }
+};
+
+} // namespace
+} // namespace kib
+
+// The program's own calls of flock come here, since the test program defines it.
+extern "C" int flock(int handle, int operation) noexcept
+{
+    if (const int refusal = kib::lockRefusal.load()) {
+        errno = refusal;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
+    return real(handle, operation);
+}
+
+namespace kib {
+namespace {
+
+// On a disk that keeps no locks, a run cannot tell whether the folders that other runs put aside are still in use:
+// it keeps them, whether they hold tables or not yet, and tells them once, so that the planner can clean. Its own
+// folders go at its end.
+TEST_F(Statistics, OnADiskWithoutLocksFoldersOfOtherRunsStayAndAreToldOnce)
+{
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        const EmptyPlan plan{PlanForm::Sqlite};
+        FillStatisticsPlan(plan.Folder(), kPlan);
+        const QString folder = plan.Folder() + "/vypocty/";
+        RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+        const QByteArray pruning = ReadBytes(folder + "Pror.dbf");
+        // A run elsewhere writes its tables, and another has just made its folder for the tables it replaces.
+        ASSERT_TRUE(QDir().mkpath(folder + ".zapisovane.~kib-Ab12Cd"));
+        ASSERT_TRUE(QFile::copy(folder + "Pror.dbf", folder + ".zapisovane.~kib-Ab12Cd/Pror.dbf"));
+        ASSERT_TRUE(QDir().mkpath(folder + ".nahrazovane.~kib-Cd34Ef"));
+        const QStringList others = {".nahrazovane.~kib-Cd34Ef", ".zapisovane.~kib-Ab12Cd"};
+
+        const DiskWithoutLocks disk(error);
+        const qsizetype before = prompt.Texts().size();
+        RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+        const QStringList said = prompt.Texts().mid(before);
+        EXPECT_EQ(FoldersAsideIn(folder), others);
+        EXPECT_EQ(ReadBytes(folder + ".zapisovane.~kib-Ab12Cd/Pror.dbf"), pruning);
+        ASSERT_EQ(said.size(), 1) << qPrintable(said.join('\n'));
+        EXPECT_TRUE(said[0].contains("disk neumí říci")) << qPrintable(said[0]);
+        for (const QString& other : others)
+            EXPECT_TRUE(said[0].contains(other)) << qPrintable(said[0]);
+        EXPECT_EQ(said[0].count(".~kib-"), 2) << "the run's own folders are told too: " << qPrintable(said[0]);
+
+        RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+        EXPECT_EQ(prompt.Texts().size(), before + 1) << qPrintable(prompt.Texts().join('\n'));
+        EXPECT_EQ(FoldersAsideIn(folder), others);
+        EXPECT_TRUE(QFile::exists(folder + "UkTV.dbf"));
+    }
 }
 
 /// Lets every user into the folder and write each file in it, as a team folder does.
