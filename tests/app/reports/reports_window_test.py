@@ -21,7 +21,9 @@ come back and must stay in the run's own .nahrazovane.~kib-…, told, and be kep
 stays read-only, which saves nothing, and put back by the run after it; the reports of a project without a plan
 (`data/project_without_plan.ryn`). A run whose workbooks the planner declines leaves those of the last run.
 Links to a colleague's folder where a run puts its tables aside (.zapisovane, .nahrazovane) go, and what they
-lead to stays. A plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
+lead to stays. On a disk that keeps no locks (a library preloaded refuses every flock, as some network shares and
+FUSE disks do) the folders that other runs put aside stay as they are, one with a table and one still empty, and
+are told once; the run's own folders go. A plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
 go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, tending volumes and
 stocks of that number add up to no more than it in the tables of felling volumes KubTezDr.dbf, of stocks by age
 class KubVekDr.dbf, of dead trees KubSOUSI.dbf and of immission classes PlDrImise.dbf, and in full in the totals
@@ -526,6 +528,51 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
         watcher.join(timeout=PATIENCE)
 
 
+# A disk that keeps no locks: every flock is refused, as some network shares and FUSE disks refuse it.
+WITHOUT_LOCKS = r"""
+#include <errno.h>
+int flock(int handle, int operation) { (void)handle; (void)operation; errno = ENOLCK; return -1; }
+"""
+
+
+def disk_without_locks(screen, folder, environment, rows, results):
+    """The statistics run twice by a program to which the disk of the plan keeps no locks, with folders that other
+    runs put aside in the folder of results: one where a run writes its new tables, one that a run has just made for
+    the old tables that it is about to move. The program cannot tell whether those runs still go: both folders must
+    stay as they are and be told in the first run only, and the runs' own folders must go."""
+    built = tempfile.mkdtemp(prefix="kib-without-locks-")
+    library = os.path.join(built, "without_locks.so")
+    with open(os.path.join(built, "without_locks.c"), "w") as source:
+        source.write(WITHOUT_LOCKS)
+    subprocess.run(["cc", "-shared", "-fPIC", "-o", library, os.path.join(built, "without_locks.c")], check=True)
+    writing, moving = ".zapisovane.~kib-Ab12Cd", ".nahrazovane.~kib-Cd34Ef"
+    os.makedirs(os.path.join(results, writing))
+    os.makedirs(os.path.join(results, moving))
+    shutil.copy(os.path.join(results, "OddOrgUr.dbf"), os.path.join(results, writing))
+    written = fingerprints(os.path.join(results, writing))
+    program = reopened(screen, folder, dict(environment, LD_PRELOAD=library))
+    try:
+        for run in ("first", "second"):
+            told = program.statistics(rows, workbooks=False)
+            expect(not failures(told), "the %s run on a disk without locks failed: %s" % (run, told))
+            kept = [text for text in told_texts(told) if "disk neumí říci" in text]
+            if run == "first":
+                expect(len(kept) == 1 and writing in kept[0] and moving in kept[0] and kept[0].count(".~kib-") == 2,
+                       "the folders of other runs on a disk without locks are told as %s" % told)
+            else:
+                expect(not kept, "the folders of other runs on a disk without locks are told again: %s" % kept)
+            aside = folders_aside(results, ".nahrazovane") + folders_aside(results, ".zapisovane")
+            expect(aside == [moving, writing], "after the %s run on a disk without locks, the folders aside are %s"
+                   % (run, aside))
+            expect(fingerprints(os.path.join(results, writing)) == written,
+                   "the %s run on a disk without locks changed the tables of another run" % run)
+    finally:
+        program.end()
+        for name in (writing, moving):
+            shutil.rmtree(os.path.join(results, name), ignore_errors=True)
+        shutil.rmtree(built)
+
+
 def statistics_after_a_kill(screen, folder, environment, rows, plan):
     """The sample project opened again after the program was ended, and its statistics with the enterprise's
     workbooks, which must not fail; gives the program."""
@@ -731,6 +778,7 @@ def main():
         expect(not widened, "the statistics run over tables of rights 640 gave %s other rights" % widened)
         program.end()
         tables_that_cannot_come_back(screen, copy, environment, rows, results)
+        disk_without_locks(screen, copy, environment, rows, results)
 
         # A plan from elsewhere that starts in the last year that a whole number holds, and has a storey of the
         # longest rotation that one holds: the ten years of a task sheet go on from it, and that rotation comes
