@@ -554,6 +554,36 @@ QStringList FoldersOfRuns(const QString& folder, const QString& name)
     return folders;
 }
 
+/// The files that a run which ended moved into the folder beside tables whose old files it put aside in `replaced`,
+/// and that those old files lack, such as a new index of a table that had none: put back without them, the old tables
+/// would stand beside files that no longer match them. A run puts every old file aside before it moves a new one in,
+/// and a table's data file first: only a data file in the folder under the name of the old one shows that the
+/// table's new files had come. Until then the files of the table that stand in the folder are old ones, and stay.
+QStringList NewFilesBesideOld(const QString& folder, const QString& replaced)
+{
+    static const QRegularExpression kDataSuffix("^(db|dbf)$", QRegularExpression::CaseInsensitiveOption);
+    const QHash<QString, QFileInfoList> standing = TableFilesIn(folder);
+    const QHash<QString, QFileInfoList> old = TableFilesIn(replaced);
+    QStringList added;
+    for (auto table = old.cbegin(); table != old.cend(); ++table) {
+        const QFileInfoList& here = standing.value(table.key());
+        const auto named = [](const QFileInfoList& files, const QString& name, Qt::CaseSensitivity sensitivity) {
+            return std::ranges::any_of(
+                files, [&](const QFileInfo& file) { return file.fileName().compare(name, sensitivity) == 0; });
+        };
+        const bool newCame = std::ranges::any_of(table.value(), [&](const QFileInfo& former) {
+            return kDataSuffix.match(former.suffix()).hasMatch() &&
+                   named(here, former.fileName(), Qt::CaseInsensitive);
+        });
+        if (!newCame)
+            continue;
+        for (const QFileInfo& file : here)
+            if (!named(table.value(), file.fileName(), Qt::CaseSensitive) && file.isFile() && !file.isSymLink())
+                added.append(file.filePath());
+    }
+    return added;
+}
+
 /// What runs that ended before they were done left in the folder, while this run holds it (`told`: the disk can tell
 /// whether a folder is held). Their new tables go. Their old tables come back into the folder over what stood
 /// there in their place, as the planner would put them back by hand, and their folder goes; old tables that will
@@ -578,7 +608,9 @@ QStringList TidyAfterEndedRuns(const QString& folder, bool told)
             ClearAway(replaced);
             continue;
         }
-        if (told)
+        if (told) {
+            for (const QString& added : NewFilesBesideOld(ResolvePath(folder), ResolvePath(replaced)))
+                (void)QFile::remove(added);
             for (const QString& name : EntriesOf(replaced)) {
                 const QFileInfo file(JoinPath(ResolvePath(replaced), name));
                 std::error_code failed;
@@ -587,6 +619,7 @@ QStringList TidyAfterEndedRuns(const QString& folder, bool told)
                                             QFileInfo(JoinPath(ResolvePath(folder), name)).filesystemFilePath(),
                                             failed);
             }
+        }
         if (const QStringList kept = EntriesOf(replaced);
             !kept.isEmpty())
             throw Error("Ve složce " + replaced + " zůstaly tabulky, které se při minulém ukládání nepodařilo vrátit "

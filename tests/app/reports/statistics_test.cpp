@@ -569,6 +569,40 @@ TEST_F(Statistics, WhatAKilledRunLeftIsPutBackByTheNext)
     EXPECT_EQ(FoldersAsideIn(folder), QStringList());
 }
 
+/// The files of the table in the folder, by their names.
+QStringList FilesOfTable(const QString& folder, const QString& table)
+{
+    return QDir(folder).entryList({table + ".*"}, QDir::Files);
+}
+
+// A table of a Paradox plan whose old files lack one that the new table has (here its index: a table that another
+// program wrote without one): a run killed once the new files are in place left the new index beside the new table.
+// The next run puts the old table back as it was, without that index, which no longer matches it.
+TEST_F(Statistics, AnOldTablePutBackAfterAKilledRunKeepsNoNewFileBesideIt)
+{
+    const EmptyPlan plan{PlanForm::Paradox};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    ASSERT_TRUE(QFile::remove(folder + "Pror.PX"));
+    const QByteArray pruning = ReadBytes(folder + "Pror.DB");
+    FillStatisticsPlan(plan.Folder(), {kPlan[1]});
+
+    const TempFolder pipes;
+    const QString notes = pipes.Path("moves");
+    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
+    const pid_t killed = RunStoppedAmidItsMoves(plan.Folder(), "Pror,UkTV", notes, folder);
+    ASSERT_TRUE(WaitsForAReader(killed)) << "the run never moved a table into place";
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
+    ASSERT_EQ(FilesOfTable(folder, "Pror"), QStringList({"Pror.DB", "Pror.PX"}));
+
+    RunStatistics(*UnitOn(plan.Folder()), "UkTV");
+    EXPECT_EQ(FilesOfTable(folder, "Pror"), QStringList({"Pror.DB"}));
+    EXPECT_EQ(ReadBytes(folder + "Pror.DB"), pruning);
+    EXPECT_EQ(FoldersAsideIn(folder), QStringList());
+}
+
 /// The error with which the disk refuses every lock of a folder, as some network shares and FUSE disks do; none
 /// while it is 0.
 std::atomic<int> lockRefusal = 0;
