@@ -573,6 +573,34 @@ def disk_without_locks(screen, folder, environment, rows, results):
         shutil.rmtree(built)
 
 
+def same_bytes(first, second):
+    with open(first, "rb") as one, open(second, "rb") as other:
+        return one.read() == other.read()
+
+
+def old_table_put_back(program, rows, results):
+    """The statistics of a Paradox plan in whose folder of results a run killed amid its moves left a table that had
+    no index: its old file in the run's .nahrazovane.~kib-…, its new file with the new index in place. The run must
+    put the old table back as it was, without that index, and leave no folder aside."""
+    plan = os.path.dirname(results)
+    old, new = sorted(os.path.join(plan, name) for name in os.listdir(plan) if name.upper().endswith(".DB"))[:2]
+    if same_bytes(old, new):
+        fail("the tables %s and %s of the Paradox plan are alike" % (old, new))
+    aside = os.path.join(results, ".nahrazovane.~kib-Zz99Yy")
+    os.makedirs(aside)
+    shutil.copy(old, os.path.join(aside, "Stara.DB"))
+    shutil.copy(new, os.path.join(results, "Stara.DB"))
+    with open(os.path.join(results, "Stara.PX"), "wb") as index:
+        index.write(b"the index of the new table")
+    told = program.statistics(rows, workbooks=False)
+    expect(not failures(told), "the statistics run after a killed run of the Paradox plan failed: %s" % told)
+    stood = sorted(name for name in os.listdir(results) if name.startswith("Stara."))
+    expect(stood == ["Stara.DB"] and same_bytes(os.path.join(results, "Stara.DB"), old),
+           "the old table put back after a killed run stands as %s" % stood)
+    aside = folders_aside(results, ".nahrazovane") + folders_aside(results, ".zapisovane")
+    expect(not aside, "after the statistics run that put back an old table, %s stay" % aside)
+
+
 def statistics_after_a_kill(screen, folder, environment, rows, plan):
     """The sample project opened again after the program was ended, and its statistics with the enterprise's
     workbooks, which must not fail; gives the program."""
@@ -915,6 +943,7 @@ def main():
         expect(len(told) == 1 and ": řádky 2, 3 nemají v ODDELENI celé číslo oddělení." in told[0],
                "the government order with parcels of compartments 1.00, 1.50 and none tells %s" % told)
         expect(os.path.exists(os.path.join(outputs, "MZD_DubovitVse.xls")), "the government order is not written")
+        old_table_put_back(program, rows, outputs)
         program.end()
 
         # A project without a plan: each report says so, and makes nothing.
