@@ -554,11 +554,12 @@ QStringList FoldersOfRuns(const QString& folder, const QString& name)
     return folders;
 }
 
-/// The files that a run which ended moved into the folder beside tables whose old files it put aside in `replaced`,
-/// and that those old files lack, such as a new index of a table that had none: put back without them, the old tables
-/// would stand beside files that no longer match them. A run puts every old file aside before it moves a new one in,
-/// and a table's data file first: only a data file in the folder under the name of the old one shows that the
-/// table's new files had come. Until then the files of the table that stand in the folder are old ones, and stay.
+/// The files that a run which ended moved into the folder beside tables whose old files it put aside in
+/// `replaced`, and that those old files lack, such as a new index of a table that had none: put back without
+/// them, the old tables would stand beside files that no longer match them. A run puts every old file aside
+/// before it moves a new one in, and a table's data file first: only a data file in the folder under the name
+/// of the old one shows that the table's new files had come. Until then the files of the table that stand in
+/// the folder are old ones, and stay.
 QStringList NewFilesBesideOld(const QString& folder, const QString& replaced)
 {
     static const QRegularExpression kDataSuffix("^(db|dbf)$", QRegularExpression::CaseInsensitiveOption);
@@ -567,9 +568,11 @@ QStringList NewFilesBesideOld(const QString& folder, const QString& replaced)
     QStringList added;
     for (auto table = old.cbegin(); table != old.cend(); ++table) {
         const QFileInfoList& here = standing.value(table.key());
-        const auto named = [](const QFileInfoList& files, const QString& name, Qt::CaseSensitivity sensitivity) {
-            return std::ranges::any_of(
-                files, [&](const QFileInfo& file) { return file.fileName().compare(name, sensitivity) == 0; });
+        const auto named = [](const QFileInfoList& files, const QString& name,
+                              Qt::CaseSensitivity sensitivity) {
+            return std::ranges::any_of(files, [&](const QFileInfo& file) {
+                return file.fileName().compare(name, sensitivity) == 0;
+            });
         };
         const bool newCame = std::ranges::any_of(table.value(), [&](const QFileInfo& former) {
             return kDataSuffix.match(former.suffix()).hasMatch() &&
@@ -578,26 +581,29 @@ QStringList NewFilesBesideOld(const QString& folder, const QString& replaced)
         if (!newCame)
             continue;
         for (const QFileInfo& file : here)
-            if (!named(table.value(), file.fileName(), Qt::CaseSensitive) && file.isFile() && !file.isSymLink())
+            if (!named(table.value(), file.fileName(), Qt::CaseSensitive) && file.isFile() &&
+                !file.isSymLink())
                 added.append(file.filePath());
     }
     return added;
 }
 
-/// What runs that ended before they were done left in the folder, while this run holds it (`told`: the disk can tell
-/// whether a folder is held). Their new tables go. Their old tables come back into the folder over what stood
-/// there in their place, as the planner would put them back by hand, and their folder goes; old tables that will
-/// not come back keep every table where it is until the planner has put them back. On a disk that cannot tell a
-/// run that ended from one in flight, old tables left are only told. Answers the folders that stay because the disk
-/// cannot tell whether their run still goes: such a run may be writing its tables, or about to move its old ones
-/// into a folder that it has just made.
+/// What runs that ended before they were done left in the folder, while this run holds it (`told`: the disk
+/// can tell whether a folder is held). Their new tables go. Their old tables come back into the folder over
+/// what stood there in their place, as the planner would put them back by hand, and their folder goes; old
+/// tables that will not come back keep every table where it is until the planner has put them back. On a disk
+/// that cannot tell a run that ended from one in flight, old tables left are only told. Answers the folders
+/// that stay because the disk cannot tell whether their run still goes: such a run may be writing its tables,
+/// or about to move its old ones into a folder that it has just made.
 QStringList TidyAfterEndedRuns(const QString& folder, bool told)
 {
     QStringList undecided;
     // No run makes a link in these names, so none holds tables of ours: it goes unlooked into.
     const auto isLink = [](const QString& path) { return QFileInfo(ResolvePath(path)).isSymLink(); };
     for (const QString& written : FoldersOfRuns(folder, kWritten)) {
-        const std::optional<bool> inUse = isLink(written) ? false : told ? FolderInUse(written) : std::nullopt;
+        const std::optional<bool> inUse = isLink(written) ? false
+                                          : told          ? FolderInUse(written)
+                                                          : std::nullopt;
         if (inUse == false)
             ClearAway(written);
         else if (!inUse)
@@ -633,8 +639,9 @@ QStringList TidyAfterEndedRuns(const QString& folder, bool told)
     return undecided;
 }
 
-/// Tells the planner of the folders that other runs put aside and that stay since the disk cannot tell whether those
-/// runs still go: each once while the program runs, as the planner may leave them until no run is left.
+/// Tells the planner of the folders that other runs put aside and that stay since the disk cannot tell
+/// whether those runs still go: each once while the program runs, as the planner may leave them until no run
+/// is left.
 void TellUndecided(const QString& folder, const QStringList& undecided)
 {
     static QSet<QString> told;
@@ -646,10 +653,11 @@ void TellUndecided(const QString& folder, const QStringList& undecided)
         }
     if (names.isEmpty())
         return;
-    ShowMessage("Ve složce " + folder + " zůstaly složky " + names.join(", ") +
-                ", do kterých ukládalo výsledky jiné spuštění výpočtů. Tento disk neumí říci, zda to ukládání ještě "
-                "běží, proto složky zůstaly, jak jsou. Neukládá-li do složky " + folder +
-                " výsledky žádný jiný program, smažte je.");
+    ShowMessage(
+        "Ve složce " + folder + " zůstaly složky " + names.join(", ") +
+        ", do kterých ukládalo výsledky jiné spuštění výpočtů. Tento disk neumí říci, zda to ukládání ještě "
+        "běží, proto složky zůstaly, jak jsou. Neukládá-li do složky " +
+        folder + " výsledky žádný jiný program, smažte je.");
 }
 
 /// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
@@ -662,7 +670,8 @@ QStringList PutInPlace(const QString& aside, const QString& folder, const QStrin
     const FolderHold moving(folder, FolderHold::Waiting::UntilFree);
     QStringList undecided = TidyAfterEndedRuns(folder, moving.Holds());
     // The run's own folder of new tables, which it holds, is not another's.
-    undecided.removeIf([&](const QString& path) { return QFileInfo(path).fileName() == QFileInfo(aside).fileName(); });
+    undecided.removeIf(
+        [&](const QString& path) { return QFileInfo(path).fileName() == QFileInfo(aside).fileName(); });
     const QHash<QString, QFileInfoList> old = TableFilesIn(folder);
     const QHash<QString, QFileInfoList> made = TableFilesIn(aside);
     for (const QString& table : tables)

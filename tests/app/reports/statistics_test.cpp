@@ -575,9 +575,10 @@ QStringList FilesOfTable(const QString& folder, const QString& table)
     return QDir(folder).entryList({table + ".*"}, QDir::Files);
 }
 
-// A table of a Paradox plan whose old files lack one that the new table has (here its index: a table that another
-// program wrote without one): a run killed once the new files are in place left the new index beside the new table.
-// The next run puts the old table back as it was, without that index, which no longer matches it.
+// A table of a Paradox plan whose old files lack one that the new table has (here its index: a table that
+// another program wrote without one): a run killed once the new files are in place left the new index beside
+// the new table. The next run puts the old table back as it was, without that index, which no longer matches
+// it.
 TEST_F(Statistics, AnOldTablePutBackAfterAKilledRunKeepsNoNewFileBesideIt)
 {
     const EmptyPlan plan{PlanForm::Paradox};
@@ -603,8 +604,8 @@ TEST_F(Statistics, AnOldTablePutBackAfterAKilledRunKeepsNoNewFileBesideIt)
     EXPECT_EQ(FoldersAsideIn(folder), QStringList());
 }
 
-/// The error with which the disk refuses every lock of a folder, as some network shares and FUSE disks do; none
-/// while it is 0.
+/// The error with which the disk refuses every lock of a folder, as some network shares and FUSE disks do;
+/// none while it is 0.
 std::atomic<int> lockRefusal = 0;
 
 /// While it lives, the disk keeps no locks of folders: each is refused with `error`.
@@ -630,9 +631,9 @@ extern "C" int flock(int handle, int operation) noexcept
 namespace kib {
 namespace {
 
-// On a disk that keeps no locks, a run cannot tell whether the folders that other runs put aside are still in use:
-// it keeps them, whether they hold tables or not yet, and tells them once, so that the planner can clean. Its own
-// folders go at its end.
+// On a disk that keeps no locks, a run cannot tell whether the folders that other runs put aside are still in
+// use: it keeps them, whether they hold tables or not yet, and tells them once, so that the planner can
+// clean. Its own folders go at its end.
 TEST_F(Statistics, OnADiskWithoutLocksFoldersOfOtherRunsStayAndAreToldOnce)
 {
     for (const int error : {ENOLCK, EOPNOTSUPP}) {
@@ -658,7 +659,8 @@ TEST_F(Statistics, OnADiskWithoutLocksFoldersOfOtherRunsStayAndAreToldOnce)
         EXPECT_TRUE(said[0].contains("disk neumí říci")) << qPrintable(said[0]);
         for (const QString& other : others)
             EXPECT_TRUE(said[0].contains(other)) << qPrintable(said[0]);
-        EXPECT_EQ(said[0].count(".~kib-"), 2) << "the run's own folders are told too: " << qPrintable(said[0]);
+        EXPECT_EQ(said[0].count(".~kib-"), 2)
+            << "the run's own folders are told too: " << qPrintable(said[0]);
 
         RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
         EXPECT_EQ(prompt.Texts().size(), before + 1) << qPrintable(prompt.Texts().join('\n'));
