@@ -535,6 +535,18 @@ TEST_F(Statistics, TwoRunsIntoOneFolderAtOnceKeepApart)
     EXPECT_EQ(FoldersAsideIn(folder), QStringList());
 }
 
+/// Kills the statistics' run of the tables in a child process once one new table is in place in `folder`.
+void KillAmidItsMoves(const QString& planFolder, const char* tables, const QString& folder)
+{
+    const TempFolder pipes;
+    const QString notes = pipes.Path("moves");
+    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
+    const pid_t killed = RunStoppedAmidItsMoves(planFolder, tables, notes, folder);
+    ASSERT_TRUE(WaitsForAReader(killed)) << "the run never moved a table into place";
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
+}
+
 // A run killed amid its moves leaves old tables aside and new ones half in place; the next run puts the old ones
 // back, clears the new ones it left aside, and saves. The folder of an earlier version's fixed name, which a
 // program of that version left, goes the same way.
@@ -547,13 +559,7 @@ TEST_F(Statistics, WhatAKilledRunLeftIsPutBackByTheNext)
     const QByteArray tending = ReadBytes(folder + "UkTV.dbf");
     FillStatisticsPlan(plan.Folder(), {kPlan[1]});
 
-    const TempFolder pipes;
-    const QString notes = pipes.Path("moves");
-    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
-    const pid_t killed = RunStoppedAmidItsMoves(plan.Folder(), "Pror,UkTV", notes, folder);
-    ASSERT_TRUE(WaitsForAReader(killed)) << "the run never moved a table into place";
-    kill(killed, SIGKILL);
-    waitpid(killed, nullptr, 0);
+    ASSERT_NO_FATAL_FAILURE(KillAmidItsMoves(plan.Folder(), "Pror,UkTV", folder));
     ASSERT_FALSE(ReplacedAside(folder).isEmpty()) << qPrintable(FoldersAsideIn(folder).join(' '));
     EXPECT_EQ(ReadBytes(ReplacedAside(folder) + "UkTV.dbf"), tending);
 
@@ -589,13 +595,7 @@ TEST_F(Statistics, AnOldTablePutBackAfterAKilledRunKeepsNoNewFileBesideIt)
     const QByteArray pruning = ReadBytes(folder + "Pror.DB");
     FillStatisticsPlan(plan.Folder(), {kPlan[1]});
 
-    const TempFolder pipes;
-    const QString notes = pipes.Path("moves");
-    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
-    const pid_t killed = RunStoppedAmidItsMoves(plan.Folder(), "Pror,UkTV", notes, folder);
-    ASSERT_TRUE(WaitsForAReader(killed)) << "the run never moved a table into place";
-    kill(killed, SIGKILL);
-    waitpid(killed, nullptr, 0);
+    ASSERT_NO_FATAL_FAILURE(KillAmidItsMoves(plan.Folder(), "Pror,UkTV", folder));
     ASSERT_EQ(FilesOfTable(folder, "Pror"), QStringList({"Pror.DB", "Pror.PX"}));
 
     RunStatistics(*UnitOn(plan.Folder()), "UkTV");
