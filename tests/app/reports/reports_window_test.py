@@ -23,7 +23,8 @@ stays read-only, which saves nothing, and put back by the run after it; the repo
 Links to a colleague's folder where a run puts its tables aside (.zapisovane, .nahrazovane) go, and what they
 lead to stays. On a disk that keeps no locks (a library preloaded refuses every flock, as some network shares and
 FUSE disks do) the folders that other runs put aside stay as they are, one with a table and one still empty, and
-are told once; the run's own folders go. A plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
+are told once; the run's own folders go. An old table that a run puts back after a killed run, whose new file came in
+with an index that the old one lacks, comes back without that index. A plan whose start is the last year that a whole number holds (1.1.2147483647) gives a task sheet whose ten years
 go on from it, a storey of that rotation comes last in the table of rotations ObmObnD.dbf, tending volumes and
 stocks of that number add up to no more than it in the tables of felling volumes KubTezDr.dbf, of stocks by age
 class KubVekDr.dbf, of dead trees KubSOUSI.dbf and of immission classes PlDrImise.dbf, and in full in the totals
@@ -528,10 +529,22 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
         watcher.join(timeout=PATIENCE)
 
 
-# A disk that keeps no locks: every flock is refused, as some network shares and FUSE disks refuse it.
+# A disk that keeps no locks on folders: every flock of a folder is refused, as some network shares and FUSE disks
+# refuse it. Files keep theirs, so that the warnings of Qt's lock files do not drown what the test prints.
 WITHOUT_LOCKS = r"""
 #include <errno.h>
-int flock(int handle, int operation) { (void)handle; (void)operation; errno = ENOLCK; return -1; }
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+int flock(int handle, int operation)
+{
+    struct stat entry;
+    if (fstat(handle, &entry) == 0 && S_ISDIR(entry.st_mode)) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return (int)syscall(SYS_flock, handle, operation);
+}
 """
 
 
@@ -578,27 +591,31 @@ def same_bytes(first, second):
         return one.read() == other.read()
 
 
-def old_table_put_back(program, rows, results):
-    """The statistics of a Paradox plan in whose folder of results a run killed amid its moves left a table that had
-    no index: its old file in the run's .nahrazovane.~kib-…, its new file with the new index in place. The run must
-    put the old table back as it was, without that index, and leave no folder aside."""
-    plan = os.path.dirname(results)
-    old, new = sorted(os.path.join(plan, name) for name in os.listdir(plan) if name.upper().endswith(".DB"))[:2]
+def old_table_put_back(screen, folder, environment, rows, results):
+    """The statistics in whose folder of results a run killed amid its moves left a table that had no index: its
+    old file in the run's .nahrazovane.~kib-…, its new file with a new index in place. The run must put the old
+    table back as it was, without that index, and leave no folder aside."""
+    old, new = sorted(os.path.join(results, name) for name in os.listdir(results) if name.endswith(".dbf"))[:2]
     if same_bytes(old, new):
-        fail("the tables %s and %s of the Paradox plan are alike" % (old, new))
+        fail("the tables %s and %s of the results are alike" % (old, new))
     aside = os.path.join(results, ".nahrazovane.~kib-Zz99Yy")
     os.makedirs(aside)
-    shutil.copy(old, os.path.join(aside, "Stara.DB"))
-    shutil.copy(new, os.path.join(results, "Stara.DB"))
-    with open(os.path.join(results, "Stara.PX"), "wb") as index:
+    shutil.copy(old, os.path.join(aside, "Stara.dbf"))
+    shutil.copy(new, os.path.join(results, "Stara.dbf"))
+    with open(os.path.join(results, "Stara.mdx"), "wb") as index:
         index.write(b"the index of the new table")
-    told = program.statistics(rows, workbooks=False)
-    expect(not failures(told), "the statistics run after a killed run of the Paradox plan failed: %s" % told)
+    program = reopened(screen, folder, environment)
+    try:
+        told = program.statistics(rows, workbooks=False)
+    finally:
+        program.end()
+    expect(not failures(told), "the statistics run after a killed run failed: %s" % told)
     stood = sorted(name for name in os.listdir(results) if name.startswith("Stara."))
-    expect(stood == ["Stara.DB"] and same_bytes(os.path.join(results, "Stara.DB"), old),
+    expect(stood == ["Stara.dbf"] and same_bytes(os.path.join(results, "Stara.dbf"), old),
            "the old table put back after a killed run stands as %s" % stood)
     aside = folders_aside(results, ".nahrazovane") + folders_aside(results, ".zapisovane")
     expect(not aside, "after the statistics run that put back an old table, %s stay" % aside)
+    os.remove(os.path.join(results, "Stara.dbf"))
 
 
 def statistics_after_a_kill(screen, folder, environment, rows, plan):
@@ -807,6 +824,7 @@ def main():
         program.end()
         tables_that_cannot_come_back(screen, copy, environment, rows, results)
         disk_without_locks(screen, copy, environment, rows, results)
+        old_table_put_back(screen, copy, environment, rows, results)
 
         # A plan from elsewhere that starts in the last year that a whole number holds, and has a storey of the
         # longest rotation that one holds: the ten years of a task sheet go on from it, and that rotation comes
@@ -943,7 +961,6 @@ def main():
         expect(len(told) == 1 and ": řádky 2, 3 nemají v ODDELENI celé číslo oddělení." in told[0],
                "the government order with parcels of compartments 1.00, 1.50 and none tells %s" % told)
         expect(os.path.exists(os.path.join(outputs, "MZD_DubovitVse.xls")), "the government order is not written")
-        old_table_put_back(program, rows, outputs)
         program.end()
 
         # A project without a plan: each report says so, and makes nothing.
