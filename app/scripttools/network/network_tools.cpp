@@ -4,6 +4,7 @@
 
 #include "app/scripttools/network/download.h"
 #include "app/scripttools/network/http_request.h"
+#include "app/mapview/webmaps/web_fetch.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/code_page.h"
 #include "platform/core/error.h"
@@ -76,6 +77,7 @@ public:
     {
         return RepeatingLast({"URL", "ContentType", "Accept", "NexCustomHeader"}, number);
     }
+    bool HeedsBreak() const override { return true; }
     void DoIt() override
     {
         FResult.clear();
@@ -90,8 +92,13 @@ public:
                              .stop = BrokenOff(*this),
                              .longest = kAnswerLimitMB << 20},
                             [&](const QByteArray& piece) { body += piece; });
-        if (!response)
+        // As with a download, the break ends with the run: a post that it broke off says so, and the next run is
+        // whole.
+        if (!response) {
+            StopsAtBreak("Odesílání na adresu " + AddressForMessages(FURL) + " bylo přerušeno, odpověď nepřišla.");
             return;
+        }
+        SetBreak(false);
         FStatusText = response->statusText;
         FResult = response->DecodeBody(body);
     }

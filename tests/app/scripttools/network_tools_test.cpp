@@ -3,6 +3,7 @@
 #include "app/shell/main_tool/old_main_tool.h"
 #include "kernel/global_settings.h"
 #include "kernel/class_registry.h"
+#include "kernel/values/list_elements.h"
 #include "platform/core/scoped_value.h"
 #include "tests/support/flood_server.h"
 
@@ -285,6 +286,38 @@ TEST_F(NetworkTools, ADownloadThatTheUserBreaksOffSaysSoOnceAndTheNextRunIsWhole
     download->DoIt();
     EXPECT_EQ(download->FResult, "1") << "the break of the last run stops the next one";
     EXPECT_EQ(ReadBytes(path), "new");
+}
+
+// As a caller that holds the tool gives its break, with no script around.
+TEST_F(NetworkTools, APostThatTheUserBreaksOffSaysSoOnceAndTheNextRunIsWhole)
+{
+    const Stream stream(*this, "x", 20, 500);
+    const Owned<TElement> made = CreateElementByName("THTTP_POST");
+    auto* post = As<TResultTool>(made.Get());
+    ASSERT_TRUE(post && post->HeedsBreak());
+    const Owned<TStringListElement> lines = New<TStringListElement>();
+    lines->AddString("a");
+    lines->AddString("b");
+    post->SetInput(lines);
+    const QString address = "http://127.0.0.1:" + QString::number(stream.Port()) + "/s";
+    post->SetPropertyStringByName("URL", address + "?key=secret");
+    const Owned<TElement> giver = New<TElement>();
+    int heard = 0;
+    QTimer::singleShot(300, [&] {
+        post->SetBreak(true);
+        TTool::WhenBreakHeard(*giver, {Ref<TTool>(post)}, [&heard] { ++heard; });
+    });
+    post->DoIt();
+    EXPECT_EQ(post->FResult, "");
+    EXPECT_EQ(heard, 1) << "whoever gave the break is told of the stop";
+    EXPECT_EQ(prompt.ProtocolLines().filter("přerušeno").join('|'),
+              "Odesílání na adresu " + address + " bylo přerušeno, odpověď nepřišla.");
+
+    answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    post->SetPropertyStringByName("URL", Url());
+    post->DoIt();
+    EXPECT_EQ(post->FResult, "ok") << "the break of the last run stops the next one";
+    EXPECT_TRUE(request.endsWith("\r\n\r\na\r\nb\r\n"));
 }
 
 TEST_F(NetworkTools, ADownloadOntoAFullDiskEndsAndSaysSo)
