@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -558,17 +559,32 @@ QStringList FoldersAside(const QString& path)
     return folders;
 }
 
-FolderHold::FolderHold(const QString& path, Waiting waiting)
+FolderHold::FolderHold(const QString& path, Waiting waiting, const WaitingOn& waitOn)
     : handle_(open(Native(ResolvePath(path)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
 {
     if (handle_ < 0)
         return;
-    const int how = LOCK_EX | (waiting == Waiting::No ? LOCK_NB : 0);
-    int locked;
-    do
-        locked = flock(handle_, how);
-    while (locked != 0 && errno == EINTR);
-    holds_ = locked == 0;
+    // The wait tries again and again rather than sleep in the system, so that whoever waits can say so and
+    // stop.
+    constexpr std::chrono::milliseconds kBetweenTries{50};
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (flock(handle_, LOCK_EX | LOCK_NB) == 0) {
+            holds_ = true;
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || waiting == Waiting::No)
+            return;
+        std::this_thread::sleep_for(kBetweenTries);
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if (waitOn && !waitOn(waited)) {
+            gaveUp_ = true;
+            return;
+        }
+    }
 }
 
 FolderHold::~FolderHold()

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -156,16 +158,22 @@ QStringList FoldersAside(const QString& path);
 class FolderHold {
 public:
     enum class Waiting { No, UntilFree };
-    explicit FolderHold(const QString& path, Waiting waiting = Waiting::No);
+    /// Told how long the hold has waited so far, between its tries a twentieth of a second apart; answers
+    /// whether to wait on. Where it answers false the hold gives up (GaveUp).
+    using WaitingOn = std::function<bool(std::chrono::milliseconds waited)>;
+    explicit FolderHold(const QString& path, Waiting waiting = Waiting::No, const WaitingOn& waitOn = {});
     ~FolderHold();
     FolderHold(const FolderHold&) = delete;
     FolderHold& operator=(const FolderHold&) = delete;
 
     bool Holds() const { return holds_; }
+    /// Whether the wait was given up while another program held the folder: the hold then holds nothing.
+    bool GaveUp() const { return gaveUp_; }
 
 private:
     int handle_;
     bool holds_ = false;
+    bool gaveUp_ = false;
 };
 /// Whether a program holds the folder (FolderHold); nothing where the disk cannot tell. False for a folder that is
 /// not there.

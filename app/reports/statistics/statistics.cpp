@@ -6,6 +6,7 @@
 #include "app/reports/statistics/statistics_walk.h"
 #include "app/storage/unit/forest_unit.h"
 #include "kernel/class_registry.h"
+#include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
 #include "kernel/world.h"
 #include "platform/core/error.h"
@@ -15,6 +16,7 @@
 #include "platform/core/rename_log.h"
 #include "platform/core/safe_file.h"
 #include "platform/widgets/modal.h"
+#include "script/command_line.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -29,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -660,14 +663,53 @@ void TellUndecided(const QString& folder, const QStringList& undecided)
         folder + " výsledky žádný jiný program, smažte je.");
 }
 
+/// Ends a run whose wait for the folder of results the user broke off; nothing of the folder has changed by
+/// then.
+struct WaitBroken {};
+
+/// A run before that moves its tables is done in less; a longer wait is said.
+constexpr std::chrono::seconds kSilentWait{2};
+
+/// Holds the folder of results where one run at a time moves tables, once whoever moves tables there has let
+/// go: a run in another program, or a program stuck on a share that never lets go. A wait of more than a
+/// moment says in the status line and the protocol what it waits for, and the user's break of the script that
+/// runs the statistics (Esc in the map, Přerušit) ends it with WaitBroken.
+class MovingHold {
+public:
+    MovingHold(const QString& folder, const StatusLine& status)
+        : hold_(folder, FolderHold::Waiting::UntilFree,
+                [&folder, &status, told = false, script = Ref<TCommandLine>(TCommandLine::Running())](
+                    std::chrono::milliseconds waited) mutable {
+                    if (waited >= kSilentWait && !std::exchange(told, true))
+                        PostProtocolLine("Složku " + folder +
+                                         " právě drží jiný program, který do ní ukládá výpočty; "
+                                         "čekám, až ji uvolní. Čekání lze přerušit klávesou Esc.");
+                    if (told)
+                        ZobrazStav("Čekám, až jiný program uvolní složku " + folder + " ", status);
+                    else
+                        LetMessagesRun();
+                    return !(script && script->BreakWork());
+                })
+    {
+        if (hold_.GaveUp())
+            throw WaitBroken{};
+    }
+
+    bool Holds() const { return hold_.Holds(); }
+
+private:
+    FolderHold hold_;
+};
+
 /// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
 /// come back when any file cannot be moved, so that one table that cannot be replaced leaves all as they
 /// were. Each new file keeps the access rights of the old file of its name. Old files that cannot come back
 /// stay in their folder, which the failure names, and the next run puts them back. One run at a time moves tables
 /// in the folder: another waits until this one is done.
-QStringList PutInPlace(const QString& aside, const QString& folder, const QStringList& tables)
+QStringList PutInPlace(const QString& aside, const QString& folder, const QStringList& tables,
+                       const StatusLine& status)
 {
-    const FolderHold moving(folder, FolderHold::Waiting::UntilFree);
+    const MovingHold moving(folder, status);
     QStringList undecided = TidyAfterEndedRuns(folder, moving.Holds());
     // The run's own folder of new tables, which it holds, is not another's.
     undecided.removeIf(
@@ -725,9 +767,9 @@ QStringList PutInPlace(const QString& aside, const QString& folder, const QStrin
 /// The folder into which a run writes its new tables, held while the run lives. It is made where no other run
 /// moves tables, after what ended runs left is tidied away.
 struct WrittenAside {
-    explicit WrittenAside(const QString& folder)
+    WrittenAside(const QString& folder, const StatusLine& status)
     {
-        const FolderHold moving(folder, FolderHold::Waiting::UntilFree);
+        const MovingHold moving(folder, status);
         undecided = TidyAfterEndedRuns(folder, moving.Holds());
         try {
             path = MakeFolderAside(JoinPath(folder, kWritten));
@@ -744,10 +786,8 @@ struct WrittenAside {
     QStringList undecided;
 };
 
-void UlozVypocty(TLesniCelek& unit)
+void SaveTables(TLesniCelek& unit, const StatusLine& status)
 {
-    RunGuard guard;
-    const StatusLine status = unit.StatusOrMainWindow();
     ZobrazStav("Vytvářím TbOddeleniPoOrgUrovnich ", status);
     OpenSource(unit);
     const bool voq97 = unit.FJakBylNacten == kLoadedAsVoq97;
@@ -758,7 +798,7 @@ void UlozVypocty(TLesniCelek& unit)
         throw Error("Složku " + folder + " nelze vytvořit.");
     std::optional<WrittenAside> writtenAside;
     if (paradox || dbase)
-        writtenAside.emplace(folder);
+        writtenAside.emplace(folder, status);
     const QString aside = writtenAside ? writtenAside->path : QString();
     QStringList written;
     QStringList undecided;
@@ -786,7 +826,7 @@ void UlozVypocty(TLesniCelek& unit)
             ZobrazStav(step.after, status);
         }
         if (writtenAside)
-            undecided += PutInPlace(aside, folder, written);
+            undecided += PutInPlace(aside, folder, written, status);
     } catch (...) {
         writtenAside.reset();
         throw;
@@ -802,6 +842,21 @@ void UlozVypocty(TLesniCelek& unit)
     if (!cut.isEmpty())
         ShowMessage("Texty delší než jejich sloupec byly v tabulkách zkráceny:\n" + cut.join('\n'));
     ZobrazStav("Výsledky uloženy ", status);
+}
+
+void UlozVypocty(TLesniCelek& unit)
+{
+    RunGuard guard;
+    const StatusLine status = unit.StatusOrMainWindow();
+    try {
+        SaveTables(unit, status);
+    } catch (const WaitBroken&) {
+        // The script that the user broke off stops after this line, and says so.
+        const QString told = "Ukládání výpočtů do složky " + ResultFolder(unit) +
+                             " bylo přerušeno, tabulky zůstaly, jak byly.";
+        PostProtocolLine(told);
+        ZobrazStav(told, status);
+    }
 }
 
 // The choice of tables, kept in KIB.INI.

@@ -2,9 +2,9 @@
 
 #include "app/scripttools/tool_library.h"
 
+#include "app/mapview/webmaps/web_fetch.h"
 #include "app/scripttools/network/download.h"
 #include "app/scripttools/network/http_request.h"
-#include "app/mapview/webmaps/web_fetch.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/code_page.h"
 #include "platform/core/error.h"
@@ -92,10 +92,11 @@ public:
                              .stop = BrokenOff(*this),
                              .longest = kAnswerLimitMB << 20},
                             [&](const QByteArray& piece) { body += piece; });
-        // As with a download, the break ends with the run: a post that it broke off says so, and the next run is
-        // whole.
+        // As with a download, the break ends with the run: a post that it broke off says so, and the next run
+        // is whole.
         if (!response) {
-            StopsAtBreak("Odesílání na adresu " + AddressForMessages(FURL) + " bylo přerušeno, odpověď nepřišla.");
+            StopsAtBreak("Odesílání na adresu " + AddressForMessages(FURL) +
+                         " bylo přerušeno, odpověď nepřišla.");
             return;
         }
         SetBreak(false);

@@ -3,9 +3,12 @@
 #include "platform/core/paths.h"
 #include "platform/dataset/dataset.h"
 #include "platform/widgets/modal.h"
-#include "tests/support/paradox_fixtures.h"
+#include "script/command_line.h"
+#include "script/register.h"
 #include "statistics_plan.h"
+#include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_unit.h"
+#include "tests/support/test_world.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -345,6 +348,16 @@ QStringList FoldersAsideIn(const QString& folder)
     return QDir(folder).entryList({".zapisovane*", ".nahrazovane*"}, QDir::Dirs | QDir::Hidden);
 }
 
+/// Each entry of the folder, hidden ones too, with the bytes of its file.
+std::map<QString, QByteArray> FilesUnder(const QString& folder)
+{
+    std::map<QString, QByteArray> files;
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        files[entry.fileName()] = entry.isFile() ? ReadBytes(entry.filePath()) : QByteArray();
+    return files;
+}
+
 // The folder of results turns read-only, as a share does that its server takes back, after one table of the run
 // is in place and before the next: the old tables cannot all be put back. They stay aside, the failure says
 // where, and the next run puts them back: while the folder is still read-only it cannot, and says so.
@@ -511,18 +524,20 @@ TEST_F(Statistics, TwoRunsIntoOneFolderAtOnceKeepApart)
     const pid_t first = RunStoppedAmidItsMoves(plan.Folder(), "Pror,UkTV", notes, folder);
     ASSERT_TRUE(WaitsForAReader(first)) << "the first run never moved a table into place";
 
-    // The first run goes on once the second is done, or waits for it.
-    const pid_t second = pid_t(syscall(SYS_gettid));
+    // The first run goes on once the second is done, or says that it waits for it.
+    std::atomic<bool> waits = false;
     std::atomic<bool> done = false;
     int firstStatus = -1;
     std::thread releasing([&] {
-        while (!done && WaitsFor(second) != "locks_lock_inode_wait")
+        while (!done && !waits)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         firstStatus = DrainUntilEnded(first, notes);
     });
     QString failure;
     try {
-        RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+        const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+        unit->infoEdit = [&waits](const QString& text) { waits = waits || text.startsWith("Čekám"); };
+        RunStatistics(*unit, "Pror,UkTV");
     } catch (const Error& error) {
         failure = error.Text();
     }
@@ -545,6 +560,69 @@ void KillAmidItsMoves(const QString& planFolder, const char* tables, const QStri
     ASSERT_TRUE(WaitsForAReader(killed)) << "the run never moved a table into place";
     kill(killed, SIGKILL);
     waitpid(killed, nullptr, 0);
+}
+
+// Another program holds the folder of results, as one stuck on a share that never lets go: the run says what
+// it waits for and ends at the user's break of its script, with nothing changed. A hold let go in a moment,
+// as by a run before that moves its tables, is waited for without a word.
+TEST_F(Statistics, AWaitForTheFolderThatAnotherProgramHoldsIsToldAndEndsAtTheBreak)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty";
+    RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    const TestWorld world;
+    RegisterScript();
+    const Owned<TLesniCelek> unit = UnitOn(plan.Folder());
+    QStringList status;
+    const auto runWhileHeld = [&](const QString& tables, std::chrono::milliseconds held) {
+        status.clear();
+        const int other = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        EXPECT_EQ(flock(other, LOCK_EX), 0);
+        // Let go after a while in any case, so that a wait that nothing ends fails here rather than hangs.
+        std::atomic<bool> over = false;
+        std::thread colleague([other, held, &over] {
+            for (auto until = std::chrono::steady_clock::now() + held;
+                 !over && std::chrono::steady_clock::now() < until;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            close(other);
+        });
+        const auto letGo = qScopeGuard([&] {
+            over = true;
+            colleague.join();
+        });
+        const Owned<TCommandLine> script = New<TCommandLine>(world.world.Get());
+        script->SetInput(unit);
+        script->SetLines({"smazVypocty()", "ZapniVypocty('" + tables + "')", "ProvedVypocty()",
+                          "UlozVypocty()", "after: STRING = 'ULOŽENO'", "after"});
+        script->DoIt();
+        return script->GetResultLines();
+    };
+    unit->infoEdit = [&status](const QString& text) { status.append(text); };
+    EXPECT_TRUE(runWhileHeld("Pror", std::chrono::milliseconds(300)).contains("ULOŽENO"));
+    EXPECT_EQ(world.prompt.Texts(), QStringList());
+    EXPECT_EQ(status.filter("Čekám"), QStringList()) << "a wait of a moment is told";
+    EXPECT_EQ(world.prompt.ProtocolLines(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(folder + "/Pror.dbf"));
+
+    // A run that went on would put the table back.
+    ASSERT_TRUE(QFile::remove(folder + "/Pror.dbf"));
+    const std::map<QString, QByteArray> before = FilesUnder(folder);
+    unit->infoEdit = [&status](const QString& text) {
+        if (status.filter("Čekám").isEmpty() && text.startsWith("Čekám"))
+            TCommandLine::BreakAll();
+        status.append(text);
+    };
+    EXPECT_FALSE(runWhileHeld("Pror,UkTV", std::chrono::seconds(20)).contains("ULOŽENO"))
+        << "the script went on after the break";
+    EXPECT_EQ(status.filter("Čekám").value(0), "Čekám, až jiný program uvolní složku " + folder + " ");
+    EXPECT_EQ(world.prompt.ProtocolLines().filter("vypocty").join('|'),
+              "Složku " + folder +
+                  " právě drží jiný program, který do ní ukládá výpočty; čekám, až ji uvolní. "
+                  "Čekání lze přerušit klávesou Esc.|Ukládání výpočtů do složky " +
+                  folder + " bylo přerušeno, tabulky zůstaly, jak byly.");
+    EXPECT_EQ(world.prompt.Texts(), QStringList());
+    EXPECT_EQ(FilesUnder(folder), before);
 }
 
 // A run killed amid its moves leaves old tables aside and new ones half in place; the next run puts the old ones

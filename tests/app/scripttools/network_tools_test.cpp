@@ -1,8 +1,8 @@
 #include "tool_fixture.h"
 
 #include "app/shell/main_tool/old_main_tool.h"
-#include "kernel/global_settings.h"
 #include "kernel/class_registry.h"
+#include "kernel/global_settings.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/scoped_value.h"
 #include "tests/support/flood_server.h"
