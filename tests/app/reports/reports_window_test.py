@@ -41,6 +41,7 @@ rows of none.
 Usage: reports_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the converted workbooks and the screen of a failure in FOLDER."""
 import csv
+import fcntl
 import glob
 import hashlib
 import os
@@ -58,8 +59,8 @@ from collections import defaultdict
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (PATIENCE, Screen, box_parts, command_line, copy_program, fail, immutable,  # noqa: E402
-                            make_sample, report_rows, run_start_script, unwritable, window_environment,
-                            without_root_rights)
+                            make_sample, report_rows, run_start_script, save_protocol, unwritable,
+                            window_environment, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -618,6 +619,69 @@ def old_table_put_back(screen, folder, environment, rows, results):
     os.remove(os.path.join(results, "Stara.dbf"))
 
 
+def holds_folder(pid, folder):
+    """Whether the process has the folder itself open, as the program does while it holds it or waits to."""
+    wanted = os.path.realpath(folder)
+    fds = "/proc/%d/fd" % pid
+    try:
+        names = os.listdir(fds)
+    except OSError:
+        return False
+    for name in names:
+        try:
+            if os.readlink(os.path.join(fds, name)) == wanted:
+                return True
+        except OSError:
+            pass
+    return False
+
+
+def statistics_held_by_another(screen, program, rows, results, folder):
+    """The statistics while another program holds the folder of results and never lets go, as a colleague's program
+    stuck on a share: the run must wait past the moment that a run before takes, stop at Esc in the map with every
+    table as it was and nothing left aside, and tell in the protocol what it waited for and that it stopped. The
+    holder lets go after a few minutes at most, so that a wait that Esc does not end fails here rather than hangs."""
+    before = fingerprints(results)
+    held = [os.open(results, os.O_RDONLY | os.O_DIRECTORY)]
+    fcntl.flock(held[0], fcntl.LOCK_EX)
+    letting_go = threading.Lock()
+
+    def let_go():
+        with letting_go:
+            if held:
+                os.close(held.pop())
+    released = threading.Timer(4 * PATIENCE, let_go)
+    released.start()
+    try:
+        program.told = []
+        program.choose("10_Vypocty.ryn", rows)
+        program.confirm_dialog("Výpočet statistik")
+        pid = program.process.pid
+        screen.wait_until(lambda: holds_folder(pid, results), "the statistics run never comes to the folder of results")
+        time.sleep(3)
+        expect(holds_folder(pid, results), "the statistics run does not wait for the folder that another program holds")
+        screen.press(program.main, "Escape")
+        deadline = time.monotonic() + PATIENCE / 2
+        while time.monotonic() < deadline and holds_folder(pid, results):
+            time.sleep(0.1)
+        expect(not holds_folder(pid, results),
+               "the statistics run still waits for the folder that another program holds, after Esc in the map")
+        program.no_further_box(SETTLING)
+        lines = open(save_protocol(screen, os.path.join(folder, "protokol-drzena-slozka.txt")),
+                     encoding="cp1250").read().splitlines()
+        told = [line for line in lines if "vypocty" in line]
+        expect(any(line.startswith("Složku %s právě drží jiný program" % results) for line in told) and
+               "Ukládání výpočtů do složky %s bylo přerušeno, tabulky zůstaly, jak byly." % results in told,
+               "the wait for the folder that another program holds is told in the protocol as %s" % lines[-6:])
+        expect(fingerprints(results) == before, "the statistics run stopped by Esc changed the tables")
+        for name in (".zapisovane", ".nahrazovane"):
+            expect(not folders_aside(results, name),
+                   "the statistics run stopped by Esc left %s" % folders_aside(results, name))
+    finally:
+        released.cancel()
+        let_go()
+
+
 def statistics_after_a_kill(screen, folder, environment, rows, plan):
     """The sample project opened again after the program was ended, and its statistics with the enterprise's
     workbooks, which must not fail; gives the program."""
@@ -734,6 +798,9 @@ def main():
         after = fingerprints(results)
         lost = [name for name in before if name.endswith(".xls") and after.get(name) != before[name]]
         expect(not lost, "after a run whose workbooks were declined, %s are gone or changed" % lost)
+
+        # Another program that holds the folder of results and never lets go: the run tells it and stops at Esc.
+        statistics_held_by_another(screen, program, rows, results, folder)
 
         # Links where the run puts tables aside, to a colleague's folder: they go, and what they lead to stays.
         colleague = os.path.join(folder, "colleague")
