@@ -35,8 +35,8 @@ its failure and leaves no file; a text file device given a named pipe is refused
 an integer given to a tool's integer property is told at its line.
 
 A script that waits for an answer that never ends (the test's own server on 127.0.0.1 sends a byte every fifth of
-a second) must stop the same way: a WGet run from the menu by Esc in the map, an HTTP_POST run from the editor by
-its key Přerušit. The server must see the program go away, the download leave no file, and the protocol tell where
+a second) must stop the same way: a WGet and an HTTP_POST run from the menu by Esc in the map, an HTTP_POST run
+from the editor by its key Přerušit. The server must see the program go away, the download leave no file, and the protocol tell where
 the script run from the menu stopped. A WGet that shows its progress in "Průběh", stopped by Esc in the map, must
 itself tell the protocol once that it was broken off and the file stayed as it was. An HTTP_POST whose answer grows past 64 MB must be told as refused, a WGet
 past ScriptDownloadMB (5 MB here) and one that still comes at ScriptRequestSeconds (10 s here) must each be told,
@@ -864,12 +864,21 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
             fail("the protocol tells %d times that %s was broken off: %s" % (len(heard), what, lines[-5:]))
 
         post = "CREATEELEMENT(StringListElement, L)\nL.ValuesString = 'a,b'\nanswer:STRING = L.HTTP_POST(%s)\n"
+        # A post run from the menu stops at Esc as the download does, told once, by its script, at its line.
+        what = "the post with an answer without end, run from the menu"
+        lines = stop_a_download(screen, main_window, folder, answers, "menu-post",
+                                post + "InformUser(Cat('ODPOVĚĎ ', answer))\n// %s\n", target, what)
+        told_stop = [line for line in lines if "menu-post.ryn" in line and "přerušen uživatelem" in line]
+        if len(told_stop) != 1 or "HTTP_POST(" not in told_stop[0]:
+            fail("the protocol does not tell once that %s stopped at its HTTP_POST: %s" % (what, lines[-5:]))
+
         if not screen.windows(EDITOR):
             editor.show()
         what = "the post with an answer without end, run from the editor"
         editor.open(script_file(folder, "editor-post.ryn", post % answers.address("/slow") +
                                 "InformUser(Cat('ODPOVĚĎ ', answer))\n"))
-        screen.press_until(editor.window, "F9", lambda: len(answers.requests) >= 3, what + " reaches no server")
+        asked = len(answers.requests) + 1
+        screen.press_until(editor.window, "F9", lambda: len(answers.requests) >= asked, what + " reaches no server")
         time.sleep(1)
         screen.press(editor.window, "ctrl+F2")
         answers.wait_until_gone(screen, what + ", after Přerušit")
