@@ -425,7 +425,7 @@ void FollowJob(const QString& printer, int job, std::function<void(const JobEnd&
     timer->start();
 }
 
-JobEnd AwaitJob(const QString& printer, int job, std::chrono::seconds span)
+JobEnd AwaitJob(const QString& printer, int job, std::chrono::seconds span, const std::function<bool()>& stop)
 {
     const int times = FollowTimes(span);
     for (int asked = 1;; ++asked) {
@@ -433,6 +433,12 @@ JobEnd AwaitJob(const QString& printer, int job, std::chrono::seconds span)
         waited.start();
         while (waited.elapsed() < kFollowMilliseconds) {
             ProcessMessages();
+            if (stop && stop())
+                return JobEnd{
+                    JobEnd::StillGoing,
+                    QString("Čekání na konec tisku na tiskárně \"%1\" bylo přerušeno; tisk zůstal ve "
+                            "frontě tiskárny.")
+                        .arg(printer)};
             QThread::msleep(20);
         }
         if (const std::optional<JobEnd> end = EndOf(printer, FateOfJob(printer, job), asked, times))

@@ -129,7 +129,10 @@ constexpr std::chrono::seconds kFollowSpan{60};
 void FollowJob(const QString& printer, int job, std::function<void(const JobEnd&)> ended,
                std::chrono::seconds span = kFollowSpan);
 /// The same, for a caller that needs the end before it goes on: waits for it while the program's events run.
-JobEnd AwaitJob(const QString& printer, int job, std::chrono::seconds span = kFollowSpan);
+/// When `stop` answers true (the user's break) the wait ends at once, with the job told as still in the
+/// queue.
+JobEnd AwaitJob(const QString& printer, int job, std::chrono::seconds span = kFollowSpan,
+                const std::function<bool()>& stop = {});
 
 /// The printer that maps are printed on. Made on first use, which asks the print server for its printers.
 TPrinter& Printer();

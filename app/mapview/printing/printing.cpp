@@ -6,14 +6,16 @@
 #include "app/shell/main_tool/old_main_tool.h"
 #include "draw/device/print_device.h"
 #include "draw/interpret/universal_interpret.h"
+#include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
+#include "kernel/world.h"
 #include "platform/canvas/print_server.h"
 #include "platform/canvas/printer.h"
-#include "kernel/world.h"
 #include "platform/core/date_time.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/scoped_value.h"
+#include "script/command_line.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -340,10 +342,21 @@ void TDynamicPrint::EndDoc(bool)
         FError = 6;
         return;
     }
-    if (const int job = Printer().HandedJob()) {
-        if (AwaitJob(Printer().HandedJobPrinter(), job).outcome == JobEnd::Failed)
-            FError = 6;
-    }
+    const int job = Printer().HandedJob();
+    if (!job)
+        return;
+    // Esc in the map breaks the script that waits here; the job stays the print server's.
+    bool broken = false;
+    const JobEnd end =
+        AwaitJob(Printer().HandedJobPrinter(), job, kFollowSpan,
+                 [&broken, tool = Ref<TTool>(this), script = Ref<TCommandLine>(TCommandLine::Running())] {
+                     broken = !tool || tool->BreakWork() || (script && script->BreakWork());
+                     return broken;
+                 });
+    if (end.outcome == JobEnd::Failed)
+        FError = 6;
+    else if (broken)
+        PostProtocolLine(end.told);
 }
 
 TInterpret* TDynamicPrint::GetInterpret() const

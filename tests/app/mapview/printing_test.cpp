@@ -1,23 +1,24 @@
 #include "app/gis/register.h"
+#include "app/mapview/interprets/default_script.h"
 #include "app/mapview/layout/desktop.h"
 #include "app/mapview/printing/print_dialog.h"
 #include "app/mapview/printing/print_pages.h"
 #include "app/mapview/printing/printing.h"
 #include "app/mapview/register_content.h"
-#include "app/mapview/interprets/default_script.h"
-#include "geo/layers/model_script.h"
-#include "geo/layers/register.h"
 #include "draw/interpret/interpret_script.h"
 #include "draw/interpret/universal_interpret.h"
 #include "draw/symbol/settings.h"
+#include "geo/layers/model_script.h"
+#include "geo/layers/register.h"
 #include "kernel/global_settings.h"
-#include "platform/core/scoped_value.h"
 #include "kernel/message.h"
 #include "kernel/system/time_elements.h"
 #include "platform/canvas/print_server.h"
 #include "platform/canvas/printer.h"
 #include "platform/core/error.h"
+#include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
+#include "script/command_line.h"
 #include "script/register.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_servers.h"
@@ -1189,6 +1190,37 @@ TEST_F(PrintingTest, AScriptsJobTellsByItsErrorWhetherItPrinted)
         EXPECT_EQ(dynamic->FError, 3);
     }
     EXPECT_EQ(prompt.Texts().join('|').toStdString(), "");
+}
+
+// A script's own job on a queue that prints only after half a minute, broken off while EndDoc waits for its
+// end, as Esc in the map breaks every script: the wait ends there, the protocol says what it left, and the
+// script stops.
+TEST_F(PrintingTest, AScriptsWaitForTheEndOfItsJobEndsAtTheUsersBreak)
+{
+    const OwnPrintServer server;
+    KIB_NEEDS_SERVER(server.Missing());
+    const PrinterSelection chosen = Printer().GetPrinter();
+    const auto restore = qScopeGuard([&] { Printer().SetPrinter(chosen); });
+    LayDesktop(0.2, 0.28);
+    server.AddQueue("KIB_SLOW", "kibslow:/");
+    ChooseQueue("KIB_SLOW");
+    const Owned<TDynamicPrint> dynamic = New<TDynamicPrint>();
+    dynamic->SetPropertyBooleanByName("BeginDoc", true);
+    dynamic->SetInterpret(interpret);
+    dynamic->DoIt();
+    ASSERT_EQ(dynamic->FError, 0);
+    const Owned<TCommandLine> script = New<TCommandLine>(world.Get());
+    script->SetActiveElement(dynamic);
+    script->SetLines({"EndDoc = 'True'", "after: STRING = 'DÁL'", "after"});
+    QTimer::singleShot(1000, [] { TCommandLine::BreakAll(); });
+    script->DoIt();
+    ASSERT_NE(Printer().HandedJob(), 0);
+    EXPECT_EQ(FateOfJob("KIB_SLOW", Printer().HandedJob()).outcome, JobFate::Going)
+        << "the wait went on after the break until the job printed";
+    EXPECT_FALSE(script->GetResultLines().contains("DÁL")) << "the script went on after the break";
+    EXPECT_EQ(
+        prompt.ProtocolLines().filter("KIB_SLOW").join('|'),
+        "Čekání na konec tisku na tiskárně \"KIB_SLOW\" bylo přerušeno; tisk zůstal ve frontě tiskárny.");
 }
 
 // A server that answered as the job began and falls silent before the job is handed over holds the program no

@@ -26,7 +26,8 @@ print and the page set-up, each within seconds), a queue that refuses jobs, a st
 prints once the queue starts), Storno while a print runs, Storno in the print dialog (which must hand the print
 server no job at all), a queue that holds its jobs until night by a rule of its own (told as waiting by it), a job that the queue takes and whose backend fails, a print server that falls silent and a queue that goes and a print server that stops while the
 print dialog of a sheet is open, and, before a print starts, a queue that is gone and a print server that has
-stopped. The project is never marked as
+stopped. A script's own job, run from the menu on a queue that keeps it printing for minutes, must stop being
+waited for at Esc in the map, told once in the protocol. The project is never marked as
 changed: closing the program asks nothing but whether to end it. Its files stay byte for byte as they were, but
 for what drawing leaves in the thematic maps, which are saved at every close: a layer with a virtual scale of its
 own keeps the device's there while it is drawn (BackVirtualScale), as drawing it on the screen does too.
@@ -50,7 +51,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, Screen, at_failure, box_parts, closed_port, command_line,  # noqa: E402
                             copy_program, digest, fail, fill_disk, in_mounts_of_its_own, make_sample, menu_places,
-                            run_start_script, runs, save_protocol, unwritable, window_environment)
+                            run_from_menu, run_start_script, runs, save_protocol, unwritable,
+                            window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -787,6 +789,34 @@ Close()
 """
 
 
+def script_print_broken_off(program, screen, server, folder):
+    """A script's own job, run from the menu, on a queue that keeps it printing for minutes: its EndDoc waits for the
+    job's end, and Esc in the map must end that wait at once, say so in the protocol and stop the script there."""
+    server.slow_backend(QUEUE)
+    listed = server.listed(QUEUE)
+    script = os.path.join(folder, "tisk-skriptem.ryn")
+    with open(script, "w", encoding="utf-8-sig") as file:
+        file.write("\n".join(line for line in DYNAMIC_PRINT.splitlines()
+                             if not line.startswith(("World.MainTool", "InformUser", "Close"))) +
+                   "\nInformUser('PO TISKU')\n")
+    run_from_menu(screen, program.main, script)
+    screen.wait_until(lambda: server.listed(QUEUE) != listed, "the script's own job reaches no queue")
+    time.sleep(2)
+    screen.press(program.main, "Escape")
+    time.sleep(2)
+    lines = open(save_protocol(screen, os.path.join(folder, "protokol-tisk-skriptem.txt")),
+                 encoding="cp1250").read().splitlines()
+    told = "Čekání na konec tisku na tiskárně \"%s\" bylo přerušeno; tisk zůstal ve frontě tiskárny." % QUEUE
+    if lines.count(told) != 1:
+        fail("the wait for the end of the script's own job, broken off by Esc, is told as %s" % lines[-5:])
+    if not [line for line in lines if "tisk-skriptem.ryn" in line and "přerušen uživatelem" in line]:
+        fail("the protocol does not tell that the script of its own job stopped: %s" % lines[-5:])
+    program.no_box("after the script of its own job was broken off")
+    server.admin("cancel", "-a", QUEUE)
+    server.admin("lpadmin", "-p", QUEUE, "-v", "kibpdf:/")
+    program.require_running("after the script of its own job was broken off")
+
+
 def release_unanswered(screen, program_folder, environment, log, server):
     """The view on the queue of a server that hangs as it is asked to let the job go, after it let it go: the job
     must be told as one that may have printed, not as one that did not, and it prints."""
@@ -1260,6 +1290,7 @@ def main():
         server.admin("lpadmin", "-p", QUEUE, "-v", "kibpdf:/")
         # A job still printing after the minute that the program follows it is told as still in the queue.
         still_in_queue(program, screen, server, viewer)
+        script_print_broken_off(program, screen, server, folder)
         print_cancelled_in_dialog(program, screen, server, sheet_viewer)
         # A queue that holds its jobs by a rule of its own: the job waits by it, which is no trouble of the print's.
         # A time of day twelve hours on, in UTC as the server counts it, holds the job whatever the hour of the run.
