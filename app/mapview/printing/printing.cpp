@@ -345,14 +345,17 @@ void TDynamicPrint::EndDoc(bool)
     const int job = Printer().HandedJob();
     if (!job)
         return;
-    // Esc in the map breaks the script that waits here; the job stays the print server's.
+    // Esc in the map breaks the script that waits here; the job stays the print server's. The events that run
+    // meanwhile may free the tool.
+    const Ref<TTool> self = this;
     bool broken = false;
-    const JobEnd end =
-        AwaitJob(Printer().HandedJobPrinter(), job, kFollowSpan,
-                 [&broken, tool = Ref<TTool>(this), script = Ref<TCommandLine>(TCommandLine::Running())] {
-                     broken = !tool || tool->BreakWork() || (script && script->BreakWork());
-                     return broken;
-                 });
+    const JobEnd end = AwaitJob(Printer().HandedJobPrinter(), job, kFollowSpan,
+                                [&broken, &self, script = Ref<TCommandLine>(TCommandLine::Running())] {
+                                    broken = !self || (script && script->BreakWork());
+                                    return broken;
+                                });
+    if (!self)
+        return;
     if (end.outcome == JobEnd::Failed)
         FError = 6;
     else if (broken)
