@@ -30,6 +30,8 @@ constexpr char kHeaderEnd = 0x0D;
 constexpr char kFileEnd = 0x1A;
 constexpr char kDeletedMark = '*';
 constexpr int kMaxTextSize = 254;
+/// What a dBase memo file holds.
+constexpr const char* kMemoValues = "poznámky";
 constexpr int kIntegerWidth = 11;
 /// A real with this many decimals is written with just the digits that it needs.
 constexpr int kFreeDecimals = 15;
@@ -247,8 +249,17 @@ FieldValue DBaseFormat::Decode(const FieldDef& column, QByteArrayView bytes) con
         return content.front() == '?' ? FieldValue() : int(QByteArrayView("TtYy").contains(content.front()));
     case FieldType::Date:
         return DecodeDate(content);
-    case FieldType::Memo:
-        return kib::Decode(Memo(Parse<int>(content).value_or(0)), schema_.codePage);
+    case FieldType::Memo: {
+        const qint64 block = MemoBlock(content);
+        if (block == 0)
+            return {};
+        if (heritage_.memoFileMissing)
+            ThrowMissingMemo(column, heritage_.memoPath);
+        const std::optional<QByteArray> memo = Memo(block);
+        if (!memo)
+            ThrowDamagedMemo(column, heritage_.memoPath);
+        return kib::Decode(*memo, schema_.codePage);
+    }
     case FieldType::Blob:
         return bytes.toByteArray();
     default:
@@ -275,20 +286,55 @@ bool DBaseFormat::Encode(const FieldDef& column, const FieldValue& value, std::s
     }
 }
 
-/// dBase IV puts a mark and the length before a memo, and names its block size; dBase III ends it with
-/// Ctrl+Z.
-QByteArray DBaseFormat::Memo(qint64 block) const
+qint64 DBaseFormat::MemoBlock(QByteArrayView bytes)
+{
+    return Parse<qint64>(Trimmed(bytes, true)).value_or(0);
+}
+
+/// dBase IV puts a mark and the length (with the head) before a memo, and names its block size; dBase III ends it
+/// with Ctrl+Z. A block past the end of the file, a memo that runs past it, and a dBase IV block without the mark
+/// (free, or part of another memo) hold no memo.
+std::optional<QByteArray> DBaseFormat::Memo(qint64 block) const
 {
     constexpr int kLevel4 = 0x8B;
+    constexpr int kBlockSizeOffset = 20;
+    constexpr int kLevel3BlockSize = 512;
+    constexpr QByteArrayView kLevel4Mark("\xFF\xFF\x08\x00", 4);
     constexpr int kHeadSize = 8;
     const QByteArray& file = heritage_.memoFile;
-    const bool level4 = heritage_.version == kLevel4 && file.size() >= 22;
-    const qint64 start = block * (level4 ? qFromLittleEndian<quint16>(file.constData() + 20) : 512);
-    if (start <= 0 || start + (level4 ? kHeadSize : 0) > file.size())
-        return {};
-    if (level4)
-        return file.mid(start, qFromLittleEndian<quint32>(file.constData() + start + 4)).mid(kHeadSize);
-    return file.mid(start, std::max<qsizetype>(file.indexOf(kFileEnd, start) - start, -1));
+    const bool level4 = heritage_.version == kLevel4;
+    if (level4 && file.size() < kBlockSizeOffset + 2)
+        return std::nullopt;
+    const qint64 start =
+        block * (level4 ? qFromLittleEndian<quint16>(file.constData() + kBlockSizeOffset) : kLevel3BlockSize);
+    if (start <= 0 || start >= file.size())
+        return std::nullopt;
+    if (level4) {
+        if (start + kHeadSize > file.size() || QByteArrayView(file).sliced(start, 4) != kLevel4Mark)
+            return std::nullopt;
+        const qint64 size = qFromLittleEndian<quint32>(file.constData() + start + 4);
+        if (size < kHeadSize || start + size > file.size())
+            return std::nullopt;
+        return file.mid(start + kHeadSize, size - kHeadSize);
+    }
+    const qsizetype end = file.indexOf(kFileEnd, start);
+    if (end < 0)
+        return std::nullopt;
+    return file.mid(start, end - start);
+}
+
+qsizetype DBaseFormat::LostMemos(const Records& records) const
+{
+    qsizetype lost = 0;
+    for (int column = 0; column < int(schema_.columns.size()); ++column) {
+        if (schema_.columns[size_t(column)].type != FieldType::Memo)
+            continue;
+        for (const QByteArray& record : records) {
+            const qint64 block = MemoBlock(QByteArrayView(record).sliced(Offset(column), Width(column)));
+            lost += block != 0 && (heritage_.memoFileMissing || !Memo(block));
+        }
+    }
+    return lost;
 }
 
 TableContent ReadDBaseTable(const QString& path)
@@ -302,20 +348,30 @@ TableContent ReadDBaseTable(const QString& path)
     if (file.size() < headerSize + count * recordSize)
         ThrowDamagedTable(path, "soubor je zkrácený.");
 
-    DBaseFormat::Heritage heritage{quint8(file[0]), quint8(file[kLanguageDriverOffset]), {}};
-    if (const QString memoFile = ChangeFileExt(path, ".dbt"); FileExists(memoFile))
-        heritage.memoFile = ReadFile(memoFile);
+    const QString memoPath = ChangeFileExt(path, ".dbt");
+    const bool memoFileMissing = !FileExists(memoPath);
+    DBaseFormat::Heritage heritage{
+        quint8(file[0]), quint8(file[kLanguageDriverOffset]), {}, memoPath, memoFileMissing};
+    if (!memoFileMissing)
+        heritage.memoFile = ReadFile(memoPath);
     TableSchema schema{.name = ExtractFileName(path), .columns = {}};
     schema.codePage = DeclaredCodePage(path, *heritage.languageDriver).value_or(CodePage::Windows1250);
     schema.columns = ReadColumns(QByteArrayView(file).first(headerSize), schema.codePage, path);
 
-    TableContent content{std::make_shared<DBaseFormat>(std::move(schema), std::move(heritage)), {}};
+    const auto format = std::make_shared<DBaseFormat>(std::move(schema), std::move(heritage));
+    TableContent content{format, {}};
     if (content.format->RecordSize() >= recordSize)
         ThrowDamagedTable(path, "chybná délka záznamu.");
     for (qint64 row = 0; row < count; ++row) {
         const char* record = file.constData() + headerSize + row * recordSize;
         if (*record != kDeletedMark)
             content.records.emplace_back(record + 1, content.format->RecordSize());
+    }
+    if (const qsizetype lost = format->LostMemos(content.records); lost > 0) {
+        if (memoFileMissing)
+            TellMissingMemoFile(path, memoPath, kMemoValues);
+        else
+            TellDamagedMemoFile(path, memoPath, kMemoValues, lost);
     }
     return content;
 }

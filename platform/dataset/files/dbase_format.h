@@ -14,6 +14,9 @@ public:
         /// Nothing in a new table, where it follows from the code page.
         std::optional<quint8> languageDriver;
         QByteArray memoFile;
+        /// The memo file's name, and whether it was missing: then no memo can be read.
+        QString memoPath = {};
+        bool memoFileMissing = false;
     };
 
     DBaseFormat(TableSchema schema, Heritage heritage);
@@ -22,13 +25,19 @@ public:
     TableImage Serialize(const QString& fileName, const Records& records, qint64 lastNumber) const override;
     QStringList IndexExtensions() const override { return {"MDX", "NDX", "CDX"}; }
     QString MemoExtension() const override { return "DBT"; }
+    /// How many of the memos that the records refer to cannot be read: the memo file is missing, or does not
+    /// hold them where they are said to lie.
+    qsizetype LostMemos(const Records& records) const;
 
 protected:
     FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const override;
     bool Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const override;
 
 private:
-    QByteArray Memo(qint64 block) const;
+    /// Nothing where the memo file does not hold a memo at the block.
+    std::optional<QByteArray> Memo(qint64 block) const;
+    /// The block of the memo that the column's bytes refer to, 0 for none.
+    static qint64 MemoBlock(QByteArrayView bytes);
 
     Heritage heritage_;
 };

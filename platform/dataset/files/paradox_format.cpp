@@ -222,12 +222,10 @@ FieldValue ParadoxFormat::Decode(const FieldDef& column, QByteArrayView bytes) c
         break;
     }
     if (!heritage_.missingMemoFile.isEmpty() && RefersToMemoFile(bytes))
-        throw TableError("Pole " + column.name + " nelze přečíst: chybí soubor " + heritage_.missingMemoFile +
-                         ".");
+        ThrowMissingMemo(column, heritage_.missingMemoFile);
     const QByteArray reference = bytes.toByteArray();
     if (heritage_.lostBlobs.contains(reference))
-        throw TableError("Pole " + column.name + " nelze přečíst: soubor " + heritage_.damagedMemoFile +
-                         " je poškozený.");
+        ThrowDamagedMemo(column, heritage_.damagedMemoFile);
     const QByteArray blob = heritage_.blobs.value(reference);
     if (column.nativeType == pxfMemoBLOb)
         return kib::Decode(blob, schema_.codePage);

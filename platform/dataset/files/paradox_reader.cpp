@@ -288,6 +288,9 @@ std::optional<QByteArray> ReadBlob(const QByteArray& reference, const QByteArray
     return memos.sliced(start, size);
 }
 
+/// What a Paradox memo file holds.
+constexpr const char* kMemoValues = "poznámky a obrázky";
+
 /// Short values lie in the record, so a table can be read without its memo file. The user is told that it is
 /// missing, or how many of its values a damaged one lacks; those values are not read as empty.
 void ReadBlobs(ParadoxFormat::Heritage& heritage, const QString& path, const HeaderCheck& check,
@@ -301,8 +304,7 @@ void ReadBlobs(ParadoxFormat::Heritage& heritage, const QString& path, const Hea
         memos = ReadMemoFile(memoPath, heritage.encryption);
     } else {
         heritage.missingMemoFile = memoPath;
-        ShowWarning("K tabulce " + path + " chybí soubor " + memoPath +
-                    ". Poznámky a obrázky, které v něm byly, nelze číst.");
+        TellMissingMemoFile(path, memoPath, kMemoValues);
     }
     int offset = 0;
     for (const FieldDef& column : check.Columns()) {
@@ -320,9 +322,7 @@ void ReadBlobs(ParadoxFormat::Heritage& heritage, const QString& path, const Hea
     }
     if (!heritage.lostBlobs.isEmpty()) {
         heritage.damagedMemoFile = memoPath;
-        ShowWarning("Soubor " + memoPath + " tabulky " + path +
-                    " je poškozený: poznámky a obrázky, které tabulka v něm hledá, tam nejsou (počet: " +
-                    QString::number(heritage.lostBlobs.size()) + ") a nelze je číst.");
+        TellDamagedMemoFile(path, memoPath, kMemoValues, heritage.lostBlobs.size());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/dataset/files/table_format.h"
 
+#include "platform/core/prompt.h"
 #include "platform/dataset/table_error.h"
 
 #include <cstring>
@@ -69,6 +70,31 @@ void TableFormat::ThrowUnwritable(const FieldDef& column)
 void ThrowDamagedTable(const QString& path, const QString& reason)
 {
     throw TableError("Tabulka " + path + " je poškozená: " + reason);
+}
+
+void TellMissingMemoFile(const QString& table, const QString& memoFile, const QString& values)
+{
+    QString sentence = values;
+    sentence[0] = sentence[0].toUpper();
+    ShowWarning("K tabulce " + table + " chybí soubor " + memoFile + ". " + sentence +
+                ", které v něm byly, nelze číst.");
+}
+
+void TellDamagedMemoFile(const QString& table, const QString& memoFile, const QString& values, qsizetype lost)
+{
+    ShowWarning("Soubor " + memoFile + " tabulky " + table + " je poškozený: " + values +
+                ", které tabulka v něm hledá, tam nejsou (počet: " + QString::number(lost) +
+                ") a nelze je číst.");
+}
+
+void ThrowMissingMemo(const FieldDef& column, const QString& memoFile)
+{
+    throw TableError("Pole " + column.name + " nelze přečíst: chybí soubor " + memoFile + ".");
+}
+
+void ThrowDamagedMemo(const FieldDef& column, const QString& memoFile)
+{
+    throw TableError("Pole " + column.name + " nelze přečíst: soubor " + memoFile + " je poškozený.");
 }
 
 } // namespace kib

@@ -80,4 +80,14 @@ struct TableContent {
 
 [[noreturn]] void ThrowDamagedTable(const QString& path, const QString& reason);
 
+/// What the user is told when a table opens whose memo file is missing, or lacks `lost` of the values that
+/// the table looks for there. `values` names what such a file holds in the table's format, as "poznámky".
+void TellMissingMemoFile(const QString& table, const QString& memoFile, const QString& values);
+void TellDamagedMemoFile(const QString& table, const QString& memoFile, const QString& values,
+                         qsizetype lost);
+/// A value of the column that lies in a memo file which is missing, or damaged where the value should be: it
+/// is not read as empty.
+[[noreturn]] void ThrowMissingMemo(const FieldDef& column, const QString& memoFile);
+[[noreturn]] void ThrowDamagedMemo(const FieldDef& column, const QString& memoFile);
+
 } // namespace kib

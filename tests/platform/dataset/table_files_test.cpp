@@ -1,3 +1,4 @@
+#include "platform/core/code_page.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/paradox_header.h"
@@ -11,6 +12,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
+#include <QtEndian>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -250,6 +252,144 @@ TEST_F(TableFilesTest, ALongTextComesFromTheMemoFile)
         EXPECT_EQ(table["NOTE"].AsString(), text);
         table.Next();
     }
+}
+
+/// A dBase table of a text column NAME and a memo column NOTE, one row for each note, and its memo file: dBase III
+/// ends a memo with Ctrl+Z in blocks of 512 bytes, dBase IV heads it with a mark and its length in blocks of 64.
+/// An empty note refers to no block.
+struct DBaseMemos {
+    QByteArray table;
+    QByteArray memos;
+    /// Where each row's reference to its block lies in the table.
+    std::vector<qsizetype> references;
+};
+
+DBaseMemos MakeDBaseMemos(bool level4, const QByteArrayList& notes)
+{
+    constexpr int kHeaderSize = 32 + 2 * 32 + 1, kRecordSize = 1 + 10 + 10;
+    const int blockSize = level4 ? 64 : 512;
+    DBaseMemos made;
+    made.table = QByteArray(32, 0);
+    made.table[0] = char(level4 ? 0x8B : 0x83);
+    qToLittleEndian(quint32(notes.size()), made.table.data() + 4);
+    qToLittleEndian(quint16(kHeaderSize), made.table.data() + 8);
+    qToLittleEndian(quint16(kRecordSize), made.table.data() + 10);
+    for (const auto& [name, type] : {std::pair("NAME", 'C'), std::pair("NOTE", 'M')}) {
+        QByteArray field = QByteArray(name).leftJustified(32, 0);
+        field[11] = type;
+        field[16] = 10;
+        made.table += field;
+    }
+    made.table += '\r';
+    made.memos = QByteArray(512, 0);
+    if (level4)
+        qToLittleEndian(quint16(blockSize), made.memos.data() + 20);
+    for (int row = 0; row < notes.size(); ++row) {
+        made.table += ' ' + QByteArray::number(row).leftJustified(10);
+        made.references.push_back(made.table.size());
+        if (notes[row].isEmpty()) {
+            made.table += QByteArray(10, ' ');
+            continue;
+        }
+        made.table += QByteArray::number(made.memos.size() / blockSize).rightJustified(10);
+        QByteArray memo = notes[row];
+        if (level4) {
+            QByteArray head("\xFF\xFF\x08\x00\0\0\0\0", 8);
+            qToLittleEndian(quint32(memo.size() + 8), head.data() + 4);
+            memo.prepend(head);
+        } else {
+            memo += "\x1A\x1A";
+        }
+        made.memos += memo.leftJustified((memo.size() + blockSize - 1) / blockSize * blockSize, 0);
+    }
+    made.table += '\x1A';
+    return made;
+}
+
+const QByteArrayList kNotes = {"", Encode(u"krátká poznámka", CodePage::Windows1250),
+                               Encode(u"dlouhá poznámka ", CodePage::Windows1250).repeated(60)};
+
+TEST_F(TableFilesTest, ADBaseMemoComesFromTheMemoFile)
+{
+    for (const bool level4 : {false, true}) {
+        SCOPED_TRACE(level4 ? "dBase IV" : "dBase III");
+        const DBaseMemos made = MakeDBaseMemos(level4, kNotes);
+        folder_.Write("memo.dbt", made.memos);
+        const ScriptedPrompt prompt;
+        Dataset table(folder_.Write("memo.dbf", made.table));
+        table.Open();
+        EXPECT_EQ(prompt.Texts(), QStringList());
+        for (const QByteArray& note : kNotes) {
+            EXPECT_EQ(table["NOTE"].AsString(), Decode(note, CodePage::Windows1250));
+            table.Next();
+        }
+    }
+}
+
+TEST_F(TableFilesTest, AMissingOrDamagedDBaseMemoFileIsToldAndItsLostMemosAreNotReadAsEmpty)
+{
+    const QString table = folder_.Path("memo.dbf"), memoFile = folder_.Path("memo.dbt");
+    const QString missing =
+        "K tabulce " + table + " chybí soubor " + memoFile + ". Poznámky, které v něm byly, nelze číst.";
+    const auto damaged = [&](size_t lost) {
+        return "Soubor " + memoFile + " tabulky " + table +
+               " je poškozený: poznámky, které tabulka v něm hledá, tam nejsou (počet: " + QString::number(lost) +
+               ") a nelze je číst.";
+    };
+    for (const bool level4 : {false, true}) {
+        const DBaseMemos made = MakeDBaseMemos(level4, kNotes);
+        const struct {
+            const char* damage;
+            QByteArray table;
+            std::optional<QByteArray> memos;
+            std::vector<int> lost;
+        } cases[] = {
+            {"no memo file", made.table, std::nullopt, {1, 2}},
+            {"cut short", made.table, made.memos.left(made.memos.size() - 400), {2}},
+            {"a block past the end", QByteArray(made.table).replace(made.references[1], 10, "      9999"),
+             made.memos, {1}},
+            {"a memo file of its header only", made.table, made.memos.left(300), {1, 2}},
+        };
+        for (const auto& [damage, tableBytes, memos, lost] : cases) {
+            SCOPED_TRACE(std::string(level4 ? "dBase IV, " : "dBase III, ") + damage);
+            QFile::remove(memoFile);
+            if (memos)
+                folder_.Write("memo.dbt", *memos);
+            folder_.Write("memo.dbf", tableBytes);
+            const ScriptedPrompt prompt;
+            Dataset dataset(table);
+            dataset.Open();
+            EXPECT_EQ(prompt.Texts(), QStringList{memos ? damaged(lost.size()) : missing});
+            for (int row = 0; row < int(kNotes.size()); ++row, dataset.Next()) {
+                if (std::ranges::count(lost, row) == 0) {
+                    EXPECT_EQ(dataset["NOTE"].AsString(), Decode(kNotes[row], CodePage::Windows1250)) << row;
+                    continue;
+                }
+                try {
+                    dataset["NOTE"].AsString();
+                    ADD_FAILURE() << "row " << row << " read";
+                } catch (const TableError& error) {
+                    EXPECT_EQ(error.Text(), "Pole NOTE nelze přečíst: " + (memos ? "soubor " + memoFile +
+                                                                                      " je poškozený."
+                                                                                : "chybí soubor " + memoFile + "."));
+                }
+            }
+        }
+    }
+}
+
+TEST_F(TableFilesTest, ADBaseIVMemoBlockWithoutItsMarkIsDamage)
+{
+    const DBaseMemos made = MakeDBaseMemos(true, {"první", "druhá"});
+    // The second memo's block is marked as a free one.
+    folder_.Write("memo.dbt", QByteArray(made.memos).replace(512 + 64, 4, QByteArray(4, 0)));
+    const ScriptedPrompt prompt;
+    Dataset table(folder_.Write("memo.dbf", made.table));
+    table.Open();
+    EXPECT_TRUE(prompt.Texts().value(0).contains("(počet: 1)")) << qPrintable(prompt.Texts().join(u'\n'));
+    EXPECT_EQ(table["NOTE"].AsString(), Decode("první", CodePage::Windows1250));
+    table.Next();
+    EXPECT_THROW(table["NOTE"].AsString(), TableError);
 }
 
 TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)
