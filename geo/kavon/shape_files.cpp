@@ -4,6 +4,7 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
 #include "platform/core/error.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
@@ -15,6 +16,8 @@
 
 
 #include <shapefil.h>
+
+#include <cerrno>
 
 namespace kib {
 
@@ -154,10 +157,17 @@ QByteArray DbfTableBytes(const QString& path, const std::vector<DbfField>& field
 
 namespace {
 
+/// Whether shapelib failed to write its files, and the system's error number of the first failure (0 where none is
+/// known), so that the planner is told why.
+struct WriteFailure {
+    bool failed = false;
+    int error = 0;
+};
+
 /// Where a failed write, seek, flush or close of the files that shapelib writes is noted. Shapelib tells
 /// such a failure only to its error hook, and at the close, where the index and the last shape are
 /// written, not at all.
-thread_local bool* failedWrite = nullptr;
+thread_local WriteFailure* failedWrite = nullptr;
 
 /// The files beside the targets that shapelib is to write where it opens a main file (".shp") and an index file
 /// (".shx") of the name that it was given: each under a safe write's own name of its target, so that writes of the
@@ -179,10 +189,19 @@ const SAHooks& PlainHooks()
     return plain;
 }
 
-void NoteFailure(bool failed)
+/// A failed call of the file system leaves its error number; shapelib's own complaints do not.
+void NoteFailure(bool failed, bool withErrorNumber = true)
 {
-    if (failed && failedWrite)
-        *failedWrite = true;
+    if (!failed || !failedWrite || failedWrite->failed)
+        return;
+    failedWrite->failed = true;
+    failedWrite->error = withErrorNumber ? errno : 0;
+}
+
+[[noreturn]] void ThrowUnwritten(const QString& path, const WriteFailure& failure)
+{
+    throw FileError("Do souboru " + path + " nelze zapsat" +
+                    (failure.error != 0 ? ": " + FileErrorReason(failure.error) : QString()) + ".");
 }
 
 /// The plain hooks, which note their failures.
@@ -196,7 +215,11 @@ SAHooks NotingHooks()
                                   : opened.endsWith(".shx") ? &asideFiles->shx
                                                             : nullptr;
         // Nothing else is opened: never a file under the name that shapelib made.
-        return aside ? PlainHooks().FOpen(aside->constData(), access) : nullptr;
+        if (!aside)
+            return nullptr;
+        SAFile file = PlainHooks().FOpen(aside->constData(), access);
+        NoteFailure(file == nullptr);
+        return file;
     };
     hooks.FWrite = [](void* data, SAOffset size, SAOffset count, SAFile file) {
         const SAOffset written = PlainHooks().FWrite(data, size, count, file);
@@ -219,7 +242,7 @@ SAHooks NotingHooks()
         return result;
     };
     hooks.Error = [](const char* message) {
-        NoteFailure(true);
+        NoteFailure(true, false);
         PlainHooks().Error(message);
     };
     return hooks;
@@ -235,7 +258,7 @@ struct ShapeFileWriter::Handle {
     FileAside shx;
     SHPHandle opened = nullptr;
     /// Whether shapelib failed to write, so that the files must not take the place of the targets.
-    bool failed = false;
+    WriteFailure failure;
 };
 
 namespace {
@@ -252,26 +275,25 @@ void RemoveFixedAsideNames(const QString& path)
 ShapeFileWriter::ShapeFileWriter(const QString& path, ShapeType type) : path_(ResolvePath(path)), type_(type)
 {
     ForceDirectories(ExtractFileDir(path_));
-    try {
-        handle_ = std::make_unique<Handle>(path_);
-    } catch (const FileError&) {
-        throw FileError("Soubor " + path_ + " nelze vytvořit.");
-    }
+    // Where the files cannot be made beside their targets, the error says why.
+    handle_ = std::make_unique<Handle>(path_);
     const int shapeType = type == Point ? SHPT_POINT : type == Arc ? SHPT_ARC : SHPT_POLYGON;
     SAHooks hooks = NotingHooks();
-    const ScopedValue noting(failedWrite, &handle_->failed);
+    const ScopedValue noting(failedWrite, &handle_->failure);
     const AsideFiles aside{QFile::encodeName(handle_->shp.Path()), QFile::encodeName(handle_->shx.Path())};
     const ScopedValue naming(asideFiles, &aside);
     // Shapelib adds the extensions to the name that it is given; the hooks open the files beside the targets.
     handle_->opened = SHPCreateLL(QFile::encodeName(ChangeFileExt(path_, "")).constData(), shapeType, &hooks);
     if (!handle_->opened)
-        throw FileError("Soubor " + path_ + " nelze vytvořit.");
+        throw FileError("Soubor " + path_ + " nelze vytvořit" +
+                        (handle_->failure.error != 0 ? ": " + FileErrorReason(handle_->failure.error) : QString()) +
+                        ".");
 }
 
 ShapeFileWriter::~ShapeFileWriter()
 {
     if (handle_->opened) {
-        const ScopedValue noting(failedWrite, &handle_->failed);
+        const ScopedValue noting(failedWrite, &handle_->failure);
         SHPClose(handle_->opened);
     }
 }
@@ -289,11 +311,11 @@ void ShapeFileWriter::Write(int parts, const std::vector<int>& starts, const Pat
     const int shapeType = type_ == Point ? SHPT_POINT : type_ == Arc ? SHPT_ARC : SHPT_POLYGON;
     SHPObject* object = SHPCreateObject(shapeType, -1, parts, parts > 0 ? starts.data() : nullptr, nullptr,
                                         int(points.size()), xs.data(), ys.data(), nullptr, nullptr);
-    const ScopedValue noting(failedWrite, &handle_->failed);
+    const ScopedValue noting(failedWrite, &handle_->failure);
     const int written = SHPWriteObject(handle_->opened, -1, object);
     SHPDestroyObject(object);
-    if (written < 0 || handle_->failed)
-        throw FileError("Do souboru " + path_ + " nelze zapsat.");
+    if (written < 0 || handle_->failure.failed)
+        ThrowUnwritten(path_, handle_->failure);
     ++count_;
 }
 
@@ -355,11 +377,11 @@ void ShapeFileWriter::Commit(const std::vector<DbfField>& fields, const std::vec
 void ShapeFileWriter::Close()
 {
     {
-        const ScopedValue noting(failedWrite, &handle_->failed);
+        const ScopedValue noting(failedWrite, &handle_->failure);
         SHPClose(std::exchange(handle_->opened, nullptr));
     }
-    if (handle_->failed)
-        throw FileError("Do souboru " + path_ + " nelze zapsat.");
+    if (handle_->failure.failed)
+        ThrowUnwritten(path_, handle_->failure);
 }
 
 } // namespace kib

@@ -247,8 +247,9 @@ TEST_F(ShpExport, OrientsRingsInTheFileAndLeavesTheLayerAlone)
 // A disk that fills as the files are made (their headers find no room) or while they are closed (the last
 // shape, which is written then, finds none); here a limit on the size of files stops them. The export must fail
 // and leave the files that stood, not put a cut one in place nor leave its own beside them.
-TEST_F(ShpExport, AShapeFileThatFindsNoRoomLeavesTheFilesThatStood)
+TEST_F(ShpExport, AShapeFileThatFindsNoRoomLeavesTheFilesThatStoodAndSaysWhy)
 {
+    const QString kTooLarge = "Soubor je pro souborový systém příliš velký.";
     const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {10, 0}, {10, 10}}});
     Writer(*layer)->DoIt();
     const QByteArray shp = ReadBytes(folder.Path("out.shp"));
@@ -257,9 +258,17 @@ TEST_F(ShpExport, AShapeFileThatFindsNoRoomLeavesTheFilesThatStood)
     AddShape(*layer, *NewPolyLine(Path{{1, 1}, {2, 2}, {3, 1}}).Release());
     for (const qint64 room : {qint64(shp.size()), qint64(50)}) {
         const Owned<TExportSHPFile> writer = Writer(*layer);
-        {
+        try {
             const FileSizeLimit limit(room);
-            EXPECT_THROW(writer->DoIt(), FileError) << room;
+            writer->DoIt();
+            ADD_FAILURE() << "written in " << room << " bytes";
+        } catch (const FileError& error) {
+            // The reason is the file's own, whether the header or a later shape found no room: freeing room on the
+            // disk would not help.
+            const QString file = folder.Path("out.shp");
+            EXPECT_TRUE(error.Text() == "Soubor " + file + " nelze vytvořit: " + kTooLarge ||
+                        error.Text() == "Do souboru " + file + " nelze zapsat: " + kTooLarge)
+                << room << ": " << qPrintable(error.Text());
         }
         EXPECT_EQ(ReadBytes(folder.Path("out.shp")), shp) << room;
         EXPECT_EQ(ReadBytes(folder.Path("out.shx")), shx) << room;
