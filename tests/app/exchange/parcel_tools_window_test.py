@@ -9,8 +9,9 @@ groups to look at, and none changes anything or makes a layer; the import and th
 "Synchronizace s tabulkou" for the forest, with a dBase table that the test writes, gives the stand groups that its
 rows name the value of their row in a free property, and changes nothing else; a table that is not there or is cut
 short is refused whole, and a value that cannot be read stops the run at its row, told once, with the rows before
-it written, as the synchronisation promises, and nothing told missing from the table that it did not read. The
-table itself is never written.
+it written, as the synchronisation promises, and nothing told missing from the table that it did not read. A table
+whose values lie in a memo file cut short says so when it opens, and stops at the first memo that the file lacks.
+The table itself is never written.
 
 Then the parcels of an exchange file that tools/make-cadastre writes, one of its building parcels made an island of
 36 m², come in by "Import dat", "Katastr VFK". What the tools did is judged without the program, in the saved data
@@ -172,13 +173,19 @@ class Program(Project):
         if digest(self.data_file) != before:
             fail("%s changed the project: the data file saved after it differs from the one saved before" % what)
 
-    def sync_forest(self, table):
+    def sync_forest(self, table, warned=None):
         """Synchronizace s tabulkou for the forest: the table typed into its field, the columns of the stand
-        groups' designation and of the value mapped, the free property named, and "Hobluj!"."""
+        groups' designation and of the value mapped, the free property named, and "Hobluj!". With `warned`, the
+        table is pasted whole, and opening it tells that text first."""
         self.tool("PARSYNC")
         self.texts("Synchronizace s tabulkou", ["2"])
         form = self.screen.wait_for_window(SYNC_FORM, "of the forest's synchronisation")
-        self.screen.fill(form, table)
+        if warned is None:
+            self.screen.fill(form, table)
+        else:
+            self.screen.paste(form, table)
+            self.told_exactly("the opening of " + table, [warned])
+            self.screen.xdotool("windowfocus", "--sync", form)
         # The focus goes on from the table's field by Tab in the order in which the window made its controls:
         # the button "...", the protocol's check box, "Hobluj!" and "Zavřít", then the choices of the forest unit,
         # compartment, sub-compartment, stand and stand group, then the first column of values and the name of
@@ -334,20 +341,30 @@ NO_PARCELS = "Skupiny parcel z parcel\r\nNemohu v zadané vrstvě nalézt žádn
 
 
 def dbase(path, fields, rows):
-    """A dBase III table of the fields (name, type C or N, length) and rows, values as they stand."""
+    """A dBase III table of the fields (name, type C, N or M, length) and rows, values as they stand; a memo (M)
+    lies in the memo file .dbt beside it, in blocks of 512 bytes, each ended by Ctrl+Z twice."""
     header_length = 32 + 32 * len(fields) + 1
     record_length = 1 + sum(length for _, _, length in fields)
-    data = bytearray(struct.pack("<BBBBIHH20x", 3, 126, 1, 1, len(rows), header_length, record_length))
+    memo = any(kind == "M" for _, kind, _ in fields)
+    data = bytearray(struct.pack("<BBBBIHH20x", 0x83 if memo else 3, 126, 1, 1, len(rows), header_length,
+                                 record_length))
     for name, kind, length in fields:
         data += struct.pack("<11sc4xBB14x", name.encode("ascii"), kind.encode("ascii"), length, 0)
     data += b"\r"
+    memos = bytearray(512)
     for row in rows:
         data += b" "
         for (_, kind, length), value in zip(fields, row):
             text = str(value).encode("cp1250")
-            data += text.rjust(length) if kind == "N" else text.ljust(length)
+            if kind == "M":
+                block, text = len(memos) // 512, text + b"\x1a\x1a"
+                memos += text.ljust(-(-len(text) // 512) * 512, b"\0")
+                text = str(block).encode("ascii")
+            data += text.rjust(length) if kind in "NM" else text.ljust(length)
     data += b"\x1a"
     open(path, "wb").write(bytes(data))
+    if memo:
+        open(os.path.splitext(path)[0] + ".dbt", "wb").write(bytes(memos))
     return path
 
 
@@ -568,6 +585,11 @@ def main():
         # A compartment in a column of texts, and in its second row a text that is no number.
         bad_value = dbase(os.path.join(files, "les_chyba.dbf"), [("ODD", "C", 3)] + SYNC_FIELDS[1:],
                           [SYNC_ROWS[0], ("x1",) + SYNC_ROWS[1][1:], SYNC_ROWS[2]])
+        # The values in a memo column, whose memo file is cut after the first of them.
+        memo_table = dbase(os.path.join(files, "les_poznamky.dbf"), SYNC_FIELDS[:-1] + [("HODNOTA", "M", 10)],
+                           SYNC_ROWS)
+        memo_file = os.path.splitext(memo_table)[0] + ".dbt"
+        open(memo_file, "r+b").truncate(1024)
 
         recorded = os.path.join(files, "vymery.ryn")
         open(recorded, "w", encoding="utf-8-sig").write(RECORDED_AREAS)
@@ -630,6 +652,14 @@ def main():
             fail("the synchronisation stopped at a value that cannot be read tells what the table lacks: %r" %
                  run[:8])
         check_synchronised(program.save(), before, SYNC_ROWS[:1], "after the table with a value that cannot be read")
+        # A memo that its memo file lacks is told when the table opens, and stops the run at its row: it is not
+        # read as empty.
+        program.sync_forest(memo_table, "Soubor %s tabulky %s je poškozený: poznámky, které tabulka v něm hledá, "
+                                        "tam nejsou (počet: 2) a nelze je číst." % (memo_file, memo_table))
+        program.told_exactly("the synchronisation with a memo that its memo file lacks",
+                             ["Řádek 2 tabulky: Pole HODNOTA nelze přečíst: soubor %s je poškozený." % memo_file])
+        program.close_sync()
+        check_synchronised(program.save(), before, SYNC_ROWS[:1], "after the table with a memo file cut short")
         program.sync_forest(table)
         program.quiet("the synchronisation with the table")
         program.close_sync()
