@@ -260,8 +260,11 @@ void TKavRaster_Device::Close()
         work_.reset();
         RemoveWorkFile();
     });
-    if (failed_)
-        throw FileError("Rastr " + FRAS_FileName + " nelze zapsat: chyba při zápisu pracovního rastru");
+    if (failed_) {
+        const QString reason = work_->FailureReason();
+        throw FileError("Rastr " + FRAS_FileName + " nelze zapsat: chyba při zápisu pracovního rastru" +
+                        (reason.isEmpty() ? QString() : " (" + reason + ")"));
+    }
 
     const QString target = ExpandFileName(FRAS_FileName);
     const QString world = WorldFileName(target);
@@ -278,9 +281,12 @@ void TKavRaster_Device::Close()
                             georeference, FEPSG);
         std::vector<uchar> line(RasterLineBytes(FRAS_Width, work_->Pixels()));
         for (int row = 0; row < FRAS_Height; ++row) {
-            if (!work_->ReadLine(row, line) || !result.WriteLine(row, line))
-                throw FileError(
-                    QString("Rastr %1 nelze zapsat: řádek %2").arg(FRAS_FileName, QString::number(row)));
+            if (!work_->ReadLine(row, line) || !result.WriteLine(row, line)) {
+                const QString reason = work_->FailureReason().isEmpty() ? result.FailureReason()
+                                                                        : work_->FailureReason();
+                throw FileError(QString("Rastr %1 nelze zapsat: řádek %2").arg(FRAS_FileName, QString::number(row)) +
+                                (reason.isEmpty() ? QString() : " (" + reason + ")"));
+            }
             if (row % 64 == 0)
                 LetMessagesRun();
         }

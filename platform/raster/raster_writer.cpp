@@ -2,8 +2,13 @@
 
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/scoped_value.h"
 #include "platform/raster/gdal_library.h"
+
+#include <cerrno>
 
 namespace kib {
 namespace {
@@ -27,10 +32,35 @@ const char* CompressionOption(RasterCompression compression)
     return "COMPRESS=NONE";
 }
 
-QString LastError()
+/// The failure of the GDAL calls that the thread makes while a watch lasts.
+thread_local RasterWriter::Failure* watched = nullptr;
+
+void CPL_STDCALL NoteFailure(CPLErr kind, CPLErrorNum, const char* message)
 {
-    return QString::fromUtf8(Gdal()->CPLGetLastErrorMsg());
+    if (kind < CE_Failure || !watched || watched->failed)
+        return;
+    // GDAL and libtiff tell a failed write, or a file that could not be made, in their own English words right
+    // after the call of the system that failed: its error number is then still the one that tells why.
+    *watched = {true, errno, QString::fromUtf8(message)};
 }
+
+/// Notes the first failure of the GDAL calls of its lifetime into `failure`, and tells GDAL's other complaints
+/// to nobody, as the library does outside it.
+class FailureWatch {
+public:
+    explicit FailureWatch(RasterWriter::Failure& failure) : noted_(watched, &failure)
+    {
+        Gdal()->CPLErrorReset();
+        errno = 0;
+        Gdal()->CPLSetErrorHandler(NoteFailure);
+    }
+    ~FailureWatch() { Gdal()->CPLSetErrorHandler(Gdal()->CPLQuietErrorHandler); }
+    FailureWatch(const FailureWatch&) = delete;
+    FailureWatch& operator=(const FailureWatch&) = delete;
+
+private:
+    ScopedValue<RasterWriter::Failure*> noted_;
+};
 
 void SetCoordinateSystem(GDALDatasetH dataset, int epsg)
 {
@@ -78,11 +108,13 @@ RasterWriter::RasterWriter(const QString& path, QSize size, RasterPixels pixels,
     }
     options.push_back(nullptr);
 
-    gdal.CPLErrorReset();
-    dataset_ = gdal.GDALCreate(gdal.GDALGetDriverByName("GTiff"), name.constData(), size.width(),
-                               size.height(), oneBit ? 1 : 3, ::GDT_Byte, const_cast<char**>(options.data()));
+    {
+        const FailureWatch watch(failure_);
+        dataset_ = gdal.GDALCreate(gdal.GDALGetDriverByName("GTiff"), name.constData(), size.width(),
+                                   size.height(), oneBit ? 1 : 3, ::GDT_Byte, const_cast<char**>(options.data()));
+    }
     if (!dataset_)
-        throw FileError("Rastr " + path_ + " nelze vytvořit: " + LastError());
+        Fail("vytvořit", true);
     if (place) {
         double transform[6] = {place->originX, place->stepX, 0, place->originY, 0, place->stepY};
         gdal.GDALSetGeoTransform(dataset_, transform);
@@ -129,6 +161,7 @@ bool RasterWriter::Transfer(bool write, int row, uchar* line) const
         return false;
     const bool rgb = pixels_ == RasterPixels::Rgb;
     int bands[] = {1, 2, 3};
+    const FailureWatch watch(failure_);
     return Gdal()->GDALDatasetRasterIO(dataset_, write ? GF_Write : GF_Read, 0, row, size_.width(), 1, line,
                                        size_.width(), 1, ::GDT_Byte, rgb ? 3 : 1, bands, rgb ? 3 : 1, 0,
                                        1) == CE_None;
@@ -139,11 +172,34 @@ void RasterWriter::Close()
     if (!dataset_)
         return;
     const GdalLibrary& gdal = *Gdal();
-    gdal.CPLErrorReset();
-    gdal.GDALFlushCache(dataset_);
-    gdal.GDALClose(std::exchange(dataset_, nullptr));
-    if (gdal.CPLGetLastErrorType() >= CE_Failure)
-        throw FileError("Rastr " + path_ + " nelze zapsat: " + LastError());
+    // What failed before was told by the call that failed.
+    failure_ = {};
+    {
+        const FailureWatch watch(failure_);
+        gdal.GDALFlushCache(dataset_);
+        gdal.GDALClose(std::exchange(dataset_, nullptr));
+    }
+    if (failure_.failed)
+        Fail("zapsat", false);
+}
+
+QString RasterWriter::FailureReason(bool creating) const
+{
+    const int error = failure_.error;
+    if (!failure_.failed)
+        return {};
+    if (error == 0 || (error == ENOENT && !creating))
+        return failure_.text;
+    return FileErrorReason(error);
+}
+
+void RasterWriter::Fail(const QString& what, bool creating) const
+{
+    const QString reason = failure_.failed ? FailureReason(creating) : QString("knihovna GDAL nehlásí proč");
+    const QString sentence = "Rastr " + path_ + " nelze " + what + ": " + reason;
+    if (failure_.failed && reason != failure_.text)
+        WriteProtocolLine(sentence + ". Knihovna GDAL hlásí: " + failure_.text);
+    throw FileError(sentence);
 }
 
 QByteArray WorldFileText(const Georeference& place)

@@ -44,11 +44,24 @@ public:
     /// Finishes the file. Throws FileError; a failed writer leaves the file unfinished for the caller to
     /// remove.
     void Close();
+    /// Why the last call failed: in Czech where the system's error number tells it (no rights, no room, a file
+    /// too large for its file system), else in GDAL's own words; empty where nothing failed. A file that is not
+    /// there is looked for all the time, so that number tells why only where the file was to be made.
+    QString FailureReason(bool creating = false) const;
+
+    /// GDAL's first failure while it wrote, and the system's error number then: what the planner is told why.
+    struct Failure {
+        bool failed = false;
+        int error = 0;
+        QString text;
+    };
 
 private:
     bool Transfer(bool write, int row, uchar* line) const;
+    [[noreturn]] void Fail(const QString& what, bool creating) const;
 
     QString path_;
+    mutable Failure failure_;
     QSize size_;
     RasterPixels pixels_;
     void* dataset_ = nullptr;

@@ -5,6 +5,7 @@
 #include "kernel/message.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/scripted_prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/raster/raster_file.h"
 #include "tests/support/test_devices.h"
@@ -12,6 +13,8 @@
 #include "tests/support/test_world.h"
 
 #include <QDir>
+
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -175,6 +178,50 @@ TEST_F(Exports, AFailedRasterExportSaysSoAndKeepsTheOldFile)
     tool->DoIt();
     EXPECT_EQ(tool->FError, TViewExport::kFileFailed);
     EXPECT_FALSE(DirectoryExists(folder.Path("gone")));
+}
+
+// The planner is told why in Czech; GDAL's and libtiff's own English words go to the protocol after it.
+TEST_F(Exports, ARasterThatCannotBeWrittenSaysWhyInCzech)
+{
+    QImage black(10, 2, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const auto failure = [&](const std::function<void()>& write) {
+        const ScriptedPrompt prompt;
+        try {
+            write();
+        } catch (const FileError& error) {
+            for (const QString& line : prompt.ProtocolLines())
+                EXPECT_TRUE(line.startsWith(error.Text() + ". Knihovna GDAL hlásí: ")) << qPrintable(line);
+            EXPECT_EQ(prompt.ProtocolLines().size(), 1) << qPrintable(error.Text());
+            return error.Text();
+        }
+        return QString("written");
+    };
+
+    folder.Write("blocked", "a file, where the raster's folder should be");
+    const QString underAFile = failure([&] { (void)OneBitDevice("blocked/scan.tif"); });
+    EXPECT_TRUE(underAFile.endsWith(" nelze vytvořit: Část cesty není složka")) << qPrintable(underAFile);
+
+    const auto device = OneBitDevice("scan.tif");
+    device->DrawDevice(0, 0, black);
+    const QString tooLarge = failure([&] {
+        const test::FullDisk limit(100);
+        device->Close();
+    });
+    EXPECT_TRUE(tooLarge.startsWith("Rastr " + folder.Path("WORK_TIF_")) &&
+                tooLarge.endsWith(": Soubor je pro souborový systém příliš velký"))
+        << qPrintable(tooLarge);
+    EXPECT_FALSE(FileExists(folder.Path("scan.tif")));
+    EXPECT_TRUE(WorkFiles().isEmpty());
+
+    ASSERT_TRUE(QDir().mkpath(folder.Path("shared")));
+    const auto shared = OneBitDevice("shared/scan.tif");
+    const test::ReadOnlyFolder readOnly(folder.Path("shared"));
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "this machine lets the test write into a read-only folder";
+    shared->DrawDevice(0, 0, black);
+    const QString refused = failure([&] { shared->Close(); });
+    EXPECT_TRUE(refused.endsWith(": Přístup odepřen")) << qPrintable(refused);
 }
 
 // A script that runs before the map window exists hands over no interpret.
