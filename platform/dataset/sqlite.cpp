@@ -1,11 +1,13 @@
 #include "platform/dataset/sqlite.h"
 
+#include "platform/core/file_error_reason.h"
 #include "platform/core/paths.h"
 #include "platform/dataset/table_error.h"
 
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace kib {
 namespace {
@@ -40,10 +42,29 @@ QString CzechReason(int code)
     }
 }
 
+/// Where a call of the system failed, its error number tells why better than SQLite's kind of error: a write
+/// beyond the size that the file system allows one file is "disk I/O error" to SQLite, though room freed on the
+/// disk would not help. SQLite keeps the number of the database file's last failure, where the one that it gives
+/// of the connection may have been overwritten since.
+QString SystemReason(sqlite3* handle)
+{
+    const int code = sqlite3_errcode(handle);
+    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN)
+        return {};
+    int error = sqlite3_system_errno(handle);
+    if (error == 0 && sqlite3_file_control(handle, "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
+        error = 0;
+    if (error == 0)
+        return {};
+    const QString reason = FileErrorReason(error);
+    return reason == QString::fromLocal8Bit(std::strerror(error)) ? QString() : reason;
+}
+
 [[noreturn]] void ThrowLastError(sqlite3* handle, const QString& path)
 {
     const QString reason = QString::fromUtf8(sqlite3_errmsg(handle));
-    const QString czech = CzechReason(sqlite3_errcode(handle));
+    const QString system = SystemReason(handle);
+    const QString czech = system.isEmpty() ? CzechReason(sqlite3_errcode(handle)) : system;
     const QString told = czech.isEmpty() ? reason : czech + " (" + reason + ")";
     const QString text = path.isEmpty() ? told : told + " (" + path + ")";
     const int code = sqlite3_extended_errcode(handle);

@@ -217,5 +217,24 @@ TEST(SqliteTest, AFullDiskIsToldInCzech)
     }
 }
 
+// A file that may not grow (4 GB on a memory stick's FAT32) is no full disk, though SQLite tells both as failed
+// writes.
+TEST(SqliteTest, AFileTooLargeForItsFileSystemIsToldAsSuch)
+{
+    const TempFolder folder;
+    const DatabasePtr database = Database::Sqlite(folder.Path("a.s3db"), SqliteMode::Create);
+    SqliteConnection& connection = *database->Connection();
+    connection.Execute("CREATE TABLE t (x text)");
+    try {
+        const FullDisk limit(100'000);
+        for (int row = 0; row < 1000; ++row)
+            connection.Execute("INSERT INTO t VALUES (?)", {QString(1000, 'x')});
+        FAIL();
+    } catch (const TableError& error) {
+        EXPECT_TRUE(error.Text().startsWith("Soubor je pro souborový systém příliš velký (disk I/O error)"))
+            << error.what();
+    }
+}
+
 } // namespace
 } // namespace kib::test
