@@ -2,7 +2,7 @@
 """Georeferencing a scan in the running program, as a planner does it: the sample project in a window of a real X
 server, the task Rastry and its tool Transformace from the menus, a JPEG of 12 bits refused with a word, a scan
 opened in the tool's window, four pairs of identical points clicked in the scan and on the map, and "Transformuj":
-first into a folder that takes no file, which must keep the pairs, then into one of the test's own, where a
+first into a folder that takes no file, which must say why in Czech and keep the pairs, then into one of the test's own, where a
 georeferencing killed between its steps left its scan waiting beside its world file, and its work files: none of them
 may stay, while the work files of another computer that shares the folder must. The written GeoTIFF is checked pixel
 by pixel: each pixel must be the scan's pixel that the fitted transformation puts there, or white outside.
@@ -262,10 +262,15 @@ def main():
         bar = []
         screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 8,
                           "\"Transformuj\" is not offered after four pairs")
-        # A folder that takes no files: the error is told, and the pairs stay for another file.
+        # A folder that takes no files: the error is told, why in Czech and not in the words of the library that
+        # writes GeoTIFF, and the pairs stay for another file.
         screen.click(*bar[7])
         screen.type_into(screen.wait_for_window("^Zápis rastru$", "to save the result"), unwritable)
-        screen.confirm(screen.wait_for_window("^Chyba$", "telling that the result cannot be written"))
+        box = screen.wait_for_window("^Chyba$", "telling that the result cannot be written")
+        told = screen.box_text(box)
+        if "nelze vytvořit: Část cesty není složka" not in told or re.search("Attempt|failed|directory", told):
+            fail("a result that cannot be written is told as %r" % told)
+        screen.confirm(box)
         screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")
         bar = []
         screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 8,

@@ -2,9 +2,11 @@
 #include "tests/support/test_support.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace kib::test {
@@ -218,21 +220,29 @@ TEST(SqliteTest, AFullDiskIsToldInCzech)
 }
 
 // A file that may not grow (4 GB on a memory stick's FAT32) is no full disk, though SQLite tells both as failed
-// writes.
+// writes: a database that grows beyond the limit, and one already beyond it that is changed in place.
 TEST(SqliteTest, AFileTooLargeForItsFileSystemIsToldAsSuch)
 {
     const TempFolder folder;
-    const DatabasePtr database = Database::Sqlite(folder.Path("a.s3db"), SqliteMode::Create);
-    SqliteConnection& connection = *database->Connection();
-    connection.Execute("CREATE TABLE t (x text)");
-    try {
-        const FullDisk limit(100'000);
-        for (int row = 0; row < 1000; ++row)
+    const auto told = [&](const QString& name, bool grow) {
+        const DatabasePtr database = Database::Sqlite(folder.Path(name), SqliteMode::Create);
+        SqliteConnection& connection = *database->Connection();
+        connection.Execute("CREATE TABLE t (x text)");
+        for (int row = 0; row < (grow ? 0 : 100); ++row)
             connection.Execute("INSERT INTO t VALUES (?)", {QString(1000, 'x')});
-        FAIL();
-    } catch (const TableError& error) {
-        EXPECT_TRUE(error.Text().startsWith("Soubor je pro souborový systém příliš velký (disk I/O error)"))
-            << error.what();
+        try {
+            const FullDisk limit(grow ? 100'000 : QFileInfo(folder.Path(name)).size() / 2);
+            for (int row = 0; row < (grow ? 1000 : 1); ++row)
+                connection.Execute(grow ? "INSERT INTO t VALUES (?)" : "UPDATE t SET x = ?", {QString(1000, 'y')});
+        } catch (const TableError& error) {
+            return error.Text();
+        }
+        return QString("written");
+    };
+    for (const bool grow : {true, false}) {
+        const QString text = told(grow ? "grows.s3db" : "journal.s3db", grow);
+        EXPECT_TRUE(text.startsWith("Soubor je pro souborový systém příliš velký (disk I/O error)"))
+            << qPrintable(text);
     }
 }
 
