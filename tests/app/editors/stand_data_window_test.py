@@ -21,13 +21,15 @@ the saved values in the dialog), and Ano of "Konec aplikace" saves the change.
 Last the whole plan is changed in bulk by the shipped example "Skripty/Postarseni.ryn", run from the menu
 Zobrazení: every storey must be exactly ten years older, its species rows changed only in what growth changes,
 every other row and table as it was; the plan's tables are written at once, and Ne to saving the project at the
-end leaves everything as the ageing left it.
+end leaves everything as the ageing left it. On a file system that holds no file as large as the plan's tables, the
+ageing says so and leaves the tables as they were.
 
 Usage: stand_data_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import hashlib
 import os
 import re
+import subprocess
 import sqlite3
 import sys
 import tempfile
@@ -66,8 +68,8 @@ class Program(SampleProgram):
     def __init__(self, screen, folder):
         super().__init__(screen, folder, PROGRAM_FOLDER, SOURCE_FOLDER)
 
-    def start(self):
-        super().start()
+    def start(self, before=()):
+        super().start(before=before)
         task_index, tool_index = menu_places(SOURCE_FOLDER, "AREAS", "GROUPS")
         # Úlohy stands two menus right of Nastavení, the chosen task's menu three.
         self.screen.choose_from_menu(self.window, 2, task_index)
@@ -385,6 +387,33 @@ def age_plan(kib):
     kib.screen.ask_to_close(kib.window)
     kib.end("alt+n", "alt+a")
     kib.require_files(kept, "Ne after ageing changed the saved files")
+
+    # On a file system that holds no file as large as the plan's tables (4 GB on a memory stick's FAT32), the
+    # ageing is told as failing with that reason, not as a failing disk, and the tables stay as they were (the
+    # wrapper's own word comes after it all the same). The program is started so that the limit ends no process.
+    kib.start(before=["sh", "-c", 'trap "" XFSZ; exec "$@"', "KIB"])
+    tables = next(os.path.join(root, name) for root, _, names in os.walk(kib.projects) for name in names
+                  if name == "LHP.s3db")
+    limit = os.path.getsize(tables) // 2
+    subprocess.run(["prlimit", "--pid", str(kib.process.pid), "--fsize=%d:" % limit], check=True)
+    try:
+        run_from_menu(kib.screen, kib.window, wrapper)
+        texts = kib.screen.boxes("the ageing on a file system that holds no file as large as the plan's tables")
+    finally:
+        subprocess.run(["prlimit", "--pid", str(kib.process.pid), "--fsize=unlimited:"], check=True)
+    print("the ageing on a file system that holds no file as large as the plan's tables tells %r" % texts)
+    if not any("Soubor je pro souborový systém příliš velký" in text for text in texts) or \
+            any("Chyba při čtení nebo zápisu" in text for text in texts):
+        fail("the ageing on a file system that holds no file as large as the plan's tables tells %r" % texts)
+    kib.screen.ask_to_close(kib.window)
+    kib.end("alt+n", "alt+a")
+    # The change could not be rolled back within the limit either: its journal puts the tables back at their next
+    # opening, as SQLite's rule wants.
+    with sqlite3.connect(tables) as connection:
+        if connection.execute("PRAGMA integrity_check").fetchall() != [("ok",)]:
+            fail("the ageing that could not write left the plan's tables damaged")
+    if kib.plan() != aged:
+        fail("the ageing that could not write changed the plan's tables")
 
 
 def main():

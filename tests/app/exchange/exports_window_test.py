@@ -21,7 +21,7 @@ complexes and campaigns, line for line and in order.
 A write that cannot happen must be told as a failure, with no message of work done, and leave what stood, byte
 for byte: the block into a folder that refuses writing, over a file of the block's name, over a block whose files
 are read-only, and (where the test may mount a small file system of its own) over a good block on a disk without
-room; the plan with an inventory file cut in half, one in Windows-1250 and one of another format, each over a good
+room, each told with its reason; the plan with an inventory file cut in half, one in Windows-1250 and one of another format, each over a good
 plan's file. The project's files stay as they were, and the program usable: its menu opens after. Over a block
 whose files' access rights the planner narrowed, the block must be written anew with them kept.
 
@@ -151,12 +151,14 @@ class Project(SampleProgram):
             fail("%s changed the project's files %s" % (what, changed))
 
 
-def failure_told(told, done, what):
-    """A write that cannot happen: told, and not as work done."""
+def failure_told(told, done, what, why=None):
+    """A write that cannot happen: told, and not as work done; with `why`, told with that reason."""
     if not told:
         fail("%s, the program tells nothing" % what)
     if any(done in text for text in told):
         fail("%s, the program tells %r" % (what, told))
+    if why and not any(why in text for text in told):
+        fail("%s, the program tells %r, not why: %r" % (what, told, why))
     print("%s, the program tells %r" % (what, told))
 
 
@@ -431,7 +433,8 @@ def main():
         good = folder_digests(block)
         # A block written anew may have the same bytes: the files themselves must stay.
         inodes = {name: os.stat(os.path.join(block, name)).st_ino for name in shapefiles}
-        failure_told(project.export_block(block), BLOCK_DONE, "when the block's shapefiles are read-only")
+        failure_told(project.export_block(block), BLOCK_DONE, "when the block's shapefiles are read-only",
+                     "Přístup odepřen")
         require_same(block, good, "the export over the read-only block")
         replaced = [name for name in shapefiles if os.stat(os.path.join(block, name)).st_ino != inodes[name]]
         if replaced or sorted(os.listdir(block)) != names:
@@ -450,7 +453,7 @@ def main():
             full = fill_disk(folder, [block])
             good = folder_digests(os.path.join(full, "BLOK"))
             failure_told(project.export_block(os.path.join(full, "BLOK")), BLOCK_DONE,
-                         "when the disk has no room for the block")
+                         "when the disk has no room for the block", "nelze zapsat: Na disku není dost místa.")
             require_same(os.path.join(full, "BLOK"), good, "the block that found no room")
             if sorted(os.listdir(full)) != ["BLOK"]:
                 fail("the block that found no room left %s beside it" % sorted(os.listdir(full)))
