@@ -17,6 +17,16 @@ std::vector<TAreaElement*> PartsOf(TGeometryElement& element)
     return area ? area->Parts() : std::vector<TAreaElement*>{};
 }
 
+/// The recorded area and the quality index of each part, to tell afterwards which of them a balancing changed.
+std::vector<std::pair<double, quint8>> Recorded(const std::vector<TAreaElement*>& parts)
+{
+    std::vector<std::pair<double, quint8>> recorded;
+    recorded.reserve(parts.size());
+    for (const TAreaElement* part : parts)
+        recorded.emplace_back(part->GetFixedArea(), part->GetFixedAreaIndex());
+    return recorded;
+}
+
 /// Up to six parts, largest drawn area first; of equal ones the earlier stays first.
 class LargestParts {
 public:
@@ -45,6 +55,7 @@ KIB_PUBLISH(TVyrovnani_ZAK_DET, "t_LHCUtils")
     p.Field("ByGeometry", &Self::FByGeometry);
     p.Computed("OE", &Self::GetOE).Public();
     p.Field("Stands", &Self::FStands).Public().NotStored();
+    p.Field("Changed", &Self::FChanged).Public().NotStored();
 }
 
 TRectEntity* TVyrovnani_ZAK_DET::GetOE()
@@ -63,6 +74,15 @@ double TVyrovnani_ZAK_DET::Rounded(double value) const
     return std::round(value * factor) / factor;
 }
 
+void TVyrovnani_ZAK_DET::CountChanged(const std::vector<TAreaElement*>& parts,
+                                      const std::vector<std::pair<double, quint8>>& before)
+{
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (before[i] != std::pair{parts[i]->GetFixedArea(), parts[i]->GetFixedAreaIndex()})
+            ++FChanged;
+    }
+}
+
 bool TVyrovnani_ZAK_DET::IsOff(double drawn, double fixedHectares)
 {
     const double recorded = fixedHectares * 10000;
@@ -72,6 +92,7 @@ bool TVyrovnani_ZAK_DET::IsOff(double drawn, double fixedHectares)
 void TVyrovnani_ZAK_DET::DoIt()
 {
     FStands = 0;
+    FChanged = 0;
     auto* model = As<Tgis_ForestModel>(GetInput());
     if (!model)
         return;
@@ -132,6 +153,7 @@ void TVyrovnani_ZAK_DET::ProcessPorost(Tgis_Porost& stand)
     if (shapeless || parts.empty() || IsOff(drawn, fixedArea))
         GetOE()->AddElement(&stand);
     const auto standParts = PartsOf(stand);
+    const auto before = Recorded(parts);
     for (TAreaElement* part : parts) {
         part->SetFixedArea(FFillVymeraByPlocha ? Rounded(part->GetArea() / 10000) : 0);
         const TDoubleCoord at = part->GetRefPoint();
@@ -139,6 +161,7 @@ void TVyrovnani_ZAK_DET::ProcessPorost(Tgis_Porost& stand)
         part->SetFixedAreaIndex(under == standParts.end() ? 1 : (*under)->GetFixedAreaIndex());
     }
     Balance(fixedArea, parts);
+    CountChanged(parts, before);
 }
 
 void TVyrovnani_ZAK_DET::ProcessPorostByGeometry(Tgis_Porost& stand)
@@ -155,6 +178,7 @@ void TVyrovnani_ZAK_DET::ProcessPorostByGeometry(Tgis_Porost& stand)
         const auto pieces = PartsOf(*group);
         all.insert(all.end(), pieces.begin(), pieces.end());
     }
+    const auto before = Recorded(all);
     for (TAreaElement* standPart : PartsOf(stand)) {
         const double fixedArea = standPart->GetFixedArea();
         if (IsOff(standPart->GetArea(), fixedArea))
@@ -170,6 +194,7 @@ void TVyrovnani_ZAK_DET::ProcessPorostByGeometry(Tgis_Porost& stand)
         }
         Balance(fixedArea, parts);
     }
+    CountChanged(all, before);
 }
 
 void TVyrovnani_ZAK_DET::Balance(double fixedArea, const std::vector<TAreaElement*>& parts)

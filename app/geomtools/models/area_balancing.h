@@ -30,12 +30,17 @@ public:
     bool FByGeometry = false;
     /// The stands that the last run balanced: none tells a model with nothing to balance.
     int FStands = 0;
+    /// The group parts whose recorded area or quality index the last run changed: none tells a model that was
+    /// balanced already.
+    int FChanged = 0;
 
 private:
     /// Steps shared by both ways: shares V over the parts, then the remainder over the six largest.
     void Balance(double fixedArea, const std::vector<TAreaElement*>& parts);
     double Rounded(double value) const;
     static bool IsOff(double drawnSquareMetres, double fixedHectares);
+    /// Counts in FChanged the parts whose recorded area or index differ from what they had before.
+    void CountChanged(const std::vector<TAreaElement*>& parts, const std::vector<std::pair<double, quint8>>& before);
 
     Ref<TRectEntity> FOE;
 };

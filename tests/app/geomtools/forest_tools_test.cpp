@@ -67,6 +67,16 @@ TEST_F(ForestTools, BalancingSharesTheStandsAreaExactlyAndListsWhatIsOff)
     // The drawn 3 ha are far from the recorded 1 ha.
     EXPECT_EQ(balance->GetOE()->Count(), 1);
     EXPECT_EQ(GeometryOf<TAreaElement>(stand->ItemsOf<Tgis_PorostniSkupina>()[0])->GetFixedAreaIndex(), 3);
+    // The three parts changed; balanced again, by the whole stand or by its parts, none does.
+    EXPECT_EQ(balance->FChanged, 3);
+    for (const bool byGeometry : {false, true}) {
+        balance->FByGeometry = byGeometry;
+        balance->DoIt();
+        EXPECT_EQ(balance->FChanged, 0) << byGeometry;
+    }
+    GeometryOf<TAreaElement>(stand->ItemsOf<Tgis_PorostniSkupina>()[2])->SetFixedAreaIndex(1);
+    balance->DoIt();
+    EXPECT_EQ(balance->FChanged, 1) << "a quality index put right";
 
     // Ten parts of growing size: the remainder goes to the six largest only, and the sum is exact.
     forest->FreeAll();

@@ -536,6 +536,70 @@ TEST_F(ExchangeMenus, TheCadastreIntoAProjectWithoutItsLayersMakesOnlyWhatItFill
     EXPECT_EQ(Data("TXT_KAT.Count"), "1");
 }
 
+// A project from elsewhere may lack the parcel model, the owners or the layers of the parcels: each cadastral
+// import makes those that it fills, and the others stay missing, where it stopped in a script error before.
+TEST_F(ExchangeMenus, TheCadastreIntoAProjectWithoutParcelsMakesWhatItFills)
+{
+    const auto takeAway = [&](const QStringList& names) {
+        for (const QString& name : names)
+            shell.Script(QString("d:TElement = World.ObjectModel.DATA.VAR\nl:TElement = d.FINDELEMENTBYNAME(%1)\n"
+                                 "IF l = NIL THEN\n  l = d.Layers.FINDELEMENTBYNAME(%1)\nEND\nl.Free()")
+                             .arg(name));
+    };
+    const auto dataNames = [&] {
+        return shell.Script("s:STRING = ''\nFOR e IN World.ObjectModel.DATA\n  s = {s + e.Name + ','}\nEND\ns")
+            .split(',');
+    };
+    const QStringList all = {"PARCELY", "MAJITELE", "ARE_PAR", "LIN_PAR", "LIN_PARSLU"};
+    const auto told = [&](qsizetype before) { return shell.prompt.Texts().mid(before).join('|').toStdString(); };
+
+    // Katastr VFK texty needs no parcels to put the map texts on.
+    takeAway(all);
+    qsizetype before = shell.prompt.Texts().size();
+    const QString texts = "&HCODEPAGE;\"UTF-8\"\r\n"
+                          "&BDPM;DPM_TYPE T10;TYPPPD_KOD N10;SOURADNICE_Y N10.2;SOURADNICE_X N10.2;TEXT T255;"
+                          "VZTAZNY_BOD N1;UHEL N10\r\n"
+                          "&DDPM;\"TPP\";1;640050.00;1130050.00;\"Na Vršku\";1;0\r\n&K\r\n";
+    Choose("Import\\43_Cadastre_Texts.ryn", shell.folder.Write("texty.vfk", texts.toUtf8()));
+    EXPECT_EQ(Data("TXT_KAT.Count"), "1") << told(before);
+    EXPECT_FALSE(dataNames().contains("PARCELY"));
+
+    // Parcely ze souboru vrstvy brings the model, the areas and the owners; it has no parcel lines to make.
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("par.shp"),
+                        shell.folder.Write("par.geojson", R"({"type": "FeatureCollection", "features": [
+ {"type": "Feature", "properties": {"KATUZE_KOD": 600001, "PARCELA": "57/4", "DRUH": "3", "VLASTNIK": "11"},
+  "geometry": {"type": "Polygon", "coordinates": [[[0,0],[100,0],[100,100],[0,100],[0,0]]]}}]})")});
+    before = shell.prompt.Texts().size();
+    shell.prompt.QueueText(shell.folder.Path("par.shp"));
+    shell.prompt.QueueText("KATUZE=KATUZE_KOD,PARCELA=PARCELA,DRUH=DRUH,VLASTNIK=VLASTNIK");
+    shell.prompt.QueueAnswer(Answer::No);
+    shell.tool->ExecuteScript("KIB\\ImportLayers\\20_Parcels.ryn");
+    shell.Settle();
+    EXPECT_EQ(Data("ARE_PAR.Count"), "1") << told(before);
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.Count"), "1");
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.MAJITELE.Count"), "1");
+    EXPECT_FALSE(LayerNames().split(',').contains("LIN_PAR"));
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True");
+
+    // Katastr VFK brings them all, with the owners of its own.
+    const QString vfk = shell.folder.Path("katastr.vfk");
+    QProcess maker;
+    maker.start(SourcePath("tools/make-cadastre"), {vfk});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    for (const QStringList& missing : {all, QStringList{"ARE_PAR"}, QStringList{"MAJITELE"}}) {
+        SCOPED_TRACE(missing.join(',').toStdString());
+        takeAway(missing);
+        before = shell.prompt.Texts().size();
+        // Whatever of the earlier parcels and owners is left is asked about.
+        shell.prompt.QueueAnswer(Answer::Yes);
+        Choose("Import\\40_Cadastre_VFK.ryn", vfk);
+        EXPECT_EQ(Data("ARE_PAR.Count"), "13") << told(before);
+        EXPECT_NE(Data("LIN_PAR.Count"), "0");
+        EXPECT_EQ(shell.Script("World.ObjectModel.DATA.MAJITELE.Count"), "13");
+        EXPECT_EQ(shell.Script("World.ObjectModel.MAPS.MapName"), u"Katastrální mapa");
+    }
+}
+
 // A project from elsewhere may lack the forest model LHC, or hold something else under its name: the tools of the
 // task Lesní model and the parcel list name it under their title before they ask anything, and change nothing.
 TEST_F(ExchangeMenus, ForestToolsWithoutTheForestModelSaySoAndChangeNothing)
@@ -585,11 +649,28 @@ TEST_F(ExchangeMenus, ForestToolsWithoutTheGroupsLayersSayWhichOrDoWithout)
               QStringList{"V modelu LHC bylo odstraněno 0 duplicit a myšmašů a 0 prázdných jednotek"});
 }
 
-// A forest model without stands has nothing to balance: told so, not ended without a word.
-TEST_F(ExchangeMenus, BalancingAForestModelWithoutStandsSaysSo)
+// Vyrovnání výměr tells what it did also where no stand is off: a run that changed the groups' areas from one
+// that found them balanced already, which leaves the project unchanged. A forest model without stands has nothing
+// to balance: told so, not ended without a word.
+TEST_F(ExchangeMenus, BalancingSaysWhatItChangedAndAModelWithoutStandsSaysSo)
 {
     const auto balance = [&] { return RunParcelScript("..\\Models\\Balance.ryn"); };
     ASSERT_EQ(balance().value(0).left(39), "Porostů mimo toleranci nebo bez skupin:");
+
+    // The stands drawn from the groups' borders, each recorded as large as it is drawn.
+    ASSERT_EQ(RunParcelScript("..\\Models\\StandsFromBorders.ryn").value(0), u"Operace se podařila (patrně)...");
+    shell.Script("FOR stand IN World.ObjectModel.DATA.Layers.ARE_ZAK\n  stand.FixedArea = {stand.Area / 10000}\nEND");
+    const QString within = "Vyrovnání výměr: všechny porosty jsou v toleranci; ";
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    const QStringList first = balance();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_TRUE(first[0].startsWith(within + "vyrovnáno částí skupin: ")) << first[0].toStdString();
+    EXPECT_NE(first[0], within + "vyrovnáno částí skupin: 0");
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True");
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    EXPECT_EQ(balance(), QStringList{within + "nic se nezměnilo."});
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+
     shell.Script("World.ObjectModel.DATA.LHC.FreeAll()");
     ASSERT_EQ(shell.Script("World.ObjectModel.DATA.LHC.Count"), "0");
     shell.Script("World.MainTool.Project.Modified = \"False\"");
