@@ -649,6 +649,36 @@ TEST_F(ExchangeMenus, ForestToolsWithoutTheGroupsLayersSayWhichOrDoWithout)
               QStringList{"V modelu LHC bylo odstraněno 0 duplicit a myšmašů a 0 prázdných jednotek"});
 }
 
+// Synchronizace s tabulkou of a project without the model that it is to keep in step with the table, or with
+// something else under its name, opened no window and said nothing, and marked the project as changed.
+TEST_F(ExchangeMenus, TableSynchronisationWithoutItsModelSaysSoAndChangesNothing)
+{
+    const QString question = "Synchronizovat s tabulkou: 1 parcely, 2 les, 3 vlastníky";
+    const struct {
+        const char* kind;
+        const char* model;
+        const char* told;
+    } kinds[] = {
+        {"1", "PARCELY", "model parcel PARCELY"},
+        {"2", "LHC", "lesní model LHC"},
+        {"3", "MAJITELE", "seznam vlastníků MAJITELE"},
+    };
+    for (const bool replaced : {false, true}) {
+        for (const auto& [kind, model, told] : kinds) {
+            SCOPED_TRACE(std::string(model) + (replaced ? " replaced" : " missing"));
+            shell.Script(QString("d:TElement = World.ObjectModel.DATA.VAR\nm:TElement = d.FINDELEMENTBYNAME(%1)\n"
+                                 "IF m <> NIL THEN\n  m.Free()\nEND").arg(model));
+            if (replaced)
+                FindZarnoEntity(shell.world, "World.ObjectModel.DATA")->Add<TOwnerEntity>()->SetName(model);
+            shell.Script("World.MainTool.Project.Modified = \"False\"");
+            shell.prompt.QueueText(kind);
+            EXPECT_EQ(RunParcelScript("Sync.ryn"),
+                      (QStringList{question, QString("Synchronizace s tabulkou: chybí %1; nic se nezměnilo.").arg(told)}));
+            EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+        }
+    }
+}
+
 // Vyrovnání výměr tells what it did also where no stand is off: a run that changed the groups' areas from one
 // that found them balanced already, which leaves the project unchanged. A forest model without stands has nothing
 // to balance: told so, not ended without a word.
