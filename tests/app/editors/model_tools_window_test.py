@@ -23,7 +23,8 @@ Each tool is judged in the data file saved after it, read from its documented fo
   model under another name, "Vyrovnání výměr", "Vyčistit model LHC", "Propojení DET a ZAK" and "Porosty z hranic"
   name it and change nothing), and "Vyrovnání výměr", once the program has given the stands recorded areas by
   data/recorded_areas.ryn, shares each stand's area out over its groups so that they add up to it, and lists the
-  one stand drawn far off its area;
+  one stand drawn far off its area; with every stand recorded as drawn it tells that all are within tolerance and
+  how many groups it shared anew, and run again, that nothing changed;
 - "Hranice dělení" then derives the borders of sub-compartments, compartments and the forest on the stands' lines,
   "Spojení hranic" moves no end that meets already, and "1. vegetační stupeň" tells the areas that it made.
 At the end the program is closed after a tool without saving: Ne leaves the project's files as they were saved.
@@ -49,6 +50,7 @@ PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_m
 RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/recorded_areas.ryn")
 SWAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/swap_stand_groups_with_lines.ryn")
 HIDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/hide_forest_model.ryn")
+AS_DRAWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/recorded_as_drawn.ryn")
 FOREIGN_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_foreign_area_line.ryn")
 FOREIGN_REMOVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/remove_foreign_area_line.ryn")
 PLANTED = {"Nula": 2, "KusA": 2, "KusB": 3, "Klikata": 5, "Slucka": 2, "Cesta": 2}
@@ -408,6 +410,20 @@ def check_model_tools(kib):
             if abs(part_recorded - recorded * part_area / area) > 0.01 + 0.005 * len(parts):
                 fail("\"Vyrovnání výměr\" gives a group of %.1f m² of the stand %s (%.2f ha of %.1f m²) %.2f ha"
                      % (part_area, name, recorded, area, part_recorded))
+    # Every stand recorded as drawn: none is off, and the run tells so with the groups that it shared anew; run
+    # again, it finds them balanced already.
+    run_from_menu(kib.screen, kib.window, AS_DRAWN)
+    if said(told(kib.screen, "the recorded areas as drawn")) != "RECORDED %d" % len(drawn):
+        fail("the stands were not given their drawn areas as recorded")
+    within = "Vyrovnání výměr: všechny porosty jsou v toleranci; "
+    kib.tool("MODELS", "BALANCE")
+    shared = kib.told("\"Vyrovnání výměr\" with every stand within tolerance")
+    if len(shared) != 1 or not shared[0].startswith(within + "vyrovnáno částí skupin: ") \
+            or shared[0].endswith(": 0"):
+        fail("\"Vyrovnání výměr\" with every stand within tolerance tells %r" % shared)
+    kib.save()
+    kib.tool("MODELS", "BALANCE")
+    kib.told_once("\"Vyrovnání výměr\" of balanced groups", within + "nic se nezměnilo.")
     check_division(kib)
 
 

@@ -16,8 +16,9 @@ layer's records in the saved data file against what the files hold; the map show
 A file that cannot be read must be told as a failure and leave the saved project as it was, byte for byte, and
 the program usable: a file cut in half, a file of another format under the right extension, an empty file and one
 that may not be read. A second import over what the first brought asks first: Ne leaves it, Ano replaces it
-whole; so does the filter read again over the layer of its first reading. A filter that matches nothing brings
-nothing and says so. The stand groups come from a shapefile in S-JTSK of positive coordinates, whose axes are
+whole; so does the filter read again over the layer of its first reading. Into a project from elsewhere without the
+parcel model and the parcels' layers, "Katastr VGI" brings them with its parcels. A filter that matches nothing
+brings nothing and says so. The stand groups come from a shapefile in S-JTSK of positive coordinates, whose axes are
 swapped, and must land where their map coordinates are; the same groups without their .prj must be refused with
 the way to bring them in, the same groups in UTM as of another coordinate system, and parcels with a corner at
 1E300 as no place on the map. An install whose sheet systems are damaged must read no map and say why. Districts come by "Šrafované plochy,
@@ -49,12 +50,21 @@ SCREEN = (1600, 1000)
 # What a map of objects or a drawing does not fill, which a project from before the cadastre lacks: the owners'
 # persons and the layers of other map lines, parcel groups and their borders, cadastral areas and map texts.
 NOT_FILLED = ("LIDE", "LIN_PARSLU", "ARE_SKP", "LIN_SKP", "ARE_KU", "TXT_KAT")
-NOT_FILLED_GONE = "".join("""found:TElement = World.ObjectModel.DATA.FINDELEMENTBYNAME(%s)
+
+
+def taken_away(names):
+    """A script that takes the elements of the project's data or its layers of those names away."""
+    return "".join("""found:TElement = World.ObjectModel.DATA.FINDELEMENTBYNAME(%s)
 IF found = NIL THEN
   found = World.ObjectModel.DATA.Layers.FINDELEMENTBYNAME(%s)
 END
 found.Free()
-""" % (name, name) for name in NOT_FILLED) + 'World.MainTool.Project.Modified = "True"\n'
+""" % (name, name) for name in names) + 'World.MainTool.Project.Modified = "True"\n'
+
+
+NOT_FILLED_GONE = taken_away(NOT_FILLED)
+# A project from elsewhere may lack even the parcel model and the layers of the parcels, which an import fills.
+PARCELS_GONE = taken_away(("PARCELY", "ARE_PAR", "LIN_PAR"))
 
 
 def entries(folder):
@@ -578,8 +588,11 @@ def main():
         require_none_made(program.save(), "the import of a map with the sheet systems damaged", kept)
         open(sheets, "wb").write(whole_sheets)
 
+        run_from_menu(screen, program.window, written("bez_parcel.ryn", PARCELS_GONE.encode("utf-8-sig")))
+        program.quiet("the script that takes away the parcel model and the parcels' layers")
+        program.save()
         program.imports(VGI, vgi)
-        program.quiet("the import of the map " + vgi)
+        program.quiet("the import of the map " + vgi + " into a project without the parcel model and its layers")
         model = program.save()
         check_parcels(model, vgi_parcels(), vgi_lines(), 1e-6, "after Katastr VGI")
         require_none_made(model, "Katastr VGI")

@@ -22,7 +22,8 @@ each group fixed areas that add up to the group's share, computed here from the 
 the island and only it, which "Uložit vybrané parcely" then saves as a data file that holds exactly that parcel;
 "Připojit parcely projektu" joins that file back without a second part; "Soupis parcel" as an HTML table lists every
 parcel once, and so does its workbook, read by LibreOffice, whose row SUMA adds up their areas; with the forest
-model under another name the list names the model before its questions and writes nothing. Last, "Sjednotit s
+model under another name the list names the model before its questions and writes nothing, and "Synchronizace s
+tabulkou" for the forest names it and opens no window. Last, "Sjednotit s
 parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay as they were, and every vertex
 that a stand border gained is a parcel border's, within the distance given; without parcels it says that LIN_PAR
 is empty.
@@ -839,6 +840,13 @@ def main():
                              ["Soupis parcel: chybí lesní model LHC; soupis nebyl sestaven."])
         if folder_files(reports) != left:
             fail("Soupis parcel without the forest model changed %s" % changed_files(folder_files(reports), left))
+        # So does the synchronisation of the forest with a table, which opens no window.
+        program.tool("PARSYNC")
+        program.texts("Synchronizace s tabulkou", ["2"])
+        program.told_exactly("Synchronizace s tabulkou without the forest model",
+                             ["Synchronizace s tabulkou: chybí lesní model LHC; nic se nezměnilo."])
+        if screen.windows(SYNC_FORM):
+            fail("Synchronizace s tabulkou without the forest model opens its window")
         run_from_menu(screen, program.window, hide)
         program.quiet("the script that names the forest model back")
         program.saved_as_before("Soupis parcel without the forest model")
