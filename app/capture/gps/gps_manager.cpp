@@ -45,6 +45,18 @@ void TGPSManager_Frame::SetLamp(const QColor& color)
     p_GPS->setStyleSheet(QString("background-color: %1; border: 1px solid gray;").arg(color.name()));
 }
 
+void TGPSManager_Frame::ShowLine(const QString& text)
+{
+    FLine = text;
+    l_gps->setText(FDropped > 0 ? QString("%1; vadných vět %2 %").arg(text, QString::number(FDropped)) : text);
+}
+
+void TGPSManager_Frame::ShowDropped(int percent)
+{
+    FDropped = percent;
+    ShowLine(FLine);
+}
+
 KIB_PUBLISH(TGPSManagerFrame, "t_GPSManager")
 {
     p.Property("Running", &Self::GetRunning, &Self::SetRunning);
@@ -74,6 +86,7 @@ void TGPSManagerFrame::SetRunning(bool running)
         FParser->OnComStatus = [this](const NmeaPort::Status& status) { ComStatus(status); };
         FParser->OnPosition = [this](const NmeaPosition& position) { Fix(position); };
         FParser->OnSatellites = [this](const std::vector<NmeaSatellite>& satellites) { Satellites(satellites); };
+        FParser->OnDropped = [this](int percent) { Dropped(percent); };
         FParser->ComPort = 0;
         FRunning = true;
         FFixed = false;
@@ -86,7 +99,8 @@ void TGPSManagerFrame::SetRunning(bool running)
         FFixed = false;
         if (frame) {
             frame->SetLamp(Qt::black);
-            frame->l_gps->setText(" ...");
+            frame->ShowDropped(0);
+            frame->ShowLine(" ...");
         }
     }
 }
@@ -99,11 +113,13 @@ void TGPSManagerFrame::ComStatus(const NmeaPort::Status& status)
         FFixed = false;
     if (TGPSManager_Frame* frame = GPSFrame()) {
         if (status.ValidNmea) {
-            frame->l_gps->setText(status.ComPort == -1 ? QString("GpsGate Direct!")
-                                                       : QString("OK! COM%1, %2").arg(status.ComPort).arg(status.BaudRate));
+            frame->ShowLine(status.ComPort == -1 ? QString("GpsGate Direct!")
+                                                 : QString("OK! COM%1, %2").arg(status.ComPort).arg(status.BaudRate));
             frame->SetLamp(Qt::yellow);
         } else {
-            frame->l_gps->setText("Trying to connect...");
+            // A new connection is weighed anew.
+            frame->ShowDropped(0);
+            frame->ShowLine("Trying to connect...");
             frame->SetLamp(Qt::red);
         }
     }
@@ -114,7 +130,7 @@ void TGPSManagerFrame::Fix(const NmeaPosition& position)
 {
     if (TGPSManager_Frame* frame = GPSFrame()) {
         frame->SetLamp(Qt::green);
-        frame->l_gps->setText(position.LongitudeString + ", " + position.LatitudeString);
+        frame->ShowLine(position.LongitudeString + ", " + position.LatitudeString);
     }
     // Outside the grid's range the last position stays; without one there is no fix to show or send.
     if (const auto grid = WGS84naJTSK({position.Latitude, position.Longitude}))
@@ -158,9 +174,16 @@ void TGPSManagerFrame::Satellites(const std::vector<NmeaSatellite>& satellites)
 {
     if (TGPSManager_Frame* frame = GPSFrame()) {
         const auto used = std::ranges::count_if(satellites, [](const NmeaSatellite& s) { return s.UsedForFix; });
-        frame->l_gps->setText(QString("SAT %1/%2").arg(used).arg(satellites.size()));
+        frame->ShowLine(QString("SAT %1/%2").arg(used).arg(satellites.size()));
     }
     ProcessMessages();
+}
+
+void TGPSManagerFrame::Dropped(int percent)
+{
+    if (TGPSManager_Frame* frame = GPSFrame())
+        frame->ShowDropped(percent);
+    PostProtocolLine(DroppedSentencesText(percent));
 }
 
 void TGPSManagerFrame::SendPoint()
@@ -201,6 +224,7 @@ void TGPSTool::Create()
             PostProtocolLine(QString("PRN: %1 SNR: %2").arg(satellites[i].ID).arg(satellites[i].SNR));
         ProcessMessages();
     };
+    FParser->OnDropped = [](int percent) { PostProtocolLine(DroppedSentencesText(percent)); };
     FParser->ComPort = 0;
     FParser->SetPortEnabled(true);
 }

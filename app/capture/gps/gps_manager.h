@@ -25,14 +25,20 @@ public:
 
     void SetLamp(const QColor& color);
     QColor Lamp() const { return FLamp; }
+    /// The status line: `text`, and behind it the share of the receiver's sentences dropped while it matters.
+    void ShowLine(const QString& text);
+    void ShowDropped(int percent);
 
 private:
     QColor FLamp;
+    QString FLine;
+    int FDropped = 0;
 };
 
 /// Follows a GPS receiver on the map: a lamp and a line say how the connection and the fix stand, a
 /// cross-hair marks the position, and "+" hands the position to the editor as a press of an external
-/// device, so that it places a vertex there.
+/// device, so that it places a vertex there. While many of the receiver's sentences come damaged, the line
+/// says what share of them is dropped, and the protocol says so when it starts and when it ends.
 class TGPSManagerFrame : public TZarnoFrame {
     KIB_CLASS(TGPSManagerFrame, TZarnoFrame)
 
@@ -56,6 +62,7 @@ public:
     void ComStatus(const NmeaPort::Status& status);
     void Fix(const NmeaPosition& position);
     void Satellites(const std::vector<NmeaSatellite>& satellites);
+    void Dropped(int percent);
 
 protected:
     void Destroy() override;
@@ -69,7 +76,8 @@ private:
     TPoint FCrossAt;
 };
 
-/// Reports a GPS receiver's connection and satellites as protocol lines, for scripts and tool models.
+/// Reports a GPS receiver's connection and satellites as protocol lines, for scripts and tool models; and the
+/// share of its sentences dropped as damaged, when it starts to matter and when it no longer does.
 class TGPSTool : public TOwnerEntity {
     KIB_CLASS(TGPSTool, TOwnerEntity)
 

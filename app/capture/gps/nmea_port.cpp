@@ -43,6 +43,15 @@ QString SerialDeviceName(const QString& port)
     return QString("/dev/ttyS%1").arg(match.captured(1).toInt() - 1);
 }
 
+QString DroppedSentencesText(int percent)
+{
+    if (percent == 0)
+        return "GPS: věty z přijímače opět přicházejí celé.";
+    return QString("GPS: %1 % vět z přijímače je poškozených (chybný kontrolní součet nebo tvar) a zahazují se; "
+                   "poloha proto může chybět. Zkontrolujte přijímač, kabel a rychlost portu.")
+        .arg(percent);
+}
+
 NmeaPort::NmeaPort() : port_(std::make_unique<QSerialPort>())
 {
     decoder_.OnPosition = [this](const NmeaPosition& position) {
@@ -105,6 +114,7 @@ void NmeaPort::TryNext()
     port_->close();
     if (valid_) {
         valid_ = false;
+        dropped_ = 0;
         status_ = {};
         if (OnComStatus)
             OnComStatus(status_);
@@ -132,16 +142,38 @@ void NmeaPort::TryNext()
 void NmeaPort::Received()
 {
     decoder_.Feed(port_->readAll());
-    if (decoder_.ValidSentences() == validBefore_)
-        return;
-    validBefore_ = decoder_.ValidSentences();
-    probe_.start(ProbeMilliseconds);
-    if (!valid_) {
-        valid_ = true;
-        status_.ValidNmea = true;
-        if (OnComStatus)
-            OnComStatus(status_);
+    if (decoder_.ValidSentences() != validBefore_) {
+        validBefore_ = decoder_.ValidSentences();
+        probe_.start(ProbeMilliseconds);
+        if (!valid_) {
+            valid_ = true;
+            // What came before the receiver was found is the search's, not the receiver's.
+            batchValid_ = decoder_.ValidSentences();
+            batchBad_ = decoder_.BadSentences();
+            status_.ValidNmea = true;
+            if (OnComStatus)
+                OnComStatus(status_);
+        }
     }
+    if (valid_)
+        WeighDropped();
+}
+
+void NmeaPort::WeighDropped()
+{
+    const int valid = decoder_.ValidSentences() - batchValid_;
+    const int bad = decoder_.BadSentences() - batchBad_;
+    if (valid + bad < DroppedBatch)
+        return;
+    batchValid_ = decoder_.ValidSentences();
+    batchBad_ = decoder_.BadSentences();
+    const int percent = (bad * 100 + (valid + bad) / 2) / (valid + bad);
+    const int told = percent >= DroppedToTell ? percent : 0;
+    if (told == dropped_)
+        return;
+    dropped_ = told;
+    if (OnDropped)
+        OnDropped(told);
 }
 
 void NmeaPort::Silent()

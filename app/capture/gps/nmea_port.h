@@ -13,9 +13,18 @@ namespace kib {
 /// /dev/ttyS(n-1); any other name is a path and taken as it is.
 QString SerialDeviceName(const QString& port);
 
+/// What the planner is told of a receiver whose sentences come damaged: `percent` of them are dropped; 0
+/// says that they come whole again.
+QString DroppedSentencesText(int percent);
+
 /// A GPS receiver on a serial port, read as NMEA. With ComPort 0 it looks for the receiver: the port of
 /// the per-user setting [GPS] Port, then every serial device of the machine, each at 4800 and at 9600 Bd,
 /// until one gives a valid sentence within the probe time; then it stays there until the data stop.
+///
+/// Once it is there, the sentences are weighed in batches of DroppedBatch: a batch of which at least
+/// DroppedToTell per cent are dropped (a wrong checksum or form) is told by OnDropped, and so is the first
+/// batch after it with fewer, by 0. A receiver or a cable that garbles most sentences would otherwise look
+/// like a receiver without a fix.
 class NmeaPort {
 public:
     struct Status {
@@ -31,6 +40,11 @@ public:
     std::function<void(const Status&)> OnComStatus;
     std::function<void(const NmeaPosition&)> OnPosition;
     std::function<void(const std::vector<NmeaSatellite>&)> OnSatellites;
+    /// The per cent of the last batch's sentences dropped, when it matters; 0 once it no longer does.
+    std::function<void(int percent)> OnDropped;
+
+    static constexpr int DroppedBatch = 20;
+    static constexpr int DroppedToTell = 20;
 
     /// 0 searches; n opens COMn. Takes effect at the next enabling.
     int ComPort = 0;
@@ -53,6 +67,8 @@ private:
     void TryNext();
     void Received();
     void Silent();
+    /// Weighs the sentences of the batch, once it is whole.
+    void WeighDropped();
 
     NmeaDecoder decoder_;
     std::unique_ptr<QSerialPort> port_;
@@ -62,6 +78,11 @@ private:
     bool enabled_ = false;
     bool valid_ = false;
     int validBefore_ = 0;
+    /// The decoder's counts where the batch began.
+    int batchValid_ = 0;
+    int batchBad_ = 0;
+    /// As last told by OnDropped.
+    int dropped_ = 0;
     Status status_;
 };
 

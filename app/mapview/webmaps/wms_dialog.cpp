@@ -17,7 +17,7 @@
 
 namespace kib {
 
-QStringList WmsLayerNames(const QByteArray& capabilities)
+QStringList WmsLayerNames(const QByteArray& capabilities, qint64* damagedLine)
 {
     QStringList names;
     QXmlStreamReader reader(capabilities);
@@ -28,11 +28,29 @@ QStringList WmsLayerNames(const QByteArray& capabilities)
             ++depthInLayer;
         else if (reader.isEndElement() && reader.name() == u"Layer")
             --depthInLayer;
-        else if (reader.isStartElement() && reader.name() == u"Name" && depthInLayer > 0)
-            names << reader.readElementText().trimmed();
+        else if (reader.isStartElement() && reader.name() == u"Name" && depthInLayer > 0) {
+            const QString name = reader.readElementText().trimmed();
+            // A name that the damage cuts off is none.
+            if (!reader.hasError())
+                names << name;
+        }
     }
+    if (damagedLine)
+        *damagedLine = reader.hasError() ? std::max<qint64>(reader.lineNumber(), 1) : 0;
     names.removeAll(QString());
     return names;
+}
+
+QString DamagedCapabilities(const QString& url, qint64 line, qsizetype layers)
+{
+    const QString damaged =
+        QString("Odpověď služby %1 je poškozená nebo useknutá na řádku %2").arg(AddressForMessages(url), QString::number(line));
+    if (layers == 0)
+        return damaged + ".";
+    const QString read = layers == 1   ? QString("načtena 1 vrstva")
+                         : layers < 5 ? QString("načteny %1 vrstvy").arg(layers)
+                                      : QString("načteno %1 vrstev").arg(layers);
+    return damaged + ": " + read + ", další vrstvy služby mohou chybět.";
 }
 
 namespace {
@@ -139,9 +157,15 @@ QStringList TWMSLayerDialog::ServiceLayers(const WebStop& stop, QString& failure
     const WebAnswer answer =
         FetchOverHttp(RequestAddress(FURL, "service=WMS&request=GetCapabilities&version=" + QueryValue(FVersion)),
                       WebAsk::Capabilities, stop);
-    if (!answer.delivered)
+    if (!answer.delivered) {
         failure = answer.statusText;
-    return answer.delivered ? WmsLayerNames(answer.body) : QStringList();
+        return {};
+    }
+    qint64 damagedLine = 0;
+    const QStringList names = WmsLayerNames(answer.body, &damagedLine);
+    if (damagedLine > 0)
+        failure = DamagedCapabilities(FURL, damagedLine, names.size());
+    return names;
 }
 
 void TWMSLayerDialog::LoadLayers()
@@ -167,6 +191,8 @@ void TWMSLayerDialog::LoadLayers()
     if (names.isEmpty())
         ShowWarning("Služba " + AddressForMessages(FURL) + " nenabízí žádné vrstvy, nebo neodpovídá." +
                     (failure.isEmpty() ? QString() : "\n" + failure));
+    else if (!failure.isEmpty())
+        ShowWarning(failure);
     cb_Layer->clear();
     cb_Layer->addItems(names);
 }

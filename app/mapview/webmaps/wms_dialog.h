@@ -19,7 +19,8 @@ class TWMSLayerDialog : public TZarnoDialog {
     KIB_CLASS(TWMSLayerDialog, TZarnoDialog)
 public:
     void DoIt() override;
-    /// The layers that the service offers, by their names; with none, `failure` may say why.
+    /// The layers that the service offers, by their names; with none, `failure` may say why. Of capabilities
+    /// damaged or cut off partway, the layers before the damage are given, and `failure` says so.
     QStringList ServiceLayers(const WebStop& stop, QString& failure) const;
 
     QString FURL;
@@ -49,7 +50,12 @@ private:
     QPointer<QLineEdit> e_Name;
 };
 
-/// The names of the layers of a WMS's capabilities.
-QStringList WmsLayerNames(const QByteArray& capabilities);
+/// The names of the layers of a WMS's capabilities. Of a document that is damaged or cut off partway, those
+/// before the damage; `damagedLine`, when given, takes the line of the damage, or 0 for a whole document.
+QStringList WmsLayerNames(const QByteArray& capabilities, qint64* damagedLine = nullptr);
+
+/// What the planner is told of capabilities of the service at `url` damaged on `line`, of which `layers`
+/// layers were read.
+QString DamagedCapabilities(const QString& url, qint64 line, qsizetype layers);
 
 } // namespace kib

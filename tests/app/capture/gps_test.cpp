@@ -168,6 +168,62 @@ TEST_F(Gps, AReceiverThatFallsSilentIsToldAndItsLastPositionIsNotPlaced)
     EXPECT_NEAR(editor.GetPolyElement()->Coords().back().X, At(10, 10).X, 0.5);
 }
 
+/// The sentence with its checksum spoilt, as a bad cable gives it.
+QByteArray Spoilt(const QByteArray& sentence)
+{
+    QByteArray spoilt = sentence;
+    spoilt[spoilt.indexOf('*') + 1] = spoilt[spoilt.indexOf('*') + 1] == '0' ? '1' : '0';
+    return spoilt;
+}
+
+/// `count` sentences of which every `each`-th is spoilt; none with each 0.
+QByteArray Garbled(int count, int each)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray sentence = Nmea("GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2");
+        bytes += each > 0 && i % each == 0 ? Spoilt(sentence) : sentence;
+    }
+    return bytes;
+}
+
+// A cable that garbles the receiver's sentences is told on the line and in the protocol, with the share dropped;
+// a few dropped now and then are not, and the line is plain again once the sentences come whole.
+TEST_F(Gps, SentencesDroppedAsDamagedAreToldWithTheirShare)
+{
+    ASSERT_TRUE(wire.IsOpen());
+    Work("LINES", "DRAWBORDER");
+    Tool().GPSFrame()->ToolButton1->click();
+    wire.Write(Nmea("GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2"));
+    ASSERT_TRUE(Until([&] { return Shown().startsWith("OK! COM"); })) << Shown().toStdString();
+    const QString connected = Shown();
+    const auto told = [&] { return prompt.ProtocolLines().filter("GPS: ").join(QChar(10)); };
+
+    // One in twenty is no matter.
+    wire.Write(Garbled(2 * NmeaPort::DroppedBatch, 20));
+    Settle();
+    QTest::qWait(200);
+    EXPECT_EQ(Shown(), connected);
+    EXPECT_EQ(told(), "");
+
+    wire.Write(Garbled(NmeaPort::DroppedBatch, 2));
+    ASSERT_TRUE(Until([&] { return Shown().contains("vadných vět"); })) << Shown().toStdString();
+    EXPECT_EQ(Shown(), connected + "; vadných vět 50 %");
+    ASSERT_TRUE(Until([&] { return !told().isEmpty(); }));
+    EXPECT_EQ(told(), DroppedSentencesText(50));
+    EXPECT_TRUE(told().startsWith("GPS: 50 % vět z přijímače je poškozených")) << told().toStdString();
+    // The line goes on saying it behind what the receiver tells.
+    wire.Write(FixAt(At(30, 20)));
+    ASSERT_TRUE(Until([&] { return Tool().FFixed; }));
+    EXPECT_TRUE(Shown().endsWith(" N; vadných vět 50 %")) << Shown().toStdString();
+
+    wire.Write(Garbled(2 * NmeaPort::DroppedBatch, 0));
+    ASSERT_TRUE(Until([&] { return !Shown().contains("vadných"); })) << Shown().toStdString();
+    EXPECT_TRUE(Shown().endsWith(" N")) << Shown().toStdString();
+    ASSERT_TRUE(Until([&] { return told().contains(DroppedSentencesText(0)); })) << told().toStdString();
+    EXPECT_EQ(told(), DroppedSentencesText(50) + '\n' + DroppedSentencesText(0));
+}
+
 TEST_F(Gps, TheToolReportsTheConnectionAndTheSatellitesAsProtocolLines)
 {
     ASSERT_TRUE(wire.IsOpen());
@@ -177,6 +233,11 @@ TEST_F(Gps, TheToolReportsTheConnectionAndTheSatellitesAsProtocolLines)
     EXPECT_TRUE(prompt.ProtocolLines().join(QChar(10)).contains("GPS OK! COM0, 4800"));
     EXPECT_TRUE(prompt.ProtocolLines().join(QChar(10)).contains("PRN: 2 SNR: 41"));
     EXPECT_FALSE(prompt.ProtocolLines().join(QChar(10)).contains("PRN: 1 SNR"));
+
+    // So are sentences dropped as damaged, once they matter.
+    wire.Write(Garbled(NmeaPort::DroppedBatch, 4));
+    ASSERT_TRUE(Until([&] { return prompt.ProtocolLines().contains(DroppedSentencesText(25)); }))
+        << prompt.ProtocolLines().join(QChar(10)).toStdString();
 }
 
 } // namespace

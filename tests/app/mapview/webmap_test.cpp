@@ -21,6 +21,7 @@
 #include "web_map_server.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QHttpMultiPart>
@@ -660,6 +661,64 @@ TEST_F(WebMaps, TheDialogTellsAServiceWithoutTheLoginAndTheKeyOfItsAddress)
     const QString told = "Služba " + empty.Url() + " nenabízí žádné vrstvy, nebo neodpovídá.";
     const QString why = "Odpověď služby " + empty.Url() + " nejsou schopnosti WMTS";
     EXPECT_EQ(world.prompt.Texts().join('\n').toStdString(), (told + '\n' + told + '\n' + why).toStdString());
+}
+
+// Capabilities cut off or broken partway give the layers before the damage, and the dialog says that others may be
+// missing, rather than offering fewer layers as if the service had no more.
+TEST_F(WebMaps, CapabilitiesDamagedPartwayKeepTheLayersReadAndAreTold)
+{
+    const QByteArray whole = "<?xml version=\"1.0\"?>\n<WMS_Capabilities version=\"1.3.0\"><Capability>\n"
+                             "<Layer><Title>T</Title>\n<Layer><Name>a</Name></Layer>\n<Layer><Name>b</Name></Layer>\n"
+                             "<Layer><Name>c%20d</Name></Layer>\n</Layer></Capability></WMS_Capabilities>";
+    const struct {
+        const char* what;
+        QByteArray document;
+        QStringList names;
+        int line;
+    } cases[] = {
+        {"whole", whole, {"a", "b", "c%20d"}, 0},
+        {"cut in a name", whole.left(whole.indexOf("c%20d") + 2), {"a", "b"}, 6},
+        {"cut between layers", whole.left(whole.indexOf("<Layer><Name>b")), {"a"}, 5},
+        {"an element broken", QByteArray(whole).replace("b</Name>", "b</Nam>"), {"a"}, 5},
+        {"no XML", "Service unavailable", {}, 1},
+    };
+    for (const auto& c : cases) {
+        qint64 line = -1;
+        EXPECT_EQ(WmsLayerNames(c.document, &line), c.names) << c.what;
+        EXPECT_EQ(line, c.line) << c.what;
+    }
+    EXPECT_EQ(DamagedCapabilities("http://a.cz/wms?key=tajne", 12, 3),
+              "Odpověď služby http://a.cz/wms je poškozená nebo useknutá na řádku 12: načteny 3 vrstvy, další "
+              "vrstvy služby mohou chybět.");
+    EXPECT_EQ(DamagedCapabilities("http://a.cz/wms", 12, 1),
+              "Odpověď služby http://a.cz/wms je poškozená nebo useknutá na řádku 12: načtena 1 vrstva, další "
+              "vrstvy služby mohou chybět.");
+    EXPECT_THAT(DamagedCapabilities("http://a.cz/wms", 2, 7).toStdString(), HasSubstr(": načteno 7 vrstev, "));
+
+    // In the dialog: the warning, and the layers read are offered, the first of them taken by OK.
+    FixedServer cut(whole.left(whole.indexOf("c%20d") + 2));
+    const auto target = New<TOwnerEntity>();
+    const auto dialog = New<TWMSLayerDialog>();
+    dialog->SetOutput(target);
+    dialog->FURL = cut.Url();
+    dialog->FVersion = "1.3.0";
+    QStringList offered;
+    const ModalOperator user([&](QDialog& shown) {
+        test::Press(shown, "Načíst vrstvy");
+        QComboBox* layers = nullptr;
+        for (auto* box : shown.findChildren<QComboBox*>())
+            if (box->isEditable())
+                layers = box;
+        ASSERT_TRUE(layers);
+        for (int i = 0; i < layers->count(); ++i)
+            offered << layers->itemText(i);
+        test::Press(shown, "OK");
+    });
+    dialog->DoIt();
+    EXPECT_EQ(world.prompt.Texts().join(QChar(10)).toStdString(), DamagedCapabilities(cut.Url(), 6, 2).toStdString());
+    EXPECT_EQ(offered, (QStringList{"a", "b"}));
+    ASSERT_TRUE(dialog->FAdded);
+    EXPECT_EQ(As<Tgis_WMSLayer>(dialog->FAdded.Get())->FLayers, "a");
 }
 
 // The dialog's read of a WMTS's layers names in the protocol the layer that it adds, or else the service.
