@@ -20,7 +20,8 @@ the line; reports of the wrong length and bytes of no report place nothing. A da
 "Storno" is refused: the table and the file stay as they were.
 
 On a map without its layer of other lines, "Nová linie" takes no vertex from the receiver: "+" at its fixes and
-the right button bring no line's window, and the close asks nothing about saving.
+the right button bring no line's window, and the close asks nothing about saving. There, a receiver of which half
+the sentences come damaged is told on the status line and in the protocol with the share dropped.
 
 A script loads the field inventory of the tablet: a plot is placed where its position says, and an inventory
 whose plot lies off the map by its position (the map's negative numbers, the two swapped, 1E300) or whose plot
@@ -30,6 +31,7 @@ Usage: field_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
 import collections
 import os
+import re
 import sqlite3
 import subprocess
 import sys
@@ -40,7 +42,7 @@ import tty
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, SampleProgram, Screen, command_line, copy_program, end_test, fail,  # noqa: E402
-                            run_start_script, window_environment,
+                            run_start_script, save_protocol, window_environment,
                             menu_places, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -222,14 +224,14 @@ class Program(SampleProgram):
         return [(left + at // 3 % width, top + at // 3 // width) for at in range(0, len(before), 3)
                 if before[at:at + 3] != after[at:at + 3]]
 
-    def require_still(self, what):
-        """The lamp, the status line and the map stay as they are for a while."""
+    def require_still(self, what, line_too=True):
+        """The lamp, the status line (unless not `line_too`) and the map stay as they are for a while."""
         lamp, line, shown = self.lamp_colour(), self.status_line(), self.map_shot()
         deadline = time.monotonic() + STILL
         while time.monotonic() < deadline:
             if self.lamp_colour() != lamp:
                 fail("%s: the lamp turned from %s to %s" % (what, lamp, self.lamp_colour()))
-            if self.status_line() != line:
+            if line_too and self.status_line() != line:
                 fail("%s: the monitor's status line changed" % what)
             moved = self.changed(shown, self.map_shot())
             if moved:
@@ -435,7 +437,8 @@ def follow_receiver(kib, receiver):
         kib.press_plus()
         receiver.send(elsewhere.gga(quality=0) + elsewhere.rmc(status="V"))
         receiver.send(spoilt(elsewhere.rmc()) + b"\x07\x08 $GPGGA,12\r\n")
-        kib.require_still("after a void fix and a bad checksum")
+        # Half of what the receiver sends is now dropped: the status line comes to say so.
+        kib.require_still("after a void fix and a bad checksum", line_too=False)
     pixel_of = screen_mapping(crosses, FIRST_LINE)
     kib.store_line()
     kib.save()
@@ -468,6 +471,24 @@ def follow_receiver(kib, receiver):
         fail("the saved project has %d lines of other lines, not the two given by the receiver" % len(lines))
     check_saved(lines[1], [position.expected for position in second], "the second line", 0.1)
     return pixel_of
+
+
+def dropped_told(kib, receiver, folder):
+    """A receiver of which half the sentences come damaged, as through a bad cable: the status line comes to say
+    so, and the protocol tells the share dropped."""
+    # The receiver, silent meanwhile, is found again first.
+    kib.screen.wait_until(lambda: receiver.send(sentence("GPGSA,A,3,01,03,05,07,09,,,,,,,,1.5,0.9,1.2")) or
+                          kib.lamp_colour() == YELLOW, "the receiver is not found again", patience=30)
+    time.sleep(0.5)
+    before = kib.status_line()
+    damaged = Position(ELSEWHERE)
+    receiver.send(b"".join(spoilt(damaged.gga()) + damaged.gga(quality=0) for _ in range(15)))
+    # Seen while the receiver is still there: once it falls silent, the line changes anyway.
+    kib.screen.wait_until(lambda: kib.status_line() != before and kib.lamp_colour() == YELLOW,
+                          "the status line does not change when half the receiver's sentences come damaged")
+    lines = open(save_protocol(kib.screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
+    if not re.search(r"^GPS: (4\d|50) % vět z přijímače je poškozených", lines, re.MULTILINE):
+        fail("the protocol does not tell the receiver's damaged sentences; it holds:\n" + lines)
 
 
 def receiver_without_layer(screen, folder):
@@ -506,6 +527,7 @@ def receiver_without_layer(screen, folder):
             fail("vertices given by the receiver on a map without LIN_SLU are taken on: the right button opens "
                  "the line's window")
         kib.quiet("the receiver's vertices on a map without LIN_SLU")
+        dropped_told(kib, receiver, bare)
         kib.close_unasked("the receiver's vertices on a map without LIN_SLU")
     finally:
         receiver.unplug()

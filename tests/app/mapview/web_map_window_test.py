@@ -10,8 +10,9 @@ The good layer must show its colour in the map, and go on showing it. Zoomed out
 is drawn again without asking the WMTS services for their capabilities again. Each failing service must be told to the
 planner: a warning in the dialog when its layers are asked for, and the line "Webová mapa … chybí: …" in the
 protocol once its layer is drawn. While the slow service keeps the map waiting, the window must keep answering:
-a menu opens. The project is then saved from the menu Soubor, and its data file must hold the nine layers and
-everything else as before.
+a menu opens. The project is then saved from the menu Soubor, and its data file must hold the ten layers and
+everything else as before. A WMS whose capabilities are cut off partway offers the layer read before the cut, and
+its warning says that they are damaged.
 
 The WMTS whose tiles are kept offline has a login and a key in its address: no path of the offline folder may
 hold either.
@@ -63,6 +64,10 @@ TILE_EXCEPTION = b"""<?xml version="1.0" encoding="UTF-8"?>
 <ExceptionReport xmlns="http://www.opengis.net/ows/1.1" version="1.1.0">
 <Exception exceptionCode="TileOutOfRange"><ExceptionText>no such tile</ExceptionText></Exception></ExceptionReport>"""
 GARBAGE = bytes((i * 37 + 11) % 256 for i in range(3000))
+# Capabilities cut off in the middle of their second layer's name, as a connection that a proxy ends early leaves
+# them: the first layer is whole.
+CUT_CAPABILITIES = CAPABILITIES.replace(b"</Layer></Layer>", b"</Layer>\n<Layer queryable=\"0\"><Name>dalsi</Name></Layer></Layer>")
+CUT_CAPABILITIES = CUT_CAPABILITIES[:CUT_CAPABILITIES.index(b"<Name>dalsi") + 8]
 
 
 def tile_capabilities(box, crs="urn:ogc:def:crs:EPSG::5514"):
@@ -84,8 +89,8 @@ def tile_capabilities(box, crs="urn:ogc:def:crs:EPSG::5514"):
 
 
 class Service:
-    """A web map service of one behaviour on a port of its own: "good", "error", "garbage", "looping" (each request
-    sent back to itself) or "slow" as a WMS,
+    """A web map service of one behaviour on a port of its own: "good", "cut" (as good, but its capabilities are cut
+    off partway), "error", "garbage", "looping" (each request sent back to itself) or "slow" as a WMS,
     "tiles", "refused tiles" or "mercator tiles" (whose one set is not in S-JTSK) as a WMTS, whose level covers the box of the first map that the good WMS drew. It
     keeps the requests it got, and counts those it is still answering."""
 
@@ -119,8 +124,9 @@ class Service:
         query = handler.path.lower()
         if self.behaviour == "slow" and not self.holds(handler, SLOW):
             return
-        if "request=getcapabilities" in query and self.behaviour == "good":
-            return self.send(handler, "application/vnd.ogc.wms_xml", CAPABILITIES)
+        if "request=getcapabilities" in query and self.behaviour in ("good", "cut"):
+            return self.send(handler, "application/vnd.ogc.wms_xml",
+                             CAPABILITIES if self.behaviour == "good" else CUT_CAPABILITIES)
         if "tiles" in self.behaviour:
             if "request=getcapabilities" in query:
                 box = re.search(r"bbox=([-\d.]+),([-\d.]+),([-\d.]+),([-\d.]+)", self.good.get_maps()[0].lower())
@@ -136,7 +142,7 @@ class Service:
             return handler.end_headers()
         if self.behaviour == "garbage":
             return self.send(handler, "image/png", GARBAGE)
-        if self.behaviour == "good":
+        if self.behaviour in ("good", "cut"):
             size = dict(re.findall(r"[?&](width|height)=(\d+)", query))
             width, height = int(size.get("width", 1)), int(size.get("height", 1))
             return self.send(handler, "image/png", png(width, height, lambda x, y: SERVED))
@@ -372,14 +378,15 @@ def main():
     task_index, tool_index = menu_places(SOURCE_FOLDER, "RASTERS", "WEBMAP")
     folder = tempfile.mkdtemp(prefix="kib-webmap-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
-    services = {behaviour: Service(behaviour) for behaviour in ("good", "error", "garbage", "looping", "slow")}
+    services = {behaviour: Service(behaviour) for behaviour in ("good", "cut", "error", "garbage", "looping", "slow")}
     for behaviour in ("tiles", "refused tiles", "mercator tiles"):
         services[behaviour] = Service(behaviour, services["good"])
     # The layers in the order the planner adds them: the name in the project, its service (none on a port where
     # nothing listens), and whether it is a WMTS. The good WMS comes first: the WMTS take their box from it.
     layers = [("dobra", "good", False), ("dlazdice", "tiles", True), ("dlazdice-mercator", "mercator tiles", True),
               ("chyba", "error", False), ("smeti", "garbage", False), ("zavreno", None, False),
-              ("dlazdice-chyba", "refused tiles", True), ("smycka", "looping", False), ("pomalu", "slow", False)]
+              ("dlazdice-chyba", "refused tiles", True), ("smycka", "looping", False), ("poskozena", "cut", False),
+              ("pomalu", "slow", False)]
     nowhere = "http://%s/wms" % closed_port()
     address = {name: services[service].url if service else nowhere for name, service, _ in layers}
     # The failing service's address carries a login and a key, which no message and no protocol line may show.
@@ -412,7 +419,15 @@ def main():
             service = services.get(behaviour)
             dialog = ask_for_layers(screen, main_window, (task_index, tool_index), name, address[name], wmts,
                                     service if behaviour in ("good", "tiles", "refused tiles", "mercator tiles") else None)
-            if behaviour not in ("good", "tiles", "refused tiles", "mercator tiles"):
+            if behaviour == "cut":
+                # The layer read before the damage is offered, and the warning says that others may be missing.
+                warning = screen.wait_for_window("^Upozornění$", "telling that the capabilities of %s are damaged" % name)
+                told = screen.box_text(warning)
+                if "je poškozená nebo useknutá" not in told or "načtena 1 vrstva" not in told:
+                    fail("the warning about the damaged capabilities of %s does not tell them: %r" % (name, told))
+                screen.confirm(warning)
+                screen.wait_until(lambda: not screen.windows("^Upozornění$"), "the warning about %s stays" % name)
+            elif behaviour not in ("good", "tiles", "refused tiles", "mercator tiles"):
                 warning = screen.wait_for_window("^Upozornění$", "telling that the service of %s offers no layers" % name)
                 told = screen.box_text(warning)
                 if "heslo" in told or "tajne" in told:
@@ -462,9 +477,9 @@ def main():
             fail("the protocol shows the login or the key of an address: %s" % secret)
         for name, behaviour, _ in layers:
             missing = [line for line in lines if line.startswith("Webová mapa %s chybí: " % name)]
-            if behaviour in ("good", "tiles") and missing:
+            if behaviour in ("good", "tiles", "cut") and missing:
                 fail("the protocol tells the good layer %s as missing: %s" % (name, missing[0]))
-            if behaviour not in ("good", "tiles") and not missing:
+            if behaviour not in ("good", "tiles", "cut") and not missing:
                 fail("the protocol does not tell that the layer %s is missing; it holds:\n%s" % (name, "\n".join(lines)))
         slow_lines = [line for line in lines if line.startswith("Webová mapa pomalu chybí: ")]
         if not any("%d s" % TIME_OUT in line for line in slow_lines):
@@ -494,7 +509,7 @@ def main():
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("the good web map is shown, each failing service is told and leaves the window live, and the project "
-          "saves its nine web map layers with everything else as it was; a script's post keeps its key from the server that "
+          "saves its ten web map layers with everything else as it was; a script's post keeps its key from the server that "
           "a redirect names")
 
 
