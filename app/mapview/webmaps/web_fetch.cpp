@@ -270,6 +270,15 @@ WebAnswer FetchFromWeb(const QString& url, WebAsk ask, const WebStop& stop, cons
     return answer;
 }
 
+bool JpegCutShort(const QByteArray& body)
+{
+    if (!body.startsWith("\xFF\xD8\xFF"))
+        return false;
+    // In the coded data a 0xFF byte is always followed by 0, so that both markers stand only for themselves;
+    // a thumbnail in the head has its own, before the picture's last scan.
+    return body.lastIndexOf("\xFF\xD9") < body.lastIndexOf("\xFF\xDA");
+}
+
 QString QueryValue(const QString& value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value, ":,"));

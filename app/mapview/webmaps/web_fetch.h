@@ -97,6 +97,10 @@ bool UnpackingRefused(const QNetworkReply& reply);
 /// What a message says of such an answer; `whose` names its sender, as "služby " and its address.
 QString NotUnpacked(const QString& whose);
 
+/// Whether `body` is a JPEG cut off before its end, as a server or a proxy that stops writing leaves one: Qt
+/// reads it as a whole picture, grey below the cut. Its last scan ends with no end-of-image marker.
+bool JpegCutShort(const QByteArray& body);
+
 /// A value for a query: percent-encoded, but with ':' and ',' kept, as in "EPSG:5514" and boxes.
 QString QueryValue(const QString& value);
 

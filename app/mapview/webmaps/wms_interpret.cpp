@@ -256,16 +256,19 @@ void Tgis_WMSLayerInterpret::DrawWms(Tgis_WMSLayer& layer)
             if (progress)
                 SetProgressText("Rendering ...");
             QImage picture;
-            if (answer.status >= 400 || !picture.loadFromData(answer.body)) {
+            const bool cut = JpegCutShort(answer.body);
+            if (answer.status >= 400 || cut || !picture.loadFromData(answer.body)) {
                 if (SolveWMSError) {
                     PostTextMsg(tm_ScriptParameter, "WMS_Name=" + layer.GetName());
                     PostTextMsg(tm_ScriptParameter, QString("WMS_PNG=") + (layer.FPNG ? "1" : "0"));
                     PostTextMsg(tm_Run, R"(KIB\Etc\WMS\WMS_Error.ryn)");
                 }
                 layer.FError = Tgis_WMSLayer::kFetchFailed;
-                ReportMissing(layer, QString("služba %1 neposlala obrázek (%2 %3)")
-                                         .arg(AddressForMessages(layer.FURL), QString::number(answer.status),
-                                              answer.statusText));
+                ReportMissing(layer, cut ? QString("služba %1 poslala obrázek useknutý před koncem")
+                                               .arg(AddressForMessages(layer.FURL))
+                                         : QString("služba %1 neposlala obrázek (%2 %3)")
+                                               .arg(AddressForMessages(layer.FURL), QString::number(answer.status),
+                                                    answer.statusText));
                 return;
             }
             if (printer)
@@ -363,12 +366,16 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const WmtsTile& tile
             ReportConnection(layer, answer.statusText);
             return false;
         }
-        if (answer.status >= 400 || !picture.loadFromData(answer.body)) {
+        // A tile cut short would be drawn grey below the cut, and kept so.
+        const bool cut = JpegCutShort(answer.body);
+        if (answer.status >= 400 || cut || !picture.loadFromData(answer.body)) {
             layer.FError = Tgis_WMSLayer::kBadTile;
             // Else the layer would stay out of the map without a word, as a WMS's refusal does not.
-            ReportMissing(layer, QString("služba %1 neposlala obrázek dlaždice (%2 %3)")
-                                     .arg(AddressForMessages(layer.FURL), QString::number(answer.status),
-                                          answer.statusText));
+            ReportMissing(layer, cut ? QString("služba %1 poslala obrázek dlaždice useknutý před koncem")
+                                           .arg(AddressForMessages(layer.FURL))
+                                     : QString("služba %1 neposlala obrázek dlaždice (%2 %3)")
+                                           .arg(AddressForMessages(layer.FURL), QString::number(answer.status),
+                                                answer.statusText));
             return false;
         }
         try {

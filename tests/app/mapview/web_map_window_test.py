@@ -12,7 +12,7 @@ planner: a warning in the dialog when its layers are asked for, and the line "We
 protocol once its layer is drawn. While the slow service keeps the map waiting, the window must keep answering:
 a menu opens. The project is then saved from the menu Soubor, and its data file must hold the ten layers and
 everything else as before. A WMS whose capabilities are cut off partway offers the layer read before the cut, and
-its warning says that they are damaged.
+its warning says that they are damaged; its pictures, JPEGs cut off too, are told as cut.
 
 The WMTS whose tiles are kept offline has a login and a key in its address: no path of the offline folder may
 hold either.
@@ -89,14 +89,15 @@ def tile_capabilities(box, crs="urn:ogc:def:crs:EPSG::5514"):
 
 
 class Service:
-    """A web map service of one behaviour on a port of its own: "good", "cut" (as good, but its capabilities are cut
-    off partway), "error", "garbage", "looping" (each request sent back to itself) or "slow" as a WMS,
+    """A web map service of one behaviour on a port of its own: "good", "cut" (its capabilities and its pictures, JPEGs,
+    are cut off partway: `picture` gives the picture whole), "error", "garbage", "looping" (each request sent back to itself) or "slow" as a WMS,
     "tiles", "refused tiles" or "mercator tiles" (whose one set is not in S-JTSK) as a WMTS, whose level covers the box of the first map that the good WMS drew. It
     keeps the requests it got, and counts those it is still answering."""
 
-    def __init__(self, behaviour, good=None):
+    def __init__(self, behaviour, good=None, picture=None):
         self.behaviour = behaviour
         self.good = good
+        self.picture = picture
         self.requests = []
         self.answering = 0
         service = self
@@ -142,7 +143,9 @@ class Service:
             return handler.end_headers()
         if self.behaviour == "garbage":
             return self.send(handler, "image/png", GARBAGE)
-        if self.behaviour in ("good", "cut"):
+        if self.behaviour == "cut":
+            return self.send(handler, "image/jpeg", self.picture[:len(self.picture) * 3 // 4])
+        if self.behaviour == "good":
             size = dict(re.findall(r"[?&](width|height)=(\d+)", query))
             width, height = int(size.get("width", 1)), int(size.get("height", 1))
             return self.send(handler, "image/png", png(width, height, lambda x, y: SERVED))
@@ -172,6 +175,16 @@ class Service:
     def close(self):
         self.server.shutdown()
         self.server.server_close()
+
+
+def jpeg(folder, width, height):
+    """A JPEG of many colours, made by gdal_translate: most of it is its coded picture, past its head."""
+    source, target = os.path.join(folder, "picture.png"), os.path.join(folder, "picture.jpg")
+    with open(source, "wb") as picture:
+        picture.write(png(width, height, lambda x, y: (x * 7 % 256, y * 13 % 256, x * y % 256)))
+    subprocess.run(["gdal_translate", "-q", "-of", "JPEG", source, target], check=True)
+    with open(target, "rb") as picture:
+        return picture.read()
 
 
 def ask_for_layers(screen, main_window, places, name, address, wmts, service=None):
@@ -378,7 +391,8 @@ def main():
     task_index, tool_index = menu_places(SOURCE_FOLDER, "RASTERS", "WEBMAP")
     folder = tempfile.mkdtemp(prefix="kib-webmap-")
     screen = Screen(folder, *SCREEN, keep=KEEP)
-    services = {behaviour: Service(behaviour) for behaviour in ("good", "cut", "error", "garbage", "looping", "slow")}
+    services = {behaviour: Service(behaviour) for behaviour in ("good", "error", "garbage", "looping", "slow")}
+    services["cut"] = Service("cut", picture=jpeg(folder, 256, 256))
     for behaviour in ("tiles", "refused tiles", "mercator tiles"):
         services[behaviour] = Service(behaviour, services["good"])
     # The layers in the order the planner adds them: the name in the project, its service (none on a port where
@@ -477,9 +491,11 @@ def main():
             fail("the protocol shows the login or the key of an address: %s" % secret)
         for name, behaviour, _ in layers:
             missing = [line for line in lines if line.startswith("Webová mapa %s chybí: " % name)]
-            if behaviour in ("good", "tiles", "cut") and missing:
+            if behaviour in ("good", "tiles") and missing:
                 fail("the protocol tells the good layer %s as missing: %s" % (name, missing[0]))
-            if behaviour not in ("good", "tiles", "cut") and not missing:
+            if behaviour == "cut" and not any("useknutý" in line for line in missing):
+                fail("the protocol does not tell the cut pictures of %s: %s" % (name, missing))
+            if behaviour not in ("good", "tiles") and not missing:
                 fail("the protocol does not tell that the layer %s is missing; it holds:\n%s" % (name, "\n".join(lines)))
         slow_lines = [line for line in lines if line.startswith("Webová mapa pomalu chybí: ")]
         if not any("%d s" % TIME_OUT in line for line in slow_lines):

@@ -511,11 +511,19 @@ TEST_F(WebMaps, PicturesThatAreWrongAreToldOnceAsTheLayersFault)
         mono.save(&buffer, "PNG");
     }
     const QByteArray sound = test::PngBytes(256, 256);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(256, 256, QImage::Format_RGB32).save(&buffer, "JPEG");
+    }
     const struct {
         const char* what;
         Sending sending;
     } cases[] = {{"an HTML page", {.body = "<html><body>Chyba</body></html>"}},
                  {"a PNG cut short", {.body = sound.left(sound.size() / 2)}},
+                 // Qt reads it as a whole picture, grey below the cut.
+                 {"a JPEG cut short", {.body = jpeg.left(jpeg.size() * 3 / 4)}},
                  {"a PNG of 30,000 x 30,000 pixels", {.body = huge}},
                  {"a Content-Length longer than the answer", {.body = sound, .announce = sound.size() * 2}}};
     for (const auto& c : cases) {
@@ -524,6 +532,8 @@ TEST_F(WebMaps, PicturesThatAreWrongAreToldOnceAsTheLayersFault)
                 return Sending{.body = Capabilities("EPSG:5514")};
             return c.sending;
         });
+        interpret->FStoreDirectory = folder.Path(QString("Store-") + c.what);
+        ForceDirectories(interpret->FStoreDirectory);
         const auto wmts = Layer(service.Url(), true);
         wmts->SetName("dlazdice");
         wmts->FLayer = "a";
@@ -537,7 +547,15 @@ TEST_F(WebMaps, PicturesThatAreWrongAreToldOnceAsTheLayersFault)
         }
         EXPECT_EQ(Saying(world.received, "Webová mapa dlazdice chybí: "), 1) << c.what;
         EXPECT_EQ(Saying(world.received, "Webová mapa orto chybí: "), 1) << c.what;
+        QDirIterator kept(interpret->FStoreDirectory, QDir::Files, QDirIterator::Subdirectories);
+        EXPECT_FALSE(kept.hasNext()) << c.what << ": " << kept.next().toStdString();
     }
+    // A whole JPEG is none of them, nor a JPEG with a thumbnail that a cut leaves.
+    EXPECT_FALSE(JpegCutShort(jpeg));
+    EXPECT_FALSE(JpegCutShort(sound.left(sound.size() / 2)));
+    const QByteArray thumbnail = "\xFF\xD8\xFF\xE1" + jpeg.mid(2) ;
+    EXPECT_FALSE(JpegCutShort(thumbnail + jpeg.mid(2)));
+    EXPECT_TRUE(JpegCutShort(thumbnail + jpeg.mid(2, jpeg.size() / 2)));
 }
 
 TEST_F(WebMaps, EveryRequestJoinsItsQueryToTheAddressOnce)
