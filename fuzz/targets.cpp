@@ -875,7 +875,11 @@ void ReadWmsCapabilities(const QString& file)
         FetchOverHttp(QString("http://127.0.0.1:%1/wms?service=WMS&request=GetCapabilities&version=1.3.0")
                           .arg(web.server.serverPort()),
                       WebAsk::Capabilities);
-    (void)WmsLayerNames(answer.body);
+    // The dialog keeps the layers read before damage and tells the damage: that is the read's complaint.
+    qint64 damagedLine = 0;
+    const QStringList names = WmsLayerNames(answer.body, &damagedLine);
+    if (damagedLine > 0)
+        throw Error(DamagedCapabilities("wms", damagedLine, names.size()));
 }
 
 /// A plan of two compartments in the older Paradox table set, made once; every read starts from a copy of it.
