@@ -174,17 +174,22 @@ void ThrowCentralFailure(const QString& state, long native, const QString& text,
         break;
     }
     if (commit)
-        throw CentralCommitRefused(
-            why +
-                " Žádná ze změn transakce nebyla uložena; proveďte je znovu na současném stavu databáze.\n" +
-                error,
-            error);
+        ThrowCommitRefused(CentralConflict(why, error, why));
     throw CentralConflict(why +
                               " Nic z ní nebylo provedeno; změny, které dosud čekají na uložení, zůstávají. "
                               "Ukončete transakci („Ukonči transakci“ ve výběrech) a zkuste změnu znovu na "
                               "současném stavu databáze.\n" +
                               error,
-                          error);
+                          error, why);
+}
+
+void ThrowCommitRefused(const CentralConflict& conflict)
+{
+    throw CentralCommitRefused(conflict.Why() +
+                                   " Žádná ze změn transakce nebyla uložena; proveďte je znovu na současném "
+                                   "stavu databáze.\n" +
+                                   conflict.Server(),
+                               conflict.Server());
 }
 
 QString CentralRows::Text(size_t row, const QString& column) const

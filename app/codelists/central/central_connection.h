@@ -46,15 +46,18 @@ public:
 /// server's own.
 class CentralConflict : public CentralDatabaseError {
 public:
-    CentralConflict(const QString& text, QString server)
-        : CentralDatabaseError(text), server_(std::move(server))
+    CentralConflict(const QString& text, QString server, QString why)
+        : CentralDatabaseError(text), server_(std::move(server)), why_(std::move(why))
     {
     }
     /// The server's own text, as "Chyba databáze 40001: ...".
     const QString& Server() const { return server_; }
+    /// What the conflict was, in Czech, without what became of the work.
+    const QString& Why() const { return why_; }
 
 private:
     QString server_;
+    QString why_;
 };
 
 /// A commit that the server refused for a colleague's conflicting transaction: nothing of the transaction
@@ -76,6 +79,8 @@ private:
 /// the server refuse it, told in Czech with the server's error after it; otherwise CentralDatabaseError with
 /// the server's error.
 [[noreturn]] void ThrowCentralFailure(const QString& state, long native, const QString& text, bool commit);
+/// Throws CentralCommitRefused for a conflict that dooms the open transaction, which was rolled back.
+[[noreturn]] void ThrowCommitRefused(const CentralConflict& conflict);
 
 /// A value that the statement was not sent with, because the database would not keep it as given: a text
 /// with a NUL character, which PostgreSQL cannot store and a driver would cut there. Nothing was sent.

@@ -183,16 +183,105 @@ CopyCount CopyPart(CentralConnection& database, const QStringList& tables, const
     return total;
 }
 
+void RemovedParts::Delete(CentralConnection& database, const QString& table, const CentralCondition& condition)
+{
+    const CentralRows rows =
+        database.Query("SELECT * FROM " + table + " WHERE " + condition.sql, condition.parameters);
+    database.Query("DELETE FROM " + table + " WHERE " + condition.sql, condition.parameters);
+    QMap<QStringList, int>& deleted = deleted_[table];
+    for (const QStringList& row : rows.rows)
+        ++deleted[row];
+    Watch(table, condition);
+}
+
+void RemovedParts::Watch(const QString& table, const CentralCondition& condition)
+{
+    places_.push_back({table, condition});
+    if (!tables_.contains(table))
+        tables_ << table;
+}
+
+void RemovedParts::Clear()
+{
+    places_.clear();
+    deleted_.clear();
+    tables_.clear();
+}
+
+QMap<QString, int> RemovedParts::AddedMeanwhile(CentralConnection& database, CentralConnection& committed) const
+{
+    QMap<QString, int> added;
+    for (const Place& place : places_) {
+        const QString sql = "SELECT * FROM " + place.table + " WHERE " + place.condition.sql;
+        QMap<QStringList, int> known = deleted_.value(place.table);
+        for (const QStringList& row : database.Query(sql, place.condition.parameters).rows)
+            ++known[row];
+        // A row committed as often as the transaction deleted or holds it is its own.
+        for (const QStringList& row : committed.Query(sql, place.condition.parameters).rows) {
+            int& left = known[row];
+            if (left > 0)
+                --left;
+            else
+                ++added[place.table];
+        }
+    }
+    return added;
+}
+
 void DeletePart(CentralConnection& database, const QStringList& tables, const PartPlace& place,
-                TStavVyberu kind, const CentralPart& part, const CentralProgress& progress)
+                TStavVyberu kind, const CentralPart& part, const CentralProgress& progress,
+                RemovedParts& removed)
 {
     const std::optional<CentralCondition> condition = PartCondition(place, kind, part);
     if (!condition)
         return;
     for (const QString& table : tables) {
         progress.status("Mažu " + table);
-        database.Query("DELETE FROM " + table + " WHERE " + condition->sql, condition->parameters);
+        removed.Delete(database, table, *condition);
     }
+}
+
+void CommitRemovals(CentralConnection& database, const RemovedParts& removed)
+{
+    // SQLite's writers take the whole database in turn: nobody has written since the transaction's first
+    // change. Only the tables taken from are held: a colleague who waits for rows that the transaction added
+    // elsewhere, while holding such a table, would otherwise meet the hold in a deadlock at every try.
+    if (!removed.Tables().isEmpty() && database.ServerKind() != "SQLite") {
+        HoldUnitTables(database, removed.Tables());
+        QMap<QString, int> added;
+        try {
+            CentralConnection committed;
+            committed.Connect(database.LastLogin());
+            committed.ReadAlike(false);
+            added = removed.AddedMeanwhile(database, committed);
+        } catch (const CentralWorkLost&) {
+            throw;
+        } catch (const CentralConflict& conflict) {
+            // The server would refuse the commit for it.
+            database.Rollback();
+            ThrowCommitRefused(conflict);
+        } catch (const CentralDatabaseError& error) {
+            // The tables are held until the transaction ends, and it cannot be told sound.
+            database.Rollback();
+            throw CentralCommitRefused("Nelze ověřit, zda kolegové mezitím nepřidali řádky pod to, co tato změna "
+                                       "odstraňuje. Žádná ze změn transakce nebyla uložena; proveďte je znovu "
+                                       "na současném stavu databáze.\n" +
+                                           error.Text(),
+                                       error.Text());
+        }
+        if (!added.isEmpty()) {
+            database.Rollback();
+            QStringList counts;
+            for (auto table = added.cbegin(); table != added.cend(); ++table)
+                counts << table.key() + " " + QString::number(table.value());
+            const QString rows = "řádky: " + counts.join(", ");
+            throw CentralCommitRefused("Kolega mezitím přidal do databáze řádky pod to, co tato změna odstraňuje ("
+                                           + rows + "). Žádná ze změn transakce nebyla uložena; proveďte je "
+                                           "znovu na současném stavu databáze.",
+                                       rows);
+        }
+    }
+    database.Commit();
 }
 
 } // namespace kib

@@ -3,6 +3,7 @@
 #include "app/codelists/central/central_units.h"
 
 #include <QHash>
+#include <QMap>
 
 #include <optional>
 
@@ -77,9 +78,47 @@ CopyCount CopyPart(CentralConnection& database, const QStringList& tables, const
                    TStavVyberu kind, const CentralPart& part, const CopyTarget& to,
                    const CentralProgress& progress);
 
+/// What an open transaction has taken away of units and which of their tables it has changed, so that its
+/// commit can tell rows that colleagues added meanwhile under what it took away: a colleague's program that
+/// writes at read committed is not seen by the server's serializable check, still sees a part that the
+/// transaction has deleted but not committed, and may add a species under it.
+class RemovedParts {
+public:
+    /// Deletes the rows of the table under the condition in the open transaction, noting them first.
+    void Delete(CentralConnection& database, const QString& table, const CentralCondition& condition);
+    /// Notes that the table may hold under the condition, once committed, only what the transaction holds
+    /// there or deleted, though it deleted nothing there itself: what lay under a part that it deletes.
+    void Watch(const QString& table, const CentralCondition& condition);
+    /// The tables deleted from or watched.
+    const QStringList& Tables() const { return tables_; }
+    void Clear();
+    /// The rows, by table, that `committed` (a connection of its own at read committed) finds under what was
+    /// taken away, but that the transaction on `database` neither deleted nor holds: colleagues' rows.
+    QMap<QString, int> AddedMeanwhile(CentralConnection& database, CentralConnection& committed) const;
+
+private:
+    struct Place {
+        QString table;
+        CentralCondition condition;
+    };
+    std::vector<Place> places_;
+    /// The rows deleted from each table, each with how many times.
+    QHash<QString, QMap<QStringList, int>> deleted_;
+    QStringList tables_;
+};
+
 /// Deletes the rows of `tables` that the part selects, showing "Mažu " + table before each, in the open
 /// transaction.
 void DeletePart(CentralConnection& database, const QStringList& tables, const PartPlace& place,
-                TStavVyberu kind, const CentralPart& part, const CentralProgress& progress);
+                TStavVyberu kind, const CentralPart& part, const CentralProgress& progress,
+                RemovedParts& removed);
+
+/// Commits the open transaction. Where it took something away, it first holds the tables that it took from
+/// (HoldUnitTables), so that colleagues' writes under way have ended and later ones wait only for this
+/// moment, and looks on a connection of its own for rows that colleagues added under what it took away. Where
+/// it finds some, or the server refuses the transaction meanwhile, nothing is committed: the transaction is
+/// rolled back and CentralCommitRefused thrown. A hold that meets a colleague in a deadlock throws
+/// CentralConflict, and the changes stay pending.
+void CommitRemovals(CentralConnection& database, const RemovedParts& removed);
 
 } // namespace kib

@@ -92,24 +92,6 @@ void Serialized(CentralConnection& database, const QString& refused, const std::
     }
 }
 
-/// Holds the tables of the units against writers until the command's transaction ends, so that it changes the
-/// unit whole as it stands: a colleague's program that writes at read committed is not seen by the server's
-/// serializable check, and a species that it added between two tables of the command would be left under the
-/// old codes. Colleagues' reads go on meanwhile (on PostgreSQL even those that lock rows); their writes wait
-/// for the command. The tables go in one statement and one order (the syntax is PostgreSQL's and Oracle's
-/// alike), so that two such commands never hold one table each. The lock is the transaction's first statement,
-/// so that PostgreSQL takes its picture of the database once a colleague who wrote before has committed; a server
-/// whose picture dates from the transaction's start (an Oracle's) refuses the command for a row that such a
-/// colleague changed (ORA-08177), and it runs again.
-void HoldUnitTables(CentralConnection& database)
-{
-    // SQLite has no table locks: its writers take the whole database in turn.
-    if (database.ServerKind() == "SQLite")
-        return;
-    database.Query("LOCK TABLE " + (kUnitTables + QStringList{"LHC"}).join(", ") +
-                   " IN SHARE ROW EXCLUSIVE MODE");
-}
-
 QString Quoted(const QString& text)
 {
     return "\"" + text + "\"";
@@ -130,6 +112,19 @@ QString Spelled(QString sql, const QStringList& values)
         from = at + literal.size();
     }
     return sql;
+}
+
+void HoldUnitTables(CentralConnection& database, const QStringList& only)
+{
+    // SQLite has no table locks: its writers take the whole database in turn.
+    if (database.ServerKind() == "SQLite")
+        return;
+    QStringList tables;
+    for (const QString& table : kUnitTables + QStringList{"LHC"})
+        if (only.isEmpty() || only.contains(table, Qt::CaseInsensitive))
+            tables << table;
+    if (!tables.isEmpty())
+        database.Query("LOCK TABLE " + tables.join(", ") + " IN SHARE ROW EXCLUSIVE MODE");
 }
 
 namespace {

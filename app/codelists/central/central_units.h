@@ -52,6 +52,18 @@ CopyCount CopyQuery(const QString& table, CentralConnection& source, const QStri
                     const QStringList& parameters, CentralConnection& target, const CopyTarget& to,
                     CopyMode mode, const CentralProgress& progress);
 
+/// Holds the tables of the units (only those named, when named) against writers until the transaction ends,
+/// so that a command changes its units whole as they stand: a colleague's program that writes at read
+/// committed is not seen by the server's serializable check, and a species that it added between two tables of
+/// the command would be left under the old codes. Colleagues' reads go on meanwhile (on PostgreSQL even those
+/// that lock rows); their writes wait for the transaction, and the hold waits for theirs that are under way.
+/// The tables go in one statement and one order (the syntax is PostgreSQL's and Oracle's alike), so that two
+/// such commands never hold one table each. As a command's first statement, PostgreSQL takes its picture of
+/// the database once a colleague who wrote before has committed; a server whose picture dates from the
+/// transaction's start (an Oracle's) refuses the command for a row that such a colleague changed (ORA-08177).
+/// A database without table locks (SQLite's) is left as it is.
+void HoldUnitTables(CentralConnection& database, const QStringList& only = {});
+
 /// The LHC rows of that unit.
 int CountUnits(CentralConnection& database, const QString& code, const QString& variant);
 

@@ -200,14 +200,29 @@ void TFDtbVyb::Changing()
         owner->changed_ = true;
 }
 
+RemovedParts& TFDtbVyb::Removed()
+{
+    TFDtbVyb* owner = Owner();
+    if (!owner)
+        throw CentralDatabaseError("Databáze není připojena.");
+    return owner->removed_;
+}
+
+void TFDtbVyb::Settled()
+{
+    if (TFDtbVyb* owner = Owner()) {
+        owner->changed_ = false;
+        owner->removed_.Clear();
+    }
+}
+
 void TFDtbVyb::Guarded(const std::function<void()>& work)
 {
     try {
         work();
     } catch (const CentralWorkLost& error) {
         // The server has rolled the transaction back: nothing of it is pending any more.
-        if (TFDtbVyb* owner = Owner())
-            owner->changed_ = false;
+        Settled();
         ShowError(error.Text());
     } catch (const Error& error) {
         ShowError(error.Text());
@@ -251,7 +266,7 @@ void TFDtbVyb::FormClose()
 {
     ZaridUkonceniTransAkce();
     LHP_DATABASE.Disconnect();
-    changed_ = false;
+    Settled();
     if (std::exchange(named_, false))
         HeldNames().remove(ConnectionName());
 }
@@ -525,7 +540,7 @@ void TFDtbVyb::ButDeleteBezBZLClick()
 void TFDtbVyb::DeleteLevels(const QStringList& tables, TStavVyberu kind)
 {
     Changing();
-    DeletePart(Database(), tables, Own(), kind, Selected(), Progress());
+    DeletePart(Database(), tables, Own(), kind, Selected(), Progress(), Removed());
 }
 
 void TFDtbVyb::NabidniPorost(const QString& odd, const QString& identity, const QString& dil, const QString& por)
@@ -544,7 +559,10 @@ void TFDtbVyb::NabidniPorost(const QString& odd, const QString& identity, const 
     const std::optional<CentralCondition> condition = PartCondition(Own(), TStavVyberu::vybranoPOR, part);
     Changing();
     for (const char* table : {"POROST", "PREKRYV"})
-        Database().Query(QString("DELETE FROM ") + table + " WHERE " + condition->sql, condition->parameters);
+        Removed().Delete(Database(), table, *condition);
+    // What a colleague adds under the stand meanwhile would be left under none.
+    for (const QString& table : GroupTablesToDelete() + QStringList{"BEZLESI", "JINE_POZ"})
+        Removed().Watch(table, *condition);
 }
 
 void TFDtbVyb::Smaz(bool vcetneBZLaJP)
@@ -618,26 +636,26 @@ void TFDtbVyb::ZaridUkonceniTransAkce()
             ShowMessage("Bude provedeno definitvní zapsání změn z poslední transakce. Pokud tomu chces zabránit, "
                         "musíš ihned násilně přerusit aplikaci.");
             try {
-                LHP_DATABASE.Commit();
+                CommitRemovals(LHP_DATABASE, removed_);
             } catch (const CentralWorkLost&) {
                 // Nothing of the transaction is kept: the window shows the database as it now stands.
-                changed_ = false;
+                Settled();
                 ClearDestination();
                 obnov();
                 Status("Změny z poslední transakce nebyly uloženy.");
                 throw;
             }
-            changed_ = false;
+            Settled();
             Status("provedeno definitvní zapsání změn z poslední transakce.");
         } else {
             LHP_DATABASE.Rollback();
-            changed_ = false;
+            Settled();
             obnov();
             Status("Změny z poslední transakce byly opět smazány.");
         }
     } else {
         LHP_DATABASE.Commit();
-        changed_ = false;
+        Settled();
     }
     ClearDestination();
     RichEdit1->clear();

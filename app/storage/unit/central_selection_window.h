@@ -132,12 +132,17 @@ private:
     void BeginAfresh();
     /// Marks the transaction as holding changes, before a statement that may make them.
     void Changing();
+    /// What the open transaction has taken away, which its commit looks under for colleagues' rows.
+    RemovedParts& Removed();
+    /// The transaction has ended: nothing of it is pending.
+    void Settled();
 
     bool shown_ = false;
     bool check_ = false;
     bool named_ = false;
     /// Whether the open transaction may hold changes: a copy or deletion has run since it began.
     bool changed_ = false;
+    RemovedParts removed_;
     Login login_;
     CentralRows selection_;
     QString selectionSql_;

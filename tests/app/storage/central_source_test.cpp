@@ -1786,6 +1786,90 @@ TEST_F(CentralSelection, ADeletionInADeadlockWithAColleagueIsToldAndThePendingCo
     EXPECT_EQ(Committed("SELECT BZL_P FROM BEZLESI WHERE LHC_KOD_ID = 0 AND ODD = 9"), "0.5");
 }
 
+TEST_F(CentralSelection, AColleagueWhoAddsUnderAMovedOrDeletedGroupMidwayHasTheCommitRefusedAndNothingLeftBehind)
+{
+    const QString here = " WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'";
+    const auto species = [&](const QString& variant) {
+        return Committed("SELECT STRING_AGG(DR_ZKR, ',' ORDER BY DR_ZKR) FROM DREVINA WHERE LHC_KOD = 417 AND "
+                         "LHC_KOD_ID = " + variant + " AND ODD = 9");
+    };
+    for (const bool move : {true, false}) {
+        SCOPED_TRACE(move ? "moved" : "deleted");
+        const auto change = [&] {
+            window->ButPSKClick();
+            Select({"9", "1", "a", "1", "3"});
+            if (move)
+                window->ButMoveClick();
+            else
+                window->ButDeleteClick();
+        };
+        // Between the storeys and the species of the deletion, where the storey is gone for the window and
+        // its species not yet, the colleague still sees the storey and adds a species under it, at once.
+        Colleague colleague(*central);
+        bool added = false;
+        const QMetaObject::Connection midway =
+            QObject::connect(window->InfoEdit, &QLineEdit::textChanged, [&](const QString& text) {
+                if (text != "Mažu DREV_ZALES" || std::exchange(added, true))
+                    return;
+                colleague.Run({kSpeciesToTheStorey});
+                EXPECT_TRUE(colleague.Done());
+            });
+        change();
+        QObject::disconnect(midway);
+        ASSERT_TRUE(added);
+        colleague.Join();
+        EXPECT_EQ(colleague.failure, "");
+        EXPECT_EQ(window->InfoEdit->text(), "Hotovo - Mazání porostní skupiny proběhlo.");
+        keep = true;
+        window->ButTrans->click();
+        EXPECT_TRUE(prompt.Texts().contains("Kolega mezitím přidal do databáze řádky pod to, co tato změna "
+                                            "odstraňuje (řádky: DREVINA 1). Žádná ze změn transakce nebyla "
+                                            "uložena; proveďte je znovu na současném stavu databáze."))
+            << prompt.Texts().join('\n').toStdString();
+        EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce nebyly uloženy.");
+        // Nothing was changed: the group stands with the colleague's species under its storey.
+        EXPECT_EQ(Committed("SELECT COUNT(*) FROM ETAZ" + here), "1");
+        EXPECT_EQ(species("0"), "DB,JD");
+        EXPECT_EQ(species("1"), "");
+        // Done again, the change takes the colleague's species with the group.
+        change();
+        window->ButTrans->click();
+        EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.");
+        EXPECT_EQ(Committed("SELECT COUNT(*) FROM DREVINA" + here), "0");
+        EXPECT_EQ(Committed("SELECT COUNT(*) FROM ETAZ" + here), "0");
+        EXPECT_EQ(species("1"), move ? "DB,JD" : "");
+        // Put back for the next case.
+        for (const CentralTable& table : CentralTables())
+            central->Sql("DELETE FROM " + table.name);
+        FillUnits();
+    }
+}
+
+TEST_F(CentralSelection, WhileChangesArePendingColleaguesWriteElsewhereWithoutWaitingAndTheCommitKeepsBoth)
+{
+    window->ButPSKClick();
+    Select({"9", "1", "a", "1", "3"});
+    window->ButDeleteClick();
+    ASSERT_FALSE(window->LMazano->isHidden());
+    // Into another unit, and into another stand of this one: neither waits for the window's transaction.
+    Colleague colleague(*central);
+    colleague.Run(
+        {"INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES (417, 1, 12, 1, 'a', '1')",
+         "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES (417, 0, 12, 1, 'a', '1')"});
+    const bool waits = !colleague.Done();
+    // Had it to wait, the window's transaction lets it go.
+    if (waits)
+        window->LHP_DATABASE.Rollback();
+    colleague.Join();
+    ASSERT_FALSE(waits);
+    EXPECT_EQ(colleague.failure, "");
+    keep = true;
+    window->ButTrans->click();
+    EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST_SKUP WHERE LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'"), "0");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST WHERE ODD = 12"), "2");
+}
+
 TEST_F(CentralSelection, TwoPlannersWhoEachEmptyAStandOnWhatTheyReadBeforeTheOthersCommitAreNotBothKept)
 {
     // The planner deletes the forest levels of group 3; the stand keeps its land, so it is not offered.
