@@ -24,7 +24,10 @@ tell the server's error, leave the unit whole and not say "LHC smazáno" in the 
 to whose storeys a colleague's program at read committed adds a species between the deletion's tables must delete
 it whole as it stood, with no species of the colleague's left behind;
 "Smaž por.půdu" of a group whose stand's land a colleague deletes meanwhile, on the group that the colleague still
-saw, must not be kept with it: the commit is refused and told in Czech; "VybČárka" must
+saw, must not be kept with it: the commit is refused and told in Czech; a move of a group ("Přesuň do jiného LHC")
+under whose storeys a colleague's program at read committed adds a species between the move's tables, without
+waiting for the window, must be refused at "ANO" and told in Czech, nothing of it kept, and done again be kept
+whole with the colleague's species; "VybČárka" must
 double the apostrophe of a designation in the condition line that it logs; a copy into a colleague's database
 whose stand groups hold the site's column before their text must put each value into the column of its name; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
 serverem databáze … je ztraceno.") and log in again at its next look at the units. A database that keeps a text as a compartment number (SQLite's, through its driver) and one that is null must
@@ -335,6 +338,45 @@ def refused_deletion(program, units, database):
     psql(database, "SET ROLE %s;\nDROP TRIGGER refuse ON ETAZ;\nDROP FUNCTION refuse();" % database)
 
 
+def on_group_of_4a1(screen, units, button):
+    """Opens "LHC výběry" of the unit 418-0, lists its stand groups ("Výběr PSK", the third button above the list),
+    stands on the group of 4a1, the first, and presses the button below the list that is this far from the
+    window's left edge. Gives the window and a function that reads its status line."""
+    left, top, _, _ = screen.geometry(units)
+    screen.click(left + 40, top + 82)
+    screen.click(left + 45, top + 21)
+    window = screen.wait_for_window(r"^Výběry 418-0 ", "of the selections of the unit 418-0")
+    left, top, _, _ = screen.geometry(window)
+    screen.click(left + 222, top + 81)
+    screen.click(left + 60, top + 129)
+    screen.click(left + button, top + 465)
+
+    def status():
+        screen.click(left + 449, top + 494)
+        return screen.field_text(window).strip()
+    return window, status
+
+
+def into_500_3(screen, what):
+    """Answers "Zadej LHC" of the selections with the unit 500-3."""
+    codes = screen.wait_for_window("^Zadej LHC$", "asking for the unit to " + what)
+    screen.press(codes, "ctrl+a")
+    screen.xdotool("type", "500")
+    screen.keys("Tab", "ctrl+a")
+    screen.xdotool("type", "3")
+    screen.keys("Return")
+
+
+def kept_and_closed(program, window, what):
+    """Closes the selections of 418-0, keeping what their transaction did with "ANO"."""
+    screen = program.screen
+    screen.ask_to_close(window)
+    end = screen.wait_for_window("^Ukončení transakce$", "asking whether to keep " + what)
+    # NE, the default, has the focus; ANO is above it.
+    screen.press(end, "shift+Tab", "space")
+    program.told("Informace", "that the changes are to be written")
+
+
 def colleague_emptied_stand(program, units, database):
     """"Smaž por.půdu" in "LHC výběry" of the unit 418-0 on the group of the stand 4a1, which keeps its non-forest
     land and so is not offered for deletion; meanwhile a colleague deletes that land, as the colleague still sees
@@ -345,29 +387,13 @@ def colleague_emptied_stand(program, units, database):
     stand = " WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4 AND DIL = 'a' AND POR = '1'"
     psql(database, "SET ROLE %s;\nINSERT INTO BEZLESI (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, BZL, BZL_ID) "
                    "VALUES (418, 0, 4, 1, 'a', '1', '1', '1');" % database)
-    left, top, _, _ = screen.geometry(units)
-    screen.click(left + 40, top + 82)
-    screen.click(left + 45, top + 21)
-    window = screen.wait_for_window(r"^Výběry 418-0 ", "of the selections of the unit 418-0")
-    left, top, _, _ = screen.geometry(window)
-    # Výběr PSK, the third button above the list, which then stands on the group; "Smaž por.půdu" is the fourth
-    # button below the list.
-    screen.click(left + 222, top + 81)
-    screen.click(left + 60, top + 129)
-    screen.click(left + 430, top + 465)
-
-    def status():
-        screen.click(left + 449, top + 494)
-        return screen.field_text(window).strip()
+    # "Smaž por.půdu" is the fourth button below the list.
+    window, status = on_group_of_4a1(screen, units, 430)
     screen.wait_until(lambda: status() == "Hotovo - Mazání porostní skupiny proběhlo.",
                       "the deletion of the group of 4a1 is not told done")
     psql(database, "BEGIN ISOLATION LEVEL SERIALIZABLE;\nSELECT COUNT(*) FROM POROST_SKUP%s;\n"
                    "DELETE FROM BEZLESI%s;\nCOMMIT;" % (stand, stand))
-    screen.ask_to_close(window)
-    end = screen.wait_for_window("^Ukončení transakce$", "asking whether to keep the deletion")
-    # NE, the default, has the focus; ANO is above it.
-    screen.press(end, "shift+Tab", "space")
-    program.told("Informace", "that the changes are to be written")
+    kept_and_closed(program, window, "the deletion")
     program.told_text("Chyba", "Žádná ze změn transakce nebyla uložena", "the commit that the server refused")
     screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
     groups = count_rows(database, "POROST_SKUP" + stand)
@@ -376,14 +402,11 @@ def colleague_emptied_stand(program, units, database):
              % groups)
 
 
-def colleague_midway_deletion(program, units, database):
-    """"Zrus LHC" on the unit 418-0 while a colleague's program, between the deletion's tables (after the species,
-    before the stands), adds a species to each storey of the compartment 4 that it finds, in one statement at read
-    committed, and commits: the deletion must take the unit whole as it stood, so that the colleague either
-    comes before it, and its species is deleted with the unit, or after it, and finds no storey; and the list
-    must say "LHC smazáno". The colleague is a trigger of the test's database that starts it once, on a
-    connection of its own, and goes on once it has committed or waits."""
-    screen = program.screen
+def colleague_before_deleting(database, table):
+    """A colleague's program that, once, when KIB's session first deletes from the table, adds a species to each
+    storey of the compartment 4 of 418-0 that it finds, in one statement at read committed on a connection of its
+    own, and commits: a trigger of the test's database that starts it and goes on once it has committed or waits
+    for a lock. The table colleague_once empties when the colleague has committed."""
     psql(database, "CREATE EXTENSION IF NOT EXISTS dblink;\n"
                    "CREATE TABLE colleague_once (pending INTEGER);\nINSERT INTO colleague_once VALUES (1);\n"
                    "CREATE FUNCTION colleague() RETURNS trigger SECURITY DEFINER AS $$ BEGIN "
@@ -399,8 +422,72 @@ def colleague_midway_deletion(program, units, database):
                    "WHERE application_name = 'colleague' AND wait_event_type = 'Lock'); "
                    "PERFORM pg_sleep(0.02); END LOOP; "
                    "END IF; RETURN NULL; END $$ LANGUAGE plpgsql;\n"
-                   "CREATE TRIGGER colleague BEFORE DELETE ON POROST FOR EACH STATEMENT EXECUTE FUNCTION colleague();"
-                   % (PORT, database))
+                   "CREATE TRIGGER colleague BEFORE DELETE ON %s FOR EACH STATEMENT EXECUTE FUNCTION colleague();"
+                   % (PORT, database, table))
+
+
+def colleague_midway_move(program, units, database):
+    """"Přesuň do jiného LHC" in "LHC výběry" of the unit 418-0 on the group of the stand 4a1, into 500-3, which
+    lacks it, while a colleague's program, between the move's deletion of the storeys and of the species, adds a
+    species to each storey of the compartment 4 that it finds, in one statement at read committed. The colleague
+    must not wait for the window, whose transaction is still open; the window closed with "ANO" must then tell in
+    Czech that a colleague added rows under what the move takes away and that nothing was kept, so that 418-0
+    keeps the group with the colleague's species and 500-3 gets nothing; done again, the move must be kept whole,
+    the colleague's species with it. The colleague is a trigger of the test's database that starts it once, on a
+    connection of its own, and goes on once it has committed or waits."""
+    screen = program.screen
+    group = "WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4 AND DIL = 'a' AND POR = '1' AND PSK = '1'"
+    psql(database, "".join("DELETE FROM %s WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3 AND ODD = 4;\n" % table
+                           for table in ("POROST_SKUP", "PS_V_KU", "ETAZ", "DREV_ZALES", "DREVINA", "SKODY")))
+    # The stand keeps its non-forest land, so that it is not offered for deletion once the group is gone.
+    psql(database, "SET ROLE %s;\nINSERT INTO BEZLESI (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, BZL, BZL_ID) "
+                   "VALUES (418, 0, 4, 1, 'a', '1', '1', '1');" % database)
+    colleague_before_deleting(database, "DREV_ZALES")
+    species = count_rows(database, "DREVINA " + group)
+
+    def move():
+        # "Přesuň do jiného LHC" is the second button below the list.
+        window, status = on_group_of_4a1(screen, units, 218)
+        into_500_3(screen, "move the group into")
+        identity = screen.wait_for_window("^Výběr ODD_ID$", "offering the identities of the compartment in 500-3")
+        screen.press(identity, "Return")
+        screen.wait_until(lambda: status() == "Hotovo - Mazání porostní skupiny proběhlo.",
+                          "the move of the group of 4a1 is not told done")
+        return window
+    window = move()
+    if count_rows(database, "colleague_once") != "0":
+        fail("the colleague's program waited for the selections while their move was pending")
+    kept_and_closed(program, window, "the move")
+    program.told_text("Chyba", "Kolega mezitím přidal do databáze řádky pod to, co tato změna odstraňuje",
+                      "the move under whose storeys a colleague added a species")
+    screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
+    kept = (count_rows(database, "ETAZ " + group), count_rows(database, "DREVINA " + group),
+            count_rows(database, "ETAZ WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3 AND ODD = 4"))
+    if kept != ("1", str(int(species) + 1), "0"):
+        fail("the refused move left 418-0 with %s storeys and %s species of the group of 4a1 and 500-3 with %s "
+             "storeys, not 1, %d and 0" % (kept + (int(species) + 1,)))
+    psql(database, "DROP TRIGGER colleague ON DREV_ZALES;\nDROP FUNCTION colleague();\nDROP TABLE colleague_once;")
+    kept_and_closed(program, move(), "the move")
+    screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
+    left_over = count_rows(database, "DREVINA WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4")
+    moved = count_rows(database, "DREVINA WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3 AND ODD = 4")
+    if (left_over, moved) != ("0", str(int(species) + 1)):
+        fail("the move done again left %s species in 418-0 and brought %s into 500-3, not 0 and %d"
+             % (left_over, moved, int(species) + 1))
+    psql(database, "SET ROLE %s;\nINSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK) VALUES "
+                   "(418, 0, 4, 1, 'a', '1', '1');\nINSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, "
+                   "PSK, ETAZ) VALUES (418, 0, 4, 1, 'a', '1', '1', '1');" % database)
+
+
+def colleague_midway_deletion(program, units, database):
+    """"Zrus LHC" on the unit 418-0 while a colleague's program, between the deletion's tables (after the species,
+    before the stands), adds a species to each storey of the compartment 4 that it finds, in one statement at read
+    committed, and commits: the deletion must take the unit whole as it stood, so that the colleague either
+    comes before it, and its species is deleted with the unit, or after it, and finds no storey; and the list
+    must say "LHC smazáno". The colleague is a trigger of the test's database that starts it once, on a
+    connection of its own, and goes on once it has committed or waits."""
+    screen = program.screen
+    colleague_before_deleting(database, "POROST")
     storeys = count_rows(database, "ETAZ WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4")
     if storeys == "0":
         fail("the unit 418-0 has no storey in its compartment 4 for the colleague to add a species to")
@@ -500,12 +587,7 @@ def selection_copy(program, units, database):
     left, top, _, _ = screen.geometry(window)
     holder = locked(database, "ETAZ")
     screen.click(left + 79, top + 465)
-    codes = screen.wait_for_window("^Zadej LHC$", "asking for the unit to copy the compartment into")
-    screen.press(codes, "ctrl+a")
-    screen.xdotool("type", "500")
-    screen.keys("Tab", "ctrl+a")
-    screen.xdotool("type", "3")
-    screen.keys("Return")
+    into_500_3(screen, "copy the compartment into")
     identity = screen.wait_for_window("^Výběr ODD_ID$", "offering the identities of the compartment in 500-3")
     screen.press(identity, "Return")
     screen.wait_until(lambda: not screen.windows("^Výběr ODD_ID$"), "the choice of ODD_ID stays")
@@ -580,6 +662,7 @@ def copy_unit(program, database, password):
     apostrophes(program, units, database)
     older_copy(program, database, password)
     colleague_emptied_stand(program, units, database)
+    colleague_midway_move(program, units, database)
     colleague_midway_deletion(program, units, database)
     # The server ends the list's sessions, as its restart or an administrator does. The next look at the units
     # ("Zobraz jen LHC", the second button) is told as a lost connection, and the one after logs in again rather
