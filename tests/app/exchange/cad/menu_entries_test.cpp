@@ -649,6 +649,42 @@ TEST_F(ExchangeMenus, ForestToolsWithoutTheGroupsLayersSayWhichOrDoWithout)
               QStringList{"V modelu LHC bylo odstraněno 0 duplicit a myšmašů a 0 prázdných jednotek"});
 }
 
+// The tools of the tasks Linie and Plochy on a project from elsewhere without the layer or the model that they
+// read: each names what is missing under its title before it asks anything, and changes nothing.
+TEST_F(ExchangeMenus, LineAndAreaToolsWithoutTheirLayerSayWhichAndChangeNothing)
+{
+    const struct {
+        const char* script;
+        const char* title;
+        const char* taken;
+        const char* told;
+    } tools[] = {
+        // Taken away one after another, each before the tools that it is the first missing one of.
+        {"FreeClass.ryn", "Smazat vše třídy", "LIN_SLU", "vrstva LIN_SLU"},
+        {"Labels.ryn", "Popisy a hranice", "LHC", "lesní model LHC"},
+        {"Rebuild.ryn", "Přeplochovat", "LHC", "lesní model LHC"},
+        {"Rebuild.ryn", "Přeplochovat", "ARE_DET", "vrstva ARE_DET"},
+        {"Rebuild.ryn", "Přeplochovat", "LIN_DET", "vrstva LIN_DET"},
+        {"CleanLines.ryn", "Vyčistit hranice", "LIN_DET", "vrstva LIN_DET"},
+        {"JoinLines.ryn", "Spojit hranice", "LIN_DET", "vrstva LIN_DET"},
+        {"SimplifyLines.ryn", "Zjednodušit linie", "LIN_DET", "vrstva LIN_DET"},
+        {"CheckKinds.ryn", "Kontrola druhů", "LIN_DET", "vrstva LIN_DET"},
+    };
+    for (const auto& [script, title, taken, told] : tools) {
+        SCOPED_TRACE(std::string(script) + " without " + taken);
+        const QString owner = QString(taken) == "LHC" ? "World.ObjectModel.DATA" : "World.ObjectModel.DATA.Layers";
+        shell.Script(QString("o:TElement = %1\nm:TElement = o.FINDELEMENTBYNAME(%2)\nIF m <> NIL THEN\n  m.Free()\nEND")
+                         .arg(owner, taken));
+        const QString layers = LayerNames();
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        // Asked nothing: a question would be among what it told.
+        EXPECT_EQ(RunParcelScript("..\\" + QString(script)),
+                  QStringList{QString("%1: chybí %2; nic se nezměnilo.").arg(title, told)});
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+        EXPECT_EQ(LayerNames(), layers) << "no layer made";
+    }
+}
+
 // Synchronizace s tabulkou of a project without the model that it is to keep in step with the table, or with
 // something else under its name, opened no window and said nothing, and marked the project as changed.
 TEST_F(ExchangeMenus, TableSynchronisationWithoutItsModelSaysSoAndChangesNothing)
