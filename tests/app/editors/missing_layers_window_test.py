@@ -8,7 +8,10 @@ in a window of a real X server, each tool chosen from the menu of its task and u
   with "Upravit linii" and "Upravit hranici".
 - "Správa rastrů" of the task Rastry: a click and a click of the right button bring no window "Rastry", whose
   loading of a folder of scans did nothing.
-- Nothing told, and at the close the program asks nothing about saving and the project's files are as they were.
+- "Spojit hranice", "Vyčistit hranice", "Kontrola druhů", "Zjednodušit linie" and "Smazat vše třídy" of the task
+  Linie, and "Přeplochovat" of the task Plochy, each tell which layer the map lacks before they ask anything, once
+  and with no fault of their script.
+- Nothing else told, and at the close the program asks nothing about saving and the project's files are as they were.
 - On a map without the layer of pattern lines (LIN_PAR), "Sešít hranici" of the task Linie takes no first point:
   a click on a border's node and on its inner vertex marks nothing on the map.
 - There "Plochy skupin parcel" of the task Parcely tells that LIN_PAR is missing, and draws nothing.
@@ -117,6 +120,20 @@ def check_stand_groups_missing(kib):
             fail("\"%s\" on a map without ARE_DET tells %r, not %r" % (title, told, wanted))
 
 
+def check_border_tools_missing(kib):
+    """The tools of the borders and of the other lines name the layer that the map lacks, and change nothing."""
+    for task, tool, title, layer in (("LINES", "JOINLINES", "Spojit hranice", "LIN_DET"),
+                                     ("LINES", "CLEANLINES", "Vyčistit hranice", "LIN_DET"),
+                                     ("LINES", "CHECKKINDS", "Kontrola druhů", "LIN_DET"),
+                                     ("LINES", "SIMPLIFYLINES", "Zjednodušit linie", "LIN_DET"),
+                                     ("LINES", "FREECLASS", "Smazat vše třídy", "LIN_SLU"),
+                                     ("AREAS", "REBUILD", "Přeplochovat", "LIN_DET")):
+        told = kib.command(task, tool)
+        wanted = ["%s: chybí vrstva %s; nic se nezměnilo." % (title, layer)]
+        if told != wanted:
+            fail("\"%s\" on a map without %s tells %r, not %r" % (title, layer, told, wanted))
+
+
 def check_hatch_kept(kib, middle):
     """A hatched area whose lines are asked back on a map without their layer is not deleted."""
     screen = kib.screen
@@ -163,6 +180,7 @@ def main():
         kib.look_at(*middle)
         check_lines(kib, middle)
         check_scans(kib, middle)
+        check_border_tools_missing(kib)
         kib.close_unasked("the tools on a map without their layers", before)
 
         ungrouped = program("ungrouped")
@@ -184,7 +202,7 @@ def main():
         check_parcel_groups_unbuilt(unbuilt)
         check_hatch_kept(unbuilt, middle)
     print("on a map without the layers of lines and scans the line tools start no line and the manager of scans "
-          "offers nothing, nothing is told or left to save, the parcel tools name the stand groups that they lack, the zip of borders takes no point without a pattern, "
+          "offers nothing, nothing is told or left to save, the border tools and the parcel tools name the layers that they lack, the zip of borders takes no point without a pattern, "
           "and a hatched area whose lines cannot go back stays")
 
 
