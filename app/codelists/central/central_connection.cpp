@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -205,6 +206,8 @@ struct CentralConnection::Session {
     Environment environment;
     Handle connection{SQL_HANDLE_DBC, environment};
     std::optional<ServerWatch> watch;
+    /// Inside InSavepoint: a statement that waits too long is given up, not its whole transaction.
+    bool inSavepoint = false;
 };
 
 namespace {
@@ -384,6 +387,43 @@ void CentralConnection::Rollback()
         EndTransaction(false);
 }
 
+void CentralConnection::InSavepoint(const QString& name, const std::function<void()>& work)
+{
+    if (!session_)
+        throw CentralDatabaseError("Databáze není připojena.");
+    const QString kind = ServerKind();
+    if (kind == "SQLite") {
+        work();
+        return;
+    }
+    Query("SAVEPOINT " + name);
+    try {
+        session_->inSavepoint = true;
+        const auto outside = qScopeGuard([&] {
+            if (session_)
+                session_->inSavepoint = false;
+        });
+        work();
+    } catch (const CentralWorkLost&) {
+        throw;
+    } catch (const CentralDatabaseError& failure) {
+        // PostgreSQL refuses every statement of a transaction whose statement failed until it is back at the
+        // savepoint.
+        try {
+            Query("ROLLBACK TO SAVEPOINT " + name);
+        } catch (const CentralWorkLost&) {
+            throw;
+        } catch (const CentralDatabaseError& back) {
+            Rollback();
+            throw CentralWorkLost(failure.Text() + "\n" + back.Text());
+        }
+        throw;
+    }
+    // Oracle has no release: its savepoints end with the transaction.
+    if (kind != "Oracle")
+        Query("RELEASE SAVEPOINT " + name);
+}
+
 QString CentralConnection::ServerKind() const
 {
     if (!session_)
@@ -538,6 +578,10 @@ void CentralConnection::Execute(const QString& sql, const QStringList& parameter
             return statement.Check(result);
         const QString reason = statement.LastError();
         SQLFreeStmt(statement, SQL_CLOSE);
+        // A server that answered the driver's cancel goes on; the savepoint takes back what the statement
+        // began.
+        if (session_->inSavepoint && !session_->watch->Fired())
+            throw CentralWaitGivenUp(reason + TimeOutText(seconds));
         SQLEndTran(SQL_HANDLE_DBC, session_->connection, SQL_ROLLBACK);
         throw CentralDatabaseTimeout(reason + TimeOutText(seconds));
     };

@@ -33,6 +33,14 @@ public:
     using CentralWorkLost::CentralWorkLost;
 };
 
+/// A statement inside CentralConnection::InSavepoint that the server did not answer within
+/// `DatabaseQuerySeconds`: the transaction is back where it stood at the savepoint, and what it did before
+/// is still pending.
+class CentralWaitGivenUp : public CentralDatabaseError {
+public:
+    using CentralDatabaseError::CentralDatabaseError;
+};
+
 /// A connection that is gone from under the program: the server ended it (a restart, an administrator) or the
 /// network did. The server rolls back what it had not committed.
 class CentralConnectionLost : public CentralWorkLost {
@@ -135,6 +143,12 @@ public:
     /// for the server; then throws CentralDatabaseTimeout, and the connection is lost.
     void Commit();
     void Rollback();
+    /// Runs the work inside a savepoint of this name. A statement of it that fails and leaves the connection
+    /// (a refusal, a deadlock, a wait beyond `DatabaseQuerySeconds`, which throws CentralWaitGivenUp instead
+    /// of CentralDatabaseTimeout) takes the transaction back to the savepoint, and the failure is thrown; what
+    /// the transaction did before stays pending. Where even that is not possible, the transaction is rolled
+    /// back whole and CentralWorkLost is thrown. SQLite runs the work without a savepoint.
+    void InSavepoint(const QString& name, const std::function<void()>& work);
 
     /// Ends the open transaction, committing it, and makes the transactions that follow read the database as
     /// it stood at their first statement (repeatable read), or as each statement finds it again. A driver

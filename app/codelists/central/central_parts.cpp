@@ -247,7 +247,16 @@ void CommitRemovals(CentralConnection& database, const RemovedParts& removed)
     // change. Only the tables taken from are held: a colleague who waits for rows that the transaction added
     // elsewhere, while holding such a table, would otherwise meet the hold in a deadlock at every try.
     if (!removed.Tables().isEmpty() && database.ServerKind() != "SQLite") {
-        HoldUnitTables(database, removed.Tables());
+        // Inside a savepoint, so that a hold that a colleague's unfinished change keeps from it costs the
+        // transaction nothing.
+        try {
+            database.InSavepoint("kib_hold", [&] { HoldUnitTables(database, removed.Tables()); });
+        } catch (const CentralWaitGivenUp& wait) {
+            throw CentralHoldNotGot("Tabulky LHC (" + removed.Tables().join(", ") +
+                                    ") právě drží nedokončená změna kolegy; změny této transakce zůstaly "
+                                    "neuložené a čekají. Zkuste \"ANO\" znovu, až kolega svou změnu ukončí.\n" +
+                                    wait.Text());
+        }
         QMap<QString, int> added;
         try {
             CentralConnection committed;

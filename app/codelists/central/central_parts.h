@@ -113,12 +113,20 @@ void DeletePart(CentralConnection& database, const QStringList& tables, const Pa
                 TStavVyberu kind, const CentralPart& part, const CentralProgress& progress,
                 RemovedParts& removed);
 
+/// The tables that a commit had to hold are held by a colleague's unfinished change beyond
+/// `DatabaseQuerySeconds`: nothing was committed, and the changes of the transaction are still pending.
+class CentralHoldNotGot : public CentralDatabaseError {
+public:
+    using CentralDatabaseError::CentralDatabaseError;
+};
+
 /// Commits the open transaction. Where it took something away, it first holds the tables that it took from
 /// (HoldUnitTables), so that colleagues' writes under way have ended and later ones wait only for this
 /// moment, and looks on a connection of its own for rows that colleagues added under what it took away. Where
 /// it finds some, or the server refuses the transaction meanwhile, nothing is committed: the transaction is
-/// rolled back and CentralCommitRefused thrown. A hold that meets a colleague in a deadlock throws
-/// CentralConflict, and the changes stay pending.
+/// rolled back and CentralCommitRefused thrown. The hold is taken in a savepoint: one that meets a colleague
+/// in a deadlock throws CentralConflict, one not got within `DatabaseQuerySeconds` CentralHoldNotGot, and in
+/// both the changes stay pending, to be committed by a later call.
 void CommitRemovals(CentralConnection& database, const RemovedParts& removed);
 
 } // namespace kib

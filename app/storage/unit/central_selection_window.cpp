@@ -637,6 +637,10 @@ void TFDtbVyb::ZaridUkonceniTransAkce()
                         "musíš ihned násilně přerusit aplikaci.");
             try {
                 CommitRemovals(LHP_DATABASE, removed_);
+            } catch (const CentralHoldNotGot&) {
+                // Nothing was lost: the changes wait for the next "ANO".
+                Status("Změny z poslední transakce zatím nebyly uloženy a čekají.");
+                throw;
             } catch (const CentralWorkLost&) {
                 // Nothing of the transaction is kept: the window shows the database as it now stands.
                 Settled();

@@ -1203,6 +1203,48 @@ const QString kSpeciesToTheStorey =
     "LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ, 'JD' FROM ETAZ WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND "
     "ODD = 9 AND PSK = '3'";
 
+TEST_F(CentralReader, AStatementThatFailsOrWaitsTooLongInASavepointTakesBackOnlyWhatCameAfterIt)
+{
+    central->Sql("CREATE TABLE SAVED (N integer)");
+    const int before = std::exchange(DatabaseQuerySeconds, 1);
+    const auto restore = qScopeGuard([&] { DatabaseQuerySeconds = before; });
+    struct Case {
+        const char* name;
+        QString failing;
+        bool waits;
+    };
+    for (const Case& c : {Case{"refused", "SELECT 1 / 0", false},
+                          Case{"waited", "LOCK TABLE SAVED IN SHARE ROW EXCLUSIVE MODE", true}}) {
+        SCOPED_TRACE(c.name);
+        central->Sql("DELETE FROM SAVED");
+        // The colleague's unfinished change holds the table against the lock.
+        Colleague colleague(*central);
+        colleague.Run({"INSERT INTO SAVED VALUES (9)"}, false);
+        CentralConnection planner;
+        planner.Connect(central->TestLogin());
+        planner.Query("INSERT INTO SAVED VALUES (1)");
+        try {
+            planner.InSavepoint("kib_test", [&] {
+                planner.Query("INSERT INTO SAVED VALUES (2)");
+                planner.Query(c.failing);
+            });
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const CentralWorkLost& lost) {
+            ADD_FAILURE() << lost.Text().toStdString();
+        } catch (const CentralWaitGivenUp&) {
+            EXPECT_TRUE(c.waits);
+        } catch (const CentralDatabaseError&) {
+            EXPECT_FALSE(c.waits);
+        }
+        // The transaction goes on from where the savepoint stood.
+        EXPECT_EQ(planner.Query("SELECT STRING_AGG(N::text, ',' ORDER BY N) FROM SAVED").rows.at(0).at(0), "1");
+        planner.InSavepoint("kib_test", [&] { planner.Query("INSERT INTO SAVED VALUES (3)"); });
+        planner.Commit();
+        colleague.Commit();
+        EXPECT_EQ(central->Sql("SELECT STRING_AGG(N::text, ',' ORDER BY N) FROM SAVED"), "1,3,9");
+    }
+}
+
 TEST_F(CentralUnits, AColleagueWhoWritesIntoTheUnitMidwayComesWhollyBeforeOrAfterTheCommand)
 {
     struct Case {
@@ -1868,6 +1910,40 @@ TEST_F(CentralSelection, WhileChangesArePendingColleaguesWriteElsewhereWithoutWa
     EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.");
     EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST_SKUP WHERE LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'"), "0");
     EXPECT_EQ(Committed("SELECT COUNT(*) FROM POROST WHERE ODD = 12"), "2");
+}
+
+TEST_F(CentralSelection, AHoldThatAColleaguesUnfinishedChangeKeepsPastItsTimeLeavesTheChangesPendingForTheNextAno)
+{
+    const QString group = " FROM POROST_SKUP WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'";
+    window->ButPSKClick();
+    Select({"9", "1", "a", "1", "3"});
+    window->ButDeleteClick();
+    ASSERT_FALSE(window->LMazano->isHidden());
+    // A colleague edits species of another compartment and has not ended the change yet.
+    Colleague colleague(*central);
+    colleague.Run({"UPDATE DREVINA SET DR_ZKR = DR_ZKR WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD <> 9"}, false);
+    ASSERT_TRUE(colleague.Done());
+    const int before = std::exchange(DatabaseQuerySeconds, 1);
+    const auto restore = qScopeGuard([&] { DatabaseQuerySeconds = before; });
+    keep = true;
+    window->ButTrans->click();
+    EXPECT_FALSE(prompt.Texts()
+                     .filter("právě drží nedokončená změna kolegy; změny této transakce zůstaly neuložené a "
+                             "čekají. Zkuste \"ANO\" znovu, až kolega svou změnu ukončí.")
+                     .filter("DREVINA")
+                     .isEmpty())
+        << prompt.Texts().join('\n').toStdString();
+    EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce zatím nebyly uloženy a čekají.");
+    // The deletion is still pending in the window's transaction, and offered to be kept.
+    EXPECT_FALSE(window->LMazano->isHidden());
+    EXPECT_EQ(Seen("SELECT COUNT(*)" + group), "0");
+    EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "1");
+    // Once the colleague has ended, "ANO" keeps both.
+    colleague.Commit();
+    window->ButTrans->click();
+    EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.");
+    EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "0");
+    EXPECT_TRUE(window->LMazano->isHidden());
 }
 
 TEST_F(CentralSelection, TwoPlannersWhoEachEmptyAStandOnWhatTheyReadBeforeTheOthersCommitAreNotBothKept)
