@@ -259,7 +259,12 @@ void TFDtbVyb::changeEvent(QEvent* event)
 void TFDtbVyb::closeEvent(QCloseEvent* event)
 {
     Guarded([this] { FormClose(); });
-    event->accept();
+    // Changes that the commit left pending (the tables held by a colleague, a deadlock) would be rolled back
+    // with the connection: the window stays, so that "ANO" can be tried again.
+    if (changed_ && LHP_DATABASE.IsConnected())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void TFDtbVyb::FormClose()

@@ -1925,8 +1925,10 @@ TEST_F(CentralSelection, AHoldThatAColleaguesUnfinishedChangeKeepsPastItsTimeLea
     ASSERT_TRUE(colleague.Done());
     const int before = std::exchange(DatabaseQuerySeconds, 1);
     const auto restore = qScopeGuard([&] { DatabaseQuerySeconds = before; });
+    // Closed with "ANO", the window stays, as its changes do.
     keep = true;
-    window->ButTrans->click();
+    window->close();
+    EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(prompt.Texts()
                      .filter("právě drží nedokončená změna kolegy; změny této transakce zůstaly neuložené a "
                              "čekají. Zkuste \"ANO\" znovu, až kolega svou změnu ukončí.")
