@@ -260,16 +260,22 @@ class Program:
         self.output.close()
 
 
-def locked(database, table):
-    """A psql of its own that holds the table locked until it is ended, as another session's transaction does."""
+def unfinished(database, statement, what):
+    """A psql of its own that runs the statement in a transaction and leaves it open until it is ended (killed, or
+    "COMMIT;" written to it), as another session's unfinished change does."""
     holder = subprocess.Popen(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d",
                                database], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-    holder.stdin.write("BEGIN;\nLOCK TABLE %s IN ACCESS EXCLUSIVE MODE;\nSELECT 'locked';\n" % table)
+    holder.stdin.write("BEGIN;\n%s;\nSELECT 'held';\n" % statement)
     holder.stdin.flush()
-    if holder.stdout.readline().strip() != "locked":
+    if holder.stdout.readline().strip() != "held":
         holder.kill()
-        fail("psql did not lock the table " + table)
+        fail("psql did not " + what)
     return holder
+
+
+def locked(database, table):
+    """A psql of its own that holds the table locked until it is ended, as another session's transaction does."""
+    return unfinished(database, "LOCK TABLE %s IN ACCESS EXCLUSIVE MODE" % table, "lock the table " + table)
 
 
 def server_processes(user):
@@ -432,8 +438,10 @@ def colleague_midway_move(program, units, database):
     species to each storey of the compartment 4 that it finds, in one statement at read committed. The colleague
     must not wait for the window, whose transaction is still open; the window closed with "ANO" must then tell in
     Czech that a colleague added rows under what the move takes away and that nothing was kept, so that 418-0
-    keeps the group with the colleague's species and 500-3 gets nothing; done again, the move must be kept whole,
-    the colleague's species with it. The colleague is a trigger of the test's database that starts it once, on a
+    keeps the group with the colleague's species and 500-3 gets nothing. Done again while another colleague's
+    unfinished change holds the species past the statements' time, "ANO" must tell so and the window stay with
+    the move pending; once that colleague has ended, "ANO" must keep the move whole, the first colleague's
+    species with it. The colleague is a trigger of the test's database that starts it once, on a
     connection of its own, and goes on once it has committed or waits."""
     screen = program.screen
     group = "WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4 AND DIL = 'a' AND POR = '1' AND PSK = '1'"
@@ -467,7 +475,28 @@ def colleague_midway_move(program, units, database):
         fail("the refused move left 418-0 with %s storeys and %s species of the group of 4a1 and 500-3 with %s "
              "storeys, not 1, %d and 0" % (kept + (int(species) + 1,)))
     psql(database, "DROP TRIGGER colleague ON DREV_ZALES;\nDROP FUNCTION colleague();\nDROP TABLE colleague_once;")
-    kept_and_closed(program, move(), "the move")
+    window = move()
+    # Done again while a colleague's unfinished change of other species holds the table past the statements'
+    # time: "ANO" must say so, and the window must stay with the move still pending, to be kept once the
+    # colleague has ended.
+    holder = unfinished(database, "UPDATE DREVINA SET DR_ZKR = DR_ZKR WHERE LHC_KOD = 418 AND ODD <> 4",
+                        "begin a change of the species of 418-0")
+    try:
+        kept_and_closed(program, window, "the move")
+        program.told_text("Chyba", "právě drží nedokončená změna kolegy; změny této transakce zůstaly neuložené "
+                          "a čekají.", "the move whose tables a colleague's unfinished change holds")
+        if not screen.windows(r"^Výběry 418-0 "):
+            fail("the selections closed with the move pending that a colleague's unfinished change kept from ANO")
+        if count_rows(database, "DREVINA " + group) != str(int(species) + 1):
+            fail("the move that a colleague's unfinished change kept from ANO changed the committed species")
+        holder.stdin.write("COMMIT;\n")
+        holder.stdin.close()
+        holder.wait(timeout=PATIENCE)
+    finally:
+        if holder.poll() is None:
+            holder.kill()
+            holder.wait()
+    kept_and_closed(program, window, "the move")
     screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
     left_over = count_rows(database, "DREVINA WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4")
     moved = count_rows(database, "DREVINA WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3 AND ODD = 4")
