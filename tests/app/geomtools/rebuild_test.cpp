@@ -4,6 +4,7 @@
 #include "app/geomtools/register.h"
 #include "geo/kavon/elements.h"
 #include "kernel/message_codes.h"
+#include "platform/core/paths.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/script_fixture.h"
 
@@ -18,7 +19,10 @@ struct ImportedPlan : ::testing::Test, ScriptFixture {
     {
         RegisterGeomTools();
         ImportMadeUpPlan(*data, 1);
+        // The tools' scripts include others from the program folder.
+        SetProgramFolder(ProgramPath());
     }
+    ~ImportedPlan() { SetProgramFolder({}); }
 
     TEntity& Layer(const QString& name) const { return *As<TEntity>(layers()->FindElementName(name)); }
     TEntity* layers() const { return As<TEntity>(data->FindElementName("Layers")); }
@@ -32,11 +36,15 @@ struct ImportedPlan : ::testing::Test, ScriptFixture {
         return total;
     }
 
+    /// Runs a shipped script as a menu runs it: in an interpreter of its own, so that the functions that it
+    /// includes are its own at each run.
     void RunFile(const QString& path)
     {
         QFile script(SourcePath("runtime/files/kib/" + path));
         ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << path.toStdString();
-        ScriptFixture::Run(QString::fromUtf8(script.readAll()));
+        const Owned<TCommandLine> run = New<TCommandLine>(world.Get());
+        run->SetLines(QString::fromUtf8(script.readAll()).split(u'\n'));
+        run->DoIt();
     }
 
     Owned<TEntity> Nodes(int branches) const
