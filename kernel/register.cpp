@@ -12,6 +12,7 @@
 #include "kernel/recursor.h"
 #include "kernel/sorting/sort_tools.h"
 #include "kernel/sorting/sorted_entity.h"
+#include "kernel/technology.h"
 #include "kernel/system/memory_element.h"
 #include "kernel/system/time_elements.h"
 #include "kernel/values/list_elements.h"
@@ -23,6 +24,10 @@ namespace kib {
 void RegisterKernel()
 {
     SetProtocolWriter(PostProtocolLine);
+    SetStatusWriter([](const QString& text) {
+        if (TTechnology* tool = MainTool())
+            tool->SetPropertyStringByName("Text", text);
+    });
     RegisterZarnoClasses<TZarnoClass, TZarnoClasses, TZarnoClassProperty>();
     RegisterZarnoClasses<TElement, TNameElement, TOwnerElement, TEntity, TNameEntity, TOwnerEntity,
                          TEnvelopeEntity, TQuickEntity, TZarnoMessage, TStringEntity, TYouShallNotPass>();

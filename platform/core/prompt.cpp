@@ -123,6 +123,21 @@ void WriteProtocolLine(const QString& line)
     protocolWriter ? protocolWriter(line) : EchoProtocolLine(line);
 }
 
+namespace {
+void (*statusWriter)(const QString&) = nullptr;
+}
+
+void SetStatusWriter(void (*writer)(const QString& text))
+{
+    statusWriter = writer;
+}
+
+void WriteStatusLine(const QString& text)
+{
+    if (statusWriter)
+        statusWriter(text);
+}
+
 void ReportFailure()
 {
     failureReported = true;

@@ -97,6 +97,10 @@ void EchoProtocolLine(const QString& line);
 /// that, it is only echoed.
 void WriteProtocolLine(const QString& line);
 void SetProtocolWriter(void (*writer)(const QString& line));
+/// A text for the main window's status line from the layers below the kernel, such as what a long wait waits
+/// for. Without a writer it goes nowhere.
+void WriteStatusLine(const QString& text);
+void SetStatusWriter(void (*writer)(const QString& text));
 
 /// Notes that a script error or an exception was reported: an unattended run then exits with status 1.
 void ReportFailure();

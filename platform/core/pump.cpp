@@ -198,4 +198,32 @@ void WatchInputDuringWork(QObject& watcher)
     InputWatchers().emplace_back(&watcher);
 }
 
+namespace {
+bool (*breakKey)(const QEvent&) = nullptr;
+}
+
+void SetBreakKey(bool (*isBreakKey)(const QEvent& event))
+{
+    breakKey = isBreakKey;
+}
+
+BreakOfWait::BreakOfWait()
+{
+    if (OnMainThread())
+        WatchInputDuringWork(*this);
+}
+
+bool BreakOfWait::Heard()
+{
+    PumpWithoutInput();
+    return heard_;
+}
+
+bool BreakOfWait::eventFilter(QObject* /*receiver*/, QEvent* event)
+{
+    if (breakKey && breakKey(*event))
+        heard_ = true;
+    return false;
+}
+
 } // namespace kib

@@ -1,6 +1,8 @@
 #pragma once
 
-class QObject;
+#include <QObject>
+
+class QEvent;
 
 /// Lets pending events run in the middle of a long operation. Kernel messages are among them: their queue
 /// is served by a posted event. Off the main thread, and without an application object, these do nothing.
@@ -31,5 +33,22 @@ void TakeInputDuringWork(QObject& window);
 /// with the receiver and the event, and what it answers does not matter): so Esc can break work that lets
 /// no other input through.
 void WatchInputDuringWork(QObject& watcher);
+
+/// Tells the user's break key among the events of the windows: Esc. Given by the layer that has windows;
+/// without it no key breaks a wait.
+void SetBreakKey(bool (*isBreakKey)(const QEvent& event));
+
+/// Hears the user's break (SetBreakKey) of a wait that lets no other input through, on the main thread, while it
+/// lives. Heard repaints the windows first (PumpWithoutInput).
+class BreakOfWait : public QObject {
+public:
+    BreakOfWait();
+    /// Whether the user has broken the wait off by now.
+    bool Heard();
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    bool heard_ = false;
+};
 
 } // namespace kib

@@ -2,6 +2,7 @@
 
 #include "platform/core/date_time.h"
 #include "platform/core/paths.h"
+#include "platform/core/pump.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/login_form.h"
 #include "platform/widgets/modal.h"
@@ -11,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -208,6 +210,9 @@ QStringList RunFileDialog(const FileRequest& request, QFileDialog::FileMode mode
 WindowPrompt::WindowPrompt()
     : previous_(InstallPrompt(this)), previousLogin_(InstallLoginPrompt(AskLoginInForm))
 {
+    SetBreakKey([](const QEvent& event) {
+        return event.type() == QEvent::KeyPress && static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+    });
 }
 
 WindowPrompt::~WindowPrompt()

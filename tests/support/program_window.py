@@ -1160,7 +1160,8 @@ class SampleProgram:
         not whether to save, and ends at Ano; with `before`, as `project_files` gave them, the project's files are
         as they were."""
         self.screen.ask_to_close(self.window)
-        asked = self.question()
+        # Some programs of the tests ask questions of their own by that name.
+        asked = SampleProgram.question(self)
         text = said(self.screen.box_text(asked))
         if "uložit" in text:
             fail("the close after %s asks %r" % (what, text))

@@ -629,11 +629,16 @@ QStringList TidyAfterEndedRuns(const QString& folder, bool told)
                                             failed);
             }
         }
-        if (const QStringList kept = EntriesOf(replaced);
-            !kept.isEmpty())
+        if (const QStringList kept = EntriesOf(replaced); !kept.isEmpty() && told)
             throw Error("Ve složce " + replaced + " zůstaly tabulky, které se při minulém ukládání nepodařilo vrátit "
                         "na místo (" + kept.join(", ") + "). Vraťte je do složky " + folder +
                         " a složku smažte; výsledky nebyly uloženy.");
+        // Its run may still be moving its tables, as well as one that ended amid its moves.
+        else if (!kept.isEmpty())
+            throw Error("Ve složce " + replaced + " jsou tabulky (" + kept.join(", ") +
+                        "), které do ní odložilo jiné spuštění výpočtů. Tento disk neumí říci, zda to ukládání ještě "
+                        "běží, proto výsledky nebyly uloženy. Neukládá-li do složky " + folder +
+                        " výsledky žádný jiný program, vraťte tabulky do složky " + folder + " a složku smažte.");
         if (told)
             ClearAway(replaced);
         else

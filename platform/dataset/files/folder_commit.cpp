@@ -28,13 +28,23 @@ QString Aside(const QString& path)
     return path + ".commit";
 }
 
+/// What a wait for the folder's journal, ended by the user, tells: nothing was written.
+QString BrokenWait(const QString& folder)
+{
+    return "Čekání na složku " + folder + " bylo přerušeno, nic v ní nebylo změněno.";
+}
+
 /// One program at a time may use the journal of a folder.
 class JournalLock {
 public:
     explicit JournalLock(const QString& folder) : lock_(JournalOf(folder) + ".lock")
     {
-        if (!TakeLock(lock_, kPatienceMs))
-            throw FileError("Do složky " + folder + " nelze zapisovat.");
+        bool broken = false;
+        if (TakeLock(lock_, kPatienceMs, "složku " + folder, &broken))
+            return;
+        if (broken)
+            throw FileError(BrokenWait(folder));
+        throw FileError("Do složky " + folder + " nelze zapisovat.");
     }
 
 private:
@@ -153,8 +163,12 @@ std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
     FinishInterruptedCommit(folder);
     const QString path = JournalOf(folder) + ".lock";
     auto lock = std::make_shared<QLockFile>(path);
-    if (!TakeLock(*lock, waitMs))
-        throw FileError("Složku " + folder + " právě zapisuje " + LockHolder(*lock) + ".");
+    bool broken = false;
+    if (TakeLock(*lock, waitMs, "složku " + folder, &broken))
+        return lock;
+    if (broken)
+        throw FileError(BrokenWait(folder));
+    throw FileError("Složku " + folder + " právě zapisuje " + LockHolder(*lock) + ".");
     return lock;
 }
 

@@ -1,11 +1,13 @@
 #include "platform/dataset/files/lock_file.h"
 
 #include "platform/core/prompt.h"
+#include "platform/core/pump.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QThread>
 
@@ -20,6 +22,8 @@ constexpr unsigned long kLookAgainMs = 50;
 /// ended there, however much longer a holder here would be waited for. A live program lets go of a lock
 /// within moments; one that died there never does, and the planner would wait the whole patience to be asked.
 constexpr qint64 kElsewhereMs = 5000;
+/// A holder lets go of a lock within this as a rule: a longer wait is said.
+constexpr qint64 kSilentMs = 2000;
 
 /// Whether the lock file exists and names no owner.
 bool IsOwnerless(QLockFile& lock)
@@ -91,7 +95,7 @@ QString LockHolder(QLockFile& lock)
         .arg(pid);
 }
 
-bool TakeLock(QLockFile& lock, int waitMs)
+bool TakeLock(QLockFile& lock, int waitMs, const QString& what, bool* broken)
 {
     lock.setStaleLockTime(0);
     // The next program after a kill comes within moments: it waits out the lock that names no owner, which a
@@ -106,6 +110,14 @@ bool TakeLock(QLockFile& lock, int waitMs)
     // the ownerless lock.
     QString elsewhere;
     QElapsedTimer heldElsewhere;
+    // A colleague's program stuck on a share may hold the lock for the whole wait: the windows are repainted,
+    // the planner is told what the program waits for, and Esc ends the wait.
+    BreakOfWait breakOfWait;
+    bool told = false;
+    const auto untold = qScopeGuard([&] {
+        if (told)
+            WriteStatusLine({});
+    });
     for (;;) {
         if (lock.tryLock(0))
             return true;
@@ -124,6 +136,17 @@ bool TakeLock(QLockFile& lock, int waitMs)
         const bool longElsewhere = !elsewhere.isEmpty() && heldElsewhere.elapsed() >= kElsewhereMs;
         if (!ownerless.isValid() && (waited.elapsed() >= waitMs || longElsewhere))
             return HeldByOneThatEndedElsewhere(lock) && lock.removeStaleLockFile() && lock.tryLock();
+        if (!what.isEmpty() && !ownerless.isValid() && waited.elapsed() >= kSilentMs) {
+            const QString waiting = "Čekám, až " + LockHolder(lock) + " uvolní " + what + ".";
+            if (!std::exchange(told, true))
+                WriteProtocolLine(waiting + " Čekání lze přerušit klávesou Esc.");
+            WriteStatusLine(waiting + " (Esc čekání přeruší)");
+        }
+        if (breakOfWait.Heard()) {
+            if (broken)
+                *broken = true;
+            return false;
+        }
         QThread::msleep(kLookAgainMs);
     }
 }

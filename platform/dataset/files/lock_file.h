@@ -12,7 +12,10 @@ namespace kib {
 /// once. The file's time is not asked: it is another computer's clock, or the shared folder's. A lock that
 /// another computer's program holds once the wait is over, or that one holder there has kept for five seconds
 /// of a longer wait, is taken over only if the user says that program has ended there.
-bool TakeLock(QLockFile& lock, int waitMs = 0);
+/// While it waits the windows are repainted. A wait for a live holder that lasts more than a moment says in the
+/// status line and the protocol what it waits for (`what`, such as "složku C:\\LHP") and who holds it, and Esc
+/// ends it: it answers false then, with `broken` set where given.
+bool TakeLock(QLockFile& lock, int waitMs = 0, const QString& what = {}, bool* broken = nullptr);
 
 /// Who holds the lock, as its file names it: "program KIB na počítači PC-12 (proces 4711)", "tento program"
 /// where this very program holds it (another reading of the same plan), or "jiný program" where the file

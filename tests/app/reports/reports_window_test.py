@@ -553,7 +553,8 @@ def disk_without_locks(screen, folder, environment, rows, results):
     """The statistics run twice by a program to which the disk of the plan keeps no locks, with folders that other
     runs put aside in the folder of results: one where a run writes its new tables, one that a run has just made for
     the old tables that it is about to move. The program cannot tell whether those runs still go: both folders must
-    stay as they are and be told in the first run only, and the runs' own folders must go."""
+    stay as they are and be told in the first run only, and the runs' own folders must go. Once the folder for old
+    tables holds one, a third run must save nothing and say that the disk cannot tell whether that run still goes."""
     built = tempfile.mkdtemp(prefix="kib-without-locks-")
     library = os.path.join(built, "without_locks.so")
     with open(os.path.join(built, "without_locks.c"), "w") as source:
@@ -580,6 +581,16 @@ def disk_without_locks(screen, folder, environment, rows, results):
                    % (run, aside))
             expect(fingerprints(os.path.join(results, writing)) == written,
                    "the %s run on a disk without locks changed the tables of another run" % run)
+        # The run that put old tables aside may be moving them now: nothing is saved, and the disk is told.
+        shutil.copy(os.path.join(results, "OddOrgUr.dbf"), os.path.join(results, moving))
+        kept, before = fingerprints(os.path.join(results, moving)), fingerprints(results)
+        told = program.statistics(rows, workbooks=False)
+        refused = [text for text in failures(told) if "Tento disk neumí říci, zda to ukládání ještě běží" in text]
+        expect(len(refused) == 1 and moving in refused[0] and "OddOrgUr.dbf" in refused[0] and
+               "minulém ukládání" not in refused[0],
+               "a run on a disk without locks beside old tables that another run put aside tells %s" % told)
+        expect(fingerprints(os.path.join(results, moving)) == kept and fingerprints(results) == before,
+               "a run refused beside old tables that another run put aside changed the tables")
     finally:
         program.end()
         for name in (writing, moving):

@@ -747,6 +747,36 @@ TEST_F(Statistics, OnADiskWithoutLocksFoldersOfOtherRunsStayAndAreToldOnce)
     }
 }
 
+// A folder of old tables that another run put aside on such a disk may be that of a run that is moving its tables
+// now: the run saves nothing, keeps the folder as it is, and says that the disk cannot tell, not that a save before
+// failed.
+TEST_F(Statistics, OnADiskWithoutLocksOldTablesOfAnotherRunAreToldAsPerhapsInUse)
+{
+    const EmptyPlan plan{PlanForm::Sqlite};
+    FillStatisticsPlan(plan.Folder(), kPlan);
+    const QString folder = plan.Folder() + "/vypocty/";
+    RunStatistics(*UnitOn(plan.Folder()), "Pror");
+    const QByteArray pruning = ReadBytes(folder + "Pror.dbf");
+    const QString moving = folder + ".nahrazovane.~kib-Cd34Ef";
+    ASSERT_TRUE(QDir().mkpath(moving));
+    ASSERT_TRUE(QFile::copy(folder + "Pror.dbf", moving + "/Pror.dbf"));
+
+    const DiskWithoutLocks disk(ENOLCK);
+    QString failure;
+    try {
+        RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
+    } catch (const Error& error) {
+        failure = error.Text();
+    }
+    EXPECT_TRUE(failure.contains("Ve složce " + moving + " jsou tabulky (Pror.dbf), které do ní odložilo jiné "
+                                 "spuštění výpočtů. Tento disk neumí říci, zda to ukládání ještě běží, proto "
+                                 "výsledky nebyly uloženy."))
+        << qPrintable(failure);
+    EXPECT_EQ(ReadBytes(moving + "/Pror.dbf"), pruning);
+    EXPECT_EQ(ReadBytes(folder + "Pror.dbf"), pruning);
+    EXPECT_FALSE(QFile::exists(folder + "UkTV.dbf"));
+}
+
 /// Lets every user into the folder and write each file in it, as a team folder does.
 void OpenToAll(const QString& folder)
 {

@@ -27,7 +27,9 @@ Then the tables have locks that a program on another computer left when it died:
 asks whether that program ended, and a save answered Ano takes the locks over and is done; so too where that
 computer bears this one's name and the locks name its own id.
 The lock of the plan folder's commits that such a program left is asked about within seconds, not after the
-half minute that a save waits for a holder on this computer. The Paradox lock files of computers whose clocks run
+half minute that a save waits for a holder on this computer; a wait for a live holder here says after a moment which
+folder it waits for and who holds it, and saves once the lock is let go; in a window Esc ends the wait, the save told
+as broken off and nothing saved. The Paradox lock files of computers whose clocks run
 three days behind and ahead stay at an opening, and go at one a day later by this computer's clock.
 
 Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]"""
@@ -46,8 +48,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (PATIENCE, command_line, copy_program, fail, make_sample,  # noqa: E402
-                            without_root_rights)
+from program_window import (BOXES, PATIENCE, Screen, command_line, copy_program, fail, make_sample,  # noqa: E402
+                            window_environment, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, _ = command_line()
 REFUSED = "je v plánu mezitím uloženo jinak, než bylo načteno"
@@ -576,6 +578,77 @@ def commit_lock_of_a_dead_computer(folder, form):
         os.remove(lock)
 
 
+def commit_lock_of_a_live_program(folder, form):
+    """The lock of the plan folder's commits held by a live program of this computer for longer than a commit takes,
+    as a colleague's program stuck on a share holds it: the save must say, after a moment, which folder it waits for
+    and who holds it, and save once the lock is let go. The test's own process is that program."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    stood = stored_value(program, environment, plan)
+    value = "48" if stood != "48" else "49"
+    lock = os.path.join(plan, "commit.journal.lock")
+    holder = os.path.basename(os.readlink("/proc/self/exe"))
+    with open(lock, "w") as held:
+        held.write(f"{os.getpid()}\n{holder}\n{socket.gethostname()}\n")
+    try:
+        saver = Program(program, environment, "live-commit", OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' +
+                        SAVE + END)
+        saver.wait_for(r"^read ")
+        waiting = f"Čekám, až program {holder} na počítači {socket.gethostname()} (proces {os.getpid()}) uvolní " \
+                  f"složku "
+        saver.wait_for(re.escape(waiting) + r".*Esc")
+    finally:
+        os.remove(lock)
+    answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
+    if answer != "saved":
+        fail(f"{form}: a save that waited for the commit lock of a live program was not done once it was let go "
+             f"({answer}):\n{said}")
+    if (now := stored_value(program, environment, plan)) != value:
+        fail(f"{form}: after the wait for the commit lock of a live program the stand holds {now}, not {value}")
+
+
+def commit_lock_broken_off_in_the_window(folder, form):
+    """The same wait in a window of a real X server: Esc in the program's window ends it, the save is told as broken
+    off, in a box, well before the half minute of the wait, and the stand keeps what it held."""
+    program = os.path.join(folder, form)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    stood = stored_value(program, unattended(folder), plan)
+    lock = os.path.join(plan, "commit.journal.lock")
+    with open(lock, "w") as held:
+        held.write(f"{os.getpid()}\n{os.path.basename(os.readlink('/proc/self/exe'))}\n{socket.gethostname()}\n")
+    screen = Screen(folder, 1024, 768)
+    process = None
+    try:
+        script = os.path.join(program, "kib", "broken-commit.ryn")
+        with open(script, "w", encoding="utf-8") as file:
+            file.write(OPEN.format(plan=plan).replace("InformUser({'read ' + value})\n", "") +
+                       'stand.MAJ_KOD = "62"\nsaved:BOOLEAN = unit.UlozZnovuOddeleni(compartment)\n')
+        process = subprocess.Popen([os.path.join(program, "KIB"), script, os.path.join(program, "run.INI")],
+                                   env=window_environment(screen, PROGRAM_FOLDER, folder),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        main = screen.wait_for_window(r"^KIB verze ", "of the program")
+        # Past the moment that a commit takes, the program waits for the lock.
+        time.sleep(4)
+        began = time.monotonic()
+        screen.press(main, "Escape")
+        box = screen.wait_for_window(BOXES, "telling the save broken off at Esc")
+        text = screen.box_text(box)
+        if "Čekání na složku " + plan not in text or "bylo přerušeno, nic v ní nebylo změněno." not in text:
+            fail(f"{form}: the save whose wait for the commit lock was broken off at Esc tells:\n{text}")
+        if time.monotonic() - began > 10:
+            fail(f"{form}: the save's wait for the commit lock ended {time.monotonic() - began:.0f} s after Esc")
+        screen.confirm(box)
+    finally:
+        os.remove(lock)
+        if process:
+            process.kill()
+            process.wait()
+        screen.close()
+    if (now := stored_value(program, unattended(folder), plan)) != stood:
+        fail(f"{form}: after the save broken off at Esc the stand holds {now}, not {stood}")
+
+
 def paradox_locks_of_other_clocks(folder, form):
     """The Paradox lock files that another program keeps beside the plan and its decrees, one written by a computer
     whose clock runs three days behind, which looks old and may be live, and one by a computer whose clock runs
@@ -647,6 +720,8 @@ def main():
         # A computer that bears this one's name, as copies of one installation do, named apart by its own id.
         locks_of_a_dead_computer(folder, "paradox", socket.gethostname(), "f" * 32)
         commit_lock_of_a_dead_computer(folder, "paradox")
+        commit_lock_of_a_live_program(folder, "paradox")
+        commit_lock_broken_off_in_the_window(folder, "paradox")
         paradox_locks_of_other_clocks(folder, "paradox")
         block_beside_another_save(folder, "sqlite")
     finally:

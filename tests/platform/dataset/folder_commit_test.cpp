@@ -1,10 +1,13 @@
 #include "platform/core/error.h"
+#include "platform/core/prompt.h"
+#include "platform/core/pump.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/files/folder_commit.h"
 #include "table_fixtures.h"
 #include "tests/support/test_support.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLockFile>
 
@@ -238,6 +241,100 @@ TEST(FolderCommit, ACommitAsksSoonAboutAJournalLockOfAnotherComputer)
     letting.join();
     EXPECT_EQ(prompt.Texts().size(), 0);
     EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "newer");
+}
+
+/// What a wait told in the protocol and the status line, while it lives; the break that the windows would give
+/// by Esc stands in an event that work lets through to no window.
+class ToldWait {
+public:
+    ToldWait()
+    {
+        Told().clear();
+        SetProtocolWriter([](const QString& line) { Told().append("protokol: " + line); });
+        SetStatusWriter([](const QString& text) { Told().append("stav: " + text); });
+        SetBreakKey([](const QEvent& event) { return event.type() == QEvent::Close; });
+    }
+    ~ToldWait()
+    {
+        SetProtocolWriter(nullptr);
+        SetStatusWriter(nullptr);
+        SetBreakKey(nullptr);
+    }
+    static QStringList& Told()
+    {
+        static QStringList told;
+        return told;
+    }
+    /// The user's break, heard once the wait lets the windows' events run.
+    void Break() { QCoreApplication::postEvent(&receiver_, new QEvent(QEvent::Close)); }
+
+private:
+    QObject receiver_;
+};
+
+/// A colleague's program may hold the journal's lock for the whole wait, stuck on a share: after a moment the
+/// planner is told which folder the program waits for and who holds it, and the status line is cleared after.
+TEST(FolderCommit, ALongWaitForTheJournalLockTellsTheFolderAndItsHolder)
+{
+    const TempFolder folder;
+    QLockFile holder(folder.Path("commit.journal.lock"));
+    ASSERT_TRUE(holder.tryLock());
+    const ToldWait wait;
+
+    EXPECT_THROW(HoldCommits(folder.Path(), 2600), FileError);
+    const QStringList told = ToldWait::Told();
+    const QString waiting = "Čekám, až tento program uvolní složku " + folder.Path() + ".";
+    EXPECT_EQ(told.filter("protokol:"),
+              QStringList("protokol: " + waiting + " Čekání lze přerušit klávesou Esc."));
+    ASSERT_FALSE(told.filter("stav:").isEmpty());
+    EXPECT_EQ(told.filter("stav:").first(), "stav: " + waiting + " (Esc čekání přeruší)");
+    EXPECT_EQ(told.last(), "stav: ");
+}
+
+/// A wait of a moment is not told: a commit lets go within it.
+TEST(FolderCommit, AShortWaitForTheJournalLockIsSilent)
+{
+    const TempFolder folder;
+    QLockFile holder(folder.Path("commit.journal.lock"));
+    ASSERT_TRUE(holder.tryLock());
+    const ToldWait wait;
+
+    EXPECT_THROW(HoldCommits(folder.Path(), 1000), FileError);
+    EXPECT_EQ(ToldWait::Told(), QStringList());
+}
+
+/// Esc ends the wait of a commit and of a reading that holds commits back, with nothing in the folder changed, and
+/// says that the wait was broken off rather than that the folder cannot be written.
+TEST(FolderCommit, TheUsersBreakEndsAWaitForTheJournalLockWithNothingChanged)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    folder.Write("B.DB", "old");
+    QLockFile holder(folder.Path("commit.journal.lock"));
+    ASSERT_TRUE(holder.tryLock());
+    ToldWait wait;
+    const QString broken = "Čekání na složku " + folder.Path() + " bylo přerušeno, nic v ní nebylo změněno.";
+
+    wait.Break();
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        ReplaceTogether(folder.Path(), {{"A.DB", "new"}, {"B.DB", "new"}});
+        ADD_FAILURE() << "the commit took a lock that a live program held";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Text(), broken);
+    }
+    EXPECT_LT(waited.elapsed(), 5000) << "the break did not end the wait";
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "old");
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "B.DB", "commit.journal.lock"}));
+
+    wait.Break();
+    try {
+        (void)HoldCommits(folder.Path(), 30'000);
+        ADD_FAILURE() << "the reading held commits back that a live program makes";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Text(), broken);
+    }
 }
 
 } // namespace
