@@ -349,9 +349,12 @@ void CentralConnection::EndTransaction(bool commit)
         const SQLRETURN result =
             SQLEndTran(SQL_HANDLE_DBC, session_->connection, commit ? SQL_COMMIT : SQL_ROLLBACK);
         // A commit that was sent may still be made once the server goes on.
-        if (!SQL_SUCCEEDED(result) && session_->watch->Fired())
-            throw CentralDatabaseTimeout(session_->connection.LastError() + TimeOutText(seconds) +
-                                         (commit ? "\nNelze zjistit, zda server změny uložil." : ""));
+        if (!SQL_SUCCEEDED(result) && session_->watch->Fired()) {
+            const QString told = session_->connection.LastError() + TimeOutText(seconds);
+            if (commit)
+                throw CentralCommitUnanswered(told + "\nNelze zjistit, zda server změny uložil.");
+            throw CentralDatabaseTimeout(told);
+        }
         session_->connection.Check(result, commit);
     } catch (const CentralDatabaseError& failure) {
         EndIfLost(failure);

@@ -33,6 +33,13 @@ public:
     using CentralWorkLost::CentralWorkLost;
 };
 
+/// A commit that the server did not answer within `DatabaseQuerySeconds`: it was sent, and the server may still
+/// make it once it goes on, so nobody can tell whether the changes were kept.
+class CentralCommitUnanswered : public CentralDatabaseTimeout {
+public:
+    using CentralDatabaseTimeout::CentralDatabaseTimeout;
+};
+
 /// A statement inside CentralConnection::InSavepoint that the server did not answer within
 /// `DatabaseQuerySeconds`: the transaction is back where it stood at the savepoint, and what it did before
 /// is still pending.

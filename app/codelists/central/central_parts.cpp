@@ -1,5 +1,7 @@
 #include "app/codelists/central/central_parts.h"
 
+#include "kernel/global_settings.h"
+
 namespace kib {
 namespace {
 
@@ -241,7 +243,8 @@ void DeletePart(CentralConnection& database, const QStringList& tables, const Pa
     }
 }
 
-void CommitRemovals(CentralConnection& database, const RemovedParts& removed)
+void CommitRemovals(CentralConnection& database, const RemovedParts& removed,
+                    const std::function<void(const QString&)>& waiting)
 {
     // SQLite's writers take the whole database in turn: nobody has written since the transaction's first
     // change. Only the tables taken from are held: a colleague who waits for rows that the transaction added
@@ -250,7 +253,19 @@ void CommitRemovals(CentralConnection& database, const RemovedParts& removed)
         // Inside a savepoint, so that a hold that a colleague's unfinished change keeps from it costs the
         // transaction nothing.
         try {
-            database.InSavepoint("kib_hold", [&] { HoldUnitTables(database, removed.Tables()); });
+            // A hold that has to wait, as for a colleague's unfinished change, may take up to the statement's
+            // whole time: that is told before it waits.
+            try {
+                database.InSavepoint("kib_hold", [&] { HoldUnitTables(database, removed.Tables(), false); });
+            } catch (const CentralWorkLost&) {
+                throw;
+            } catch (const CentralDatabaseError&) {
+                if (waiting)
+                    waiting("Tabulky LHC (" + removed.Tables().join(", ") + ") právě drží změna kolegy; čekám "
+                            "nejvýše " + QString::number(std::max(DatabaseQuerySeconds, 1)) +
+                            " s, až ji ukončí.");
+                database.InSavepoint("kib_hold", [&] { HoldUnitTables(database, removed.Tables()); });
+            }
         } catch (const CentralWaitGivenUp& wait) {
             throw CentralHoldNotGot("Tabulky LHC (" + removed.Tables().join(", ") +
                                     ") právě drží nedokončená změna kolegy; změny této transakce zůstaly "

@@ -126,7 +126,9 @@ public:
 /// it finds some, or the server refuses the transaction meanwhile, nothing is committed: the transaction is
 /// rolled back and CentralCommitRefused thrown. The hold is taken in a savepoint: one that meets a colleague
 /// in a deadlock throws CentralConflict, one not got within `DatabaseQuerySeconds` CentralHoldNotGot, and in
-/// both the changes stay pending, to be committed by a later call.
-void CommitRemovals(CentralConnection& database, const RemovedParts& removed);
+/// both the changes stay pending, to be committed by a later call. Where someone holds one of the tables at
+/// once, `waiting` is told so with the text to show before the hold waits for them.
+void CommitRemovals(CentralConnection& database, const RemovedParts& removed,
+                    const std::function<void(const QString&)>& waiting = {});
 
 } // namespace kib

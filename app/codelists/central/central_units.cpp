@@ -114,7 +114,7 @@ QString Spelled(QString sql, const QStringList& values)
     return sql;
 }
 
-void HoldUnitTables(CentralConnection& database, const QStringList& only)
+void HoldUnitTables(CentralConnection& database, const QStringList& only, bool wait)
 {
     // SQLite has no table locks: its writers take the whole database in turn.
     if (database.ServerKind() == "SQLite")
@@ -124,7 +124,7 @@ void HoldUnitTables(CentralConnection& database, const QStringList& only)
         if (only.isEmpty() || only.contains(table, Qt::CaseInsensitive))
             tables << table;
     if (!tables.isEmpty())
-        database.Query("LOCK TABLE " + tables.join(", ") + " IN SHARE ROW EXCLUSIVE MODE");
+        database.Query("LOCK TABLE " + tables.join(", ") + " IN SHARE ROW EXCLUSIVE MODE" + (wait ? "" : " NOWAIT"));
 }
 
 namespace {

@@ -61,8 +61,9 @@ CopyCount CopyQuery(const QString& table, CentralConnection& source, const QStri
 /// such commands never hold one table each. As a command's first statement, PostgreSQL takes its picture of
 /// the database once a colleague who wrote before has committed; a server whose picture dates from the
 /// transaction's start (an Oracle's) refuses the command for a row that such a colleague changed (ORA-08177).
-/// A database without table locks (SQLite's) is left as it is.
-void HoldUnitTables(CentralConnection& database, const QStringList& only = {});
+/// A database without table locks (SQLite's) is left as it is. Without `wait` a table that someone holds
+/// refuses the hold at once (NOWAIT), which a savepoint can take back.
+void HoldUnitTables(CentralConnection& database, const QStringList& only = {}, bool wait = true);
 
 /// The LHC rows of that unit.
 int CountUnits(CentralConnection& database, const QString& code, const QString& variant);

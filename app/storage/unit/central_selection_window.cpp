@@ -2,11 +2,15 @@
 
 #include "app/forest/base/environment.h"
 #include "app/storage/unit/central_dialogs.h"
+#include "kernel/reflection/publisher.h"
+#include "kernel/technology.h"
+#include "kernel/world.h"
 #include "platform/core/error.h"
 #include "platform/core/prompt.h"
 #include "platform/widgets/modal.h"
 #include "platform/widgets/question_form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,6 +34,18 @@ QSet<QString>& HeldNames()
 }
 
 const QString kNothingSelected = "Nic není vybráno.";
+
+/// Stands for the selection windows among the main tool's tools, which are asked before the program ends, so
+/// that changes that wait for "ANO" are neither lost nor kept unasked.
+class TCentralSelections : public TTool {
+    KIB_CLASS(TCentralSelections, TTool)
+
+public:
+    bool IsPossibleToQuit() override { return TFDtbVyb::ConfirmQuit(); }
+    QStringList UnsavedWork() override { return TFDtbVyb::PendingWork(); }
+};
+
+KIB_PUBLISH(TCentralSelections, "UDtbVyb") {}
 
 /// The status after a copy of what: done, or which rows did not go in as chosen, which the log names.
 QString CopyStatus(const QString& what, const CopyCount& count)
@@ -164,11 +180,15 @@ bool TFDtbVyb::lzePripojit()
 
 CentralConnection& TFDtbVyb::Database()
 {
-    if (!check_)
-        return LHP_DATABASE;
-    if (!FDtbVybPuvodni)
+    TFDtbVyb* owner = Owner();
+    if (!owner)
         throw CentralDatabaseError("Databáze není připojena.");
-    return FDtbVybPuvodni->LHP_DATABASE;
+    // A connection lost with its transaction logs in again for the next work, as it did when the window opened.
+    if (owner->named_ && !owner->LHP_DATABASE.IsConnected()) {
+        owner->LHP_DATABASE.Connect(owner->login_);
+        owner->LHP_DATABASE.Serializable(true);
+    }
+    return owner->LHP_DATABASE;
 }
 
 void TFDtbVyb::Status(const QString& text)
@@ -221,8 +241,19 @@ void TFDtbVyb::Guarded(const std::function<void()>& work)
     try {
         work();
     } catch (const CentralWorkLost& error) {
-        // The server has rolled the transaction back: nothing of it is pending any more.
+        // The server has rolled the transaction back: nothing of it is pending any more, and nothing is left
+        // for "ANO" to keep.
         Settled();
+        TFDtbVyb* owner = Owner();
+        if (owner && (!owner->LLHC_KODcopy->text().isEmpty() || !owner->LMazano->isHidden())) {
+            // The check window goes with the destination, but not under its own handler.
+            if (owner != this) {
+                owner->FDtbVyb1 = nullptr;
+                deleteLater();
+            }
+            owner->ClearDestination();
+            owner->Status("Změny z poslední transakce nebyly uloženy.");
+        }
         ShowError(error.Text());
     } catch (const Error& error) {
         ShowError(error.Text());
@@ -241,6 +272,8 @@ void TFDtbVyb::FormShow()
     ClearDestination();
     HeldNames().insert(ConnectionName());
     named_ = true;
+    if (TTechnology* tool = MainTool())
+        tool->GetTools()->NamedPart<TCentralSelections>("Výběry");
     LHP_DATABASE.Connect(login_);
     // Nothing is pending yet, so the level can be set; the connection keeps it for every later transaction.
     // Serializable, so that two planners who each delete or copy on what they read before the other's commit
@@ -630,44 +663,132 @@ void TFDtbVyb::Smaz(bool vcetneBZLaJP)
     }
 }
 
+bool TFDtbVyb::Pending() const
+{
+    return LHP_DATABASE.IsConnected() && (!LLHC_KODcopy->text().isEmpty() || !LMazano->isHidden());
+}
+
+void TFDtbVyb::Keep()
+{
+    ShowMessage("Bude provedeno definitvní zapsání změn z poslední transakce. Pokud tomu chces zabránit, "
+                "musíš ihned násilně přerusit aplikaci.");
+    try {
+        CommitRemovals(LHP_DATABASE, removed_, [this](const QString& waiting) { Status(waiting); });
+    } catch (const CentralHoldNotGot&) {
+        // Nothing was lost: the changes wait for the next "ANO".
+        Status("Změny z poslední transakce zatím nebyly uloženy a čekají.");
+        throw;
+    } catch (const CentralCommitUnanswered&) {
+        // The server may still make the commit once it goes on: the window tells no outcome, and its list shows
+        // the database as it stands, on a connection of its own.
+        Settled();
+        ClearDestination();
+        obnov();
+        Status("Nelze zjistit, zda server změny z poslední transakce uložil; seznam ukazuje databázi, jak nyní "
+               "je.");
+        throw;
+    } catch (const CentralConnectionLost& lost) {
+        // The server has rolled the transaction back with the connection. The window logs in again at its
+        // next look at the database.
+        Settled();
+        ClearDestination();
+        Status("Změny z poslední transakce nebyly uloženy.");
+        throw CentralConnectionLost(lost.Text() + "\nZměny z poslední transakce nebyly uloženy.");
+    } catch (const CentralWorkLost&) {
+        // Nothing of the transaction is kept: the window shows the database as it now stands.
+        Settled();
+        ClearDestination();
+        obnov();
+        Status("Změny z poslední transakce nebyly uloženy.");
+        throw;
+    }
+    Settled();
+    Status("provedeno definitvní zapsání změn z poslední transakce.");
+}
+
+void TFDtbVyb::TakeBack()
+{
+    LHP_DATABASE.Rollback();
+    Settled();
+    obnov();
+    Status("Změny z poslední transakce byly opět smazány.");
+}
+
+void TFDtbVyb::Ended()
+{
+    ClearDestination();
+    RichEdit1->clear();
+}
+
 void TFDtbVyb::ZaridUkonceniTransAkce()
 {
     if (!LHP_DATABASE.IsConnected())
         return;
-    if (!LLHC_KODcopy->text().isEmpty() || !LMazano->isHidden()) {
+    if (Pending()) {
         TFUkonTrans dialog(this);
         RunModal(dialog);
-        if (dialog.vybrano) {
-            ShowMessage("Bude provedeno definitvní zapsání změn z poslední transakce. Pokud tomu chces zabránit, "
-                        "musíš ihned násilně přerusit aplikaci.");
-            try {
-                CommitRemovals(LHP_DATABASE, removed_);
-            } catch (const CentralHoldNotGot&) {
-                // Nothing was lost: the changes wait for the next "ANO".
-                Status("Změny z poslední transakce zatím nebyly uloženy a čekají.");
-                throw;
-            } catch (const CentralWorkLost&) {
-                // Nothing of the transaction is kept: the window shows the database as it now stands.
-                Settled();
-                ClearDestination();
-                obnov();
-                Status("Změny z poslední transakce nebyly uloženy.");
-                throw;
-            }
-            Settled();
-            Status("provedeno definitvní zapsání změn z poslední transakce.");
-        } else {
-            LHP_DATABASE.Rollback();
-            Settled();
-            obnov();
-            Status("Změny z poslední transakce byly opět smazány.");
-        }
+        if (dialog.vybrano)
+            Keep();
+        else
+            TakeBack();
     } else {
         LHP_DATABASE.Commit();
         Settled();
     }
-    ClearDestination();
-    RichEdit1->clear();
+    Ended();
+}
+
+namespace {
+
+/// The selection windows open on their units; a check window works in its opener's transaction.
+std::vector<TFDtbVyb*> SelectionWindows()
+{
+    std::vector<TFDtbVyb*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = dynamic_cast<TFDtbVyb*>(widget))
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+} // namespace
+
+bool TFDtbVyb::ConfirmQuit()
+{
+    for (TFDtbVyb* window : SelectionWindows()) {
+        if (window->check_ || !window->Pending())
+            continue;
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+        const Answer answer = Ask(window->windowTitle() + ": změny z poslední transakce nejsou definitivně "
+                                  "zapsány.\nProvést definitivně změny?\n(Ne - žádná ze změn nebude provedena)",
+                                  {Answer::Yes, Answer::No, Answer::Cancel}, Answer::Cancel);
+        if (answer == Answer::Cancel)
+            return false;
+        bool ended = false;
+        window->Guarded([&] {
+            if (answer == Answer::Yes)
+                window->Keep();
+            else
+                window->TakeBack();
+            window->Ended();
+            ended = true;
+        });
+        if (!ended)
+            return false;
+    }
+    return true;
+}
+
+QStringList TFDtbVyb::PendingWork()
+{
+    QStringList work;
+    for (TFDtbVyb* window : SelectionWindows()) {
+        if (!window->check_ && window->Pending())
+            work << "změny transakce okna " + window->windowTitle();
+    }
+    return work;
 }
 
 void TFDtbVyb::ButTransClick()

@@ -55,6 +55,16 @@ public:
     void ZaridUkonceniTransAkce();
     void obnov();
 
+    /// Whether copies or deletions of the open transaction wait for the planner's "ANO" or "NE".
+    bool Pending() const;
+    /// Before the program ends: asks of each selection window whose changes are pending whether to keep them
+    /// ("ANO", as "Ukonči transakci" keeps them), take them back or stay, and does it. False when the planner
+    /// stays, or when a change could not be kept: the program then goes on, and the window tells why.
+    static bool ConfirmQuit();
+    /// What an end of the program without questions would lose: "změny transakce okna Výběry 417-0 Březina"
+    /// for each window whose changes are pending.
+    static QStringList PendingWork();
+
     /// The selection buttons.
     void ButODDClick();
     void ButPORClick();
@@ -136,6 +146,12 @@ private:
     RemovedParts& Removed();
     /// The transaction has ended: nothing of it is pending.
     void Settled();
+    /// "ANO": makes the open transaction's changes permanent, or throws what kept them from it.
+    void Keep();
+    /// "NE": takes the open transaction's changes back.
+    void TakeBack();
+    /// The window's transaction has ended: the destination, the check window and the log go with it.
+    void Ended();
 
     bool shown_ = false;
     bool check_ = false;

@@ -27,7 +27,11 @@ it whole as it stood, with no species of the colleague's left behind;
 saw, must not be kept with it: the commit is refused and told in Czech; a move of a group ("Přesuň do jiného LHC")
 under whose storeys a colleague's program at read committed adds a species between the move's tables, without
 waiting for the window, must be refused at "ANO" and told in Czech, nothing of it kept, and done again be kept
-whole with the colleague's species; "VybČárka" must
+whole with the colleague's species; a deletion left pending there must be asked about at Konec aplikace, whose
+Storno keeps the program and the deletion, and one whose session the server ends before "ANO" must be told not
+kept; a deletion left pending when the program is told to end from outside (SIGTERM) must be named among the lost
+work on standard error and not kept, and a commit at "ANO" that a stopped server does not answer must be told,
+in the box and in the status line, as one whose outcome nobody can know; "VybČárka" must
 double the apostrophe of a designation in the condition line that it logs; a copy into a colleague's database
 whose stand groups hold the site's column before their text must put each value into the column of its name; once the server ends the list's sessions, the list must tell the lost connection ("Spojení se
 serverem databáze … je ztraceno.") and log in again at its next look at the units. A database that keeps a text as a compartment number (SQLite's, through its driver) and one that is null must
@@ -181,9 +185,9 @@ def answer_late(resolver, seconds):
 
 
 class Program:
-    def __init__(self, screen, folder, program_folder, environment, prefix=()):
+    def __init__(self, screen, folder, program_folder, environment, prefix=(), log="program.log"):
         self.screen = screen
-        self.log = os.path.join(folder, "program.log")
+        self.log = os.path.join(folder, log)
         self.output = open(self.log, "w")
         self.process = subprocess.Popen([*prefix, os.path.join(program_folder, "KIB"),
                                          os.path.join(program_folder, "Projekty/Ukazka.ZPR")],
@@ -342,6 +346,21 @@ def refused_deletion(program, units, database):
     if stands != "3":
         fail("the refused deletion left %s stands of the unit 418-0, not 3" % stands)
     psql(database, "SET ROLE %s;\nDROP TRIGGER refuse ON ETAZ;\nDROP FUNCTION refuse();" % database)
+
+
+def on_first_compartment(screen, units):
+    """Opens "LHC výběry" of the unit 418-0 and stands on its first compartment. Gives the window and its left and
+    top edge; "Kopíruj do jiného LHC" is the first button below the list."""
+    left, top, _, _ = screen.geometry(units)
+    screen.click(left + 40, top + 82)
+    # LHC výběry, the first button.
+    screen.click(left + 45, top + 21)
+    window = screen.wait_for_window(r"^Výběry 418-0 ", "of the selections of the unit 418-0")
+    # Výběr ODD has the focus; five Tabs on, the list, whose first row is chosen.
+    screen.press(window, "space")
+    screen.keys(*["Tab"] * 5, "ctrl+Home")
+    left, top, _, _ = screen.geometry(window)
+    return window, left, top
 
 
 def on_group_of_4a1(screen, units, button):
@@ -508,6 +527,138 @@ def colleague_midway_move(program, units, database):
                    "PSK, ETAZ) VALUES (418, 0, 4, 1, 'a', '1', '1', '1');" % database)
 
 
+def pending_at_loss_and_at_the_end(program, units, database):
+    """"Smaž por.půdu" in "LHC výběry" of the unit 418-0 on the group of the stand 4a1, which keeps its non-forest
+    land, left pending. Konec aplikace must then ask about it, and Storno keep the program and the deletion
+    pending; closing the window takes it back. Done again, the server ends the window's session (its restart, an
+    administrator) before "ANO": "ANO" must tell that nothing was kept, not that it was written, and the group must
+    stay."""
+    screen = program.screen
+    group = "POROST_SKUP WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4 AND DIL = 'a' AND POR = '1'"
+    window, status = on_group_of_4a1(screen, units, 430)
+    screen.wait_until(lambda: status() == "Hotovo - Mazání porostní skupiny proběhlo.",
+                      "the deletion of the group of 4a1 is not told done")
+    screen.xdotool("windowfocus", "--sync", program.window)
+    screen.keys("alt+s", "k")
+    box = screen.wait_for_window("^Potvrzení$", "asking at Konec aplikace about the pending deletion")
+    asked = screen.box_text(box)
+    if "Výběry 418-0 Doubrava: změny z poslední transakce nejsou definitivně zapsány." not in asked:
+        fail("Konec aplikace with a deletion pending in the selections asks %r" % asked)
+    screen.press(box, "Escape")
+    screen.wait_until(lambda: not screen.windows("^Potvrzení$"), "the question at Konec aplikace stays")
+    program.alive("Storno to the question about the pending deletion at Konec aplikace")
+    if not screen.windows(r"^Výběry 418-0 "):
+        fail("the selections closed after Storno to the question about their pending deletion at Konec aplikace")
+    if count_rows(database, group) != "1":
+        fail("Storno at Konec aplikace did not leave the deletion of the group of 4a1 pending")
+    screen.ask_to_close(window)
+    screen.press(screen.wait_for_window("^Ukončení transakce$", "asking whether to keep the deletion"), "Escape")
+    screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
+
+    window, status = on_group_of_4a1(screen, units, 430)
+    screen.wait_until(lambda: status() == "Hotovo - Mazání porostní skupiny proběhlo.",
+                      "the deletion of the group of 4a1 is not told done")
+    # The window's session is the one whose transaction has written; the list's has only read.
+    psql("postgres", "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = '%s' AND "
+                     "backend_xid IS NOT NULL;" % database)
+    kept_and_closed(program, window, "the deletion")
+    program.told_text("Chyba", "Změny z poslední transakce nebyly uloženy.",
+                      "the ANO whose session the server ended")
+    screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
+    if count_rows(database, group) != "1":
+        fail("the deletion of the group of 4a1 whose session the server ended before ANO was kept")
+
+
+def unanswered_commit(program, units, database):
+    """"LHC výběry" on the unit 418-0, whose first compartment "Kopíruj do jiného LHC" copies into 500-3; then the
+    server's process of the window's session stops (SIGSTOP, as a hung server's) before "Ukonči transakci" and
+    "ANO". The commit is sent and not answered: the box must tell that nobody can know whether the server kept it,
+    and the status line must say the same, not that nothing was kept."""
+    screen = program.screen
+    window, left, top = on_first_compartment(screen, units)
+    screen.click(left + 79, top + 465)
+    into_500_3(screen, "copy the compartment into")
+    identity = screen.wait_for_window("^Výběr ODD_ID$", "offering the identities of the compartment in 500-3")
+    screen.press(identity, "Return")
+    screen.wait_until(lambda: not screen.windows("^Výběr ODD_ID$"), "the choice of ODD_ID stays")
+
+    def status():
+        screen.click(left + 449, top + 494)
+        return screen.field_text(window).strip()
+    screen.wait_until(lambda: status().startswith("Kopírování oddělění") or status().startswith("Hotovo"),
+                      "the copy of the compartment 4 into 500-3 is not told")
+    # The window's session is the one whose transaction has written.
+    run = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", "postgres",
+                          "-c", "SELECT pid FROM pg_stat_activity WHERE usename = '%s' AND backend_xid IS NOT NULL"
+                          % database], capture_output=True, text=True, timeout=PATIENCE)
+    stopped = [int(pid) for pid in run.stdout.split()]
+    if len(stopped) != 1:
+        fail("the server has %d sessions of the selections with a transaction that wrote, not one" % len(stopped))
+    try:
+        os.kill(stopped[0], signal.SIGSTOP)
+        # Ukonči transakci, the last button below the list; NE, the default, has the focus, ANO is above it.
+        screen.click(left + 705, top + 465)
+        screen.press(screen.wait_for_window("^Ukončení transakce$", "asking whether to keep the copy"),
+                     "shift+Tab", "space")
+        program.told("Informace", "that the copy is to be written")
+        program.told_text("Chyba", "Nelze zjistit, zda server změny uložil.", "the commit that the server held")
+    finally:
+        os.kill(stopped[0], signal.SIGCONT)
+    said = status()
+    if said != "Nelze zjistit, zda server změny z poslední transakce uložil; seznam ukazuje databázi, jak nyní je.":
+        fail("the commit that the server did not answer leaves the status line %r" % said)
+    screen.ask_to_close(window)
+    screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
+
+
+def pending_at_the_end_request(screen, folder, program_folder, environment, prefix, database, password):
+    """The program started again, and "Smaž por.půdu" in "LHC výběry" of the unit 418-0 left pending on the group of
+    the stand 4a1, which keeps its non-forest land; then the program is told from outside to end (SIGTERM, as a
+    shutdown does). It must end asking nobody, name the selections among the lost work on standard error, and keep
+    nothing of the deletion: the group stays, seen on a connection of the test's own."""
+    unit = " WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0"
+    stand = "(418, 0, 4, 1, 'a', '1'"
+    # An earlier step deleted the unit: it comes back with the one group, its storey and the stand's land.
+    psql(database, "SET ROLE %s;\n" % database +
+         "".join("DELETE FROM %s%s;\n" % (table, unit)
+                 for table in ("DREVINA", "ETAZ", "POROST_SKUP", "BEZLESI", "POROST", "LHC")) +
+         "INSERT INTO LHC (LHC_KOD, LHC_KOD_ID, LHC_NAZ) VALUES (418, 0, 'Doubrava');\n"
+         "INSERT INTO POROST (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR) VALUES %s);\n"
+         "INSERT INTO POROST_SKUP (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK) VALUES %s, '1');\n"
+         "INSERT INTO ETAZ (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, PSK, ETAZ) VALUES %s, '1', '1');\n"
+         "INSERT INTO BEZLESI (LHC_KOD, LHC_KOD_ID, ODD, ODD_ID, DIL, POR, BZL, BZL_ID) VALUES %s, '1', '1');"
+         % (stand, stand, stand, stand))
+    group = "POROST_SKUP" + unit + " AND ODD = 4 AND DIL = 'a' AND POR = '1'"
+    program = Program(screen, folder, program_folder, environment, prefix, log="end-request.log")
+    try:
+        screen.choose_from_menu(program.window, 1, 8)
+        program.log_in(password, "to the list of units before the end request")
+        units = screen.wait_for_window("^Seznam LHC$", "of the central database's units before the end request")
+        unanswered_commit(program, units, database)
+        _, status = on_group_of_4a1(screen, units, 430)
+        screen.wait_until(lambda: status() == "Hotovo - Mazání porostní skupiny proběhlo.",
+                          "the deletion of the group of 4a1 before the end request is not told done")
+        program.process.send_signal(signal.SIGTERM)
+        screen.wait_until(lambda: program.process.poll() is not None,
+                          "the program does not end at SIGTERM with a deletion pending in the selections")
+        if program.process.returncode != 128 + signal.SIGTERM:
+            fail("at SIGTERM with a deletion pending the program ended with status %d, not %d"
+                 % (program.process.returncode, 128 + signal.SIGTERM))
+        program.output.flush()
+        with open(program.log, errors="replace") as log:
+            said = [line for line in log.read().splitlines() if line.startswith("KIB ukončen")]
+        wanted = ("KIB ukončen signálem SIGTERM, ztraceny jsou neuložené změny transakce okna Výběry 418-0 "
+                  "Doubrava.")
+        if said != [wanted]:
+            fail("at SIGTERM with a deletion pending in the selections the program says %r, not %r" % (said, wanted))
+        if screen.windows(r"^Výběry 418-0 ") or screen.windows("^Potvrzení$"):
+            fail("a window of the program stays after SIGTERM")
+        if count_rows(database, group) != "1":
+            fail("the deletion of the group of 4a1 that was pending at SIGTERM was kept")
+    finally:
+        program.close()
+
+
 def colleague_midway_deletion(program, units, database):
     """"Zrus LHC" on the unit 418-0 while a colleague's program, between the deletion's tables (after the species,
     before the stands), adds a species to each storey of the compartment 4 that it finds, in one statement at read
@@ -604,16 +755,7 @@ def selection_copy(program, units, database):
     another planner deletes the compartment's storey: the copy must take the compartment as it stood when it
     began, its stand, group and storey, all three under ODD_ID -1."""
     screen = program.screen
-    left, top, _, _ = screen.geometry(units)
-    screen.click(left + 40, top + 82)
-    # LHC výběry, the first button.
-    screen.click(left + 45, top + 21)
-    window = screen.wait_for_window(r"^Výběry 418-0 ", "of the selections of the unit 418-0")
-    # Výběr ODD has the focus; five Tabs on, the list, whose first row is chosen. Kopíruj do jiného LHC is the first
-    # button below the list.
-    screen.press(window, "space")
-    screen.keys(*["Tab"] * 5, "ctrl+Home")
-    left, top, _, _ = screen.geometry(window)
+    window, left, top = on_first_compartment(screen, units)
     holder = locked(database, "ETAZ")
     screen.click(left + 79, top + 465)
     into_500_3(screen, "copy the compartment into")
@@ -692,6 +834,7 @@ def copy_unit(program, database, password):
     older_copy(program, database, password)
     colleague_emptied_stand(program, units, database)
     colleague_midway_move(program, units, database)
+    pending_at_loss_and_at_the_end(program, units, database)
     colleague_midway_deletion(program, units, database)
     # The server ends the list's sessions, as its restart or an administrator does. The next look at the units
     # ("Zobraz jen LHC", the second button) is told as a lost connection, and the one after logs in again rather
@@ -901,6 +1044,8 @@ def main():
         program.end()
         # What the program said on its way out goes into its log too.
         program.output.flush()
+        use_source("KibCentral")
+        pending_at_the_end_request(screen, folder, program_folder, environment, prefix, name, password)
         leaked = places_holding(folder, [password, wrong])
         if leaked:
             fail("a typed password is found in the clear in " + ", ".join(leaked))

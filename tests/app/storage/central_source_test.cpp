@@ -16,6 +16,7 @@
 #include "tests/support/central_database.h"
 #include "tests/support/czech_locale.h"
 #include "tests/support/test_unit.h"
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -1925,10 +1926,18 @@ TEST_F(CentralSelection, AHoldThatAColleaguesUnfinishedChangeKeepsPastItsTimeLea
     ASSERT_TRUE(colleague.Done());
     const int before = std::exchange(DatabaseQuerySeconds, 1);
     const auto restore = qScopeGuard([&] { DatabaseQuerySeconds = before; });
-    // Closed with "ANO", the window stays, as its changes do.
+    QStringList shown;
+    const QMetaObject::Connection watch =
+        QObject::connect(window->InfoEdit, &QLineEdit::textChanged, [&](const QString& text) { shown << text; });
+    const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
+    // Closed with "ANO", the window stays, as its changes do; the wait is told in the status line before it
+    // begins.
     keep = true;
     window->close();
     EXPECT_TRUE(window->isVisible());
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_THAT(shown.at(shown.size() - 2).toStdString(),
+                testing::MatchesRegex("Tabulky LHC \\(.*DREVINA.*\\) právě drží změna kolegy; čekám nejvýše 1 s, až ji ukončí\\."));
     EXPECT_FALSE(prompt.Texts()
                      .filter("právě drží nedokončená změna kolegy; změny této transakce zůstaly neuložené a "
                              "čekají. Zkuste \"ANO\" znovu, až kolega svou změnu ukončí.")
@@ -1942,8 +1951,10 @@ TEST_F(CentralSelection, AHoldThatAColleaguesUnfinishedChangeKeepsPastItsTimeLea
     EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "1");
     // Once the colleague has ended, "ANO" keeps both.
     colleague.Commit();
+    shown.clear();
     window->ButTrans->click();
     EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.");
+    EXPECT_THAT(shown.join('\n').toStdString(), testing::Not(testing::HasSubstr("čekám")));
     EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "0");
     EXPECT_TRUE(window->LMazano->isHidden());
 }
@@ -2182,5 +2193,148 @@ TEST(CentralStatements, AreSpelledWithEachValueInItsPlace)
     EXPECT_EQ(Spelled("DELETE FROM LHC WHERE LHC_KOD = ?", {"?", "2"}), "DELETE FROM LHC WHERE LHC_KOD = '?'");
 }
 
+TEST_F(CentralSelection, AnAnoAfterTheServerEndedTheConnectionTellsThatNothingWasKeptAndTheWindowLogsInAgain)
+{
+    Stand("1", 9, 7, "y", "1", "BK", 10);
+    const QString nine = "SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1 AND ODD = 9";
+    const QString group = "SELECT COUNT(*) FROM POROST_SKUP WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'";
+    // A copy, and a deletion, whose commit holds the tables first; each time the server ends the window's
+    // session (its restart, an administrator) before "ANO".
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            Select({"9", "1"});
+            ASSERT_TRUE(window->ButCopyClick());
+        },
+        [&] {
+            window->ButPSKClick();
+            Select({"9", "1", "a", "1", "3"});
+            window->ButDeleteClick();
+        }};
+    for (const auto& change : changes) {
+        change();
+        central->Sql("SELECT pg_terminate_backend(" + Seen("SELECT pg_backend_pid()") + ")");
+        keep = true;
+        const qsizetype told = prompt.Texts().size();
+        window->ButTrans->click();
+        const QString said = prompt.Texts().mid(told).join('\n');
+        EXPECT_THAT(said.toStdString(), testing::HasSubstr("je ztraceno.\nZměny z poslední transakce nebyly uloženy."));
+        EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce nebyly uloženy.");
+        EXPECT_TRUE(window->LMazano->isHidden());
+        EXPECT_EQ(window->LLHC_KODcopy->text(), "");
+        EXPECT_EQ(Committed(nine), "1");
+        EXPECT_EQ(Committed(group), "1");
+        // The next look at the unit logs in again; nothing is left pending to keep.
+        window->ButODDClick();
+        EXPECT_GT(window->DBVyber->rowCount(), 0);
+        EXPECT_FALSE(window->Pending());
+    }
+}
+
+TEST_F(CentralSelection, AnAnoWhoseCommitTheServerDoesNotAnswerTellsThatNobodyCanKnowWhetherItWasKept)
+{
+    Stand("1", 9, 7, "y", "1", "BK", 10);
+    const QString nine = "SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1 AND ODD = 9";
+    // A copy holds no tables, so its "ANO" sends the commit at once, to a server whose process then stops.
+    Select({"9", "1"});
+    ASSERT_TRUE(window->ButCopyClick());
+    const int before = std::exchange(DatabaseQuerySeconds, 1);
+    const auto restore = qScopeGuard([&] { DatabaseQuerySeconds = before; });
+    keep = true;
+    const qsizetype told = prompt.Texts().size();
+    {
+        const StoppedServerProcess stopped(window->LHP_DATABASE);
+        Watchdog watchdog("An ANO on a stopped server", [&] { stopped.Resume(); });
+        window->ButTrans->click();
+        watchdog.Stop();
+    }
+    const QString said = prompt.Texts().mid(told).join('\n');
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("Nelze zjistit, zda server změny uložil."));
+    EXPECT_THAT(said.toStdString(), testing::Not(testing::HasSubstr("nebyly uloženy")));
+    EXPECT_EQ(window->InfoEdit->text(), "Nelze zjistit, zda server změny z poslední transakce uložil; seznam "
+                                        "ukazuje databázi, jak nyní je.");
+    EXPECT_FALSE(window->Pending());
+    // Going on, the server makes the commit that it was sent.
+    QString kept;
+    for (int tenth = 0; tenth < 100 && (kept = Committed(nine)) != "2"; ++tenth)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(kept, "2");
+    // The list shows it at the window's next look, on a connection of its own.
+    window->ButODDClick();
+    EXPECT_EQ(Seen(nine), "2");
+}
+
+TEST_F(CentralSelection, AConnectionLostUnderTheCheckWindowLeavesNothingPendingInItsOpener)
+{
+    Stand("1", 9, 7, "y", "1", "BK", 10);
+    Select({"9", "1"});
+    ASSERT_TRUE(window->ButCopyClick());
+    window->ButDestinLHCClick();
+    ASSERT_TRUE(window->FDtbVyb1);
+    QPointer<TFDtbVyb> check = window->FDtbVyb1.data();
+    central->Sql("SELECT pg_terminate_backend(" + Seen("SELECT pg_backend_pid()") + ")");
+    check->ButPOR->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(check);
+    EXPECT_FALSE(window->Pending());
+    EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce nebyly uloženy.");
+    // Nothing is left for "ANO" to call written.
+    window->ButODDClick();
+    EXPECT_FALSE(window->Pending());
+}
+
+TEST_F(CentralSelection, AnEndOfTheProgramAsksAboutPendingChangesAndDoesWhatIsAnswered)
+{
+    Stand("1", 9, 7, "y", "1", "BK", 10);
+    const QString nine = "SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1 AND ODD = 9";
+    EXPECT_TRUE(TFDtbVyb::ConfirmQuit());
+    EXPECT_THAT(TFDtbVyb::PendingWork(), testing::IsEmpty());
+    const auto copy = [&] {
+        Select({"9", "1"});
+        ASSERT_TRUE(window->ButCopyClick());
+        ASSERT_TRUE(window->Pending());
+    };
+    copy();
+    EXPECT_EQ(TFDtbVyb::PendingWork(), QStringList("změny transakce okna Výběry 417-0 Březina"));
+    // Storno: the program goes on, the copy still pending.
+    prompt.QueueAnswer(Answer::Cancel);
+    EXPECT_FALSE(TFDtbVyb::ConfirmQuit());
+    EXPECT_THAT(prompt.Texts().last().toStdString(),
+                testing::HasSubstr("Výběry 417-0 Březina: změny z poslední transakce nejsou definitivně zapsány."));
+    EXPECT_TRUE(window->Pending());
+    EXPECT_EQ(Seen(nine), "2");
+    // Ne: taken back.
+    prompt.QueueAnswer(Answer::No);
+    EXPECT_TRUE(TFDtbVyb::ConfirmQuit());
+    EXPECT_FALSE(window->Pending());
+    EXPECT_EQ(Seen(nine), "1");
+    EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce byly opět smazány.");
+    // Ano: kept as "Ukonči transakci" keeps it.
+    copy();
+    prompt.QueueAnswer(Answer::Yes);
+    EXPECT_TRUE(TFDtbVyb::ConfirmQuit());
+    EXPECT_EQ(Committed(nine), "2");
+    EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.");
+    EXPECT_THAT(TFDtbVyb::PendingWork(), testing::IsEmpty());
+}
+
+TEST_F(CentralSelection, AnAnoAtTheEndOfTheProgramThatCannotKeepTheChangesKeepsTheProgramAndTheChanges)
+{
+    window->ButPSKClick();
+    Select({"9", "1", "a", "1", "3"});
+    window->ButDeleteClick();
+    Colleague colleague(*central);
+    colleague.Run({"UPDATE DREVINA SET DR_ZKR = DR_ZKR WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD <> 9"}, false);
+    ASSERT_TRUE(colleague.Done());
+    const int before = std::exchange(DatabaseQuerySeconds, 1);
+    const auto restore = qScopeGuard([&] { DatabaseQuerySeconds = before; });
+    prompt.QueueAnswer(Answer::Yes);
+    EXPECT_FALSE(TFDtbVyb::ConfirmQuit());
+    EXPECT_FALSE(prompt.Texts().filter("právě drží nedokončená změna kolegy").isEmpty());
+    EXPECT_TRUE(window->Pending());
+    EXPECT_EQ(TFDtbVyb::PendingWork(), QStringList("změny transakce okna Výběry 417-0 Březina"));
+    colleague.Commit();
+}
+
 } // namespace
 } // namespace kib::test
+
