@@ -56,6 +56,15 @@ void TileCache::Keep(const QString& file, QByteArrayView content)
     *used += OnDisk(content.size());
 }
 
+void TileCache::Drop(const QString& file)
+{
+    const qint64 size = QFileInfo(ResolvePath(file)).size();
+    if (!QFile::remove(ResolvePath(file)))
+        return;
+    if (const auto used = Used().find(folder_); used != Used().end())
+        *used = std::max<qint64>(0, *used - OnDisk(size));
+}
+
 void TileCache::MakeRoom(qint64 limit)
 {
     std::vector<QFileInfo> files;

@@ -17,6 +17,9 @@ public:
     /// Writes the tile's file, and makes room first. An error of the disk is thrown.
     void Keep(const QString& file, QByteArrayView content);
 
+    /// Removes a tile that is not to be drawn again, as one cut short.
+    void Drop(const QString& file);
+
     /// What the folder takes on disk, as the limit counts it.
     static qint64 Measure(const QString& folder);
 

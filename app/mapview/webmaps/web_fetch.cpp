@@ -14,6 +14,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 namespace kib {
 namespace {
@@ -277,6 +278,50 @@ bool JpegCutShort(const QByteArray& body)
     // In the coded data a 0xFF byte is always followed by 0, so that both markers stand only for themselves;
     // a thumbnail in the head has its own, before the picture's last scan.
     return body.lastIndexOf("\xFF\xD9") < body.lastIndexOf("\xFF\xDA");
+}
+
+QString DamagedCapabilities(const QString& url, qint64 line, qsizetype layers)
+{
+    const QString damaged = QString("Odpověď služby %1 je poškozená nebo useknutá na řádku %2")
+                                .arg(AddressForMessages(url), QString::number(line));
+    if (layers == 0)
+        return damaged + ".";
+    const QString read = layers == 1   ? QString("načtena 1 vrstva")
+                         : layers < 5 ? QString("načteny %1 vrstvy").arg(layers)
+                                      : QString("načteno %1 vrstev").arg(layers);
+    return damaged + ": " + read + ", další vrstvy služby mohou chybět.";
+}
+
+QString ServiceRefusal(const QByteArray& body)
+{
+    constexpr qsizetype kLongest = 500;
+    QXmlStreamReader reader(body);
+    while (!reader.atEnd() && !reader.isStartElement())
+        reader.readNext();
+    const QStringView root = reader.name();
+    if (!reader.isStartElement() ||
+        (root != u"ServiceExceptionReport" && root != u"ExceptionReport" && root != u"ServiceException"))
+        return {};
+    QString text;
+    QStringList codes;
+    // A report cut off partway gives what came before the cut.
+    while (!reader.atEnd() && !reader.hasError() && text.size() <= kLongest) {
+        if (reader.isStartElement()) {
+            for (const char* code : {"code", "exceptionCode"})
+                if (const QStringView value = reader.attributes().value(code); !value.isEmpty())
+                    codes << value.toString();
+        } else if (reader.isCharacters()) {
+            text += reader.text();
+            text += u' ';
+        }
+        reader.readNext();
+    }
+    text = text.simplified();
+    if (text.isEmpty())
+        text = codes.join(", ").simplified();
+    if (text.size() > kLongest)
+        text = text.left(kLongest) + u'…';
+    return text;
 }
 
 QString QueryValue(const QString& value)

@@ -101,6 +101,15 @@ QString NotUnpacked(const QString& whose);
 /// reads it as a whole picture, grey below the cut. Its last scan ends with no end-of-image marker.
 bool JpegCutShort(const QByteArray& body);
 
+/// What the planner is told of capabilities of the service at `url` damaged on `line`, of which `layers`
+/// layers were read.
+QString DamagedCapabilities(const QString& url, qint64 line, qsizetype layers);
+
+/// The server's own words when `body` is its error document (a WMS ServiceExceptionReport, an OWS
+/// ExceptionReport): the texts of its exceptions without markup, trimmed and cut to some 500 characters, or
+/// their codes where they give no text. Empty for any other answer.
+QString ServiceRefusal(const QByteArray& body);
+
 /// A value for a query: percent-encoded, but with ':' and ',' kept, as in "EPSG:5514" and boxes.
 QString QueryValue(const QString& value);
 

@@ -41,18 +41,6 @@ QStringList WmsLayerNames(const QByteArray& capabilities, qint64* damagedLine)
     return names;
 }
 
-QString DamagedCapabilities(const QString& url, qint64 line, qsizetype layers)
-{
-    const QString damaged =
-        QString("Odpověď služby %1 je poškozená nebo useknutá na řádku %2").arg(AddressForMessages(url), QString::number(line));
-    if (layers == 0)
-        return damaged + ".";
-    const QString read = layers == 1   ? QString("načtena 1 vrstva")
-                         : layers < 5 ? QString("načteny %1 vrstvy").arg(layers)
-                                      : QString("načteno %1 vrstev").arg(layers);
-    return damaged + ": " + read + ", další vrstvy služby mohou chybět.";
-}
-
 namespace {
 
 /// While the service is asked, whatever would end the dialog breaks the question off instead.
@@ -159,6 +147,17 @@ QStringList TWMSLayerDialog::ServiceLayers(const WebStop& stop, QString& failure
                       WebAsk::Capabilities, stop);
     if (!answer.delivered) {
         failure = answer.statusText;
+        return {};
+    }
+    // An error document of the service, or its error status, is its refusal, told in its own words.
+    const QString refusal = ServiceRefusal(answer.body);
+    if (!refusal.isEmpty() || answer.status >= 400) {
+        failure = QString("Služba %1 odmítla dotaz: ").arg(AddressForMessages(FURL));
+        const QString status = QString::number(answer.status) + " " + answer.statusText;
+        if (refusal.isEmpty())
+            failure += status;
+        else
+            failure += refusal + (answer.status >= 400 ? " (" + status + ")" : QString());
         return {};
     }
     qint64 damagedLine = 0;

@@ -54,8 +54,4 @@ private:
 /// before the damage; `damagedLine`, when given, takes the line of the damage, or 0 for a whole document.
 QStringList WmsLayerNames(const QByteArray& capabilities, qint64* damagedLine = nullptr);
 
-/// What the planner is told of capabilities of the service at `url` damaged on `line`, of which `layers`
-/// layers were read.
-QString DamagedCapabilities(const QString& url, qint64 line, qsizetype layers);
-
 } // namespace kib

@@ -93,6 +93,14 @@ QString RequestNumber(double value)
     return FloatToStr(value).replace(',', '.');
 }
 
+/// What a failure tells of an answer that is no picture: its status, and the server's words of an error document.
+QString NoPicture(const WebAnswer& answer)
+{
+    const QString refusal = ServiceRefusal(answer.body);
+    return "(" + QString::number(answer.status) + " " + answer.statusText + ")" +
+           (refusal.isEmpty() ? QString() : ": " + refusal);
+}
+
 QString PictureKind(const Tgis_WMSLayer& layer)
 {
     return layer.FPNG ? "png" : "jpg";
@@ -266,9 +274,8 @@ void Tgis_WMSLayerInterpret::DrawWms(Tgis_WMSLayer& layer)
                 layer.FError = Tgis_WMSLayer::kFetchFailed;
                 ReportMissing(layer, cut ? QString("služba %1 poslala obrázek useknutý před koncem")
                                                .arg(AddressForMessages(layer.FURL))
-                                         : QString("služba %1 neposlala obrázek (%2 %3)")
-                                               .arg(AddressForMessages(layer.FURL), QString::number(answer.status),
-                                                    answer.statusText));
+                                         : QString("služba %1 neposlala obrázek %2")
+                                               .arg(AddressForMessages(layer.FURL), NoPicture(answer)));
                 return;
             }
             if (printer)
@@ -336,33 +343,69 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
         }
     }
     // The tiles are drawn and kept one by one in their order, while those after them that the store lacks
-    // are already on their way; a host's download takes one at a time.
+    // are already on their way; a host's download takes one at a time. Once the service has failed a tile,
+    // as it does for each one offline, it is asked no more in this drawing: the tiles that the store holds
+    // are all drawn, and those that it lacks are told once, by the layer's line, without each of them
+    // waiting for the service in vain.
     WebRequests requests(Stop(), layer.FAuthKey);
     const bool ahead = !DownloadsThroughHost();
+    bool serviceFailed = false;
     std::size_t asked = 0;
     TileCache cache(JoinPath(FStoreDirectory, "wmsoffline"));
     for (std::size_t i = 0; i < tiles.size(); ++i) {
-        for (; ahead && asked < std::min(tiles.size(), i + kTilesInFlight); ++asked)
-            if (!FileExists(tiles[asked].file))
+        for (; asked < std::min(tiles.size(), i + (ahead ? kTilesInFlight : 1)); ++asked)
+            if (!ReadStored(tiles[asked], cache) && ahead && !serviceFailed)
                 tiles[asked].request = requests.Start(tiles[asked].url, WebAsk::Tile);
-        if (!DrawTile(layer, tiles[i], cache, requests))
-            return;
+        if (!DrawTile(layer, tiles[i], cache, requests, !serviceFailed))
+            serviceFailed = true;
         LetMessagesRun();
         if (BreakWork())
             return;
     }
-    if (layer.FError == Tgis_WMSLayer::kNoError)
+    if (!serviceFailed && layer.FError == Tgis_WMSLayer::kNoError)
         layer.FReportedFailure.clear();
 }
 
-bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const WmtsTile& tile, TileCache& cache,
-                                      WebRequests& requests)
+bool Tgis_WMSLayerInterpret::ReadStored(WmtsTile& tile, TileCache& cache)
 {
-    QImage picture;
-    if (!FileExists(tile.file) || !picture.load(ResolvePath(tile.file))) {
+    if (!FileExists(tile.file))
+        return false;
+    QByteArray content;
+    try {
+        content = ReadFile(tile.file, qint64(std::max(WebMapLimit.tileMB, 1)) << 20);
+    } catch (const Error&) {
+        // A tile that cannot be read is missing, and asked for again.
+        return false;
+    }
+    // A tile cut short, as an earlier version kept one, would be drawn grey below the cut on every view.
+    if (JpegCutShort(content)) {
+        cache.Drop(tile.file);
+        tile.cutInStore = true;
+        return false;
+    }
+    return tile.picture.loadFromData(content);
+}
+
+bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, WmtsTile& tile, TileCache& cache,
+                                      WebRequests& requests, bool ask)
+{
+    // The store's damage is told once: the tile is no longer there.
+    const auto toldCut = [&] {
+        if (tile.cutInStore && !BreakWork())
+            PostProtocolLine(QString("Webová mapa %1: dlaždice %2 v úložišti offline byla useknutá před koncem, "
+                                     "a tak byla odstraněna; načte se znovu, až bude služba dostupná")
+                                 .arg(layer.GetName(), ExtractFileName(tile.file)));
+    };
+    QImage& picture = tile.picture;
+    if (picture.isNull() && !ask) {
+        toldCut();
+        return true;
+    }
+    if (picture.isNull()) {
         const WebAnswer answer = tile.request ? requests.Take(*tile.request)
                                               : FetchFromWeb(tile.url, WebAsk::Tile, Stop(), layer.FAuthKey);
         if (!answer.delivered) {
+            toldCut();
             ReportConnection(layer, answer.statusText);
             return false;
         }
@@ -373,9 +416,8 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const WmtsTile& tile
             // Else the layer would stay out of the map without a word, as a WMS's refusal does not.
             ReportMissing(layer, cut ? QString("služba %1 poslala obrázek dlaždice useknutý před koncem")
                                            .arg(AddressForMessages(layer.FURL))
-                                     : QString("služba %1 neposlala obrázek dlaždice (%2 %3)")
-                                           .arg(AddressForMessages(layer.FURL), QString::number(answer.status),
-                                                answer.statusText));
+                                     : QString("služba %1 neposlala obrázek dlaždice %2")
+                                           .arg(AddressForMessages(layer.FURL), NoPicture(answer)));
             return false;
         }
         try {
@@ -386,6 +428,8 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, const WmtsTile& tile
     }
     if (const auto cut = CutToView(tile.area, picture.size(), FRect, *GetDevice()->GetProjection()))
         DrawCut(*GetDevice(), picture, *cut);
+    // A drawing holds no more pictures than those read ahead.
+    picture = QImage();
     return true;
 }
 

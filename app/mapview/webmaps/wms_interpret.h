@@ -3,6 +3,8 @@
 #include "app/mapview/webmaps/web_fetch.h"
 #include "draw/interpret/interpret.h"
 
+#include <QImage>
+
 #include <optional>
 
 namespace kib {
@@ -22,8 +24,9 @@ class TileCache;
 /// scale that needs no more is drawn.
 ///
 /// A layer whose service fails is left out of the drawing, which goes on; the status bar says why, and so
-/// does the protocol, once until the layer is drawn again. A break (Esc, or a new drawing) ends a waiting
-/// request at once.
+/// does the protocol, once until the layer is drawn again. A WMTS whose service fails a tile asks it for no
+/// more tiles in that drawing, but draws all that the store holds, as it does offline. A break (Esc, or a
+/// new drawing) ends a waiting request at once.
 class Tgis_WMSLayerInterpret : public TRectInterpret {
     KIB_CLASS(Tgis_WMSLayerInterpret, TRectInterpret)
 public:
@@ -61,9 +64,16 @@ private:
         TDoubleRect area;
         /// The request under way for it, when it was asked for ahead.
         std::optional<int> request;
+        /// What the store held of it, or what came for it.
+        QImage picture;
+        /// Whether the store held it cut short, and it was dropped from there.
+        bool cutInStore = false;
     };
-    /// False when the layer is to stop.
-    bool DrawTile(Tgis_WMSLayer& layer, const WmtsTile& tile, TileCache& cache, WebRequests& requests);
+    /// Whether the store holds a picture of the tile that can be drawn; a tile cut short there is dropped.
+    static bool ReadStored(WmtsTile& tile, TileCache& cache);
+    /// Draws the tile from the store, or from the service when `ask` is set; false when the service failed
+    /// for it. A tile that is neither is left out without a word: the layer's failure has been told.
+    bool DrawTile(Tgis_WMSLayer& layer, WmtsTile& tile, TileCache& cache, WebRequests& requests, bool ask);
     /// A request that failed: the status bar and the protocol say why, unless the drawing was broken off.
     void ReportConnection(Tgis_WMSLayer& layer, const QString& why);
     void ReportMissing(Tgis_WMSLayer& layer, const QString& why);

@@ -25,6 +25,8 @@ struct XmlNode {
     QString text;
     QXmlStreamAttributes attributes;
     std::vector<std::unique_ptr<XmlNode>> children;
+    /// Whether its end was read: of a document damaged partway, the elements open at the damage are not.
+    bool whole = false;
 
     /// The first child of that name; those of Title, Abstract, Identifier and SupportedCRS in the OWS space.
     const XmlNode* Child(const QString& childName) const
@@ -54,13 +56,15 @@ struct XmlNode {
 };
 
 /// The document's root element; null for a text that is no XML, and for one nested deeper than XmlMaxDepth,
-/// which also says so in `tooDeep`. The tree is freed by recursion, so its depth costs stack.
-std::unique_ptr<XmlNode> ParseXml(const QByteArray& content, bool& tooDeep)
+/// which also says so in `tooDeep`. Of a document damaged or cut off partway, the elements read before the
+/// damage, and `damagedLine` takes its line (else 0). The tree is freed by recursion, so its depth costs stack.
+std::unique_ptr<XmlNode> ParseXml(const QByteArray& content, bool& tooDeep, qint64& damagedLine)
 {
     QXmlStreamReader reader(content);
     std::unique_ptr<XmlNode> root;
     std::vector<XmlNode*> open;
     tooDeep = false;
+    damagedLine = 0;
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
@@ -79,13 +83,14 @@ std::unique_ptr<XmlNode> ParseXml(const QByteArray& content, bool& tooDeep)
                 open.back()->children.push_back(std::move(node));
             open.push_back(raw);
         } else if (reader.isEndElement()) {
+            open.back()->whole = true;
             open.pop_back();
         } else if (reader.isCharacters() && !open.empty()) {
             open.back()->text += reader.text();
         }
     }
-    if (reader.hasError() || !root)
-        return nullptr;
+    if (reader.hasError())
+        damagedLine = std::max<qint64>(reader.lineNumber(), 1);
     return root;
 }
 
@@ -277,7 +282,11 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
         return;
     }
     bool tooDeep = false;
-    const std::unique_ptr<XmlNode> root = ParseXml(answer.body, tooDeep);
+    qint64 damagedLine = 0;
+    std::unique_ptr<XmlNode> root = ParseXml(answer.body, tooDeep, damagedLine);
+    // Only capabilities damaged partway are read up to the damage; any other document damaged is no XML.
+    if (root && damagedLine > 0 && !root->name.contains("Capabilities", Qt::CaseInsensitive))
+        root.reset();
     if (!root) {
         FError = kNoXml;
         FFailure = "Odpověď služby " + AddressForMessages(FURL) + " není XML";
@@ -294,7 +303,9 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
     }
     if (!root->name.contains("Capabilities", Qt::CaseInsensitive)) {
         FError = kNoCapabilities;
-        FFailure = "Odpověď služby " + AddressForMessages(FURL) + " nejsou schopnosti WMTS";
+        const QString refusal = ServiceRefusal(answer.body);
+        FFailure = refusal.isEmpty() ? "Odpověď služby " + AddressForMessages(FURL) + " nejsou schopnosti WMTS"
+                                     : "Služba " + AddressForMessages(FURL) + " odmítla dotaz: " + refusal;
         return;
     }
 
@@ -311,15 +322,20 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
         const XmlNode* service = root->Child("ServiceIdentification");
         const auto textOr = [&](const char* name) {
             const XmlNode* node = service ? service->Child(name) : nullptr;
-            return node ? node->text.trimmed() : QString("?");
+            return node && node->whole ? node->text.trimmed() : QString("?");
         };
         FComment = textOr("Title") + " [" + textOr("Abstract") + "]";
     }
 
     int sjtskSets = 0;
+    qsizetype layersRead = 0;
     if (const XmlNode* contents = root->Child("Contents")) {
         for (const auto& child : contents->children) {
+            // A layer or a set that the damage cuts off is none: its links or levels may be missing.
+            if (!child->whole)
+                continue;
             if (child->name == "Layer") {
+                ++layersRead;
                 const QString identifier = child->ChildText("Identifier");
                 if (!FLoadTileMatrixOnly || identifier == FLayer)
                     ReadLayer(*child, layersList, lines);
@@ -343,7 +359,8 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
             auto* link = As<TGis_ZarnoTilesMatrixSetLink>(element);
             return link && !link->GetMatrixSet();
         });
-    if (sjtskSets == 0 && !FLoadTileMatrixOnly)
+    // Of capabilities damaged partway, the sets may lie past the damage.
+    if (sjtskSets == 0 && !FLoadTileMatrixOnly && damagedLine == 0)
         PostProtocolLine("WMTS " + GetName() + ": služba nenabízí žádnou sadu dlaždic v S-JTSK (EPSG:5514)");
 
     if (FLoadTileMatrixOnly) {
@@ -351,6 +368,12 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
         auto* link = layer ? layer->FindElementClass<TGis_ZarnoTilesMatrixSetLink>() : nullptr;
         // The link stays with its layer entity; the layer only points at it.
         FTileMatrixSetLink = link;
+        if (!link && damagedLine > 0) {
+            // The layer or its set may lie past the damage: a read that failed, and the next drawing reads again.
+            FError = kNoXml;
+            FFailure = DamagedCapabilities(FURL, damagedLine, 0);
+            return;
+        }
         FLinkSoughtFor = ReadSettings();
         FLinkFound = link != nullptr;
         if (!link) {
@@ -359,6 +382,11 @@ void Tgis_WMSLayer::LoadCapabilities(const WebStop& stop)
                        (layer ? " nenabízí vrstvě " + FLayer + " sadu dlaždic v S-JTSK (EPSG:5514)"
                               : " nenabízí vrstvu " + FLayer);
         }
+    } else if (damagedLine > 0) {
+        // The layers read are offered, and the dialog says that others may be missing.
+        FFailure = DamagedCapabilities(FURL, damagedLine, layersRead);
+        if (layersRead == 0)
+            FError = kNoXml;
     }
 }
 

@@ -12,7 +12,9 @@ class TGis_ZarnoTilesMatrixSetLink;
 ///
 /// LoadInfo reads a WMTS's capabilities into the children "_LayersList" (its layers with their links to
 /// tile matrix sets), "_TileMatrixSetList" (only the sets in S-JTSK, EPSG:5514), "_Layers" (one line per
-/// layer for the dialogs) and "_CheckedLayers" (which the dialogs fill).
+/// layer for the dialogs) and "_CheckedLayers" (which the dialogs fill). Of capabilities damaged or cut off
+/// partway, the layers and sets read whole before the damage are kept; the layer list then tells the damage in
+/// Failure, and a read for the layer's link that finds none before it fails as no XML.
 ///
 /// Error: 0 none; 1 the capabilities could not be fetched, or a WMS answer was no picture; 2 they are no
 /// XML; 3 they are no capabilities; 11 a WMTS tile answer was no picture; 15 the service has no S-JTSK tile
@@ -64,7 +66,8 @@ public:
     double FMinOfflinePix = 1;
     QString FAuthKey;
     int FError = kNoError;
-    /// Why the last capabilities read failed, in Czech; empty after a read that found what it was after.
+    /// Why the last capabilities read failed, in Czech, or the damage of capabilities whose layers read before
+    /// it are listed; empty after a read that found what it was after.
     QString FFailure;
     /// What the protocol was last told of this layer's failure; empty once it has been drawn.
     QString FReportedFailure;

@@ -80,10 +80,12 @@ public:
     bool HeedsBreak() const override { return true; }
     void DoIt() override
     {
-        FResult.clear();
         const auto* lines = As<TStringListElement>(GetInput());
-        if (!lines)
+        if (!lines) {
+            FResult.clear();
             return;
+        }
+        // A post that fails or is broken off keeps the result and the status text of the last answer.
         QByteArray body;
         const std::optional<HttpResponse> response =
             SendHttpRequest({.url = FURL,

@@ -10,9 +10,12 @@ The good layer must show its colour in the map, and go on showing it. Zoomed out
 is drawn again without asking the WMTS services for their capabilities again. Each failing service must be told to the
 planner: a warning in the dialog when its layers are asked for, and the line "Webová mapa … chybí: …" in the
 protocol once its layer is drawn. While the slow service keeps the map waiting, the window must keep answering:
-a menu opens. The project is then saved from the menu Soubor, and its data file must hold the ten layers and
+a menu opens. The project is then saved from the menu Soubor, and its data file must hold the eleven layers and
 everything else as before. A WMS whose capabilities are cut off partway offers the layer read before the cut, and
-its warning says that they are damaged; its pictures, JPEGs cut off too, are told as cut.
+its warning says that they are damaged; its pictures, JPEGs cut off too, are told as cut. So does a WMTS whose
+capabilities are damaged after its layer's set, whose layer is then drawn; the JPEG tiles that it finds kept
+offline cut short are asked for again and kept whole. The warning about the service that answers with a
+ServiceException gives its own words.
 
 The WMTS whose tiles are kept offline has a login and a key in its address: no path of the offline folder may
 hold either.
@@ -70,9 +73,10 @@ CUT_CAPABILITIES = CAPABILITIES.replace(b"</Layer></Layer>", b"</Layer>\n<Layer 
 CUT_CAPABILITIES = CUT_CAPABILITIES[:CUT_CAPABILITIES.index(b"<Name>dalsi") + 8]
 
 
-def tile_capabilities(box, crs="urn:ogc:def:crs:EPSG::5514"):
+def tile_capabilities(box, crs="urn:ogc:def:crs:EPSG::5514", cut=False):
     """A WMTS of one layer "plan" with one level in the coordinate system `crs` (S-JTSK unless given), whose tiles
-    of 256 pixels start at the upper left corner of the box, four of them across it, and cover it."""
+    of 256 pixels start at the upper left corner of the box, four of them across it, and cover it. Cut, they end in
+    the middle of a second layer after the set, as a connection that a proxy ends early leaves them."""
     min_x, min_y, max_x, max_y = box
     size = (max_x - min_x) / 4
     rows = int((max_y - min_y) / size) + 2
@@ -84,14 +88,16 @@ def tile_capabilities(box, crs="urn:ogc:def:crs:EPSG::5514"):
 <TileMatrixSet><ows:Identifier>sjtsk</ows:Identifier><ows:SupportedCRS>%s</ows:SupportedCRS>
 <TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>%r</ScaleDenominator>
 <TopLeftCorner>%r %r</TopLeftCorner><TileWidth>%d</TileWidth><TileHeight>%d</TileHeight>
-<MatrixWidth>5</MatrixWidth><MatrixHeight>%d</MatrixHeight></TileMatrix></TileMatrixSet></Contents>
-</Capabilities>""" % (crs, size / (TILE * 0.00028), min_x, max_y, TILE, TILE, rows)).encode()
+<MatrixWidth>5</MatrixWidth><MatrixHeight>%d</MatrixHeight></TileMatrix></TileMatrixSet>%s</Contents>
+</Capabilities>""" % (crs, size / (TILE * 0.00028), min_x, max_y, TILE, TILE, rows,
+                      "\n<Layer><ows:Title>Dalsi</ows:Title><ows:Identifier>dal" if cut else "")).encode()
 
 
 class Service:
     """A web map service of one behaviour on a port of its own: "good", "cut" (its capabilities and its pictures, JPEGs,
     are cut off partway: `picture` gives the picture whole), "error", "garbage", "looping" (each request sent back to itself) or "slow" as a WMS,
-    "tiles", "refused tiles" or "mercator tiles" (whose one set is not in S-JTSK) as a WMTS, whose level covers the box of the first map that the good WMS drew. It
+    "tiles", "refused tiles", "mercator tiles" (whose one set is not in S-JTSK) or "cut tiles" (whose capabilities end
+    in a second layer, after the first one's set) as a WMTS, whose level covers the box of the first map that the good WMS drew. It
     keeps the requests it got, and counts those it is still answering."""
 
     def __init__(self, behaviour, good=None, picture=None):
@@ -132,7 +138,8 @@ class Service:
             if "request=getcapabilities" in query:
                 box = re.search(r"bbox=([-\d.]+),([-\d.]+),([-\d.]+),([-\d.]+)", self.good.get_maps()[0].lower())
                 crs = "EPSG:3857" if self.behaviour == "mercator tiles" else "urn:ogc:def:crs:EPSG::5514"
-                return self.send(handler, "application/xml", tile_capabilities([float(v) for v in box.groups()], crs))
+                return self.send(handler, "application/xml", tile_capabilities([float(v) for v in box.groups()], crs,
+                                                                               self.behaviour == "cut tiles"))
             if self.behaviour == "refused tiles":
                 return self.send(handler, "application/xml", TILE_EXCEPTION, 400)
             return self.send(handler, "image/png", png(TILE, TILE, lambda x, y: TILED))
@@ -173,8 +180,10 @@ class Service:
         return [path for path in self.requests if "request=getmap" in path.lower()]
 
     def close(self):
-        self.server.shutdown()
-        self.server.server_close()
+        if self.server:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
 
 
 def jpeg(folder, width, height):
@@ -187,10 +196,10 @@ def jpeg(folder, width, height):
         return picture.read()
 
 
-def ask_for_layers(screen, main_window, places, name, address, wmts, service=None):
+def ask_for_layers(screen, main_window, places, name, address, wmts, service=None, jpeg_format=False):
     """The task Rastry's tool WMS/WMTS, at its places in the menus, and the service's address typed into its dialog,
-    then "Načíst vrstvy"; a service that offers its layer is waited for until its answer is read. Gives the
-    dialog."""
+    its format JPEG if asked, then "Načíst vrstvy"; a service that offers its layer is waited for until its answer is
+    read. Gives the dialog."""
     screen.choose_from_menu(main_window, 2, places[0])
     screen.choose_from_menu(main_window, 3, places[1])
     dialog = screen.wait_for_window("^Webová mapa$", "of the web map dialog for " + name)
@@ -199,6 +208,8 @@ def ask_for_layers(screen, main_window, places, name, address, wmts, service=Non
     if wmts:
         # The version's list, by the first letter of its entry WMTS.
         screen.press(dialog, "alt+v", "W")
+    if jpeg_format:
+        screen.press(dialog, "alt+f", "J")
     asked = len(service.requests) if service else 0
     screen.press(dialog, "alt+n")
     if service:
@@ -316,6 +327,62 @@ def offline_tiles_keep_no_secret(folder):
         fail("the offline tiles are kept in paths that hold the login or the key of the address: %s" % secret[:3])
 
 
+def keep_cut_tiles(folder, layer, address, picture):
+    """Cut JPEGs kept offline for every tile of the WMTS layer at the address, as an earlier version kept the tiles
+    that came cut: in the folder "wmsoffline" where the first WMTS keeps its tiles. Gives their paths."""
+    stores = [root for root, _, _ in os.walk(folder) if os.path.basename(root) == "wmsoffline"]
+    if not stores:
+        fail("no folder wmsoffline keeps the tiles of the WMTS")
+    tiles = os.path.join(stores[0], layer, re.sub(r"[^A-Za-z0-9._-]", "_", address), "plan")
+    os.makedirs(tiles, exist_ok=True)
+    paths = []
+    for column in range(5):
+        for row in range(12):
+            paths.append(os.path.join(tiles, "0-%d-%d.jpg" % (column, row)))
+            with open(paths[-1], "wb") as file:
+                file.write(picture[:len(picture) * 3 // 4])
+    return paths
+
+
+def stored_tiles_drawn_offline(screen, window, folder, drawn, slow, tiled, names):
+    """The whole map shown by Ctrl+F5, then the WMTS services `tiled` gone, and the first tile of the map gone from
+    the store of each of their layers `names`: the whole map shown again must draw every other tile that the store
+    holds, and the protocol must tell each layer missing once. Gives the path of the protocol saved then."""
+    def whole_map():
+        maps, waited = len(drawn.get_maps()), len(slow.get_maps())
+        screen.press(window, "ctrl+F5")
+        # The slow WMS keeps the drawing waiting until the program gives it up.
+        screen.wait_until(lambda: len(drawn.get_maps()) > maps and len(slow.get_maps()) > waited and
+                          not slow.answering, "Ctrl+F5 does not draw the map again", patience=3 * SLOW)
+        screen.settled(*region, what="the map drawn again")
+        return map_shown(screen, window)[1]
+    left, top, width, height = screen.geometry(window)
+    region = (left + 50, top + 140, width - 50, height - 180)
+    before = whole_map()
+    for service in tiled:
+        service.close()
+    for name in names:
+        # The tiles of a layer whose format is JPEG are kept as .jpg.
+        first = [os.path.join(root, file) for root, _, files in os.walk(folder) for file in files
+                 if file in ("0-0-0.png", "0-0-0.jpg") and os.sep + "wmsoffline" + os.sep + name + os.sep in root + os.sep]
+        if len(first) != 1:
+            fail("the store holds the first tile of %s %d times, not once" % (name, len(first)))
+        os.remove(first[0])
+    for _ in range(2):
+        now = whole_map()
+        if now < before // 2:
+            fail("offline, the map shows %d pixels of the tiles that the store holds for %s, not most of the %d "
+                 "shown before" % (now, " and ".join(names), before))
+    protocol = save_protocol(screen, os.path.join(folder, "protokol-offline.txt"))
+    lines = open(protocol, encoding="cp1250").read().splitlines()
+    for name in names:
+        missing = [line for line in lines if line.startswith("Webová mapa %s chybí: " % name)]
+        if len(missing) != 1:
+            fail("offline, the protocol tells the layer %s missing %d times, not once: %s" % (name, len(missing),
+                                                                                          missing))
+    return protocol
+
+
 def post_redirected(program_folder, environment, folder):
     """A script's HTTP_POST with a key in a header of its own, to a server that redirects it (307) to another:
     the other server must get nothing of the key, and the script is told the redirect."""
@@ -393,14 +460,14 @@ def main():
     screen = Screen(folder, *SCREEN, keep=KEEP)
     services = {behaviour: Service(behaviour) for behaviour in ("good", "error", "garbage", "looping", "slow")}
     services["cut"] = Service("cut", picture=jpeg(folder, 256, 256))
-    for behaviour in ("tiles", "refused tiles", "mercator tiles"):
+    for behaviour in ("tiles", "refused tiles", "mercator tiles", "cut tiles"):
         services[behaviour] = Service(behaviour, services["good"])
     # The layers in the order the planner adds them: the name in the project, its service (none on a port where
     # nothing listens), and whether it is a WMTS. The good WMS comes first: the WMTS take their box from it.
     layers = [("dobra", "good", False), ("dlazdice", "tiles", True), ("dlazdice-mercator", "mercator tiles", True),
               ("chyba", "error", False), ("smeti", "garbage", False), ("zavreno", None, False),
               ("dlazdice-chyba", "refused tiles", True), ("smycka", "looping", False), ("poskozena", "cut", False),
-              ("pomalu", "slow", False)]
+              ("dlazdice-poskozene", "cut tiles", True), ("pomalu", "slow", False)]
     nowhere = "http://%s/wms" % closed_port()
     address = {name: services[service].url if service else nowhere for name, service, _ in layers}
     # The failing service's address carries a login and a key, which no message and no protocol line may show.
@@ -429,11 +496,17 @@ def main():
         if sum(map_shown(screen, main_window)[:2]):
             fail("the map shows a served colour before any web map is added")
 
+        drawing = ("good", "tiles", "cut tiles")
         for name, behaviour, wmts in layers:
             service = services.get(behaviour)
+            if behaviour == "cut tiles":
+                # Its tiles are JPEGs, which an earlier version kept offline cut as they came: they are to be
+                # fetched again, not drawn grey below the cut.
+                cut_tiles = keep_cut_tiles(folder, name, address[name], services["cut"].picture)
             dialog = ask_for_layers(screen, main_window, (task_index, tool_index), name, address[name], wmts,
-                                    service if behaviour in ("good", "tiles", "refused tiles", "mercator tiles") else None)
-            if behaviour == "cut":
+                                    service if behaviour in drawing + ("refused tiles", "mercator tiles") else None,
+                                    jpeg_format=behaviour == "cut tiles")
+            if behaviour in ("cut", "cut tiles"):
                 # The layer read before the damage is offered, and the warning says that others may be missing.
                 warning = screen.wait_for_window("^Upozornění$", "telling that the capabilities of %s are damaged" % name)
                 told = screen.box_text(warning)
@@ -441,11 +514,13 @@ def main():
                     fail("the warning about the damaged capabilities of %s does not tell them: %r" % (name, told))
                 screen.confirm(warning)
                 screen.wait_until(lambda: not screen.windows("^Upozornění$"), "the warning about %s stays" % name)
-            elif behaviour not in ("good", "tiles", "refused tiles", "mercator tiles"):
+            elif behaviour not in drawing + ("refused tiles", "mercator tiles"):
                 warning = screen.wait_for_window("^Upozornění$", "telling that the service of %s offers no layers" % name)
                 told = screen.box_text(warning)
                 if "heslo" in told or "tajne" in told:
                     fail("the warning about %s shows the login or the key of its address: %r" % (name, told))
+                if behaviour == "error" and "odmítla dotaz: no layer plan" not in told:
+                    fail("the warning about %s does not tell the service's own words: %r" % (name, told))
                 screen.confirm(warning)
                 screen.wait_until(lambda: not screen.windows("^Upozornění$"), "the warning about %s stays" % name)
                 screen.press(dialog, "alt+t", "ctrl+a")
@@ -467,6 +542,14 @@ def main():
             if name == "dlazdice":
                 screen.wait_until(lambda: map_shown(screen, main_window)[1] > 1000,
                                   "the map does not show the tiles of the WMTS")
+            if behaviour == "cut tiles":
+                screen.wait_until(lambda: any("request=gettile" in path.lower() for path in service.requests),
+                                  "the cut tiles that %s keeps offline are drawn from there, not asked for again" % name)
+                screen.wait_until(lambda: not service.answering, "the service of %s goes on answering" % name)
+                time.sleep(0.5)
+                whole = sum(open(path, "rb").read().startswith(b"\x89PNG") for path in cut_tiles if os.path.exists(path))
+                if not whole:
+                    fail("the tiles that %s keeps offline cut are not kept again whole" % name)
             screen.wait_until(lambda: map_drawn_over(screen, main_window),
                               "the map does not show the good services' pictures under the stands after %s was added"
                               % name)
@@ -491,11 +574,11 @@ def main():
             fail("the protocol shows the login or the key of an address: %s" % secret)
         for name, behaviour, _ in layers:
             missing = [line for line in lines if line.startswith("Webová mapa %s chybí: " % name)]
-            if behaviour in ("good", "tiles") and missing:
+            if behaviour in drawing and missing:
                 fail("the protocol tells the good layer %s as missing: %s" % (name, missing[0]))
             if behaviour == "cut" and not any("useknutý" in line for line in missing):
                 fail("the protocol does not tell the cut pictures of %s: %s" % (name, missing))
-            if behaviour not in ("good", "tiles") and not missing:
+            if behaviour not in drawing and not missing:
                 fail("the protocol does not tell that the layer %s is missing; it holds:\n%s" % (name, "\n".join(lines)))
         slow_lines = [line for line in lines if line.startswith("Webová mapa pomalu chybí: ")]
         if not any("%d s" % TIME_OUT in line for line in slow_lines):
@@ -514,6 +597,9 @@ def main():
         changed = changes_besides(before, model, {"Tgis_WMSLayer"})
         if changed:
             fail("saving the project with its web maps changed the rest of it: " + changed)
+        # The field without a connection: the tiles kept offline are all drawn, also after one that is not there.
+        stored_tiles_drawn_offline(screen, main_window, folder, services["good"], services["slow"],
+                                   (services["tiles"], services["cut tiles"]), ("dlazdice", "dlazdice-poskozene"))
         post_redirected(program_folder, environment, folder)
         sketch_read(program_folder, environment, folder)
     finally:
@@ -525,7 +611,7 @@ def main():
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
     print("the good web map is shown, each failing service is told and leaves the window live, and the project "
-          "saves its ten web map layers with everything else as it was; a script's post keeps its key from the server that "
+          "saves its eleven web map layers with everything else as it was; a script's post keeps its key from the server that "
           "a redirect names")
 
 

@@ -80,6 +80,8 @@ struct Sending {
     int dripMs = 0;
     /// No answer at all.
     bool silent = false;
+    /// The head and the body, then nothing more, and the connection stays open.
+    bool hold = false;
     /// The answer waits so long.
     int delayMs = 0;
 };
@@ -148,7 +150,7 @@ private:
                 socket.write(" ");
             });
             drip->start(50);
-        } else {
+        } else if (!sending.hold) {
             socket.disconnectFromHost();
         }
     }
@@ -157,7 +159,8 @@ private:
     QTcpServer server_;
 };
 
-QByteArray Capabilities(const char* crs)
+/// A WMTS of one layer "a" in one set "s" of one level: `across` × `across` tiles of 71.68 m from (0, 100).
+QByteArray Capabilities(const char* crs, int across = 2)
 {
     return QString(R"(<?xml version="1.0"?>
 <Capabilities xmlns="http://www.opengis.net/wmts/1.0" xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0">
@@ -168,9 +171,10 @@ QByteArray Capabilities(const char* crs)
 <TileMatrixSet><ows:Identifier>s</ows:Identifier><ows:SupportedCRS>%1</ows:SupportedCRS>
 <TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>1000</ScaleDenominator>
 <TopLeftCorner>0 100</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight>
-<MatrixWidth>2</MatrixWidth><MatrixHeight>2</MatrixHeight></TileMatrix></TileMatrixSet>
+<MatrixWidth>%2</MatrixWidth><MatrixHeight>%2</MatrixHeight></TileMatrix></TileMatrixSet>
 </Contents></Capabilities>)")
         .arg(crs)
+        .arg(across)
         .toUtf8();
 }
 
@@ -521,11 +525,17 @@ TEST_F(WebMaps, PicturesThatAreWrongAreToldOnceAsTheLayersFault)
         const char* what;
         Sending sending;
     } cases[] = {{"an HTML page", {.body = "<html><body>Chyba</body></html>"}},
+                 {"a ServiceException with 200 OK",
+                  {.body = "<ServiceExceptionReport><ServiceException>no layer plan</ServiceException>"
+                           "</ServiceExceptionReport>"}},
+                 {"an answer of 0 bytes", {}},
+                 {"a head and then nothing", {.body = "", .announce = 100, .hold = true}},
                  {"a PNG cut short", {.body = sound.left(sound.size() / 2)}},
                  // Qt reads it as a whole picture, grey below the cut.
                  {"a JPEG cut short", {.body = jpeg.left(jpeg.size() * 3 / 4)}},
                  {"a PNG of 30,000 x 30,000 pixels", {.body = huge}},
                  {"a Content-Length longer than the answer", {.body = sound, .announce = sound.size() * 2}}};
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.requestSeconds = 1});
     for (const auto& c : cases) {
         ScriptedServer service([&](const QByteArray& request) {
             if (request.contains("GetCapabilities"))
@@ -547,6 +557,10 @@ TEST_F(WebMaps, PicturesThatAreWrongAreToldOnceAsTheLayersFault)
         }
         EXPECT_EQ(Saying(world.received, "Webová mapa dlazdice chybí: "), 1) << c.what;
         EXPECT_EQ(Saying(world.received, "Webová mapa orto chybí: "), 1) << c.what;
+        // The server's own words come with it.
+        if (c.sending.body.contains("no layer plan")) {
+            EXPECT_EQ(Saying(world.received, " (200 OK): no layer plan"), 2) << c.what;
+        }
         QDirIterator kept(interpret->FStoreDirectory, QDir::Files, QDirIterator::Subdirectories);
         EXPECT_FALSE(kept.hasNext()) << c.what << ": " << kept.next().toStdString();
     }
@@ -556,6 +570,231 @@ TEST_F(WebMaps, PicturesThatAreWrongAreToldOnceAsTheLayersFault)
     const QByteArray thumbnail = "\xFF\xD8\xFF\xE1" + jpeg.mid(2) ;
     EXPECT_FALSE(JpegCutShort(thumbnail + jpeg.mid(2)));
     EXPECT_TRUE(JpegCutShort(thumbnail + jpeg.mid(2, jpeg.size() / 2)));
+}
+
+// A tile that an earlier version kept cut short in the store is drawn from there no more: fetched again while the
+// service answers, else told once, and not kept.
+TEST_F(WebMaps, ATileKeptCutInTheStoreIsFetchedAgainOrToldOnceAndNotKept)
+{
+    QByteArray whole;
+    {
+        QImage green(256, 256, QImage::Format_RGB32);
+        green.fill(Qt::darkGreen);
+        QBuffer buffer(&whole);
+        buffer.open(QIODevice::WriteOnly);
+        green.save(&buffer, "JPEG", 100);
+    }
+    const QByteArray cut = whole.left(whole.size() * 3 / 4);
+    ASSERT_TRUE(JpegCutShort(cut));
+    auto server = std::make_unique<ScriptedServer>([&](const QByteArray& request) {
+        return request.contains("GetCapabilities") ? Sending{.body = Capabilities("EPSG:5514")}
+                                                   : Sending{.body = whole};
+    });
+    const QString url = server->Url();
+    const auto layer = Layer(url, true);
+    layer->FLayer = "a";
+    layer->FPNG = false;
+    interpret->FStoreDirectory = folder.Path("Store");
+    ForceDirectories(interpret->FStoreDirectory);
+    // The four tiles of 71.68 m from (0, 100), all kept cut.
+    const auto page = New<test::TestDevice>(200, 200);
+    page->GetProjection()->ChangeProjectionByRect({-10, -50, 150, 110}, page->GetPage());
+    const QString tiles = "Store/wmsoffline/orto/" + AddressAsPathPart(url) + "/a/";
+    const QStringList names = {"0-0-0.jpg", "0-0-1.jpg", "0-1-0.jpg", "0-1-1.jpg"};
+    const auto keepCut = [&] {
+        for (const QString& name : names)
+            folder.Write(tiles + name, cut);
+    };
+    const auto drawnGreen = [&](int x, int y) {
+        const QColor drawn = page->GetBitmap()->Image().pixelColor(x, y);
+        return drawn.green() > 80 && drawn.red() < 40 && drawn.blue() < 40;
+    };
+
+    keepCut();
+    Draw(*page, *layer);
+    EXPECT_EQ(server->requests.filter("GetTile").size(), 4) << "the cut tiles are drawn from the store";
+    for (const QString& name : names)
+        EXPECT_TRUE(test::ReadBytes(folder.Path(tiles + name)) == whole) << name.toStdString() << " is not whole";
+    // The lower half of each tile, which the cut left grey.
+    EXPECT_TRUE(drawnGreen(50, 90));
+    EXPECT_TRUE(drawnGreen(150, 170));
+    EXPECT_EQ(Saying(world.received, "chybí"), 0);
+
+    // The service gone: two drawings tell the store's damage once, and draw nothing of the tiles.
+    keepCut();
+    server.reset();
+    world.received.clear();
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        page->GetHandle()->Fill({0, 0, 200, 200}, clWhite);
+        Draw(*page, *layer);
+        EXPECT_EQ(page->GetBitmap()->Image().pixel(50, 50), qRgb(255, 255, 255)) << "drawing " << drawing;
+    }
+    EXPECT_EQ(Saying(world.received, "Webová mapa orto: dlaždice 0-0-0.jpg v úložišti offline byla useknutá před "
+                                     "koncem, a tak byla odstraněna"),
+              1);
+    EXPECT_EQ(Saying(world.received, "Webová mapa orto chybí: "), 1);
+    EXPECT_FALSE(FileExists(folder.Path(tiles + names[0])));
+}
+
+// Offline, every tile that the store holds is drawn, also after those that it lacks; the service that fails one
+// tile is asked for no other in that drawing, so the drawing waits for one time-out, and the layer is told
+// missing once.
+TEST_F(WebMaps, OfflineEveryStoredTileIsDrawnAndTheServiceIsAskedOnce)
+{
+    bool tilesSilent = false;
+    auto server = std::make_unique<ScriptedServer>([&](const QByteArray& request) {
+        if (request.contains("GetCapabilities"))
+            return Sending{.body = Capabilities("EPSG:5514", 4)};
+        return tilesSilent ? Sending{.silent = true} : Sending{.body = test::PngBytes(256, 256)};
+    });
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.requestSeconds = 1});
+    const QString url = server->Url();
+    const auto layer = Layer(url, true);
+    layer->FLayer = "a";
+    interpret->FStoreDirectory = folder.Path("Store");
+    ForceDirectories(interpret->FStoreDirectory);
+    // All 16 tiles, 4 × 4 of 71.68 m from (0, 100), in a page of 400 × 400 pixels.
+    const auto page = New<test::TestDevice>(400, 400);
+    page->GetProjection()->ChangeProjectionByRect({-10, -196, 296, 110}, page->GetPage());
+    const auto centre = [](int column, int row) {
+        return QPoint(int((71.68 * (column + 0.5) + 10) * 400 / 306), int((110 - 100 + 71.68 * (row + 0.5)) * 400 / 306));
+    };
+    Draw(*page, *layer);
+    ASSERT_EQ(server->requests.filter("GetTile").size(), 16);
+    ASSERT_EQ(layer->FError, 0);
+
+    // The store lacks the first tile drawn, one in the middle and the last.
+    const QString tiles = folder.Path("Store/wmsoffline/orto/" + AddressAsPathPart(url) + "/a/");
+    const QList<QPoint> lacking = {{0, 0}, {2, 1}, {3, 3}};
+    for (const QPoint& tile : lacking)
+        ASSERT_TRUE(QFile::remove(tiles + QString("0-%1-%2.png").arg(tile.x()).arg(tile.y())));
+    const auto drawsTheStore = [&](const char* what) {
+        world.received.clear();
+        if (server)
+            server->requests.clear();
+        for (int drawing = 0; drawing < 2; ++drawing) {
+            page->GetHandle()->Fill({0, 0, 400, 400}, clWhite);
+            Draw(*page, *layer);
+            for (int column = 0; column < 4; ++column)
+                for (int row = 0; row < 4; ++row)
+                    EXPECT_EQ(page->GetBitmap()->Image().pixel(centre(column, row)) == QColor(Qt::darkGreen).rgb(),
+                              !lacking.contains(QPoint(column, row)))
+                        << what << ", drawing " << drawing << ": tile " << column << "-" << row;
+        }
+        EXPECT_EQ(Saying(world.received, "Webová mapa orto chybí: "), 1) << what;
+        EXPECT_EQ(Saying(world.received, "wms Chyba připojení!! "), 2) << what;
+        EXPECT_EQ(layer->FError, 0) << what;
+    };
+
+    // A service that takes the tiles' requests and never answers: each drawing asks it for the first tile only.
+    tilesSilent = true;
+    drawsTheStore("a silent service");
+    EXPECT_EQ(server->requests.filter("GetTile").size(), 2) << server->requests.join('\n').toStdString();
+    // No service on the port at all.
+    server.reset();
+    drawsTheStore("no service");
+    for (const QPoint& tile : lacking)
+        EXPECT_FALSE(FileExists(tiles + QString("0-%1-%2.png").arg(tile.x()).arg(tile.y())));
+}
+
+// Capabilities of a WMTS damaged partway keep the layers and sets read whole before the damage, as a WMS's do.
+TEST_F(WebMaps, WmtsCapabilitiesDamagedPartwayKeepWhatWasReadAndAreTold)
+{
+    QByteArray whole = Capabilities("EPSG:5514");
+    whole.replace("</Contents>", "<Layer><ows:Title>B</ows:Title><ows:Identifier>b</ows:Identifier>\n"
+                                 "<TileMatrixSetLink><TileMatrixSet>s</TileMatrixSet></TileMatrixSetLink></Layer>\n"
+                                 "</Contents>");
+    const auto cutAt = [&](const char* text) { return whole.left(whole.indexOf(text) + 4); };
+    const auto lineOf = [](const QByteArray& document) { return document.count('\n') + 1; };
+    const struct {
+        const char* what;
+        QByteArray document;
+        /// What the list of layers offers, and whether a read of the link to a set finds a's; b's lies past the
+        /// damage in each.
+        QStringList offered;
+        bool drawsA;
+    } cases[] = {
+        {"cut in the second layer", cutAt("<ows:Identifier>b"), {"a"}, true},
+        {"cut in the set", cutAt("<TileWidth>"), {"a"}, false},
+        {"an element broken after the set", QByteArray(whole).replace("<ows:Title>B</ows:Title>", "<ows:Title>B</Title>"),
+         {"a"}, true},
+        {"cut before any layer", cutAt("<Contents>"), {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedServer server(c.document);
+        const qint64 line = c.document.endsWith("</Capabilities>")
+                                ? lineOf(c.document.left(c.document.indexOf("</Title>")))
+                                : lineOf(c.document);
+        const auto listed = Layer(server.Url(), true);
+        listed->SetLoadInfo(true);
+        QStringList offered;
+        if (auto* lines = As<TStringListElement>(listed->FindElementName("_Layers")))
+            for (const QString& entry : lines->CreateStringList())
+                offered << entry.section("~~", 0, 0);
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(listed->FError, c.offered.isEmpty() ? Tgis_WMSLayer::kNoXml : Tgis_WMSLayer::kNoError);
+        EXPECT_EQ(listed->FFailure.toStdString(), DamagedCapabilities(server.Url(), line, c.offered.size()).toStdString());
+        for (const auto& [name, draws] : {std::pair{"a", c.drawsA}, std::pair{"b", false}}) {
+            const auto drawn = Layer(server.Url(), true);
+            drawn->FLayer = name;
+            drawn->FLoadTileMatrixOnly = true;
+            drawn->SetLoadInfo(true);
+            EXPECT_EQ(drawn->FError, draws ? Tgis_WMSLayer::kNoError : Tgis_WMSLayer::kNoXml) << name;
+            EXPECT_EQ(drawn->FFailure.toStdString(), draws ? std::string() : DamagedCapabilities(server.Url(), line, 0).toStdString()) << name;
+            EXPECT_EQ(drawn->GetTileMatrixSetLink() != nullptr, draws) << name;
+        }
+    }
+    DispatchMessages();
+    EXPECT_EQ(Saying(world.received, "S-JTSK"), 0) << "sets past the damage are told as none";
+
+    // The dialog offers the layer read and warns of the damage.
+    FixedServer cut(cutAt("<ows:Identifier>b"));
+    const auto dialog = New<TWMSLayerDialog>();
+    dialog->FURL = cut.Url();
+    dialog->FVersion = "WMTS";
+    QString failure;
+    EXPECT_EQ(dialog->ServiceLayers({}, failure), QStringList{"a"});
+    EXPECT_EQ(failure, DamagedCapabilities(cut.Url(), lineOf(cutAt("<ows:Identifier>b")), 1));
+}
+
+// A service's error document in place of its capabilities is told in its own words, as its error status is.
+TEST_F(WebMaps, ARefusalOfTheCapabilitiesIsToldInTheServersWords)
+{
+    const struct {
+        QByteArray head, body;
+        QString wms, wmts;
+    } cases[] = {
+        {"HTTP/1.1 200 OK",
+         "<?xml version=\"1.0\"?>\n<ServiceExceptionReport version=\"1.1.1\">\n<ServiceException code=\"LayerNotDefined\">"
+         "\n  no layer <plan>\n</ServiceException></ServiceExceptionReport>",
+         "no layer", ""},
+        {"HTTP/1.1 400 Bad Request",
+         "<ExceptionReport xmlns=\"http://www.opengis.net/ows/1.1\"><Exception exceptionCode=\"MissingParameterValue\">"
+         "<ExceptionText>no version</ExceptionText></Exception></ExceptionReport>",
+         "no version (400 Bad Request)", "400 Bad Request"},
+        {"HTTP/1.1 200 OK",
+         "<ows:ExceptionReport xmlns:ows=\"http://www.opengis.net/ows/1.1\"><ows:Exception "
+         "exceptionCode=\"NoApplicableCode\"/></ows:ExceptionReport>",
+         "NoApplicableCode", "NoApplicableCode"},
+        {"HTTP/1.1 404 Not Found", "<html><body>nic</body></html>", "404 Not Found", "404 Not Found"},
+    };
+    for (const auto& c : cases) {
+        ScriptedServer server([&](const QByteArray&) { return Sending{.head = c.head, .body = c.body}; });
+        const QString refused = "Služba " + server.Url() + " odmítla dotaz: ";
+        const auto dialog = New<TWMSLayerDialog>();
+        dialog->FURL = server.Url();
+        dialog->FVersion = "1.3.0";
+        QString failure;
+        EXPECT_TRUE(dialog->ServiceLayers({}, failure).isEmpty());
+        // The first is cut off in its text: what came before the damage is told.
+        EXPECT_EQ(failure.toStdString(), (refused + c.wms).toStdString());
+        if (c.wmts.isEmpty())
+            continue;
+        const auto layer = Layer(server.Url(), true);
+        layer->SetLoadInfo(true);
+        EXPECT_EQ(layer->FFailure.toStdString(), (refused + c.wmts).toStdString());
+    }
 }
 
 TEST_F(WebMaps, EveryRequestJoinsItsQueryToTheAddressOnce)
@@ -899,17 +1138,20 @@ TEST_F(WebMaps, ARequestEndsAtItsWholeTimeLimitAndAtABreak)
     EXPECT_EQ(layer->FError, Tgis_WMSLayer::kFetchFailed);
     EXPECT_EQ(layer->FFailure, "Služba " + dripping.Url() + " neposlala celou odpověď do 1 s");
 
-    // A service that never answers: Esc in the map window breaks the drawing off, and the layer is not
-    // called missing for it.
+    // A service that never answers, and one that sends the head and then nothing: Esc in the map window breaks the
+    // drawing off, and the layer is not called missing for it.
     ScriptedServer silent([](const QByteArray&) { return Sending{.silent = true}; });
+    ScriptedServer heading([](const QByteArray&) { return Sending{.announce = 100, .hold = true}; });
     const auto page = New<test::TestDevice>(100, 100);
-    const auto wms = Layer(silent.Url(), false);
-    wms->FVersion = "1.1.1";
-    QTimer::singleShot(300, [this] { interpret->SetBreak(true); });
-    Draw(*page, *wms);
-    EXPECT_EQ(Saying(world.received, "chybí"), 0);
-    EXPECT_EQ(Saying(world.received, "Chyba připojení"), 0);
-    EXPECT_EQ(wms->FError, 0);
+    for (const ScriptedServer* server : {&silent, &heading}) {
+        const auto wms = Layer(server->Url(), false);
+        wms->FVersion = "1.1.1";
+        QTimer::singleShot(300, [this] { interpret->SetBreak(true); });
+        Draw(*page, *wms);
+        EXPECT_EQ(Saying(world.received, "chybí"), 0);
+        EXPECT_EQ(Saying(world.received, "Chyba připojení"), 0);
+        EXPECT_EQ(wms->FError, 0);
+    }
 
     // A script's break ends a read that the script asked for.
     const auto asked = Layer(silent.Url(), true);

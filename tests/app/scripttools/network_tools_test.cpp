@@ -320,6 +320,35 @@ TEST_F(NetworkTools, APostThatTheUserBreaksOffSaysSoOnceAndTheNextRunIsWhole)
     EXPECT_TRUE(request.endsWith("\r\n\r\na\r\nb\r\n"));
 }
 
+// As a caller that holds the tool runs it again: a failed post is an error, and keeps what the last answer gave.
+TEST_F(NetworkTools, APostThatFailsKeepsTheLastAnswer)
+{
+    const Owned<TElement> made = CreateElementByName("THTTP_POST");
+    auto* post = As<TResultTool>(made.Get());
+    ASSERT_TRUE(post);
+    const Owned<TStringListElement> lines = New<TStringListElement>();
+    lines->AddString("a");
+    lines->AddString("b");
+    post->SetInput(lines);
+    answer = "HTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok";
+    post->SetPropertyStringByName("URL", Url());
+    post->DoIt();
+    ASSERT_EQ(post->FResult, "ok");
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    post->SetPropertyStringByName("URL", QString("http://127.0.0.1:%1/x").arg(port));
+    EXPECT_THROW(post->DoIt(), Error);
+    EXPECT_EQ(post->FResult.toStdString(), "ok");
+    EXPECT_EQ(post->GetPropertyStringByName("StatusText").toStdString(), "Created");
+
+    // Without a list there is nothing to post, and no result.
+    post->SetInput(nullptr);
+    post->DoIt();
+    EXPECT_EQ(post->FResult.toStdString(), "");
+}
+
 TEST_F(NetworkTools, ADownloadOntoAFullDiskEndsAndSaysSo)
 {
     const QString path = folder.Write("a.txt", "old");
