@@ -190,7 +190,8 @@ void TKavRaster_Device::Reset()
     const Place place = GetPlace();
     work_ = std::make_unique<RasterWriter>(
         FWork_FileName, QSize(FRAS_Width, FRAS_Height), FRAS_TYP == 0 ? RasterPixels::OneBit : RasterPixels::Rgb,
-        RasterCompression::None, Georeference{place.left, place.top, place.pixelWidth, -place.pixelHeight});
+        RasterCompression::None, Georeference{place.left, place.top, place.pixelWidth, -place.pixelHeight}, 0,
+        FRAS_FileName);
 
     // White, as the raster starts.
     std::vector<uchar> white(RasterLineBytes(FRAS_Width, work_->Pixels()), 0xFF);
@@ -278,7 +279,7 @@ void TKavRaster_Device::Close()
     const Georeference georeference{place.left, place.top, place.pixelWidth, -place.pixelHeight};
     {
         RasterWriter result(part, work_->Size(), work_->Pixels(), RasterCompressionOfCode(FRAS_Compress),
-                            georeference, FEPSG);
+                            georeference, FEPSG, FRAS_FileName);
         std::vector<uchar> line(RasterLineBytes(FRAS_Width, work_->Pixels()));
         for (int row = 0; row < FRAS_Height; ++row) {
             if (!work_->ReadLine(row, line) || !result.WriteLine(row, line)) {

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <QStorageInfo>
+
 #include <atomic>
 #include <cstring>
 
@@ -60,17 +62,54 @@ QString SystemReason(sqlite3* handle)
     return reason == QString::fromLocal8Bit(std::strerror(error)) ? QString() : reason;
 }
 
+qint64 PragmaValue(sqlite3* handle, const char* pragma)
+{
+    sqlite3_stmt* statement = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(handle, pragma, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+/// "database or disk is full" is also SQLite's word for a database that has as many pages as `PRAGMA
+/// max_page_count` allows it, on a disk with room: that is told where the count was lowered and the disk holds the
+/// pages up to it.
+QString PageLimitReason(sqlite3* handle, const QString& path)
+{
+    static const qint64 unlowered = [] {
+        sqlite3* memory = nullptr;
+        const qint64 limit =
+            sqlite3_open(":memory:", &memory) == SQLITE_OK ? PragmaValue(memory, "PRAGMA max_page_count") : -1;
+        sqlite3_close(memory);
+        return limit;
+    }();
+    const qint64 limit = PragmaValue(handle, "PRAGMA main.max_page_count");
+    if (limit < 0 || unlowered < 0 || limit >= unlowered)
+        return {};
+    const qint64 wanted =
+        (limit - PragmaValue(handle, "PRAGMA main.page_count")) * PragmaValue(handle, "PRAGMA main.page_size");
+    if (QStorageInfo(ExtractFileDir(path)).bytesAvailable() < wanted)
+        return {};
+    return QString("Databáze má největší počet stránek, který jí nastavení max_page_count dovoluje (%1)")
+        .arg(limit);
+}
+
 [[noreturn]] void ThrowLastError(sqlite3* handle, const QString& path)
 {
+    // The look at the page limit runs statements, which leave the connection's error behind.
     const QString reason = QString::fromUtf8(sqlite3_errmsg(handle));
+    const int kind = sqlite3_errcode(handle);
+    const int code = sqlite3_extended_errcode(handle);
     const QString system = SystemReason(handle);
-    const QString czech = system.isEmpty() ? CzechReason(sqlite3_errcode(handle)) : system;
+    const QString limit = kind == SQLITE_FULL && !path.isEmpty() ? PageLimitReason(handle, path) : QString();
+    const QString czech = !limit.isEmpty() ? limit : !system.isEmpty() ? system : CzechReason(kind);
     const QString told = czech.isEmpty() ? reason : czech + " (" + reason + ")";
     const QString text = path.isEmpty() ? told : told + " (" + path + ")";
-    const int code = sqlite3_extended_errcode(handle);
     if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
         throw KeyViolationError("Porušení klíče: " + text);
-    if (sqlite3_errcode(handle) == SQLITE_BUSY)
+    if (kind == SQLITE_BUSY)
         throw TableInUseError("Databázi právě používá jiný program: " + text);
     if (reason.startsWith("no such table"))
         throw TableMissingError(text);

@@ -86,14 +86,15 @@ qsizetype RasterLineBytes(int width, RasterPixels pixels)
 }
 
 RasterWriter::RasterWriter(const QString& path, QSize size, RasterPixels pixels, RasterCompression compression,
-                           std::optional<Georeference> place, int epsg)
-    : path_(ExpandFileName(path)), size_(size), pixels_(pixels), buffer_(size.width() * 3)
+                           std::optional<Georeference> place, int epsg, const QString& toldAs)
+    : path_(ExpandFileName(path)), toldAs_(toldAs.isEmpty() ? path_ : ExpandFileName(toldAs)), size_(size),
+      pixels_(pixels), buffer_(size.width() * 3)
 {
     if (!RasterFile::LibraryAvailable())
         throw FileError("Knihovnu GDAL nelze načíst");
     if (size.isEmpty())
         throw FileError(QString("Rastr %1 nemá rozměr (%2 x %3)")
-                            .arg(path_, QString::number(size.width()), QString::number(size.height())));
+                            .arg(toldAs_, QString::number(size.width()), QString::number(size.height())));
     const GdalLibrary& gdal = *Gdal();
     const bool oneBit = pixels == RasterPixels::OneBit;
     const QByteArray name = path_.toUtf8();
@@ -196,7 +197,7 @@ QString RasterWriter::FailureReason(bool creating) const
 void RasterWriter::Fail(const QString& what, bool creating) const
 {
     const QString reason = failure_.failed ? FailureReason(creating) : QString("knihovna GDAL nehlásí proč");
-    const QString sentence = "Rastr " + path_ + " nelze " + what + ": " + reason;
+    const QString sentence = "Rastr " + toldAs_ + " nelze " + what + ": " + reason;
     if (failure_.failed && reason != failure_.text)
         WriteProtocolLine(sentence + ". Knihovna GDAL hlásí: " + failure_.text);
     throw FileError(sentence);

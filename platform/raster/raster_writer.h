@@ -28,9 +28,10 @@ qsizetype RasterLineBytes(int width, RasterPixels pixels);
 /// system.
 class RasterWriter {
 public:
-    /// Creates the file. Throws FileError.
+    /// Creates the file. Throws FileError, which names the file `toldAs` where that is given: a work file written
+    /// for the planner's raster is told by the raster's name.
     RasterWriter(const QString& path, QSize size, RasterPixels pixels, RasterCompression compression,
-                 std::optional<Georeference> place, int epsg = 0);
+                 std::optional<Georeference> place, int epsg = 0, const QString& toldAs = {});
     ~RasterWriter();
     RasterWriter(const RasterWriter&) = delete;
 
@@ -61,6 +62,7 @@ private:
     [[noreturn]] void Fail(const QString& what, bool creating) const;
 
     QString path_;
+    QString toldAs_;
     mutable Failure failure_;
     QSize size_;
     RasterPixels pixels_;

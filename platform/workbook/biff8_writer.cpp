@@ -1,3 +1,4 @@
+#include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/workbook/biff8_records.h"
@@ -658,7 +659,8 @@ void WriteWorkbook(const Workbook& workbook, const QString& path)
     auto* device = qobject_cast<QFileDevice*>(&file.Device());
     if (!device)
         throw WorkbookError("Sešit " + path + " nelze zapsat.");
-    WriteBiffStream(BuildBiff8(workbook), *device);
+    // Named as the disk spells it, as the safe write names a file that it cannot write.
+    WriteBiffStream(BuildBiff8(workbook), *device, ResolvePath(path));
     file.Commit();
     // Each row's own cells: the sheet's count of columns is a walk of all its rows.
     for (int i = 0; i < workbook.SheetCount(); ++i) {

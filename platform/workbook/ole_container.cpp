@@ -9,10 +9,12 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 
+#include "platform/core/file_error_reason.h"
 #include "platform/workbook/workbook_files.h"
 
 #include <QFileDevice>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -107,7 +109,7 @@ void WrapBiffStream(QByteArray stream, const std::function<void(QByteArrayView)>
     take(QByteArrayView(reinterpret_cast<const char*>(bytes), qsizetype(gsf_output_size(memory.get()))));
 }
 
-void WriteBiffStream(QByteArray stream, QFileDevice& file)
+void WriteBiffStream(QByteArray stream, QFileDevice& file, const QString& toldAs)
 {
     // The container goes straight into the open file: a copy of a long list in memory would be as large.
     const int handle = file.handle() >= 0 ? dup(file.handle()) : -1;
@@ -115,12 +117,25 @@ void WriteBiffStream(QByteArray stream, QFileDevice& file)
     if (!sink) {
         if (handle >= 0)
             close(handle);
-        throw WorkbookError("Sešit " + file.fileName() + " nelze zapsat.");
+        throw WorkbookError("Sešit " + toldAs + " nelze zapsat.");
     }
     GPtr<GsfOutput> output(gsf_output_stdio_new_FILE(qPrintable(file.fileName()), sink, FALSE));
-    WrapInto(stream, output.get());
+    // The file's writes fail as the system's calls do: no room, a file too large for its file system. libgsf
+    // keeps the error number of the failed call.
+    const auto fail = [&] {
+        const GError* error = gsf_output_error(output.get());
+        const int code = error && error->code > 0 ? error->code : errno;
+        throw WorkbookError("Sešit " + toldAs + " nelze zapsat" +
+                            (code > 0 ? ": " + FileErrorReason(code) + "." : QString(".")));
+    };
+    errno = 0;
+    try {
+        WrapInto(stream, output.get());
+    } catch (const WorkbookError&) {
+        fail();
+    }
     if (!gsf_output_is_closed(output.get()) && !gsf_output_close(output.get()))
-        throw WorkbookError("Sešit " + file.fileName() + " nelze zapsat.");
+        fail();
 }
 
 QByteArray WrapBiffStream(const QByteArray& stream)

@@ -31,8 +31,9 @@ QByteArray ReadBiffStream(const QByteArray& file, const QString& name);
 QByteArray WrapBiffStream(const QByteArray& stream);
 /// The same without a copy of the file: `take` sees the compound file's bytes, once the stream is freed.
 void WrapBiffStream(QByteArray stream, const std::function<void(QByteArrayView)>& take);
-/// The same into an open file, at its start.
-void WriteBiffStream(QByteArray stream, QFileDevice& file);
+/// The same into an open file, at its start. A failed write is told of the workbook `toldAs`, with the system's
+/// reason: the file open is written beside it.
+void WriteBiffStream(QByteArray stream, QFileDevice& file, const QString& toldAs);
 std::unique_ptr<Workbook> ParseBiff8(const QByteArray& stream, const QString& name);
 QByteArray BuildBiff8(const Workbook& workbook);
 

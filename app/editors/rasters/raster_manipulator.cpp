@@ -42,7 +42,8 @@ void WriteShiftedRaster(const QString& source, const QString& target, double dx,
     const auto removeWork = qScopeGuard([&] { QFile::remove(ResolvePath(work)); });
     RasterWriter writer(work, info.size, oneBit ? RasterPixels::OneBit : RasterPixels::Rgb,
                         oneBit ? RasterCompression::CcittFax4 : RasterCompression::Lzw,
-                        Georeference{place.originX + dx, place.originY + dy, place.stepX, place.stepY}, 5514);
+                        Georeference{place.originX + dx, place.originY + dy, place.stepX, place.stepY}, 5514,
+                        target);
     std::vector<uchar> line(RasterLineBytes(info.size.width(), writer.Pixels()));
     for (int top = 0; top < info.size.height(); top += kStripRows) {
         const int rows = std::min(kStripRows, info.size.height() - top);
@@ -57,8 +58,10 @@ void WriteShiftedRaster(const QString& source, const QString& target, double dx,
             } else {
                 std::copy(pixels, pixels + line.size(), line.begin());
             }
-            if (!writer.WriteLine(top + r, line))
-                throw FileError("Rastr " + target + " nelze zapsat");
+            if (!writer.WriteLine(top + r, line)) {
+                const QString reason = writer.FailureReason();
+                throw FileError("Rastr " + target + " nelze zapsat" + (reason.isEmpty() ? "" : ": " + reason));
+            }
         }
     }
     writer.Close();
@@ -331,7 +334,9 @@ void TRasterManipulator::DoShift()
         WriteShiftedRaster(oldFile, newFile, FX2 - FX1, FY2 - FY1);
     } catch (const Error& error) {
         PostProtocolLine(error.Text());
-        ShowMessage("Chyba posunu rastru!");
+        // The copy's failure names the file that the shift was to write, or the scan that it could not read,
+        // and why: the planner learns what to free or mend.
+        ShowMessage(error.Text());
         raster->SetActive(true);
         return;
     }

@@ -852,7 +852,8 @@ void TRasterTransformer::TransformTo(const QString& fileName)
         device->Close();
     } catch (const Error& error) {
         PostProtocolLine(error.Text());
-        ShowError("Rastr " + fileName + " nelze zapsat: " + error.Text());
+        // The raster's writing names the planner's file and says why.
+        ShowError(error.Text());
         // The pairs are the user's work: they stay, to be written to another file.
         FTransformerStatus.Status = before;
         UpdateControls();

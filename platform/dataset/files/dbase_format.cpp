@@ -2,6 +2,7 @@
 
 #include "platform/core/date_time.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/dataset/store/conversion.h"
 #include "platform/dataset/table_error.h"
@@ -250,12 +251,17 @@ FieldValue DBaseFormat::Decode(const FieldDef& column, QByteArrayView bytes) con
     case FieldType::Date:
         return DecodeDate(content);
     case FieldType::Memo: {
-        const qint64 block = MemoBlock(content);
-        if (block == 0)
+        const std::optional<qint64> block = MemoBlock(bytes);
+        if (!block)
+            ThrowDamagedMemo(column, heritage_.tablePath);
+        if (*block == 0)
             return {};
         if (heritage_.memoFileMissing)
             ThrowMissingMemo(column, heritage_.memoPath);
-        const std::optional<QByteArray> memo = Memo(block);
+        if (IsFoxPro(heritage_.version))
+            throw TableError("Pole " + column.name + " nelze přečíst: soubor " + heritage_.memoPath +
+                             " je ve formátu FoxPro, který program neumí číst.");
+        const std::optional<QByteArray> memo = Memo(*block);
         if (!memo)
             ThrowDamagedMemo(column, heritage_.memoPath);
         return kib::Decode(*memo, schema_.codePage);
@@ -286,9 +292,22 @@ bool DBaseFormat::Encode(const FieldDef& column, const FieldValue& value, std::s
     }
 }
 
-qint64 DBaseFormat::MemoBlock(QByteArrayView bytes)
+bool DBaseFormat::IsFoxPro(quint8 version)
 {
-    return Parse<qint64>(Trimmed(bytes, true)).value_or(0);
+    return version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5 || version == 0xFB;
+}
+
+/// dBase and FoxPro 2 write the block's number in digits; Visual FoxPro, whose memo columns are 4 bytes wide, as a
+/// binary number.
+std::optional<qint64> DBaseFormat::MemoBlock(QByteArrayView bytes) const
+{
+    if (IsFoxPro(heritage_.version) && bytes.size() == 4)
+        return qFromLittleEndian<quint32>(bytes.data());
+    const QByteArrayView digits = Trimmed(bytes, true);
+    if (digits.isEmpty())
+        return 0;
+    const std::optional<qint64> block = Parse<qint64>(digits);
+    return block && *block >= 0 ? block : std::nullopt;
 }
 
 /// dBase IV puts a mark and the length (with the head) before a memo, and names its block size; dBase III ends it
@@ -323,18 +342,21 @@ std::optional<QByteArray> DBaseFormat::Memo(qint64 block) const
     return file.mid(start, end - start);
 }
 
-qsizetype DBaseFormat::LostMemos(const Records& records) const
+DBaseFormat::MemoDamage DBaseFormat::DamagedMemos(const Records& records) const
 {
-    qsizetype lost = 0;
+    MemoDamage damage;
     for (int column = 0; column < int(schema_.columns.size()); ++column) {
         if (schema_.columns[size_t(column)].type != FieldType::Memo)
             continue;
         for (const QByteArray& record : records) {
-            const qint64 block = MemoBlock(QByteArrayView(record).sliced(Offset(column), Width(column)));
-            lost += block != 0 && (heritage_.memoFileMissing || !Memo(block));
+            const std::optional<qint64> block =
+                MemoBlock(QByteArrayView(record).sliced(Offset(column), Width(column)));
+            damage.badReferences += !block;
+            damage.lost += block && *block != 0 &&
+                           (heritage_.memoFileMissing || IsFoxPro(heritage_.version) || !Memo(*block));
         }
     }
-    return lost;
+    return damage;
 }
 
 TableContent ReadDBaseTable(const QString& path)
@@ -348,11 +370,12 @@ TableContent ReadDBaseTable(const QString& path)
     if (file.size() < headerSize + count * recordSize)
         ThrowDamagedTable(path, "soubor je zkrácený.");
 
-    const QString memoPath = ChangeFileExt(path, ".dbt");
+    const bool foxPro = DBaseFormat::IsFoxPro(quint8(file[0]));
+    const QString memoPath = foxPro ? ResolvePath(ChangeFileExt(path, ".fpt")) : ChangeFileExt(path, ".dbt");
     const bool memoFileMissing = !FileExists(memoPath);
     DBaseFormat::Heritage heritage{
-        quint8(file[0]), quint8(file[kLanguageDriverOffset]), {}, memoPath, memoFileMissing};
-    if (!memoFileMissing)
+        quint8(file[0]), quint8(file[kLanguageDriverOffset]), {}, memoPath, memoFileMissing, path};
+    if (!memoFileMissing && !foxPro)
         heritage.memoFile = ReadFile(memoPath);
     TableSchema schema{.name = ExtractFileName(path), .columns = {}};
     schema.codePage = DeclaredCodePage(path, *heritage.languageDriver).value_or(CodePage::Windows1250);
@@ -367,12 +390,20 @@ TableContent ReadDBaseTable(const QString& path)
         if (*record != kDeletedMark)
             content.records.emplace_back(record + 1, content.format->RecordSize());
     }
-    if (const qsizetype lost = format->LostMemos(content.records); lost > 0) {
-        if (memoFileMissing)
-            TellMissingMemoFile(path, memoPath, kMemoValues);
-        else
-            TellDamagedMemoFile(path, memoPath, kMemoValues, lost);
-    }
+    const DBaseFormat::MemoDamage damage = format->DamagedMemos(content.records);
+    if (damage.badReferences > 0)
+        ShowWarning("Tabulka " + path + " je poškozená: odkazy na poznámky v souboru " + memoPath +
+                    " nejsou čísla (počet: " + QString::number(damage.badReferences) + ") a poznámky nelze" +
+                    " číst.");
+    if (damage.lost == 0)
+        return content;
+    if (memoFileMissing)
+        TellMissingMemoFile(path, memoPath, kMemoValues);
+    else if (foxPro)
+        ShowWarning("Poznámky tabulky " + path + " jsou v souboru " + memoPath + " ve formátu FoxPro, který" +
+                    " program neumí číst (počet: " + QString::number(damage.lost) + ").");
+    else
+        TellDamagedMemoFile(path, memoPath, kMemoValues, damage.lost);
     return content;
 }
 

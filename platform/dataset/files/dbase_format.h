@@ -4,8 +4,8 @@
 
 namespace kib {
 
-/// A dBase III or IV table. Records that are marked as deleted are dropped on reading. Memo columns and
-/// columns of unknown types are read and carried along, but take no new values.
+/// A dBase III or IV table; a FoxPro table reads but for its memos. Records that are marked as deleted are dropped
+/// on reading. Memo columns and columns of unknown types are read and carried along, but take no new values.
 class DBaseFormat : public TableFormat {
 public:
     /// What a table keeps from the file that it was read from.
@@ -17,7 +17,21 @@ public:
         /// The memo file's name, and whether it was missing: then no memo can be read.
         QString memoPath = {};
         bool memoFileMissing = false;
+        /// The table's own file, named where its references to memos are damaged.
+        QString tablePath = {};
     };
+
+    /// What keeps the memos that the records refer to from being read.
+    struct MemoDamage {
+        /// References that are no number of a block.
+        qsizetype badReferences = 0;
+        /// Memos that the memo file is missing, does not hold where they are said to lie, or holds in a format that
+        /// is not read.
+        qsizetype lost = 0;
+    };
+
+    /// FoxPro keeps the memos in a file of its own (.fpt), in blocks of another kind.
+    static bool IsFoxPro(quint8 version);
 
     DBaseFormat(TableSchema schema, Heritage heritage);
 
@@ -25,9 +39,7 @@ public:
     TableImage Serialize(const QString& fileName, const Records& records, qint64 lastNumber) const override;
     QStringList IndexExtensions() const override { return {"MDX", "NDX", "CDX"}; }
     QString MemoExtension() const override { return "DBT"; }
-    /// How many of the memos that the records refer to cannot be read: the memo file is missing, or does not
-    /// hold them where they are said to lie.
-    qsizetype LostMemos(const Records& records) const;
+    MemoDamage DamagedMemos(const Records& records) const;
 
 protected:
     FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const override;
@@ -36,8 +48,9 @@ protected:
 private:
     /// Nothing where the memo file does not hold a memo at the block.
     std::optional<QByteArray> Memo(qint64 block) const;
-    /// The block of the memo that the column's bytes refer to, 0 for none.
-    static qint64 MemoBlock(QByteArrayView bytes);
+    /// The block of the memo that the column's bytes refer to, 0 for none; nothing where they are no number of a
+    /// block.
+    std::optional<qint64> MemoBlock(QByteArrayView bytes) const;
 
     Heritage heritage_;
 };

@@ -262,13 +262,15 @@ def main():
         bar = []
         screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 8,
                           "\"Transformuj\" is not offered after four pairs")
-        # A folder that takes no files: the error is told, why in Czech and not in the words of the library that
-        # writes GeoTIFF, and the pairs stay for another file.
+        # A folder that takes no files: the error is told in one sentence of the file chosen, why in Czech and not
+        # in the words of the library that writes GeoTIFF, and the pairs stay for another file.
         screen.click(*bar[7])
         screen.type_into(screen.wait_for_window("^Zápis rastru$", "to save the result"), unwritable)
         box = screen.wait_for_window("^Chyba$", "telling that the result cannot be written")
         told = screen.box_text(box)
-        if "nelze vytvořit: Část cesty není složka" not in told or re.search("Attempt|failed|directory", told):
+        sentence = "Rastr %s nelze vytvořit: Část cesty není složka" % unwritable
+        if sentence not in told or told.count("Rastr ") != 1 or "WORK_TIF" in told or \
+                re.search("Attempt|failed|directory", told):
             fail("a result that cannot be written is told as %r" % told)
         screen.confirm(box)
         screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")

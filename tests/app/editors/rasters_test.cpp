@@ -204,8 +204,9 @@ TEST_F(ScanTools, AResultThatCannotBeWrittenKeepsThePairsForAnotherFile)
     // A folder that is not there cannot take the result.
     tool->TransformTo(folder.Path("missing/georeferenced.tif"));
     EXPECT_FALSE(FileExists(folder.Path("missing/georeferenced.tif")));
-    ASSERT_FALSE(world.prompt.Texts().isEmpty());
-    EXPECT_TRUE(world.prompt.Texts().last().contains("nelze zapsat")) << world.prompt.Texts().last().toStdString();
+    // One sentence of the file chosen, and why.
+    EXPECT_EQ(world.prompt.Texts().value(world.prompt.Texts().size() - 1),
+              "Rastr " + folder.Path("missing/georeferenced.tif") + " nelze vytvořit: Soubor nebo složka neexistuje");
     // The user's pairs and scan stay, to be written elsewhere.
     EXPECT_TRUE(tool->FReady);
     EXPECT_EQ(tool->FTransformerStatus.Status, rtsIDPoint);
@@ -241,8 +242,8 @@ TEST_F(ScanTools, AWorldFileThatCannotBeWrittenKeepsTheScanThatWasThere)
     const QString result = folder.Write("georeferenced.tif", "the scan that was there");
     QDir().mkpath(folder.Path("georeferenced.tfw/inside"));
     tool->TransformTo(result);
-    ASSERT_FALSE(world.prompt.Texts().isEmpty());
-    EXPECT_TRUE(world.prompt.Texts().last().contains("nelze zapsat")) << world.prompt.Texts().last().toStdString();
+    EXPECT_EQ(world.prompt.Texts().value(world.prompt.Texts().size() - 1),
+              "Nelze zapsat soubor \"" + folder.Path("georeferenced.tfw") + "\": Je to složka");
     EXPECT_TRUE(test::ReadBytes(result) == "the scan that was there") << "the new scan is in place without its world file";
     EXPECT_EQ(QDir(folder.Path()).entryList({"WORK_TIF_*", "*.kib-new"}, QDir::Files), QStringList());
     EXPECT_TRUE(tool->FReady);
@@ -301,10 +302,19 @@ TEST_F(ScanTools, AShiftedScanAlternatesBetweenTwoFilesAndMoves)
     const QByteArray before = test::ReadBytes(folder.Path("shcit_a.cit"));
     tool->DoShift();
     raster->SetFileName(path);
+    world.received.clear();
     {
         const test::FullDisk full;
         tool->DoShift();
     }
+    DispatchMessages();
+    // The protocol and the box name the file that the shift was to write, and why, not the work file
+    // beside it.
+    const QString told = "Rastr " + folder.Path("shcit_a.cit") + " nelze zapsat: Soubor je pro souborový systém "
+                                                                 "příliš velký";
+    EXPECT_TRUE(std::ranges::any_of(world.received, [&](const auto& m) { return m.text == told; }))
+        << qPrintable(world.received.empty() ? QString() : world.received.back().text);
+    EXPECT_EQ(world.prompt.Texts().value(world.prompt.Texts().size() - 1), told);
     EXPECT_EQ(raster->GetFileName(), path);
     EXPECT_TRUE(test::ReadBytes(folder.Path("shcit_a.cit")) == before) << "the earlier shift is written over";
     EXPECT_EQ(QDir(folder.Path()).entryList({"WORK_TIF_*"}, QDir::Files).join(", "), QString());

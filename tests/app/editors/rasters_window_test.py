@@ -8,7 +8,7 @@ cyan, must be shown there: each half where the forest's own place on the screen 
 raster of its name, as a georeferencing killed between its steps leaves it: the raster's opening must move it
 into place. Before that, where the test may mount a small file system of its own, a start script of the program
 shifts a scan, as the tool "Správa rastrů" does, onto a full disk where the file of an earlier shift lies: the
-failure must be told, and that file stay as it was with no work file beside it. Another start script loads the
+failure must be told in one sentence of the file that the shift could not write and why, and that file stay as it was with no work file beside it. Another start script loads the
 scans of a folder where a first georeferencing left its scan waiting: the loading must move it into place.
 
 The picture written by "Obrázek" must be a PNG of 1600 × 1000 pixels, as gdalinfo reads it, with the raster at
@@ -175,8 +175,11 @@ def shift_onto_a_full_disk(kib, folder):
                    'tool.Y1 = "0"\ntool.X2 = "30"\ntool.Y2 = "-20"\ntool.DoShift()\ntool.Free()\nraster.Free()\nClose()\n'
                    % os.path.join(full, "a.tif"))
     done = run_start_script(kib.program, script, SOURCE_FOLDER, kib.environment)
-    if done.returncode != 0 or "Chyba posunu rastru!" not in done.stderr:
-        fail("the shift onto a full disk is not told as failed (status %d): %s"
+    # The box says in one sentence which file the shift could not write, and why.
+    told = re.search(r"^Rastr %s nelze zapsat: \S.*$" % re.escape(os.path.join(full, "shcit_a.cit")), done.stderr,
+                     re.M)
+    if done.returncode != 0 or not told or "Chyba posunu rastru!" in done.stderr:
+        fail("the shift onto a full disk is not told as failed with the file and why (status %d): %s"
              % (done.returncode, done.stderr[-2000:]))
     if open(os.path.join(full, "shcit_a.cit"), "rb").read() != earlier:
         fail("the shift onto a full disk wrote over the file of the earlier shift")

@@ -200,7 +200,7 @@ TEST_F(Exports, ARasterThatCannotBeWrittenSaysWhyInCzech)
 
     folder.Write("blocked", "a file, where the raster's folder should be");
     const QString underAFile = failure([&] { (void)OneBitDevice("blocked/scan.tif"); });
-    EXPECT_TRUE(underAFile.endsWith(" nelze vytvořit: Část cesty není složka")) << qPrintable(underAFile);
+    EXPECT_EQ(underAFile, "Rastr " + folder.Path("blocked/scan.tif") + " nelze vytvořit: Část cesty není složka");
 
     const auto device = OneBitDevice("scan.tif");
     device->DrawDevice(0, 0, black);
@@ -208,7 +208,7 @@ TEST_F(Exports, ARasterThatCannotBeWrittenSaysWhyInCzech)
         const test::FullDisk limit(100);
         device->Close();
     });
-    EXPECT_TRUE(tooLarge.startsWith("Rastr " + folder.Path("WORK_TIF_")) &&
+    EXPECT_TRUE(tooLarge.startsWith("Rastr " + folder.Path("scan.tif") + " nelze zapsat") &&
                 tooLarge.endsWith(": Soubor je pro souborový systém příliš velký"))
         << qPrintable(tooLarge);
     EXPECT_FALSE(FileExists(folder.Path("scan.tif")));

@@ -202,8 +202,9 @@ TEST(SqliteTest, AWriteWaitsForAnotherProgramsWriteAndAReadingHoldsNobodyUp)
     EXPECT_EQ(rows(), 3);
 }
 
-/// SQLite's own words follow the reason in Czech.
-TEST(SqliteTest, AFullDiskIsToldInCzech)
+/// SQLite's own words follow the reason in Czech. SQLite tells a database that has all the pages that a lowered
+/// `max_page_count` allows as full too, though the disk has room.
+TEST(SqliteTest, AFullDatabaseIsToldInCzech)
 {
     const TempFolder folder;
     const DatabasePtr database = Database::Sqlite(folder.Path("a.s3db"), SqliteMode::Create);
@@ -214,7 +215,9 @@ TEST(SqliteTest, AFullDiskIsToldInCzech)
             connection.Execute("INSERT INTO t VALUES (?)", {QString(1000, 'x')});
         FAIL();
     } catch (const TableError& error) {
-        EXPECT_TRUE(error.Text().startsWith("Na disku není dost místa (database or disk is full)"))
+        EXPECT_TRUE(error.Text().startsWith("Databáze má největší počet stránek, který jí nastavení max_page_count "
+                                            "dovoluje (3) (database or disk is full) (" +
+                                            folder.Path("a.s3db") + ")"))
             << error.what();
     }
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -309,6 +310,23 @@ DBaseMemos MakeDBaseMemos(bool level4, const QByteArrayList& notes)
 const QByteArrayList kNotes = {"", Encode(u"krátká poznámka", CodePage::Windows1250),
                                Encode(u"dlouhá poznámka ", CodePage::Windows1250).repeated(60)};
 
+/// Each memo that cannot be read stops at its row, with the text that the value's reading gives.
+void ExpectMemos(Dataset& dataset, const std::map<int, QString>& failures)
+{
+    for (int row = 0; row < int(kNotes.size()); ++row, dataset.Next()) {
+        if (!failures.contains(row)) {
+            EXPECT_EQ(dataset["NOTE"].AsString(), Decode(kNotes[row], CodePage::Windows1250)) << row;
+            continue;
+        }
+        try {
+            dataset["NOTE"].AsString();
+            ADD_FAILURE() << "row " << row << " read";
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.Text(), failures.at(row)) << row;
+        }
+    }
+}
+
 TEST_F(TableFilesTest, ADBaseMemoComesFromTheMemoFile)
 {
     for (const bool level4 : {false, true}) {
@@ -319,10 +337,7 @@ TEST_F(TableFilesTest, ADBaseMemoComesFromTheMemoFile)
         Dataset table(folder_.Write("memo.dbf", made.table));
         table.Open();
         EXPECT_EQ(prompt.Texts(), QStringList());
-        for (const QByteArray& note : kNotes) {
-            EXPECT_EQ(table["NOTE"].AsString(), Decode(note, CodePage::Windows1250));
-            table.Next();
-        }
+        ExpectMemos(table, {});
     }
 }
 
@@ -360,20 +375,11 @@ TEST_F(TableFilesTest, AMissingOrDamagedDBaseMemoFileIsToldAndItsLostMemosAreNot
             Dataset dataset(table);
             dataset.Open();
             EXPECT_EQ(prompt.Texts(), QStringList{memos ? damaged(lost.size()) : missing});
-            for (int row = 0; row < int(kNotes.size()); ++row, dataset.Next()) {
-                if (std::ranges::count(lost, row) == 0) {
-                    EXPECT_EQ(dataset["NOTE"].AsString(), Decode(kNotes[row], CodePage::Windows1250)) << row;
-                    continue;
-                }
-                try {
-                    dataset["NOTE"].AsString();
-                    ADD_FAILURE() << "row " << row << " read";
-                } catch (const TableError& error) {
-                    EXPECT_EQ(error.Text(), "Pole NOTE nelze přečíst: " + (memos ? "soubor " + memoFile +
-                                                                                      " je poškozený."
-                                                                                : "chybí soubor " + memoFile + "."));
-                }
-            }
+            std::map<int, QString> failures;
+            for (const int row : lost)
+                failures[row] = "Pole NOTE nelze přečíst: " +
+                                (memos ? "soubor " + memoFile + " je poškozený." : "chybí soubor " + memoFile + ".");
+            ExpectMemos(dataset, failures);
         }
     }
 }
@@ -390,6 +396,70 @@ TEST_F(TableFilesTest, ADBaseIVMemoBlockWithoutItsMarkIsDamage)
     EXPECT_EQ(table["NOTE"].AsString(), Decode("první", CodePage::Windows1250));
     table.Next();
     EXPECT_THROW(table["NOTE"].AsString(), TableError);
+}
+
+// A reference to a memo that is no number of a block is damage of the table, whatever the memo file holds.
+TEST_F(TableFilesTest, ADBaseMemoReferenceThatIsNoNumberIsToldAsTheTablesDamage)
+{
+    const QString table = folder_.Path("memo.dbf"), memoFile = folder_.Path("memo.dbt");
+    for (const char* reference : {"     1 2x ", "abc       ", "        -1"}) {
+        SCOPED_TRACE(reference);
+        const DBaseMemos made = MakeDBaseMemos(false, kNotes);
+        folder_.Write("memo.dbt", made.memos);
+        folder_.Write("memo.dbf", QByteArray(made.table).replace(made.references[2], 10, reference));
+        const ScriptedPrompt prompt;
+        Dataset dataset(table);
+        dataset.Open();
+        EXPECT_EQ(prompt.Texts(), QStringList{"Tabulka " + table + " je poškozená: odkazy na poznámky v souboru " +
+                                              memoFile + " nejsou čísla (počet: 1) a poznámky nelze číst."});
+        ExpectMemos(dataset, {{2, "Pole NOTE nelze přečíst: soubor " + table + " je poškozený."}});
+    }
+}
+
+// FoxPro keeps its memos in a file of its own name, .fpt, which the program does not read: FoxPro 2 refers to them
+// in digits as dBase does, Visual FoxPro by a binary number in a column of 4 bytes.
+TEST_F(TableFilesTest, AFoxProTablesMemosAreToldAsUnreadFromTheirOwnFile)
+{
+    const QString table = folder_.Path("memo.dbf"), memoFile = folder_.Path("MEMO.FPT");
+    const QString unread = "Pole NOTE nelze přečíst: soubor " + memoFile +
+                           " je ve formátu FoxPro, který program neumí číst.";
+    for (const quint8 version : {quint8(0xF5), quint8(0x30)}) {
+        SCOPED_TRACE(version);
+        QByteArray bytes = MakeDBaseMemos(false, kNotes).table;
+        bytes[0] = char(version);
+        if (version == 0x30) {
+            // The memo column NOTE is 4 bytes wide, and each row's reference shrinks to them.
+            constexpr int kHeaderSize = 32 + 2 * 32 + 1, kRecordSize = 1 + 10 + 4;
+            bytes[32 + 32 + 16] = 4;
+            qToLittleEndian(quint16(kRecordSize), bytes.data() + 10);
+            QByteArray rows = bytes.first(kHeaderSize);
+            for (int row = 0; row < int(kNotes.size()); ++row) {
+                const QByteArray record = bytes.mid(kHeaderSize + row * 21, 11);
+                char block[4];
+                qToLittleEndian(quint32(kNotes[row].isEmpty() ? 0 : row), block);
+                rows += record + QByteArray(block, 4);
+            }
+            bytes = rows + '\x1A';
+        }
+        folder_.Write("memo.dbf", bytes);
+        QFile::remove(memoFile);
+        for (const bool present : {true, false}) {
+            SCOPED_TRACE(present ? "with its memo file" : "without");
+            if (present)
+                folder_.Write("MEMO.FPT", QByteArray(512, 0));
+            const ScriptedPrompt prompt;
+            Dataset dataset(table);
+            dataset.Open();
+            EXPECT_EQ(prompt.Texts(),
+                      QStringList{present ? "Poznámky tabulky " + table + " jsou v souboru " + memoFile +
+                                                " ve formátu FoxPro, který program neumí číst (počet: 2)."
+                                          : "K tabulce " + table + " chybí soubor " + folder_.Path("memo.fpt") +
+                                                ". Poznámky, které v něm byly, nelze číst."});
+            const QString missing = "Pole NOTE nelze přečíst: chybí soubor " + folder_.Path("memo.fpt") + ".";
+            ExpectMemos(dataset, {{1, present ? unread : missing}, {2, present ? unread : missing}});
+            QFile::remove(memoFile);
+        }
+    }
 }
 
 TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)

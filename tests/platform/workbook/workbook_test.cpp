@@ -4,6 +4,7 @@
 #include "tests/support/freexl_reader.h"
 #include "tests/support/test_support.h"
 
+#include <QDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -361,6 +362,27 @@ TEST(Workbook, DamagedFilesGiveAMessage)
     ASSERT_GT(at, 0);
     qToLittleEndian<quint32>(0x00FFFFFF, huge.data() + at + 8);
     EXPECT_THROW(ParseBiff8(huge, "x.xls"), WorkbookError);
+}
+
+// A workbook that grows beyond the size that the file system allows one file (4 GB on a memory stick's FAT32) is
+// told of the file chosen, with that reason, and the workbook of that name stays as it was.
+TEST(Workbook, AWorkbookThatCannotBeWrittenSaysWhyAndLeavesTheOldFile)
+{
+    Workbook workbook;
+    Worksheet& sheet = workbook.AddSheet("List1");
+    for (int row = 0; row < 2000; ++row)
+        sheet.SetText(row, 0, QString("řádek %1 ").arg(row).repeated(10));
+    const TempFolder folder;
+    const QString path = folder.Write("sestava.xls", "the workbook of before");
+    try {
+        const test::FullDisk limit(10'000);
+        WriteWorkbook(workbook, path);
+        ADD_FAILURE() << "written";
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(error.Text(), "Sešit " + path + " nelze zapsat: Soubor je pro souborový systém příliš velký.");
+    }
+    EXPECT_TRUE(test::ReadBytes(path) == "the workbook of before");
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sestava.xls"});
 }
 
 } // namespace
