@@ -453,25 +453,24 @@ QByteArrayList Lhp160Seeds()
             Lhp160Record(RowFields({3, "a", "1a"}), 40) + "\r\n"};
 }
 
-/// Reads every compartment of a record file; each must consume at least one record.
-void ReadRecords(const QString& recordFile)
+/// The record file, and beside it what else the unit has, read as the storage reads a unit of these files:
+/// the header, every compartment in turn, and each again by its number.
+void ReadRecordFolder(const TempFolder& folder)
 {
-    const auto reader = New<TUnivStareLHP>();
-    reader->Soubor_LHP = recordFile;
-    reader->Open();
-    while (!reader->Eof1()) {
-        const int before = reader->Position();
-        (void)NactiOddeleniZeStareVety(*reader, {});
-        if (reader->Position() == before && !reader->Eof1())
-            std::abort();
-    }
+    static const PlanProgramFolder program;
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path(), true);
+    if (unit->GetTypDatLHP() != TTypDatLHP::LHP160)
+        throw Error("Not read as record files");
+    (void)WalkedNumbers(*unit);
+    for (const QString& number : unit->SeznamOddeleni()->CreateStringList())
+        (void)unit->OddeleniDleCislaBezTransformace(number.trimmed().toInt());
 }
 
 void ReadLhp160(const QString& file)
 {
     const TempFolder folder;
     CopyFileChecked(file, folder.Path("405162.01V"));
-    ReadRecords(folder.Path("405162.01V"));
+    ReadRecordFolder(folder);
 }
 
 QByteArrayList DescriptionSeeds()
@@ -487,7 +486,7 @@ void ReadDescriptions(const QString& file)
     const TempFolder folder;
     folder.Write("405162.01V", Records({{7, "a", "1a"}, {7, "b", "1a"}, {8, "a", "2a"}}));
     CopyFileChecked(file, folder.Path("40516201.tlh"));
-    ReadRecords(folder.Path("405162.01V"));
+    ReadRecordFolder(folder);
 }
 
 QByteArrayList StandardSeeds()

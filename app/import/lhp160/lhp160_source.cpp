@@ -28,6 +28,33 @@ QString TwoDigits(int number)
     return DoplnZleva(QString::number(number), 2, u'0');
 }
 
+/// A run of a compartment's records in one file, by their numbers in it.
+struct RecordRun {
+    QString district;
+    QString file;
+    int from = 0;
+    int to = 0;
+};
+
+QString RecordNumbers(const RecordRun& run)
+{
+    return run.from == run.to ? QString::number(run.from)
+                              : QString::number(run.from) + "–" + QString::number(run.to);
+}
+
+/// Tells of a compartment whose records lie in more than one run, which refuses the walk of the unit.
+QString SplitCompartmentText(int number, const std::vector<RecordRun>& runs)
+{
+    const auto inOneFile = std::ranges::all_of(runs, [&](const RecordRun& run) { return run.file == runs[0].file; });
+    QStringList places;
+    for (const RecordRun& run : runs)
+        places.append(inOneFile ? RecordNumbers(run) : "\"" + run.file + "\" věty č. " + RecordNumbers(run));
+    return "Oddělení " + QString::number(number) +
+           (inOneFile ? " je v souboru LHP160 \"" + runs[0].file + "\" rozděleno na více míst (věty č. "
+                      : " je v souborech LHP160 rozděleno na více míst (") +
+           places.join(", ") + "). Plán může mít každé číslo oddělení jen jednou.";
+}
+
 /// A unit's files of the fixed-record form, one for each forest district, read in the order of districts:
 /// compartments come a file at a time, and the index says which file holds a compartment.
 class Lhp160Source : public PlanSource {
@@ -37,6 +64,9 @@ public:
     void LoadHeader() override
     {
         unit_.FJakBylNacten = "LHP160";
+        // A set refused once, already told, has no file left to take a header from.
+        if (refused_)
+            return;
         // The header takes the unit's code from the first record, which need not be the files' code.
         FileCode();
         Reader().Soubor_LHP = PathOf(TwoDigits(MinDistrict()));
@@ -56,31 +86,34 @@ public:
     {
         BuildIndex();
         std::vector<int> numbers;
-        for (const auto& [number, district] : index_)
+        for (const auto& [number, place] : index_)
             numbers.push_back(number);
         return numbers;
     }
 
     void Rewind() override
     {
+        // The walk stops at a later run of a compartment's records, which it knows from the index; building
+        // the index moves the reader.
+        BuildIndex();
+        split_ = false;
         if (refused_)
             return;
         Reader().Soubor_LHP = PathOf(TwoDigits(MinDistrict()));
         Reader().Open();
     }
 
-    bool AtEnd() override { return refused_ || (Reader().Eof1() && NextFile().isEmpty()); }
+    bool AtEnd() override { return refused_ || split_ || !StandOnRecord(); }
 
+    /// Null, and the walk ends, at a later run of a compartment's records, which was told with the index:
+    /// the compartment would come twice, and a plan takes each number once.
     Owned<TOddeleni> ReadNext(bool /*showProgress*/) override
     {
-        if (refused_)
+        if (refused_ || split_ || !StandOnRecord())
             return nullptr;
-        while (Reader().Eof1()) {
-            const QString next = NextFile();
-            if (next.isEmpty())
-                return nullptr;
-            Reader().Soubor_LHP = JoinPath(unit_.FAdresarObecnychDatLHP, next);
-            Reader().Open();
+        if (OnLaterRun()) {
+            split_ = true;
+            return nullptr;
         }
         return Completed(NactiOddeleniZeStareVety(Reader(), unit_.infoEdit));
     }
@@ -90,10 +123,10 @@ public:
         if (refused_)
             return nullptr;
         BuildIndex();
-        const auto district = index_.find(number);
-        if (district == index_.end())
+        const auto place = index_.find(number);
+        if (place == index_.end())
             return nullptr;
-        Reader().Soubor_LHP = PathOf(district->second);
+        Reader().Soubor_LHP = PathOf(place->second.district);
         Reader().Open();
         while (!Reader().Eof1() && Reader().Number(7) != number)
             Reader().Next();
@@ -160,21 +193,32 @@ public:
         return nearestName;
     }
 
+    /// The district of the reader's file, -1 for a name outside the set.
+    int CurrentDistrict() const
+    {
+        const std::optional<RecordFileName> split = SplitRecordFileName(ExtractFileName(Reader().Soubor_LHP));
+        return split ? split->district : -1;
+    }
+
     bool IsLastFile() const
     {
         const std::optional<RecordFileName> split = SplitRecordFileName(ExtractFileName(Reader().Soubor_LHP));
         return split && split->district == MaxDistrict();
     }
 
-    /// Which file holds each compartment; the first file that the folder search finds wins.
+    /// Which file holds each compartment; the first file that the folder search finds wins. A compartment
+    /// whose records lie in several runs, in one file or in more, is told once, with the places of its
+    /// records: read by number it is its first run, and the walk stops at its next.
     void BuildIndex()
     {
         if (indexed_ || refused_)
             return;
         index_.clear();
+        std::map<int, std::vector<RecordRun>> runs;
         for (const RecordFileName& file : Files()) {
             Reader().Soubor_LHP = PathOf(file.districtText);
             Reader().Open();
+            RecordRun* run = nullptr;
             int previous = -1;
             for (bool first = true; !Reader().Eof1(); Reader().Next(), first = false) {
                 if (!MayTake(Reader(), first)) {
@@ -182,15 +226,45 @@ public:
                     break;
                 }
                 const int number = Reader().Number(7);
-                if (number != previous)
-                    index_.try_emplace(number, file.districtText);
+                if (number != previous) {
+                    std::vector<RecordRun>& ofNumber = runs[number];
+                    ofNumber.push_back({file.districtText, Reader().Soubor_LHP, Reader().RecordInFile(), 0});
+                    run = &ofNumber.back();
+                }
+                run->to = Reader().RecordInFile();
                 previous = number;
             }
             if (refused_)
                 break;
         }
+        for (const auto& [number, ofNumber] : runs) {
+            index_.try_emplace(number, ofNumber.front());
+            if (!refused_ && ofNumber.size() > 1)
+                ShowMessage(SplitCompartmentText(number, ofNumber));
+        }
         indexed_ = true;
         AttachIndex();
+    }
+
+    /// Puts the reader on a record, into the next file of the set where one ends; false at the end.
+    bool StandOnRecord()
+    {
+        while (Reader().Eof1()) {
+            const QString next = NextFile();
+            if (next.isEmpty())
+                return false;
+            Reader().Soubor_LHP = JoinPath(unit_.FAdresarObecnychDatLHP, next);
+            Reader().Open();
+        }
+        return true;
+    }
+
+    /// Whether the reader stands on a compartment's records that come after its first run.
+    bool OnLaterRun() const
+    {
+        const auto place = index_.find(Reader().Number(7));
+        return place != index_.end() && (place->second.from != Reader().RecordInFile() ||
+                                         TextNaInt(place->second.district) != CurrentDistrict());
     }
 
     /// Whether the record may go into the unit: false, once told, for a record that the end of a damaged file
@@ -227,8 +301,8 @@ public:
     QStringList IndexLines() const
     {
         QStringList lines;
-        for (const auto& [number, district] : index_)
-            lines.append(ListKey(number) + "=" + district);
+        for (const auto& [number, place] : index_)
+            lines.append(ListKey(number) + "=" + place.district);
         return lines;
     }
 
@@ -289,8 +363,11 @@ private:
     mutable QString fileCode_;
     /// Its records belong to another unit than its files' names say, or a file of it is cut.
     bool refused_ = false;
-    std::map<int, QString> index_;
+    /// The first run of each compartment's records.
+    std::map<int, RecordRun> index_;
     bool indexed_ = false;
+    /// The walk has met a later run of a compartment's records.
+    bool split_ = false;
 };
 
 Lhp160Source* Lhp160Of(TLesniCelek& unit)

@@ -4,6 +4,8 @@
 #include "platform/core/code_page.h"
 #include "platform/core/paths.h"
 
+#include <algorithm>
+
 namespace kib {
 
 namespace {
@@ -33,7 +35,26 @@ constexpr const char* kSpecies[100] = {
     "TPS",   "JIV", "VR",  "KS",  "KJ",  "PJ",  nullptr, "LMX", "KR",  "SOU", // 90-99
 };
 
+/// The fields that the compartment builder reads as numbers alone; a field that it also takes as text, a
+/// name or a code, may hold letters.
+constexpr int kNumberFields[] = {7,  10, 17, 18, 20, 22, 24, 25, 26, 27, 30, 31, 32, 34, 36,
+                                 37, 39, 40, 42, 43, 44, 47, 48, 50, 51, 53, 54, 56, 60, 62};
+
+bool OfNumber(QChar character)
+{
+    return (character >= u'0' && character <= u'9') || QStringView(u" +-.,").contains(character);
+}
+
 } // namespace
+
+int DamagedNumberField(const QString& record)
+{
+    for (const int field : kNumberFields) {
+        if (!std::ranges::all_of(PoleStareVety(record, field), OfNumber))
+            return field;
+    }
+    return 0;
+}
 
 FieldPlace MistoPoleStareVety(int field)
 {

@@ -25,6 +25,11 @@ QString PoleStareVety(const QString& record, int field);
 /// Its digits as a number, 0 without any: "-5" counts 5 and "1 2" counts 12.
 int CisloPoleStareVety(const QString& record, int field);
 
+/// The first field of the record that is read only as a number and holds a character that no number of the
+/// format has, a letter say, or 0 when there is none. Blanks, signs and decimal separators are no damage:
+/// a number is read past them.
+int DamagedNumberField(const QString& record);
+
 /// The three-character species code of a species number of afforestation fields, a two-letter code with one
 /// blank behind; three blanks for a number without a species.
 QString ZkratkaDrevinyStareVety(int number);

@@ -101,6 +101,7 @@ void TUnivStareLHP::Open()
     record_.clear();
     end_ = false;
     cut_ = false;
+    recordInFile_ = 0;
     descriptionKey_ = -1;
     PopisFileExistuje = false;
     SPopis = {};
@@ -111,6 +112,8 @@ void TUnivStareLHP::Open()
             table_->Open();
             end_ = table_->Eof();
             record_ = DbaseRecord();
+            if (!end_)
+                Took();
         } catch (const Error& error) {
             ShowMessage("Nemohu otevřít soubor LHP160 " + kQuote + Soubor_LHP + kQuote + ": " + error.Text());
             table_.reset();
@@ -166,8 +169,12 @@ void TUnivStareLHP::First()
         table_->First();
         end_ = table_->Eof();
         record_ = DbaseRecord();
+        recordInFile_ = 0;
+        if (!end_)
+            Took();
         return;
     }
+    recordInFile_ = 0;
     descriptionKey_ = -1;
     CloseText();
     OpenText();
@@ -185,9 +192,11 @@ void TUnivStareLHP::Next()
             if (!end_) {
                 record_ = DbaseRecord();
                 ++position_;
+                Took();
             }
-        } catch (const Error&) {
-            ShowMessage("chyba TUnivStareLHP.Next 2");
+        } catch (const Error& error) {
+            ShowMessage("Tabulku LHP160 " + kQuote + Soubor_LHP + kQuote + " nelze číst za větou č. " +
+                        QString::number(recordInFile_) + ", další věty nebudou načteny: " + error.Text());
             end_ = true;
         }
         return;
@@ -207,11 +216,13 @@ void TUnivStareLHP::Next()
     ++position_;
     record_ = utf8_ ? QString::fromUtf8(line) : FromWindows1250(line);
     cut_ = !ended && record_.size() < kLhp160RecordLength;
+    Took();
     if (!PopisFileExistuje)
         return;
     const QString letter = D(8);
     if (letter.isEmpty()) {
-        ShowMessage("chyba TUnivStareLHP.Next 10");
+        ShowMessage(NumberedRecord() + " je poškozená: je tak krátká, že nemá písmeno dílce, a popis k ní "
+                                       "nelze najít.");
         return;
     }
     const int key = Number(7) * 100 + letter.at(0).unicode();
@@ -230,6 +241,23 @@ void TUnivStareLHP::ReadDescription()
         return;
     }
     SPopis = PopisTextZBajtu(bytes);
+}
+
+QString TUnivStareLHP::NumberedRecord() const
+{
+    return "Věta č. " + QString::number(recordInFile_) + " souboru LHP160 " + kQuote + Soubor_LHP + kQuote;
+}
+
+void TUnivStareLHP::Took()
+{
+    ++recordInFile_;
+    const int field = DamagedNumberField(record_);
+    const QString key = Soubor_LHP + '\n' + QString::number(recordInFile_);
+    if (field == 0 || toldDamage_.contains(key))
+        return;
+    toldDamage_.insert(key);
+    ShowMessage(NumberedRecord() + " je poškozená: pole D" + QString::number(field) + " má místo čísla " +
+                kQuote + D(field) + kQuote + ", čte se z něj jen " + QString::number(Number(field)) + ".");
 }
 
 QString TUnivStareLHP::DbaseRecord()

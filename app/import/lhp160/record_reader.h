@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QSet>
 
 #include <memory>
 
@@ -33,6 +34,8 @@ public:
     bool Eof1() const;
     /// Counts the records read, so that a caller can tell whether a step consumed any.
     int Position() const { return position_; }
+    /// The current record's number in its file, from 1.
+    int RecordInFile() const { return recordInFile_; }
 
     /// The current record; for a dBase table its columns laid out as a text record.
     const QString& Record() const { return record_; }
@@ -59,6 +62,10 @@ private:
     void OpenDescriptions();
     void ReadDescription();
     QString DbaseRecord();
+    /// Counts the record just read in its file, and tells a damaged one, once for the reader's life: the
+    /// index, the walk and a read by number go over the same records.
+    void Took();
+    QString NumberedRecord() const;
 
     QFile text_;
     /// A text file in UTF-16 is read as the same text in UTF-8, from memory.
@@ -72,6 +79,9 @@ private:
     /// A text file that a byte-order mark says is in UTF-8.
     bool utf8_ = false;
     int position_ = 0;
+    /// The current record's number in its file, from 1.
+    int recordInFile_ = 0;
+    QSet<QString> toldDamage_;
     int descriptionKey_ = -1;
     QString descriptionFile_;
 };

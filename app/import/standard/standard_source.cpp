@@ -20,6 +20,7 @@
 
 #include <limits>
 #include <map>
+#include <set>
 
 namespace kib {
 
@@ -103,6 +104,22 @@ QString Quoted(const QString& text)
     return "\"" + text + "\"";
 }
 
+/// Tells of a compartment whose records lie in a file in more than one run, by their first and last records,
+/// which refuses the walk of the unit; no runs where they are not known.
+QString SplitCompartmentText(const QString& file, int number, const std::vector<std::pair<int, int>>& runs)
+{
+    const auto records = [](const std::pair<int, int>& run) {
+        return run.first == run.second ? QString::number(run.first)
+                                       : QString::number(run.first) + "–" + QString::number(run.second);
+    };
+    QStringList places;
+    for (const auto& run : runs)
+        places.append(records(run));
+    return "Oddělení " + QString::number(number) + " je v souboru " + Quoted(file) + " rozděleno na více míst" +
+           (places.isEmpty() ? QString() : " (záznamy " + places.join(", ") + ")") +
+           ". Plán může mít každé číslo oddělení jen jednou.";
+}
+
 class StandardSource : public PlanSource {
 public:
     explicit StandardSource(TLesniCelek& unit) : unit_(unit) {}
@@ -149,6 +166,7 @@ public:
 
     void Rewind() override
     {
+        split_ = false;
         if (!Prepare())
             return;
         for (DataFile* file : Files()) {
@@ -161,12 +179,35 @@ public:
         }
     }
 
-    bool AtEnd() override { return !Prepare() || (pp_.AtEnd() && bzl_.AtEnd() && jp_.AtEnd()); }
+    bool AtEnd() override { return !Prepare() || split_ || FilesAtEnd(); }
 
+    bool FilesAtEnd() const { return pp_.AtEnd() && bzl_.AtEnd() && jp_.AtEnd(); }
+
+    /// Null, and the walk ends, for a unit with a compartment whose records lie in a file in more than one
+    /// run, which was told with the index: the compartment would come twice, and a plan takes each number
+    /// once. The walk merges the files by rising numbers, so it stops before it gives any compartment, not
+    /// one whose records in the other files the later run holds back.
     Owned<TOddeleni> ReadNext(bool showProgress) override
     {
         if (AtEnd())
             return nullptr;
+        if (!told_.empty()) {
+            split_ = true;
+            return nullptr;
+        }
+        for (DataFile* file : Files()) {
+            if (file->AtEnd())
+                continue;
+            const int number = file->Number();
+            const auto first = file->index.find(number);
+            if (first != file->index.end() && first->second != file->reader->SeekRadku) {
+                // An index from the caches was not built here, and has told nothing of its runs.
+                if (told_.insert(number).second)
+                    ShowMessage(SplitCompartmentText(file->reader->FilePath(), number, {}));
+                split_ = true;
+                return nullptr;
+            }
+        }
         return Whole(ReadHere(showProgress));
     }
 
@@ -181,7 +222,8 @@ public:
             file->MoveTo(number);
         if (Later())
             ApplyHeader();
-        if (AtEnd())
+        // A walk stopped at a split compartment does not stop this read, which is of the first run alone.
+        if (FilesAtEnd())
             return nullptr;
         return Whole(ReadHere(true));
     }
@@ -247,6 +289,8 @@ public:
             return;
         Gauge gauge("Načítám seznam oddělení v ISHUL", pp_.reader->PocetDatovychRadku);
         std::map<DataFile*, int> last;
+        // The runs of each compartment's records in each file, by the numbers of their first and last records.
+        std::map<DataFile*, std::map<int, std::vector<std::pair<int, int>>>> runs;
         for (DataFile* file : Files()) {
             file->index.clear();
             file->reader->MoveTo(file->firstRecord);
@@ -264,10 +308,13 @@ public:
                 if (done(file))
                     continue;
                 const int number = file->reader->CisloOddeleni();
+                const int record = file->reader->CisloNactenehoRadku;
                 if (number != last[file]) {
                     last[file] = number;
                     file->index.try_emplace(number, file->reader->SeekRadku);
+                    runs[file][number].emplace_back(record, record);
                 }
+                runs[file][number].back().second = record;
                 file->reader->NactiRadek();
                 if (file == &pp_ && file->reader->CisloNactenehoRadku % 50 == 0)
                     gauge.Set(file->reader->CisloNactenehoRadku);
@@ -276,6 +323,10 @@ public:
         for (DataFile* file : Files()) {
             file->reader->konecJenDleRadku = false;
             file->reader->cistJenPoODD = false;
+            for (const auto& [number, ofNumber] : runs[file]) {
+                if (ofNumber.size() > 1 && told_.insert(number).second)
+                    ShowMessage(SplitCompartmentText(file->reader->FilePath(), number, ofNumber));
+            }
         }
         Rewind();
         SaveCaches();
@@ -443,6 +494,10 @@ private:
     TLesniCelek& unit_;
     DataFile pp_, bzl_, jp_, lhc_;
     bool prepared_ = false;
+    /// The walk has met a later run of a compartment's records.
+    bool split_ = false;
+    /// The compartments whose runs have been told.
+    std::set<int> told_;
     bool indexed_ = false;
     bool toldOfMissingFolder_ = false;
 };

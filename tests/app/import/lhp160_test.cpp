@@ -13,6 +13,7 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using namespace Qt::StringLiterals;
 
 TEST(Lhp160Format, FieldsAreCutFromTheirPlacesAndCountTheirDigits)
 {
@@ -194,6 +195,13 @@ TEST_F(Lhp160, AShortRecordAndAShortDescriptionFileAreReadOn)
     EXPECT_THAT(prompt.Texts(), Contains("Nešel načíst popis file"));
     // The stand keeps the description before.
     EXPECT_TRUE(shortStand->FPOR_TEXT.contains("První")) << (shortStand->FPOR_TEXT).toStdString();
+
+    // A line too short for the letter of its sub-compartment has no description to look for.
+    (void)ReadFirst(Records({{7, "a", "3a"}}) + "Lesy 405162 \r\n");
+    reader->Next();
+    EXPECT_THAT(prompt.Texts(), Contains("Věta č. 2 souboru LHP160 \"" + folder.Path("405162.01V") +
+                                         "\" je poškozená: je tak krátká, že nemá písmeno dílce, a popis k ní "
+                                         "nelze najít."));
 }
 
 TEST_F(Lhp160, RecordFilesFromOtherSystemsReadAsTheirRecords)
@@ -227,6 +235,127 @@ TEST_F(Lhp160, RecordFilesFromOtherSystemsReadAsTheirRecords)
         EXPECT_TRUE(reader->Eof1()) << what;
         const QStringList told = prompt.Texts().mid(toldBefore);
         EXPECT_TRUE(told.isEmpty()) << what << ": " << told.join('|').toStdString();
+    }
+}
+
+TEST_F(Lhp160, ADamagedNumberIsToldOnceWithItsRecordAndReadAsItsDigits)
+{
+    // A letter where the format has only digits; blanks, signs and separators are read past as before.
+    const struct {
+        int field;
+        QString value;
+        const char* read;
+    } damaged[] = {{17, "0x50", "50"}, {18, "4O5", "45"}, {32, "5OO", "5"}, {7, " 7?", "7"}, {48, u"1á"_s, "1"}};
+    for (const auto& [field, value, read] : damaged) {
+        std::map<int, QString> fields = RowFields({7, "a", "2a"});
+        fields[field] = value;
+        const QString plan = "plan" + QString::number(field);
+        const QString file = folder.Write(plan + "/405162.01V", Records({{7, "a", "1a"}}) + Lhp160Record(fields) +
+                                                                    "\r\n" + Records({{8, "a", "1a"}}));
+        const qsizetype toldBefore = prompt.Texts().size();
+        // The index, the walk and the read by number each go over the record.
+        const Owned<TLesniCelek> unit = UnitOn(folder.Path(plan));
+        EXPECT_THAT(WalkedNumbers(*unit), ElementsAre(7, 8)) << field;
+        const Owned<TOddeleni> seven = unit->OddeleniDleCislaBezTransformace(7);
+        ASSERT_TRUE(seven) << field;
+        EXPECT_EQ(seven->Groups().size(), 2u) << field;
+        EXPECT_THAT(prompt.Texts().mid(toldBefore),
+                    ElementsAre("Věta č. 2 souboru LHP160 \"" + file + "\" je poškozená: pole D" +
+                                QString::number(field) + " má místo čísla \"" + value.leftJustified(MistoPoleStareVety(field).width) +
+                                "\", čte se z něj jen " + read + "."))
+            << field;
+    }
+    // The old readings of a number stay sound.
+    std::map<int, QString> fields = RowFields({7, "a", "2a"});
+    fields[17] = " 2,5";
+    fields[24] = "-60";
+    fields[32] = "";
+    EXPECT_EQ(DamagedNumberField(FromWindows1250(Lhp160Record(fields))), 0);
+}
+
+TEST_F(Lhp160, ARefusedSetIsToldOnceAndLoadsNothing)
+{
+    const QByteArray sound = Records({{7, "a", "1a"}, {8, "a", "1a"}});
+    const struct {
+        const char* what;
+        QByteArray records;
+        const char* told;
+    } refused[] = {
+        {"cut", sound.left(sound.size() - 70), "končí uprostřed věty, která má jen 92 znaků z 160"},
+        {"stranger", sound + Records({{9, "a", "1a", "SM", 250, 500, 45, 112, 5}}).replace("405162", "405163"),
+         "obsahuje větu lesního celku 405163 (oddělení 9)"},
+    };
+    for (const auto& [what, records, toldText] : refused) {
+        const QString file = folder.Write(QString(what) + "/405162.01V", records);
+        const qsizetype toldBefore = prompt.Texts().size();
+        const Owned<TLesniCelek> unit = UnitOn(folder.Path(what));
+        EXPECT_THAT(WalkedNumbers(*unit), testing::IsEmpty()) << what;
+        const QStringList told = prompt.Texts().mid(toldBefore);
+        ASSERT_EQ(told.size(), 1) << what << ": " << told.join('|').toStdString();
+        EXPECT_TRUE(told[0].startsWith("Soubor LHP160 \"" + file + "\" ") && told[0].contains(toldText))
+            << told[0].toStdString();
+    }
+}
+
+/// Each compartment the walk visits, with its stand groups by sub-compartment, then "end" where the walk came
+/// to its end or "stopped" where it gave no compartment before.
+std::vector<QString> WalkedGroups(TLesniCelek& unit)
+{
+    std::vector<QString> walked;
+    unit.nactiPrvniOddeleni();
+    while (TOddeleni* compartment = unit.LHC()->Oddeleni()) {
+        QString groups = QString::number(compartment->FODD) + ":";
+        for (TPorostniSkupina* group : compartment->Groups())
+            groups += " " + group->OwnerPorost()->OwnerDilec()->FDIL.trimmed() + group->FPSK.trimmed();
+        walked.push_back(groups);
+        if (unit.KonecOddeleni()) {
+            walked.push_back("end");
+            return walked;
+        }
+        unit.nactiOddeleni(false);
+    }
+    walked.push_back("stopped");
+    return walked;
+}
+
+TEST_F(Lhp160, ACompartmentSplitInItsFilesIsToldOnceWithItsPlacesAndStopsTheWalkAtItsNextRun)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QByteArray>> files;
+        std::vector<QString> walked;
+        QString told;
+    } cases[] = {
+        {"in one file",
+         {{"405162.01V", Records({{7, "a", "1a"}, {7, "a", "2a"}, {8, "a", "1a"}, {7, "b", "1b"}})}},
+         {"7: a1a a2a", "8: a1a", "stopped"},
+         "Oddělení 7 je v souboru LHP160 \"%1/405162.01V\" rozděleno na více míst (věty č. 1–2, 4). "
+         "Plán může mít každé číslo oddělení jen jednou."},
+        {"at the end of one file",
+         {{"405162.01V", Records({{7, "a", "1a"}, {8, "a", "1a"}, {7, "b", "1b"}, {7, "c", "1c"}})}},
+         {"7: a1a", "8: a1a", "stopped"},
+         "Oddělení 7 je v souboru LHP160 \"%1/405162.01V\" rozděleno na více míst (věty č. 1, 3–4). "
+         "Plán může mít každé číslo oddělení jen jednou."},
+        {"in two files",
+         {{"405162.01V", Records({{7, "a", "1a"}})}, {"405162.02V", Records({{7, "b", "1b"}, {9, "a", "1a"}})}},
+         {"7: a1a", "stopped"},
+         "Oddělení 7 je v souborech LHP160 rozděleno na více míst (\"%1/405162.01V\" věty č. 1, "
+         "\"%1/405162.02V\" věty č. 1). Plán může mít každé číslo oddělení jen jednou."},
+    };
+    for (const auto& [what, files, walked, told] : cases) {
+        const QString path = folder.Path(what);
+        for (const auto& [name, records] : files)
+            folder.Write(QString(what) + "/" + name, records);
+        const qsizetype toldBefore = prompt.Texts().size();
+        const Owned<TLesniCelek> unit = UnitOn(path);
+        EXPECT_EQ(WalkedGroups(*unit), walked) << what;
+        // A walk again stops at the same place, and tells nothing more.
+        EXPECT_EQ(WalkedGroups(*unit), walked) << what;
+        // Read by its number the compartment is its first run.
+        const Owned<TOddeleni> seven = unit->OddeleniDleCislaBezTransformace(7);
+        ASSERT_TRUE(seven) << what;
+        EXPECT_EQ(seven->Groups().size(), size_t(walked[0].count(u' '))) << what;
+        EXPECT_THAT(prompt.Texts().mid(toldBefore), ElementsAre(told.arg(path))) << what;
     }
 }
 

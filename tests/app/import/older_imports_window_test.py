@@ -44,6 +44,7 @@ from program_window import (  # noqa: E402
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
 DONE = "Počet oddělení načtených do plánu projektu: "
+UNDONE = "Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem."
 QUESTION = "Import nahradí popis porostů v plánu tohoto projektu. Pokračovat?"
 
 
@@ -325,6 +326,7 @@ def refused(kib, path, what, expected, told_on_the_way=False):
     changed = changed_files(kib.project_files(), before)
     if changed:
         fail("the import of %s changed the project's files %s" % (what, changed))
+    return told
 
 
 def geojson(path, features):
@@ -469,6 +471,24 @@ def main():
         if told != ["nelze přidat stejný dílec 7A: v oddělení 7 je už dříve, tyto jeho záznamy nebudou načteny",
                     DONE + "1"]:
             fail("the import of a sub-compartment whose letter comes again tells %r" % told)
+        # A letter in a number field is told once, by its record and field, and the record read by its digits.
+        lines = records(LHP160["405162.01V"]).split(b"\r\n")
+        lines[1] = lines[1][:36] + b"0x50" + lines[1][40:]
+        letter = os.path.join(write_files(os.path.join(sources, "lhp160-letter"),
+                                          {"405162.01V": b"\r\n".join(lines)}), "405162.01V")
+        told = kib.import_older_plan(letter, told_on_the_way=True)
+        if told != ['Věta č. 2 souboru LHP160 "%s" je poškozená: pole D17 má místo čísla "0x50", čte se z něj '
+                    'jen 50.' % letter, DONE + "2"]:
+            fail("the import of a record with a letter in its area tells %r" % told)
+        # A compartment whose records come again after another's refuses the import, told once by the places of
+        # its records; the plan's tables stay as they were.
+        split = os.path.join(write_files(os.path.join(sources, "lhp160-split"), {"405162.01V": records(
+            LHP160["405162.01V"] + [Row(7, "C", "1", "SM", 100, 50, 20, 40, 8)])}), "405162.01V")
+        where = ('Oddělení 7 je v souboru LHP160 "%s" rozděleno na více míst (věty č. 1–3, 5). Plán může mít každé '
+                 'číslo oddělení jen jednou.' % split)
+        told = refused(kib, split, "a compartment whose records come again after another's", where, True)
+        if told != [where, UNDONE]:
+            fail("the import of a compartment whose records come again after another's tells %r" % told)
 
         told = kib.import_older_plan(os.path.join(fst, "PP.FST"))
         if told != [DONE + "2"]:
@@ -486,6 +506,19 @@ def main():
             fail("the import of the files of the standard with compartment 35000 tells %r" % told)
         kib.save()
         check_plan(kib, fst_tables(large_rows, large_land), "the import of compartment 35000")
+        # A compartment whose records come again after another's refuses the import, told by the places of its
+        # records; the plan stays as the import before made it.
+        split = write_files(os.path.join(sources, "fst-split"), {**FST, "PP.FST": fst_data(
+            FST_FIELDS, FST_ROWS + [["3", "C", "1", "1", "1,5", "1", "40", "9", "SM", "100", "21", "24"]])})
+        where = ('Oddělení 3 je v souboru "%s" rozděleno na více míst (záznamy 1–3, 5). Plán může mít každé číslo '
+                 'oddělení jen jednou.' % os.path.join(split, "PP.FST"))
+        told = refused(kib, os.path.join(split, "PP.FST"),
+                       "a compartment of the standard whose records come again after another's", where, True)
+        if told != [where, UNDONE]:
+            fail("the import of a compartment of the standard whose records come again after another's tells %r"
+                 % told)
+        check_plan(kib, fst_tables(large_rows, large_land),
+                   "the import of a compartment of the standard whose records come again after another's")
         # A value that is no number is told as the file means it, its letters in code page 852 put right.
         age = FST_FIELDS.index("VEK")
         letters = write_files(os.path.join(sources, "fst-letters"), {**FST, "PP.FST": fst_data(
@@ -510,13 +543,16 @@ def main():
         # The damaged sources, each in a folder of its own.
         whole = records(LHP160["405162.01V"])
         cut = write_files(os.path.join(sources, "cut"), {"405162.01V": whole[:len(whole) - 162 - 90]})
-        refused(kib, os.path.join(cut, "405162.01V"), "a record file cut in the middle of a record",
-                "Soubor LHP160 \"%s\" končí uprostřed věty" % os.path.join(cut, "405162.01V"))
+        told = refused(kib, os.path.join(cut, "405162.01V"), "a record file cut in the middle of a record",
+                       "Soubor LHP160 \"%s\" končí uprostřed věty" % os.path.join(cut, "405162.01V"))
         stranger = write_files(os.path.join(sources, "stranger"), {
             "405162.01V": records(LHP160["405162.01V"] + [Row(8, "B", "1", "SM", 100, 100, 50, 200, 20,
                                                               unit="405163")])})
-        refused(kib, os.path.join(stranger, "405162.01V"), "a record of another unit",
-                "obsahuje větu lesního celku 405163 (oddělení 8)")
+        told += refused(kib, os.path.join(stranger, "405162.01V"), "a record of another unit",
+                        "obsahuje větu lesního celku 405163 (oddělení 8)")
+        # A refused set is told once: no file that is not there is looked for after it.
+        if any("Nemohu otevřít" in text for text in told):
+            fail("the import of a refused record file tells %r" % told)
         short = write_files(os.path.join(sources, "short"), {
             **FST, "PP.FST": fst_data(FST_FIELDS, FST_ROWS[:3] + [FST_ROWS[3][:8]])})
         refused(kib, os.path.join(short, "PP.FST"), "a record of the standard without its last fields",

@@ -909,6 +909,55 @@ protected:
     const PlanProgramFolder program;
 };
 
+TEST_F(StandardFiles, ACompartmentSplitInAFileIsToldOnceWithItsPlacesAndStopsTheWalkAtItsNextRun)
+{
+    const QStringList pp = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
+    const struct {
+        const char* what;
+        std::vector<QStringList> records;
+        const char* told;
+    } cases[] = {
+        {"between", {{"3", "a", "1", "1", "1", "SM"}, {"5", "a", "1", "1", "1", "BK"}, {"3", "b", "1", "1", "1", "DB"}},
+         "(záznamy 1, 3)"},
+        {"at the end",
+         {{"3", "a", "1", "1", "1", "SM"}, {"3", "a", "1", "2", "1", "BK"}, {"5", "a", "1", "1", "1", "BK"},
+          {"3", "b", "1", "1", "1", "DB"}, {"3", "c", "1", "1", "1", "DB"}},
+         "(záznamy 1–2, 4–5)"},
+    };
+    for (const auto& [what, records, told] : cases) {
+        const QString file = folder.Write(QString(what) + "/PP.FST", FstData(pp, records));
+        folder.Write(QString(what) + "/LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"417", "Les"}}));
+        folder.Write(QString(what) + "/BZL.FST",
+                     FstData({"ODD", "DIL", "POR", "BZL", "BZL_P"}, {{"5", "b", "1", "1", "0,5"}}));
+        const qsizetype toldBefore = prompt.Texts().size();
+        const Owned<TLesniCelek> unit = UnitOn(folder.Path(what));
+        std::vector<QString> walked;
+        unit->nactiPrvniOddeleni();
+        for (TOddeleni* compartment = unit->LHC()->Oddeleni(); compartment && walked.size() < 5;
+             compartment = unit->LHC()->Oddeleni()) {
+            walked.push_back(QString::number(compartment->FODD) + ": " +
+                             QString::number(compartment->Groups().size()) + " " +
+                             QString::number(SumOf(compartment->Stands(),
+                                                   [](TPorost* stand) { return stand->BezlesiMN()->PocetPrvku(); })));
+            if (unit->KonecOddeleni()) {
+                walked.push_back("end");
+                break;
+            }
+            unit->nactiOddeleni(false);
+        }
+        const int firstRun = QString(what) == "between" ? 1 : 2;
+        // The walk gives no compartment: the refusal is told by the index alone.
+        EXPECT_THAT(walked, testing::IsEmpty()) << what;
+        const Owned<TOddeleni> three = unit->OddeleniDleCislaBezTransformace(3);
+        ASSERT_TRUE(three) << what;
+        EXPECT_EQ(three->Groups().size(), size_t(firstRun)) << what;
+        const QStringList split = prompt.Texts().mid(toldBefore).filter("rozděleno");
+        EXPECT_THAT(split, ElementsAre("Oddělení 3 je v souboru \"" + file + "\" rozděleno na více míst " + told +
+                                       ". Plán může mít každé číslo oddělení jen jednou."))
+            << what;
+    }
+}
+
 TEST_F(StandardFolder, AWalkReadsTheHeaderAndEachCompartmentOnce)
 {
     const Owned<TLesniCelek> unit = UnitOn(folder.Path());
