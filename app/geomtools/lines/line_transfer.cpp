@@ -237,7 +237,9 @@ void TTransferLineAttributes::DoIt()
     }
     if (!FSilentMode)
         ShowMessage("Asi hotovo (teda jako přenos Atributů)");
-    PostMsg(tm_ModelChanged);
+    // A run that gave no line anything leaves the model, and the project, as they were.
+    if (FLCount > 0)
+        PostMsg(tm_ModelChanged);
 }
 
 } // namespace kib

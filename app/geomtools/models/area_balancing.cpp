@@ -56,6 +56,7 @@ KIB_PUBLISH(TVyrovnani_ZAK_DET, "t_LHCUtils")
     p.Computed("OE", &Self::GetOE).Public();
     p.Field("Stands", &Self::FStands).Public().NotStored();
     p.Field("Changed", &Self::FChanged).Public().NotStored();
+    p.Field("Unrecorded", &Self::FUnrecorded).Public().NotStored();
 }
 
 TRectEntity* TVyrovnani_ZAK_DET::GetOE()
@@ -89,10 +90,20 @@ bool TVyrovnani_ZAK_DET::IsOff(double drawn, double fixedHectares)
     return std::abs(drawn - recorded) > 2.5 * std::sqrt(std::max(recorded, 0.0)) + 0.005 * recorded;
 }
 
+bool TVyrovnani_ZAK_DET::Unrecorded(double fixedHectares, TElement& element)
+{
+    if (fixedHectares > 0)
+        return false;
+    ++FUnrecorded;
+    GetOE()->AddElement(&element);
+    return true;
+}
+
 void TVyrovnani_ZAK_DET::DoIt()
 {
     FStands = 0;
     FChanged = 0;
+    FUnrecorded = 0;
     auto* model = As<Tgis_ForestModel>(GetInput());
     if (!model)
         return;
@@ -141,13 +152,16 @@ void TVyrovnani_ZAK_DET::ProcessPorost(Tgis_Porost& stand)
         shapeless = shapeless || pieces.empty();
         parts.insert(parts.end(), pieces.begin(), pieces.end());
     }
+    // A stand without a shape has no recorded area either.
     const double fixedArea = ShapeFixedArea(stand);
+    if (Unrecorded(fixedArea, stand))
+        return;
     double drawn = 0;
     if (stand.GetGeometry()) {
         drawn = ShapeArea(stand);
     } else {
         for (TAreaElement* part : parts)
-            drawn += part->GetArea() / 10000;
+            drawn += part->GetArea();
     }
     // Groups without a shape would leave the stand short: the planner sees it among the rest.
     if (shapeless || parts.empty() || IsOff(drawn, fixedArea))
@@ -171,7 +185,7 @@ void TVyrovnani_ZAK_DET::ProcessPorostByGeometry(Tgis_Porost& stand)
     const auto groups = stand.ItemsOf<Tgis_PorostniSkupina>();
     if (groups.empty())
         return GetOE()->AddElement(&stand);
-    if (!stand.GetGeometry())
+    if (Unrecorded(ShapeFixedArea(stand), stand))
         return;
     std::vector<TAreaElement*> all;
     for (Tgis_PorostniSkupina* group : groups) {
@@ -181,6 +195,8 @@ void TVyrovnani_ZAK_DET::ProcessPorostByGeometry(Tgis_Porost& stand)
     const auto before = Recorded(all);
     for (TAreaElement* standPart : PartsOf(stand)) {
         const double fixedArea = standPart->GetFixedArea();
+        if (Unrecorded(fixedArea, *standPart))
+            continue;
         if (IsOff(standPart->GetArea(), fixedArea))
             GetOE()->AddElement(standPart);
         std::vector<TAreaElement*> parts;

@@ -94,6 +94,11 @@ bool TSynchronize_TABLE_ForestModel_Form::Check()
     return true;
 }
 
+bool TSynchronize_TABLE_ForestModel_Form::Writes() const
+{
+    return !cb_CheckOnly->isChecked();
+}
+
 void TSynchronize_TABLE_ForestModel_Form::DoIt()
 {
     if (!ForestModel)

@@ -29,6 +29,7 @@ public:
 protected:
     bool Check() override;
     void DoIt() override;
+    bool Writes() const override;
 };
 
 /// Fills free properties of the stand groups from a table whose rows name a compartment, a sub-compartment

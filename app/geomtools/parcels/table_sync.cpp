@@ -187,8 +187,11 @@ bool TableSyncForm::RequireColumns(std::initializer_list<QComboBox*> choices)
 
 void TableSyncForm::Hobluj()
 {
-    if (Check())
-        DoIt();
+    if (!Check())
+        return;
+    if (Writes())
+        ++writings_;
+    DoIt();
 }
 
 void TableSyncForm::LineAlways(const QString& text) const
@@ -219,6 +222,7 @@ KIB_PUBLISH(TSynchronize_Table_Model, "t_Synchronize_TABLE_Model")
 {
     p.Field("TableName", &Self::FTableName);
     p.Field("ErrorsToProtocol", &Self::FErrorsToProtocol);
+    p.Computed("Writings", &Self::Writings).Public();
 }
 
 void TSynchronize_Table_Model::Create()
@@ -240,6 +244,7 @@ void TSynchronize_Table_Model::ShowForm()
     if (!form_)
         return;
     form_->SetProtocol(FErrorsToProtocol);
+    form_->ClearWritings();
     form_->ShowModal();
 }
 

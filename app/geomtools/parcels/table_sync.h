@@ -41,6 +41,10 @@ public:
     void OpenTable();
     /// What "Hobluj!" does: the checks, then the run.
     void Hobluj();
+    /// The runs of "Hobluj!" since the window was last shown that may have written into the model: a window
+    /// closed without one, or whose runs only compared, changed nothing.
+    int Writings() const { return writings_; }
+    void ClearWritings() { writings_ = 0; }
 
     /// A protocol line, if the option is on; the protocol window follows at once.
     void Line(const QString& text) const;
@@ -70,6 +74,8 @@ protected:
     /// The checks before a run; the first that fails tells the user and focuses its control.
     virtual bool Check();
     virtual void DoIt() = 0;
+    /// Whether a run writes into the model, or only compares the model with the table.
+    virtual bool Writes() const { return true; }
 
     /// Fails, telling the user, unless the field is mapped.
     bool RequireField(QComboBox* choice, const QString& what);
@@ -88,6 +94,7 @@ private:
     QVBoxLayout* groups_;
     QVBoxLayout* options_;
     bool protocol_ = false;
+    int writings_ = 0;
 };
 
 /// The base of the table synchronisations: each makes its window when it is made and shows it modally on
@@ -97,6 +104,8 @@ class TSynchronize_Table_Model : public TTool {
 public:
     void DoIt() override { TTool::DoIt(); }
     TableSyncForm* Form() const { return form_; }
+    /// The runs of the last showing of the window that may have changed the model.
+    int Writings() const { return form_ ? form_->Writings() : 0; }
 
     /// Kept for scripts and model files; the runs take the table from the window.
     QString FTableName;

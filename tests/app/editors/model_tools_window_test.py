@@ -51,6 +51,7 @@ RECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/record
 SWAPPER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/swap_stand_groups_with_lines.ryn")
 HIDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/hide_forest_model.ryn")
 AS_DRAWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/recorded_as_drawn.ryn")
+UNRECORDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/unrecorded_stand.ryn")
 FOREIGN_PLANTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/plant_foreign_area_line.ryn")
 FOREIGN_REMOVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data/remove_foreign_area_line.ryn")
 PLANTED = {"Nula": 2, "KusA": 2, "KusB": 3, "Klikata": 5, "Slucka": 2, "Cesta": 2}
@@ -394,7 +395,7 @@ def check_model_tools(kib):
     if said(told(kib.screen, "the recorded areas")) != "RECORDED %d" % len(drawn):
         fail("the recorded areas were not given to the stands")
     kib.tool("MODELS", "BALANCE")
-    kib.told_once("\"Vyrovnání výměr\"", "Porostů mimo toleranci nebo bez skupin: 1")
+    kib.told_once("\"Vyrovnání výměr\"", "Porostů mimo toleranci, bez skupin nebo bez výměry: 1")
     listed = kib.screen.wait_for_window("^Prohlížeč modelu", "of the stands off their recorded areas")
     kib.screen.ask_to_close(listed)
     kib.screen.wait_until(lambda: listed not in kib.screen.windows("."), "the list of stands stays at its close")
@@ -424,7 +425,30 @@ def check_model_tools(kib):
     kib.save()
     kib.tool("MODELS", "BALANCE")
     kib.told_once("\"Vyrovnání výměr\" of balanced groups", within + "nic se nezměnilo.")
+    check_unrecorded_stand(kib)
     check_division(kib)
+
+
+def check_unrecorded_stand(kib):
+    """A stand without a recorded area has nothing to share out over its groups: told and listed, and its groups
+    keep their recorded areas, where they were set to nothing."""
+    # The script takes the recorded area of the first stand.
+    before = stands(kib.save())[0]
+    run_from_menu(kib.screen, kib.window, UNRECORDER)
+    if said(told(kib.screen, "the stand whose recorded area is taken")) != "UNRECORDED %s" % before[0]:
+        fail("the recorded area of the stand %s was not taken" % before[0])
+    kib.tool("MODELS", "BALANCE")
+    kib.told_once("\"Vyrovnání výměr\" with a stand without a recorded area",
+                  "Vyrovnání výměr: porostů bez zapsané výměry, jejichž skupiny zůstaly beze změny: 1",
+                  "Porostů mimo toleranci, bez skupin nebo bez výměry: 1")
+    listed = kib.screen.wait_for_window("^Prohlížeč modelu", "of the stand without a recorded area")
+    kib.screen.ask_to_close(listed)
+    kib.screen.wait_until(lambda: listed not in kib.screen.windows("."), "the list of stands stays at its close")
+    kib.quiet("\"Vyrovnání výměr\" with a stand without a recorded area")
+    after = stands(kib.save())[0]
+    if after[2] != 0 or after[3] != before[3]:
+        fail("\"Vyrovnání výměr\" changes the groups of the stand %s without a recorded area: %r, where %r"
+             % (before[0], after[3], before[3]))
 
 
 def check_without_forest_model(kib, model):

@@ -12,7 +12,9 @@ one of colour 5, and the two groups that the moves leave empty. "Plochy skupin p
 drawings, Ano draws them anew, twice over the same. What each check found is read from the map's selection, which
 its results become, and judged against what was planted: "Skupiny ve více kusech" the group in two pieces,
 "Průzkum skupin" that group and the one far off its record, "Parcely podle přesnosti" the parcels of the arcs for
-code 0, all for 3 (the exchange file's points), none for 1, "Kontrola skupin" the two groups whose record differs
+code 0, all for 3 (the exchange file's points), none for 1; run again just after a save, "Průzkum skupin" and
+"Skupiny ve více kusech", which change nothing, leave a project whose close asks nothing of saving;
+"Kontrola skupin" the two groups whose record differs
 from their parcels', the empty groups and the groups that no stand group lies on, once "Propojit les a parcely"
 has linked each stand group to the parcel group under it, which is read back from the saved data file and
 computed here from the drawings. "Propojit porosty a parcely" on a map without ARE_ZAK names the layer and tells no
@@ -455,6 +457,14 @@ def main():
         program.quiet("the script that swaps the names back")
         program.found("PARACCURACY", ["Parcely s hranicí přesnosti 1: nalezeno 0, viz protokol"], [], ["1"])
         program.saved_as_before("the checks")
+        # A search or check looks at the model and changes nothing of it: the project closed after them, just saved,
+        # asks nothing of saving. Started again, the program has the project as it was saved.
+        program.found("SKPSURVEY", ["Průzkum skupin parcel: nalezeno 2, viz protokol"], [groups(1, 3), groups(6)])
+        program.found("SKPPIECES", ["Skupiny parcel ve více kusech: nalezeno 1, viz protokol"], [groups(1, 3)])
+        program.close_unasked("Průzkum skupin and Skupiny ve více kusech after a save")
+        program.start()
+        # The task Parcely is chosen again in the new window.
+        program.task = None
         # With the parcel lines under the name of the groups' layer, or of the parts', the searches find nothing
         # to look at and tell no count.
         program.told_with(swap_skp, swap_skp, "SKPPIECES", ["Vrstva ARE_SKP nemá skupiny parcel; není co hledat."],

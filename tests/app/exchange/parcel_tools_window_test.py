@@ -52,8 +52,8 @@ from drawing_cadastre_window_test import (  # noqa: E402
     VFK, Project, close, end_keeping_files, make_cadastre, test_files, vertices)
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    BOXES, QUIET, Screen, changed_files, command_line, digest, fail, fill_disk, folder_files, in_mounts_of_its_own,
-    menu_places, run_from_menu, save_protocol, unwritable)
+    BOXES, QUIET, SampleProgram, Screen, changed_files, command_line, digest, fail, fill_disk, folder_files,
+    in_mounts_of_its_own, menu_places, run_from_menu, said, save_protocol, unwritable)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
@@ -591,6 +591,20 @@ def main():
                            SYNC_ROWS)
         memo_file = os.path.splitext(memo_table)[0] + ".dbt"
         open(memo_file, "r+b").truncate(1024)
+        # The same values, where the second row's reference to its memo is no number of a block.
+        bad_reference = dbase(os.path.join(files, "les_odkaz.dbf"), SYNC_FIELDS[:-1] + [("HODNOTA", "M", 10)],
+                              SYNC_ROWS)
+        with open(bad_reference, "r+b") as damaged:
+            header_length, record_length = struct.unpack("<8xHH", damaged.read(12))
+            damaged.seek(header_length + 2 * record_length - 10)
+            damaged.write(b"      xx  ")
+        # And as FoxPro keeps them: the memo file, of its own name, in blocks that the program does not read.
+        fox_pro = dbase(os.path.join(files, "les_foxpro.dbf"), SYNC_FIELDS[:-1] + [("HODNOTA", "M", 10)],
+                        SYNC_ROWS)
+        with open(fox_pro, "r+b") as table_file:
+            table_file.write(b"\xf5")
+        fox_pro_memos = os.path.splitext(fox_pro)[0] + ".FPT"
+        os.rename(os.path.splitext(fox_pro)[0] + ".dbt", fox_pro_memos)
 
         recorded = os.path.join(files, "vymery.ryn")
         open(recorded, "w", encoding="utf-8-sig").write(RECORDED_AREAS)
@@ -661,6 +675,22 @@ def main():
                              ["Řádek 2 tabulky: Pole HODNOTA nelze přečíst: soubor %s je poškozený." % memo_file])
         program.close_sync()
         check_synchronised(program.save(), before, SYNC_ROWS[:1], "after the table with a memo file cut short")
+        # A reference that is no number is the table's damage, told so, and is not read as an empty value.
+        program.sync_forest(bad_reference, "Tabulka %s je poškozená: odkazy na poznámky v souboru %s nejsou čísla "
+                                           "(počet: 1) a poznámky nelze číst."
+                            % (bad_reference, os.path.splitext(bad_reference)[0] + ".dbt"))
+        program.told_exactly("the synchronisation with a memo reference that is no number",
+                             ["Řádek 2 tabulky: Pole HODNOTA nelze přečíst: soubor %s je poškozený." % bad_reference])
+        program.close_sync()
+        check_synchronised(program.save(), before, SYNC_ROWS[:1], "after the table with a damaged memo reference")
+        # A FoxPro table's memos are told as what they are, in the file that they lie in, and are not read.
+        program.sync_forest(fox_pro, "Poznámky tabulky %s jsou v souboru %s ve formátu FoxPro, který program neumí "
+                                     "číst (počet: 3)." % (fox_pro, fox_pro_memos))
+        program.told_exactly("the synchronisation with a FoxPro table's memos",
+                             ["Řádek 1 tabulky: Pole HODNOTA nelze přečíst: soubor %s je ve formátu FoxPro, který "
+                              "program neumí číst." % fox_pro_memos])
+        program.close_sync()
+        check_synchronised(program.save(), before, SYNC_ROWS[:1], "after the FoxPro table")
         program.sync_forest(table)
         program.quiet("the synchronisation with the table")
         program.close_sync()
@@ -820,6 +850,20 @@ def main():
             fail("the parcel list's workbook holds %s, not each of the parcels %s once" % (in_book, wanted))
         if total is None or abs(total - sum(area for _, area in in_book)) > 1e-9:
             fail("the parcel list's workbook sums the areas of %s to %s" % (in_book, total))
+        # On a file system that holds no file so large, the workbook is told by its name and why, and the list
+        # made before stays as it was.
+        left = folder_files(reports)
+        with file_size_limit(program.process.pid, 64):
+            program.tool("PARLIST")
+            program.texts("Soupis parcel", ["1", None, None, None])
+            told = program.told("Soupis parcel as a workbook on a file system that holds no file so large")
+        sentence = "Sešit %s nelze zapsat: Soubor je pro souborový systém příliš velký." % book
+        if len(told) != 1 or sentence not in told[0]:
+            fail("Soupis parcel as a workbook on a file system that holds no file so large tells %r, not once %r" %
+                 (told, sentence))
+        if folder_files(reports) != left:
+            fail("Soupis parcel as a workbook on a file system that holds no file so large changed %s" %
+                 changed_files(folder_files(reports), left))
         program.save()
         left = folder_files(reports)
         with unwritable(reports):
@@ -859,6 +903,25 @@ def main():
         program.quiet("Sjednotit s parcelami")
         check_pulled(program.save(), model)
         program.require_running("at the end")
+        # Synchronizace s tabulkou whose window is closed without "Hobluj!", and one for an answer that names no
+        # synchronisation, change nothing: the close of the saved project asks nothing of saving.
+        program.tool("PARSYNC")
+        program.texts("Synchronizace s tabulkou", ["2"])
+        program.sync_form = screen.wait_for_window(SYNC_FORM, "of the forest's synchronisation")
+        program.close_sync()
+        program.quiet("Synchronizace s tabulkou closed without Hobluj!")
+        program.tool("PARSYNC")
+        program.texts("Synchronizace s tabulkou", ["4"])
+        program.quiet("Synchronizace s tabulkou for the answer 4")
+        # The import's questions have a question() of their own: the close's is the program's.
+        screen.ask_to_close(program.window)
+        asked = SampleProgram.question(program)
+        if "uložit" in said(screen.box_text(asked)):
+            fail("the close after Synchronizace s tabulkou closed without Hobluj! and for the answer 4 asks %r"
+                 % said(screen.box_text(asked)))
+        program.answer(asked, "alt+a")
+        program.require_ended()
+        program = None
     finally:
         end_keeping_files(program, screen, folder)
     print("the parcel tools did what they say")

@@ -111,6 +111,40 @@ TEST_F(ForestTools, BalancingListsStandsWithoutShapesOrGroups)
     EXPECT_EQ(balance->FStands, 0);
 }
 
+// A stand without a recorded area, or without a shape to carry one, has nothing to share out: its groups keep
+// the areas and indices they have, whichever way it is balanced, and the stand is listed and counted.
+TEST_F(ForestTools, BalancingLeavesTheGroupsOfAStandWithoutARecordedAreaAsTheyAre)
+{
+    const struct {
+        bool shaped;
+        bool byGeometry;
+        bool fillByDrawn;
+    } cases[] = {{true, false, false},  {true, false, true},  {true, true, false},
+                 {false, false, false}, {false, false, true}, {false, true, false}};
+    for (const auto& [shaped, byGeometry, fillByDrawn] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "shaped " << shaped << ", by geometry " << byGeometry << ", filled " << fillByDrawn);
+        forest->FreeAll();
+        for (int i = 0; i < 2; ++i) {
+            auto* part = GeometryOf<TAreaElement>(Group(QString::number(i + 1), i * 100, 100));
+            part->SetFixedArea(i == 0 ? 0.4 : 0.6);
+            part->SetFixedAreaIndex(2);
+        }
+        Tgis_Porost* stand = shaped ? Stand(0, 200) : forest->CreatePorost(1, 1, 1, "A", "a");
+        Owned<TVyrovnani_ZAK_DET> balance = New<TVyrovnani_ZAK_DET>();
+        balance->SetInput(forest);
+        balance->FByGeometry = byGeometry;
+        balance->FFillVymeraByPlocha = fillByDrawn;
+        balance->DoIt();
+        EXPECT_EQ(Shares(*stand), (std::vector<double>{0.4, 0.6}));
+        for (Tgis_PorostniSkupina* group : stand->ItemsOf<Tgis_PorostniSkupina>())
+            EXPECT_EQ(GeometryOf<TAreaElement>(group)->GetFixedAreaIndex(), 2);
+        EXPECT_EQ(balance->FChanged, 0);
+        EXPECT_EQ(balance->FUnrecorded, 1);
+        EXPECT_EQ(balance->GetOE()->Count(), 1);
+    }
+}
+
 TEST_F(ForestTools, MishMashNormalisesNamesAndMergesDuplicates)
 {
     forest->CreatePorost(1, 1, 1, "B", "12");
@@ -264,10 +298,28 @@ TEST_F(PlanStands, TheTaskDrawsStandsAndTheirDivisionAndBalancesTheGroups)
     RunFile("Etc/Editor/Models/DivisionBorders.ryn");
     EXPECT_EQ(Layer("LIN_HRK").Count(), borders);
 
-    // The stands have no recorded areas of their own yet: each is listed, and the groups keep theirs.
+    // The stands have no recorded areas of their own yet: each is listed and told, and the groups keep
+    // theirs.
+    const auto recorded = [&] {
+        std::vector<double> areas;
+        for (TElement* group : Layer("ARE_DET").Elements())
+            if (auto* geometry = As<TGeometryElement>(group))
+                areas.push_back(ShapeFixedArea(*geometry));
+        return areas;
+    };
+    for (TElement* group : Layer("ARE_DET").Elements())
+        if (auto* area = GeometryOf<TAreaElement>(group))
+            area->SetFixedArea(0.5);
+    const std::vector<double> before = recorded();
     RunFile("Etc/Editor/Models/Balance.ryn");
-    EXPECT_EQ(prompt.Texts().filter(u"Porostů mimo toleranci nebo bez skupin: 8").size(), 1)
+    EXPECT_EQ(prompt.Texts().filter(u"Porostů mimo toleranci, bez skupin nebo bez výměry: 8").size(), 1)
         << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(
+        prompt.Texts()
+            .filter(u"Vyrovnání výměr: porostů bez zapsané výměry, jejichž skupiny zůstaly beze změny: 8")
+            .size(),
+        1);
+    EXPECT_EQ(recorded(), before);
 
     // The made-up plan's group names are age classes, such as 3 or 12/2: groups of class 1 are zone 1.
     RunFile("Etc/Editor/Models/VegetationZone.ryn");

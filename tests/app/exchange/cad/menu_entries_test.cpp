@@ -1,19 +1,21 @@
 #include "app/exchange/cad/block_export_dialog.h"
+#include "app/geomtools/parcels/forest_table_sync.h"
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
+#include "app/storage/sources/new_plans.h"
 #include "cad_fixture.h"
 #include "kernel/global_settings.h"
-#include "platform/core/scoped_value.h"
 #include "platform/core/paths.h"
+#include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
+#include "script/command_line.h"
 #include "tests/support/break_when_offered.h"
 #include "tests/support/made_up_plan.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_unit.h"
-#include "app/storage/sources/new_plans.h"
-#include "script/command_line.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -453,6 +455,23 @@ TEST_F(ExchangeMenus, ParcelChecksSayWhatTheyCouldNotLookAt)
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY._ClassName"), "TOwnerEntity");
 }
 
+// A check or search of the task looks at the model and changes nothing of it: the project stays as it was, so
+// that closing it asks nothing of a change that was never made.
+TEST_F(ExchangeMenus, ParcelChecksAndSearchesLeaveTheProjectUnchanged)
+{
+    ImportCadastre();
+    ASSERT_EQ(RunParcelScript("FromParcels.ryn").last(), "Skupiny parcel z parcel: nalezeno 13, viz protokol");
+    for (const QString script : {"Check.ryn", "Survey.ryn", "Accuracy.ryn", "MultiAreas.ryn"}) {
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        if (script == "Accuracy.ryn")
+            shell.prompt.QueueText("3");
+        const QStringList told = RunParcelScript(script);
+        ASSERT_FALSE(told.isEmpty()) << script.toStdString();
+        EXPECT_TRUE(told.last().contains(": nalezeno ")) << told.last().toStdString();
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False") << script.toStdString();
+    }
+}
+
 // The searches of the task tell a layer with nothing that they could look at as such, not as nothing found; so
 // the link of the forest model, which would pass over what is no stand group and tell every element done.
 TEST_F(ExchangeMenus, SearchesOfALayerWithNothingToLookAtSaySo)
@@ -715,13 +734,60 @@ TEST_F(ExchangeMenus, TableSynchronisationWithoutItsModelSaysSoAndChangesNothing
     }
 }
 
+// Synchronizace s tabulkou marks the project changed only where a run of "Hobluj!" wrote into the model: not
+// for an answer that names no synchronisation, a window closed without a run, a run that the window refused
+// for want of a table, or a run that only compared.
+TEST_F(ExchangeMenus, TableSynchronisationMarksTheProjectChangedOnlyWhenItWrote)
+{
+    const QString table = shell.folder.Write("psk.csv", "ODD,DIL\n1,A\n");
+    RunGdal("ogr2ogr", {"-f", "ESRI Shapefile", shell.folder.Path("psk.dbf"), table});
+    enum class Run { Closed, WithoutTable, Compared, Written };
+    const struct {
+        const char* kind;
+        Run run;
+        const char* modified;
+    } runs[] = {
+        {"4", Run::Closed, "False"}, {"1", Run::Closed, "False"},       {"2", Run::Closed, "False"},
+        {"3", Run::Closed, "False"}, {"2", Run::WithoutTable, "False"}, {"2", Run::Compared, "False"},
+        {"2", Run::Written, "True"},
+    };
+    for (const auto& [kind, run, modified] : runs) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << ", run " << int(run));
+        const ModalOperator user([&](QDialog& dialog) {
+            auto* form = dynamic_cast<TSynchronize_TABLE_ForestModel_Form*>(&dialog);
+            if (form && run != Run::Closed) {
+                form->ed_Table->setText(run == Run::WithoutTable ? QString() : shell.folder.Path("psk.dbf"));
+                form->OpenTable();
+                form->cb_Oddeleni->setCurrentText("ODD");
+                form->cb_Dilec->setCurrentText("DIL");
+                form->cb_Porost->setCurrentText("DIL");
+                form->cb_Skupina->setCurrentText("DIL");
+                form->cb_CheckOnly->setChecked(run == Run::Compared);
+                form->b_Hobluj->click();
+            }
+            dialog.reject();
+        });
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        shell.prompt.QueueText(kind);
+        RunParcelScript("Sync.ryn");
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), modified);
+    }
+}
+
 // Vyrovnání výměr tells what it did also where no stand is off: a run that changed the groups' areas from one
 // that found them balanced already, which leaves the project unchanged. A forest model without stands has nothing
 // to balance: told so, not ended without a word.
 TEST_F(ExchangeMenus, BalancingSaysWhatItChangedAndAModelWithoutStandsSaysSo)
 {
     const auto balance = [&] { return RunParcelScript("..\\Models\\Balance.ryn"); };
-    ASSERT_EQ(balance().value(0).left(39), "Porostů mimo toleranci nebo bez skupin:");
+    // Stands without shapes have no recorded area: told so, and listed.
+    const QStringList unshaped = balance();
+    ASSERT_EQ(unshaped.size(), 2);
+    EXPECT_TRUE(
+        unshaped[0].startsWith("Vyrovnání výměr: porostů bez zapsané výměry, jejichž skupiny zůstaly beze "
+                               "změny: "))
+        << unshaped[0].toStdString();
+    EXPECT_TRUE(unshaped[1].startsWith("Porostů mimo toleranci, bez skupin nebo bez výměry: "));
 
     // The stands drawn from the groups' borders, each recorded as large as it is drawn.
     ASSERT_EQ(RunParcelScript("..\\Models\\StandsFromBorders.ryn").value(0), u"Operace se podařila (patrně)...");
@@ -785,16 +851,17 @@ TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsM
     const struct {
         const char* script;
         const char* told;
+        const char* modified;
     } found[] = {
-        {"Survey.ryn", "Průzkum skupin parcel: nalezeno 0, viz protokol"},
-        {"MultiAreas.ryn", "Skupiny parcel ve více kusech: nalezeno 0, viz protokol"},
-        {"Islands.ryn", "Ostrůvky parcel mimo plán: nalezeno 0, viz protokol"},
+        {"Survey.ryn", "Průzkum skupin parcel: nalezeno 0, viz protokol", "False"},
+        {"MultiAreas.ryn", "Skupiny parcel ve více kusech: nalezeno 0, viz protokol", "False"},
+        {"Islands.ryn", "Ostrůvky parcel mimo plán: nalezeno 0, viz protokol", "True"},
     };
-    // They may have changed the parcels: the project is then to be saved.
-    for (const auto& [script, told] : found) {
+    // The islands may have been left out of the plan: the project is then to be saved. The searches only look.
+    for (const auto& [script, told, modified] : found) {
         shell.Script("World.MainTool.Project.Modified = \"False\"");
         EXPECT_EQ(RunParcelScript(script).last(), told) << script;
-        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True") << script;
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), modified) << script;
     }
     // Those that work on the stand groups name the layer under their title and change nothing.
     shell.Script("World.MainTool.Project.Modified = \"False\"");
