@@ -377,9 +377,10 @@ void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, PathView p,
 void TCheck_LIN_Approaching::DoIt()
 {
     FNotChecked.clear();
+    FUnlooked = 0;
     if (FOld)
         return DoIt_();
-    if (Lacks(FLines, "Lines") || (FTwoLayers && Lacks(FRefLines, "RefLines")) ||
+    if (Lacks(FLines, "LIN_DET") || (FTwoLayers && Lacks(FRefLines, "srovnávacích hranic")) ||
         !AboveNought(FTolerance, "Tolerance"))
         return;
     if (IsEmptyLayer(FLines)) {
@@ -423,6 +424,9 @@ void TCheck_LIN_Approaching::DoIt()
             continue;
         auto* carrier = As<TGeometryElement>(element);
         if (!carrier && FTwoLayers)
+            continue;
+        // A border without a shape, or with a vertex nowhere, is neither walked nor met: it is told apart.
+        if (carrier && !CanLookAt(*carrier))
             continue;
         const int shape = met.ShapeOf(entry);
         if (!FTwoLayers)
@@ -485,7 +489,7 @@ void TCheck_LIN_Approaching::DoIt()
 
 void TCheck_LIN_Approaching::DoIt_()
 {
-    if (Lacks(FLines, "Lines") || !AboveNought(FTolerance, "Tolerance"))
+    if (Lacks(FLines, "LIN_DET") || !AboveNought(FTolerance, "Tolerance"))
         return;
     if (IsEmptyLayer(FLines))
         return ShowMessage("CheckLinApproaching - Input si žádá linie a ty nejsou !!!!");
@@ -564,7 +568,8 @@ KIB_PUBLISH(TCheck_LIN_NodeAngles, "T_Chk")
 void TCheck_LIN_NodeAngles::DoIt()
 {
     FNotChecked.clear();
-    if (Lacks(FLines, "Lines"))
+    FUnlooked = 0;
+    if (Lacks(FLines, "LIN_DET"))
         return;
     if (IsEmptyLayer(FLines))
         return ShowMessage(GetName() + "- Input si žádá linie a ty nejsou !!!!");
@@ -585,6 +590,9 @@ void TCheck_LIN_NodeAngles::DoIt()
     if (!FNodes)
         return;
     FNodes->SetName("Nodes");
+    // The nodes are those of the borders with a shape: one without, or with a vertex nowhere, is told apart.
+    for (const TGeometryElement* border : FLines->ElementsOf<TGeometryElement>())
+        CanLookAt(*border);
     TGeometryElement* working = WorkingElement();
     SetProgressText("kontrola úhlů ...");
     ProgressScope nodes(*this, FComment, FNodes->GetLastIndex());

@@ -96,6 +96,7 @@ KIB_PUBLISH(TCheckTool, "T_Chk")
     p.Computed("SkippedErrors", &Self::GetSkippedErrors);
     p.Field("ErrorCount", &Self::FErrorCount).Public().NotStored();
     p.Field("NotChecked", &Self::FNotChecked).NotStored();
+    p.Field("Unlooked", &Self::FUnlooked).NotStored();
 }
 
 void TCheckTool::DoIt()
@@ -104,12 +105,64 @@ void TCheckTool::DoIt()
     FError = CheckInput() ? 0 : GetCheckErrorCode();
 }
 
-bool TCheckTool::Lacks(const TEntity* layer, const QString& property)
+bool TCheckTool::Lacks(const TEntity* layer, const QString& planLayer)
 {
     if (layer)
         return false;
-    CannotCheck("chybí vrstva " + property);
+    CannotCheck("chybí vrstva " + planLayer);
     return true;
+}
+
+namespace {
+
+bool LiesAt(TDoubleCoord at)
+{
+    return std::isfinite(at.X) && std::isfinite(at.Y);
+}
+
+/// Whether the shape lies somewhere a check can measure it: a line and an area's rings with each vertex at a
+/// finite place, and a line of `leastVertices` at least; any other shape by its bounds.
+bool LiesSomewhere(TGeometry& shape, size_t leastVertices = 1)
+{
+    if (auto* area = As<TAreaElement>(&shape)) {
+        for (TAreaElement* part : area->Parts()) {
+            if (!std::ranges::all_of(part->Coords(), LiesAt))
+                return false;
+            for (TAreaElement* hole : part->Holes()) {
+                if (!std::ranges::all_of(hole->Coords(), LiesAt))
+                    return false;
+            }
+        }
+        return true;
+    }
+    if (auto* line = As<TPolyElement>(&shape)) {
+        const Path vertices = line->Coords();
+        return vertices.size() >= leastVertices && std::ranges::all_of(vertices, LiesAt);
+    }
+    const TDoubleRect bounds = shape.GetDoubleRect();
+    return LiesAt({bounds.MinX, bounds.MinY}) && LiesAt({bounds.MaxX, bounds.MaxY});
+}
+
+} // namespace
+
+bool TCheckTool::CanLookAt(TGeometry* wanted)
+{
+    const auto* carrier = As<TGeometryElement>(GetInput());
+    // A line of one vertex has nothing that a check of single elements measures: no segment, no bend.
+    if (carrier && (!carrier->GetGeometry() || (wanted && !LiesSomewhere(*wanted, 2)))) {
+        ++FUnlooked;
+        return false;
+    }
+    ++(wanted ? FExamined : FPassedOver);
+    return wanted;
+}
+
+bool TCheckTool::CanLookAt(const TGeometryElement& element)
+{
+    if (element.GetGeometry() && LiesSomewhere(*element.GetGeometry()))
+        return true;
+    ++FUnlooked;
+    return false;
 }
 
 bool TCheckTool::BrokenOff()
@@ -347,7 +400,7 @@ void TCheckAndCreateErrorElements::DoIt()
         return;
     for (const Ref<TTool>& tool : tools) {
         if (auto* check = As<TCheckTool>(tool.Get()))
-            check->FExamined = check->FPassedOver = 0;
+            check->FExamined = check->FPassedOver = check->FUnlooked = 0;
     }
 
     for (const Ref<TTool>& tool : tools) {

@@ -4,6 +4,8 @@
 #include "geo/space/geometry_element.h"
 #include "kernel/technology.h"
 
+#include <type_traits>
+
 /// Data and geometry checks. A check is given an element, answers whether it passes, and may record what
 /// is wrong as an error element, which the map shows and the repair tools take.
 namespace kib {
@@ -115,6 +117,13 @@ public:
     /// it passed over as of another kind. A check that asks no kind counts neither.
     int FExamined = 0;
     int FPassedOver = 0;
+    /// Of a run over the elements of a layer: how many map elements the check could not look at, for a shape
+    /// that they lack or that lies nowhere (a vertex without a finite coordinate; for a check of single
+    /// elements, a line of one vertex). The board tells them beside the count of errors, which says nothing of
+    /// them.
+    int FUnlooked = 0;
+    /// Told beside a count of errors for the elements that a run could not look at.
+    static constexpr const char* kUnlooked = "nezkontrolováno prvků bez platného tvaru: ";
     /// What it examines, as a layer would hold it ("plochy").
     QString FWanted;
 
@@ -126,14 +135,26 @@ public:
 
 protected:
     /// Counts the element's shape as examined, or as of another kind when there is none of the kind wanted,
-    /// and answers it.
+    /// and answers it. A map element without a shape, or with one that lies nowhere, is of no other kind: it
+    /// is counted as not looked at (FUnlooked), and answered as none.
     template <class Shape>
     Shape* Examines(Shape* shape, const char* wanted)
     {
-        ++(shape ? FExamined : FPassedOver);
         FWanted = wanted;
-        return shape;
+        if constexpr (std::is_convertible_v<Shape*, TGeometry*>) {
+            return CanLookAt(shape) ? shape : nullptr;
+        } else {
+            // A map element that is its own shape, as a symbol.
+            ++(shape ? FExamined : FPassedOver);
+            return shape;
+        }
     }
+    /// Whether a map element, the input, has a shape that a check can measure: one there (of the kind
+    /// wanted), each vertex at a finite place and a line of two vertices at least. Counts what it answers.
+    bool CanLookAt(TGeometry* wanted);
+    /// Whether a run over a layer can look at the map element's shape, there and with each vertex at a finite
+    /// place; if not, it counts it as not looked at.
+    bool CanLookAt(const TGeometryElement& element);
     /// Records why the run checks nothing.
     void CannotCheck(const QString& why) { FNotChecked = why; }
     /// Whether the user has broken off a run over a layer, asked at each element: the run then counts as not
@@ -154,9 +175,10 @@ protected:
         });
         return !broken;
     }
-    /// Whether the layer that the property names is not there, which it then records as why nothing is
-    /// checked.
-    bool Lacks(const TEntity* layer, const QString& property);
+    /// Whether the layer that a property of the check names is not there, which it then records as why nothing
+    /// is checked. The text tells the layer as the planner knows it in the plan (`planLayer`, as "LIN_DET"), not
+    /// the check's property, which the planner never sees.
+    bool Lacks(const TEntity* layer, const QString& planLayer);
     /// Whether the distance or angle that the property gives is above nought, as a check of what is closer or
     /// sharper needs it to find anything; if not (0, negative or no number), it records that as why nothing is
     /// checked.

@@ -80,7 +80,7 @@ KIB_PUBLISH(TCheck_LIN_ARE, "T_Chk")
 void TCheck_LIN_ARE::DoIt()
 {
     FNotChecked.clear();
-    if (Lacks(FLines, "Lines") || Lacks(FAreas, "Areas"))
+    if (Lacks(FLines, "LIN_DET") || Lacks(FAreas, "ARE_DET"))
         return;
     if (IsEmptyLayer(FLines))
         return ShowMessage(GetName() + kNoLines);
@@ -161,7 +161,8 @@ void TCHeckAreaExists::SetQTree(Ref<TQTree>& field, Owned<TQTree> tree)
 void TCHeckAreaExists::DoIt()
 {
     FNotChecked.clear();
-    if ((!FRefCompareOnly && Lacks(FLines, "Lines")) || (FRefCompareOnly && Lacks(FRefAreas, "RefAreas")))
+    if ((!FRefCompareOnly && Lacks(FLines, "LIN_DET")) ||
+        (FRefCompareOnly && Lacks(FRefAreas, "srovnávacích ploch")))
         return;
     if (!FRefCompareOnly && IsEmptyLayer(FLines))
         return ShowMessage(GetName() + kNoLines);
@@ -310,10 +311,15 @@ bool TCheck_ARE_LIN_LostLines::BelongsTo(TElement& shape, const TEntity* layer)
 void TCheck_ARE_LIN_LostLines::DoIt()
 {
     FNotChecked.clear();
-    if (Lacks(FLines, "Lines") || Lacks(FAreas, "Areas"))
+    if (Lacks(FLines, "LIN_DET") || Lacks(FAreas, "ARE_DET"))
         return;
-    if (IsEmptyLayer(FLines))
+    if (IsEmptyLayer(FLines)) {
+        // Without borders every border of the groups would be one without a line: the groups are not looked at,
+        // and a map of groups is no clean one.
+        if (!FAreas->NoElements())
+            CannotCheck("vrstva LIN_DET je prázdná");
         return ShowMessage(GetName() + kNoLines);
+    }
     WorkingElement();
     ProgressScope progress(*this, GetName(), 0);
     SetProgressText("hledání hranic ploch...");
@@ -392,7 +398,7 @@ KIB_PUBLISH(TCheck_ARE_LIN_OpenShape, "T_Chk")
 void TCheck_ARE_LIN_OpenShape::DoIt()
 {
     FNotChecked.clear();
-    if (Lacks(FAreas, "Areas"))
+    if (Lacks(FAreas, "ARE_DET"))
         return;
     WorkingElement();
     ProgressScope progress(*this, GetName(), FAreas->GetLastIndex());

@@ -27,6 +27,7 @@ KIB_PUBLISH(TErrorLayerTool, "T_Chk")
     p.Field("KnownErrors", &Self::FKnownErrors).NotStored();
     p.Field("Found", &Self::FFound).NotStored();
     p.Field("Skipped", &Self::FSkipped).NotStored();
+    p.Field("Unlooked", &Self::FUnlooked).NotStored();
     p.Field("NotChecked", &Self::FNotChecked).NotStored();
     p.Property("Planned", &Self::GetPlanned, &Self::SetPlanned).NotStored();
     p.Property("Making", &Self::GetMaking, &Self::SetMaking).NotStored();
@@ -82,7 +83,7 @@ void TErrorLayerTool::DoIt()
 
 int TErrorLayerTool::PublishErrors(TTool* tool)
 {
-    FFound = FSkipped = 0;
+    FFound = FSkipped = FUnlooked = 0;
     FNotChecked.clear();
     if (!FLayer)
         return 0;
@@ -121,9 +122,13 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
         QString summary = check->GetName() + ": chyb " + QString::number(found);
         if (skipped > 0)
             summary += ", přijatých " + QString::number(skipped);
+        // A count of errors says nothing of what the check could not look at.
+        if (check->FUnlooked > 0)
+            summary += QString(", ") + TCheckTool::kUnlooked + QString::number(check->FUnlooked);
         PostProtocolLine(summary);
         FFound += found;
         FSkipped += skipped;
+        FUnlooked += check->FUnlooked;
     }
     if (layer)
         layer->ResetAndUpdate();
@@ -250,10 +255,16 @@ void TErrorLayerTool::RepairShortSegment(TErrorGeometryElement& error, std::vect
         }
     });
     if (zero) {
+        // The repair frees the line and leaves its border without a shape, which no check could look at: the
+        // border goes with it, as the repair of a short border takes away one that it leaves without a shape.
+        const Ref<TGeometryElement> border =
+            As<TGeometryElement>(line->FindClassWithOwnerInOwners(TGeometryElement::StaticClass(), FLines));
         const Owned<TSolveZeroLine> repair = New<TSolveZeroLine>();
         repair->FKillErrorElements = true;
         repair->SetInput(&error);
         repair->DoIt();
+        if (border && border->GetNoGeometry())
+            border->Free();
     } else if (vertices.size() == 2) {
         pulled.insert(pulled.end(), vertices.begin(), vertices.end());
         const Owned<TSolveShortLine> repair = New<TSolveShortLine>();

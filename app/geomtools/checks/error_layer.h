@@ -34,6 +34,8 @@ public:
     /// Of the last Publish.
     int FFound = 0;
     int FSkipped = 0;
+    /// How many map elements the checks of the last Publish could not look at (TCheckTool::FUnlooked).
+    int FUnlooked = 0;
     /// Why the checks of the last Publish that could check nothing did not, joined; empty when all checked.
     QString FNotChecked;
 

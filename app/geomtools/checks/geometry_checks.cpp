@@ -129,7 +129,8 @@ QString TCheckPolyLineOverlay::GetErrorMsg()
 bool TCheckPolyLineOverlay::CheckInput()
 {
     FError = 0;
-    auto* line = CheckedShape<TPolyLineElement>(GetInput());
+    // A border of one vertex runs along nothing, and no comparison of it would find its line: it is not looked at.
+    auto* line = Examines(CheckedShape<TPolyLineElement>(GetInput()), "linie");
     if (!line)
         return true;
     bool passes = true;

@@ -29,7 +29,7 @@ KIB_PUBLISH(TCheck_Druhy, "T_Chk")
 void TCheck_Druhy::DoIt()
 {
     FNotChecked.clear();
-    if (Lacks(FLayer, "Layer"))
+    if (Lacks(FLayer, "LIN_DET"))
         return;
     auto* kinds = As<TKavonDruhCollection>(FDruhy.Get());
     if (!kinds)

@@ -192,7 +192,7 @@ private:
 void TCheck_ARE_Overlay::DoIt()
 {
     FNotChecked.clear();
-    if (Lacks(FAreas, "Areas") || FAreas->NoElements())
+    if (Lacks(FAreas, "ARE_DET") || FAreas->NoElements())
         return;
     // The layer is told by its first element with a shape: a group that lost its own when the areas were built
     // again, first in a layer from elsewhere, makes no layer of stand groups one of another kind.
@@ -405,7 +405,7 @@ void TCheck_PULSLU_Pairs::JudgePair(TKavonPointElement& first, TKavonPointElemen
 void TCheck_PULSLU_Pairs::DoIt()
 {
     FNotChecked.clear();
-    if (Lacks(FPoints, "Points"))
+    if (Lacks(FPoints, "PNT_SLU"))
         return;
     if (FPoints->NoElements())
         return;

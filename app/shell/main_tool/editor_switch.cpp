@@ -102,7 +102,7 @@ void MapEditorSwitch::SwitchOn()
 }
 
 /// From the system register, else from the stored file, else from the editor script.
-bool MapEditorSwitch::ProvideEditorModel() const
+bool MapEditorSwitch::ProvideEditorModel()
 {
     TOptions& options = *tool_.GetOptions();
     const bool wantsNew = std::exchange(options.FNewEditor, false);
@@ -113,8 +113,10 @@ bool MapEditorSwitch::ProvideEditorModel() const
             PostProtocolLine(EditorModelFile() + ": " + error.Text());
         }
     }
-    if (!EditorModel())
+    if (!EditorModel()) {
+        const ScopedValue building(buildingModel_, true);
         tool_.ExecuteScript(options.FEditorScript);
+    }
     return EditorModel() != nullptr;
 }
 
@@ -156,7 +158,8 @@ void MapEditorSwitch::SaveEditorState() const
     try {
         if (auto* bars = dynamic_cast<TaskBarWindow*>(MapWindow()))
             SaveTaskBarPlaces(*bars, tool_.GetIniFileName());
-        if (TToolModel* model = EditorModel())
+        TToolModel* model = EditorModel();
+        if (model && !buildingModel_)
             SaveModel(*model, EditorModelFile());
     } catch (const FileError& error) {
         ShowWarning(error.Text());

@@ -23,7 +23,8 @@ public:
     void Restore();
     /// Lets a running editor take up the current project's data.
     void SetEditorData() const;
-    /// Writes the editor's tool model and the places of its floating bars.
+    /// Writes the editor's tool model and the places of its floating bars; a model that the editor script is
+    /// still building is not written.
     void SaveEditorState() const;
     /// Has the running editor's map window draw the map again.
     void RedrawMap() const;
@@ -31,7 +32,7 @@ public:
 private:
     void SwitchOn();
     void SwitchOff();
-    bool ProvideEditorModel() const;
+    bool ProvideEditorModel();
     TFormTool* MapWindow() const;
     void DockMapWindow() const;
     void NoteState(bool on) const;
@@ -40,6 +41,9 @@ private:
     /// An editor that has been told to quit may take a while to go.
     Ref<TTool> leaving_;
     bool starting_ = false;
+    /// While the editor script builds the tool model: a save check that its pauses let in (a quit, say) must
+    /// not write the half-built model over the stored one, which the next start would take for whole.
+    bool buildingModel_ = false;
 };
 
 } // namespace kib

@@ -141,6 +141,34 @@ TEST_F(LineToolsTask, BordersOfASelectionWithoutGroupsLeaveTheSelection)
     EXPECT_EQ(Selection().Get(0), border);
 }
 
+// With LIN_DET emptied, or gone as a project from elsewhere may lack it, the borders are refused: the refusal
+// is all that is told, with no count of borders after it, and the selection stays.
+TEST_F(LineToolsTask, BordersOfTheSelectionWithoutTheLinesSayOnlyTheRefusal)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    Tgis_PorostniSkupina* group = Groups().front();
+    Selection().AddElement(group);
+    const struct {
+        const char* change;
+        const char* told;
+    } cases[] = {
+        {"l:TElement = World.ObjectModel.DATA.Layers.LIN_DET\nl.FreeAll()",
+         "Hranice vybraných ploch: Vrstva linií není nastavena nebo je prázdná!"},
+        {"l:TElement = World.ObjectModel.DATA.Layers.VAR\nl.ElementToFree = l.LIN_DET.VAR",
+         "Hranice vybraných ploch: chybí vrstva LIN_DET; nic se nezměnilo."},
+    };
+    for (const auto& [change, told] : cases) {
+        SCOPED_TRACE(told);
+        Script(change);
+        const qsizetype before = prompt.Texts().size();
+        Choose("LINES");
+        Choose("SELECTEDBORDERS");
+        EXPECT_EQ(prompt.Texts().mid(before), QStringList{told});
+        ASSERT_EQ(Selection().Count(), 1);
+        EXPECT_EQ(Selection().Get(0), group);
+    }
+}
+
 TEST_F(LineToolsTask, LinesCarryingALoopGiveLoopPoints)
 {
     TKavonLineElement& line = AddLine("LIN_SLU", {At(0, 0), At(10, 0)});
@@ -202,12 +230,23 @@ TEST_F(LineToolsTask, AttributesOfRoadsPassToTheOtherLinesOnTheirPlace)
     road.FBarva = 3;
     TKavonLineElement& other = AddLine("LIN_SLU", {At(0, 0.2), At(20, 0.2)});
     TKavonLineElement& away = AddLine("LIN_SLU", {At(0, 30), At(20, 30)});
+    Script("World.MainTool.Project.Modified = \"False\"");
     Choose("LINES");
     Choose("TRANSFERATTRIBUTES");
     EXPECT_EQ(other.FDruh, 12010);
     EXPECT_EQ(other.FBarva, 3);
     EXPECT_EQ(away.FDruh, 1);
     EXPECT_EQ(prompt.Texts(), QStringList{"Přenést atributy: linií 1"});
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "True");
+
+    // With no line at a road nothing is given anything: the project is not marked changed.
+    const auto awayRoad = NewPolyLine(Path{At(0, 60), At(20, 60)});
+    road.SetGeometry(awayRoad);
+    Layer("LIN_CELDS").Update();
+    Script("World.MainTool.Project.Modified = \"False\"");
+    Choose("TRANSFERATTRIBUTES");
+    EXPECT_EQ(prompt.Texts().last(), "Přenést atributy: linií 0");
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "False");
 }
 
 /// On a map that lacks a layer that a command of the task reads, as a project from elsewhere may, the command is

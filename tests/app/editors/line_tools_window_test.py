@@ -17,7 +17,7 @@ inside another, whose ring lies on the ring of the hole that it makes there.
   that the test puts beside it; the right button first lets go what was picked.
 - "Hranice vybraných ploch" without a selection says so; with a glade and its group picked, by a click and a
   click with Shift, it selects in their place the borders that bound one of them alone, and run again on those
-  borders, it keeps them selected.
+  borders, it keeps them selected; with LIN_DET under another name it tells only that LIN_DET is missing.
 - "Půlslučky" lays a pair of half-loops across a group, from a border to one far across, where clicked; a click
   on a half-loop asks whether to remove it with its pair, or alone when data/plant_roads.ryn put it without one,
   and only Ano removes.
@@ -356,6 +356,20 @@ def check_selected_borders(kib, saved, glade):
     if texts != ["Hranice vybraných ploch: linií 0"] or selection(kib) != wanted:
         fail("Hranice vybraných ploch run again on its borders tells %r and leaves the selection %s, not the "
              "borders %s" % (texts, selection(kib), wanted))
+    # With LIN_DET under another name, as a project from elsewhere may lack it, the refusal is all that is told,
+    # with no count of borders after it, and the selection stays.
+    for name, back in (("LIN_DET", "LIN_DET_JINDE"), ("LIN_DET_JINDE", "LIN_DET")):
+        path = os.path.join(kib.folder, "rename_lines.ryn")
+        with open(path, "w", encoding="utf-8") as script:
+            script.write("l:TElement = World.ObjectModel.DATA.Layers.%s\nl.Name = \"%s\"\n" % (name, back))
+        run_from_menu(kib.screen, kib.window, path)
+        kib.quiet("the script that names %s %s" % (name, back))
+        if back != "LIN_DET":
+            texts = kib.command("LINES", "SELECTEDBORDERS")
+            if texts != ["Hranice vybraných ploch: chybí vrstva LIN_DET; nic se nezměnilo."] \
+                    or selection(kib) != wanted:
+                fail("Hranice vybraných ploch without LIN_DET tells %r and leaves the selection %s, not the "
+                     "borders %s" % (texts, selection(kib), wanted))
 
 
 def check_node(kib, before):

@@ -10,6 +10,9 @@ layer.
   liniích" of "Značky", which would otherwise measure the loops against the borders.
 - With lines where the groups should be, "Překryvy ploch" and "Body popisu" tell that the layer holds no areas.
 - The protocol, saved from its window, tells the same of each check once, and no count.
+- Then, with a border without a shape among the borders, "Krátké úseky" and "Body popisu" tell beside their count
+  how many elements they could not look at; and with the borders' layer empty, "Hranice a plochy" tells that it did
+  not check the borders of the groups for lines ("nezkontrolováno, vrstva LIN_DET je prázdná"), not "chyb 0".
 - Before the layers are renamed, "Překryvy ploch" tells the same count of the groups once a group without a shape
   stands first in their layer, as in a map from elsewhere whose areas were built again: that group makes the layer
   no layer of another kind.
@@ -34,9 +37,9 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
 # The checks chosen, by their entries in the task's menu, and what each must tell of itself, by its titles.
 WITHOUT_LAYERS = [
     ("CHKSHORT", {"Krátké úseky hranic": "vrstva v projektu není"}),
-    ("CHKAREAS", {"Hranice mimo plochy": "chybí vrstva Lines", "Chybějící plochy": "chybí vrstva Lines",
-                  "Hranice bez linie": "chybí vrstva Lines", "Neuzavřené plochy": "chybí vrstva Areas"}),
-    ("CHKOVERLAY", {"Překryvy ploch": "chybí vrstva Areas"}),
+    ("CHKAREAS", {"Hranice mimo plochy": "chybí vrstva LIN_DET", "Chybějící plochy": "chybí vrstva LIN_DET",
+                  "Hranice bez linie": "chybí vrstva LIN_DET", "Neuzavřené plochy": "chybí vrstva ARE_DET"}),
+    ("CHKOVERLAY", {"Překryvy ploch": "chybí vrstva ARE_DET"}),
     ("CHKLABELS", {"Body popisu mimo plochu": "vrstva v projektu není"}),
     ("CHKALONG", {"Souběžné hranice": "vrstva v projektu není"}),
     ("CHKSYMBOLS", {"Slučky na liniích": "chybí vrstva LIN_SLU"}),
@@ -83,6 +86,17 @@ def overlay_outcome(kib, what):
     return counts[0].group(0)
 
 
+def one_box(kib, entry, title, wanted):
+    """The one box of the check, chosen from the task's menu, that tells of the title: it must hold each of
+    `wanted`, patterns."""
+    _, place = menu_places(SOURCE_FOLDER, "CHECKS", entry)
+    kib.screen.choose_from_menu(kib.window, 3, place)
+    texts = [text for text in kib.screen.boxes("the outcome of " + entry) if title in text]
+    kib.require_running("after " + entry)
+    if len(texts) != 1 or not all(re.search(each, texts[0]) for each in wanted):
+        fail("%s tells %r, not %r" % (entry, texts, wanted))
+
+
 def main():
     with programs_on_screen("kib-unchecked-", SCREEN, PROGRAM_FOLDER, SOURCE_FOLDER, KEEP) as (screen, program):
         kib = program("program")
@@ -101,6 +115,16 @@ def main():
         shapeless = overlay_outcome(kib, "with a group without a shape first")
         if shapeless != sample:
             fail("with a group without a shape first Překryvy ploch tells %r, on the sample %r" % (shapeless, sample))
+        # What a check could not look at is told beside its count: the border without a shape and the group.
+        run_script(kib, "shapeless_border.ryn", "SHAPELESS border among")
+        for entry, title in (("CHKSHORT", "Krátké úseky hranic"), ("CHKLABELS", "Body popisu mimo plochu")):
+            one_box(kib, entry, title + ":", [re.escape(title) + r": chyb \d+, přijatých \d+, "
+                                              r"nezkontrolováno prvků bez platného tvaru: 1$"])
+        # Without borders, the groups' borders were never looked at for lines: no count of them.
+        run_script(kib, "empty_borders.ryn", "EMPTIED borders of 0")
+        one_box(kib, "CHKAREAS", "Hranice a plochy - ",
+                [re.escape(title) + ": nezkontrolováno, vrstva LIN_DET je prázdná"
+                 for title in ("Hranice bez linie", "Hranice uvnitř plochy", "Hranice více než dvou ploch")])
         # The checks that looked at the map are counted in the protocol; those after the renaming must not be.
         before = open(save_protocol(screen, os.path.join(kib.folder, "protokol-checked.txt")),
                       encoding="cp1250").read().splitlines()

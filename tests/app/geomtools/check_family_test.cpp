@@ -694,7 +694,7 @@ TEST_F(Borders, AnAreaMissingFromTheLayerIsReported)
     const auto check = Recording<TCHeckAreaExists>();
     check->DoIt();
     // Without its lines it checks nothing, which the board tells in place of a count.
-    EXPECT_EQ(check->FNotChecked, "chybí vrstva Lines");
+    EXPECT_EQ(check->FNotChecked, "chybí vrstva LIN_DET");
     EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
     EXPECT_FALSE(check->GetHasErrors());
 

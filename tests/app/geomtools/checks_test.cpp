@@ -23,6 +23,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace kib::test {
 namespace {
@@ -663,6 +665,23 @@ TEST_F(ApproachRepairs, ShortSegmentsOfAPlannersOwnRangeAreRepairedByItAndTheRes
     EXPECT_EQ(CheckShortSegments(1, 100), 1) << "what the board lists is what the check finds again";
 }
 
+TEST_F(ApproachRepairs, ABorderWithoutLengthGoesWholeWithNoBorderLeftWithoutAShape)
+{
+    // Zero, a border of two vertices at one place at the end of Next.
+    Add({{0, 0}, {0, 0}});
+    Add({{0, 0}, {20, 0}});
+    board->FShortCode = 5010;
+    ASSERT_EQ(CheckShortSegments(), 1);
+
+    EXPECT_EQ(board->RepairAll(), 1);
+    EXPECT_EQ(PathsOf(*lines), (std::vector<Path>{{{0, 0}, {20, 0}}})) << "Next alone stays";
+    const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+    check->FLines = lines.Get();
+    check->FTolerance = 0.5;
+    check->DoIt();
+    EXPECT_EQ(check->FUnlooked, 0) << "the check looks at every border the repair left";
+}
+
 TEST_F(ApproachRepairs, ApproachesOfAPlannersOwnToleranceAreSnappedByIt)
 {
     // A check of the planner's within 1 m, against the board's 0.5 m: a border that ends 0.8 m short of another.
@@ -851,13 +870,120 @@ TEST_F(ApproachRepairs, TheRepairOfTheDamagedRingsOfAPlanFromElsewhereCountsWhat
     EXPECT_EQ(Check(), std::vector<Place>()) << "what the board counts as repaired the checks find no more";
 }
 
+/// Borders and groups that a check cannot look at, beside two borders that meet at a node and a group that it can:
+/// without a shape, of one vertex, with a vertex at no finite place. Each check that measures shapes finds
+/// nothing of them, and its board tells how many it could not look at beside the count of errors, which says
+/// nothing of them.
+TEST(UnlookedShapes, AChecksCountTellsTheElementsItCouldNotLookAt)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::optional<Path> shape;
+    } cases[] = {
+        {"without a shape", std::nullopt},
+        {"of one vertex", Path{{50, 50}}},
+        {"with a vertex of no number", Path{{50, 50}, {kNaN, 60}, {55, 60}}},
+        {"with a vertex at infinity", Path{{50, 50}, {55, kFar}, {55, 60}}},
+    };
+    const auto plant = [](TRectEntity& layer, const std::optional<Path>& shape, bool area) {
+        if (!shape) {
+            layer.Add<TPropertyGeometryElement>();
+            return;
+        }
+        if (!area) {
+            AddShape(layer, *NewPolyLine(*shape));
+            return;
+        }
+        Owned<TAreaElement> group = New<TAreaElement>();
+        Path ring = *shape;
+        ring.push_back(ring.front());
+        group->SetCoords(ring);
+        AddShape(layer, *group.Release());
+    };
+    // Borders along others, found border by border by a check that its script runs as Souběžné hranice does: how
+    // many, and how many it could not look at.
+    const auto along = [](const TEntity& lines) {
+        const Owned<TCheckPolyLineOverlay> check = New<TCheckPolyLineOverlay>();
+        check->FTolerance = 0.1;
+        int found = 0;
+        lines.ForEach([&](TElement& border) {
+            check->SetInput(&border);
+            check->DoIt();
+            found += check->FError > 0;
+        });
+        return std::pair{found, check->FUnlooked};
+    };
+    const std::pair soundAlong = along(*LineLayer({{{0, 0}, {5, 0}, {5, 5}}, {{0, 0}, {0, -5}}}));
+    for (const auto& [what, shape] : cases) {
+        SCOPED_TRACE(what);
+        const Owned<TPolyLineCollection> lines = LineLayer({{{0, 0}, {5, 0}, {5, 5}}, {{0, 0}, {0, -5}}});
+        plant(*lines, shape, false);
+        const Owned<TAreaCollection> groups = New<TAreaCollection>();
+        Owned<TAreaElement> sound = New<TAreaElement>();
+        sound->SetCoords(Square(0, 0, 5));
+        sound->CalculateLabelProps();
+        AddShape(*groups, *sound.Release());
+        plant(*groups, shape, true);
+        const ErrorBoard errors;
+        const auto told = [&](TTool& check) {
+            return PublishedRun(check, *errors.board, world, false).board.last().toStdString();
+        };
+        const auto eachElement = [&](TCheckTool* check, const char* name, TEntity& layer) {
+            const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+            check->SetName(name);
+            run->AddTool(check);
+            run->SetInput(&layer);
+            return told(*run);
+        };
+        const QString unlooked = ": chyb 0, nezkontrolováno prvků bez platného tvaru: 1";
+        auto* distance = New<TCheckPolyDistance>().Release();
+        distance->FErrorCode = 5010;
+        distance->FMinValue = 0.5;
+        distance->FMaxValue = 1e308;
+        EXPECT_EQ(eachElement(distance, "SHORT", *lines), ("SHORT" + unlooked).toStdString());
+        auto* angle = New<TCheckPolyAngle>().Release();
+        angle->FErrorCode = 5000;
+        angle->FMinValue = 0.1;
+        angle->FMaxValue = 4;
+        EXPECT_EQ(eachElement(angle, "BENDS", *lines), ("BENDS" + unlooked).toStdString());
+        auto* inside = New<TCheckAreaPointInside>().Release();
+        inside->FErrorCode = 6000;
+        // A group of one vertex is a place, which no label point lies in: that is a fault found.
+        const bool place = shape && shape->size() == 1;
+        EXPECT_EQ(eachElement(inside, "LABELS", *groups),
+                  (place ? "LABELS: chyb 1" : "LABELS" + unlooked).toStdString());
+        const Owned<TCheck_LIN_Approaching> near = New<TCheck_LIN_Approaching>();
+        near->SetName("NEAR");
+        near->FErrorCode = 7000;
+        near->FLines = lines.Get();
+        near->FTolerance = 0.5;
+        near->FCreateErrorElements = near->FFullCheck = true;
+        const Owned<TCheck_LIN_NodeAngles> nodes = New<TCheck_LIN_NodeAngles>();
+        nodes->SetName("NODES");
+        nodes->FErrorCode = 7100;
+        nodes->FLines = lines.Get();
+        nodes->FMinValue = 0.1;
+        nodes->FCreateErrorElements = nodes->FFullCheck = true;
+        // A line of one vertex is a place that another border may come close to: those two look at it.
+        const QString layerTold = place ? ": chyb 0" : unlooked;
+        EXPECT_EQ(told(*near), ("NEAR" + layerTold).toStdString());
+        EXPECT_EQ(told(*nodes), ("NODES" + layerTold).toStdString());
+        EXPECT_EQ(errors.shown->Count(), place ? 1 : 0);
+        EXPECT_EQ(along(*lines), std::pair(soundAlong.first, 1));
+    }
+}
+
 TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)
 {
     const ScriptedPrompt prompt;
     const Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
     // Without a layer or the kinds it checks nothing, and the board tells so in place of a count.
     check->DoIt();
-    EXPECT_EQ(check->FNotChecked, "chybí vrstva Layer");
+    EXPECT_EQ(check->FNotChecked, "chybí vrstva LIN_DET");
     const Owned<TPolyLineCollection> layer = LineLayer({});
     const auto add = [&](int druh, int barva, int znacka) {
         auto* element = layer->Add<TKavonLineElement>();

@@ -814,15 +814,15 @@ TEST_F(Checks, AChecksLayerThatTheProjectLacksOrOfAnotherKindIsToldNotCheckedAnd
           "Texts", "Kinds", "Overlaps", "Properties"},
          {"Krátké úseky hranic: nezkontrolováno, vrstva v projektu není",
           "Ostré lomy hranic: nezkontrolováno, vrstva v projektu není",
-          "Přiblížení hranic: nezkontrolováno, chybí vrstva Lines",
-          "Ostré úhly v uzlech: nezkontrolováno, chybí vrstva Lines",
-          "Hranice mimo plochy: nezkontrolováno, chybí vrstva Lines",
-          "Hranice bez linie: nezkontrolováno, chybí vrstva Lines",
-          "Neuzavřené plochy: nezkontrolováno, chybí vrstva Areas",
-          "Překryvy ploch: nezkontrolováno, chybí vrstva Areas",
+          "Přiblížení hranic: nezkontrolováno, chybí vrstva LIN_DET",
+          "Ostré úhly v uzlech: nezkontrolováno, chybí vrstva LIN_DET",
+          "Hranice mimo plochy: nezkontrolováno, chybí vrstva LIN_DET",
+          "Hranice bez linie: nezkontrolováno, chybí vrstva LIN_DET",
+          "Neuzavřené plochy: nezkontrolováno, chybí vrstva ARE_DET",
+          "Překryvy ploch: nezkontrolováno, chybí vrstva ARE_DET",
           "Body popisu mimo plochu: nezkontrolováno, vrstva v projektu není",
           "Kódování názvů skupin: nezkontrolováno, vrstva v projektu není",
-          "Hranice s barvou nebo značkou jiného druhu: nezkontrolováno, chybí vrstva Layer",
+          "Hranice s barvou nebo značkou jiného druhu: nezkontrolováno, chybí vrstva LIN_DET",
           "Souběžné hranice: nezkontrolováno, vrstva v projektu není",
           "Skupiny mimo podmínku: nezkontrolováno, vrstva v projektu není",
           "Hranice jiného druhu: nezkontrolováno, vrstva v projektu není"}},
@@ -982,6 +982,70 @@ InformUser({'on the map ' + TOSTRING(errors.Count)}, "True")
     EXPECT_EQ(output.count("Slučky na liniích: nezkontrolováno, chybí vrstva LIN_SLU"), 2) << output.toStdString();
     EXPECT_TRUE(output.contains("on the map 1\n")) << output.toStdString();
     EXPECT_EQ(Summaries(output, "Blízké značky"), (QStringList{"0/0", "0/0"})) << "the other checks of symbols";
+}
+
+
+TEST_F(Checks, ElementsThatAChecksCouldNotLookAtAreToldBesideItsCountAndBordersThatAreNotThereAsNotChecked)
+{
+    // A border without a shape and one of one vertex, as a drawing from elsewhere may bring them, and a group
+    // without a shape, as one whose area went to another when the areas were built again.
+    const QString planted = R"ryn(
+lines:TElement = World.ObjectModel.DATA.Layers.LIN_DET.VAR
+ACTIVEELEMENT = lines
+CREATEELEMENT(TKavonLineElement, Shapeless)
+ACTIVEELEMENT = lines
+CREATEELEMENT(TKavonLineElement, OnePoint)
+one:TElement = lines.FINDELEMENTBYNAME(OnePoint)
+ACTIVEELEMENT = one
+CREATEELEMENT(TPolyLineElement, G)
+one.Geometry.AddXY("1000", "1000")
+groups:TElement = World.ObjectModel.DATA.Layers.ARE_DET.VAR
+ACTIVEELEMENT = groups
+CREATEELEMENT(Tgis_PorostniSkupina, Shapeless)
+)ryn";
+    QString checks;
+    for (const char* check : {"ShortSegments", "SharpBends", "Approaching", "NodeAngles", "LabelPoints"})
+        checks += QString("CALL(KIB\\Etc\\Editor\\Checks\\") + check + ".ryn)\n";
+    const QString output = Run(planted + checks).output;
+    for (const char* line : {"Krátké úseky hranic: chyb 0, přijatých 0, ", "Ostré lomy hranic: chyb 0, přijatých 0, ",
+                             "Přiblížení hranic: chyb 0, přijatých 0, ", "Ostré úhly v uzlech: chyb 24, přijatých 0, ",
+                             "Body popisu mimo plochu: chyb 0, přijatých 0, "}) {
+        // The borders of one vertex have no segment nor bend to measure, but are places that others come close to.
+        const int unlooked = QString(line).startsWith("Krátké") || QString(line).startsWith("Ostré lomy") ? 2 : 1;
+        const QString told = line + QString("nezkontrolováno prvků bez platného tvaru: %1").arg(unlooked);
+        EXPECT_EQ(output.count(told), 1) << told.toStdString() << "\n" << output.toStdString();
+    }
+    // The sample's own borders along others, as the check finds them on the sample alone.
+    const QString along = Run("CALL(KIB\\Etc\\Editor\\Checks\\Overlaps.ryn)\n").output;
+    const QRegularExpression count("Souběžné hranice: (\\d+)");
+    const QString sample = count.match(along).captured(1);
+    ASSERT_FALSE(sample.isEmpty()) << along.toStdString();
+    const QString alongPlanted =
+        Run(planted + "CALL(KIB\\Etc\\Editor\\Checks\\Overlaps.ryn)\n").output;
+    EXPECT_TRUE(alongPlanted.contains("Souběžné hranice: " + sample + ", nezkontrolováno prvků bez platného tvaru: 2"))
+        << alongPlanted.toStdString();
+
+    // Without borders, every border of the groups would lack its line: the checks of the groups' borders did not
+    // look at them.
+    const QString unbordered = Run("emptied:TElement = World.ObjectModel.DATA.Layers.VAR\nemptied.LIN_DET.FreeAll()\n"
+                                   "CALL(KIB\\Etc\\Editor\\Checks\\BordersAndAreas.ryn)\n")
+                                   .output;
+    for (const char* title : {"Hranice bez linie", "Hranice uvnitř plochy", "Hranice více než dvou ploch"}) {
+        const QString told = QString(title) + ": nezkontrolováno, vrstva LIN_DET je prázdná";
+        EXPECT_GE(unbordered.count(told), 2) << title << "\n" << unbordered.toStdString();
+        EXPECT_FALSE(unbordered.contains(QString(title) + ": chyb ")) << title << "\n" << unbordered.toStdString();
+    }
+}
+
+TEST_F(Checks, AQuitWhileTheEditorIsBeingBuiltLeavesTheNextStartAWholeEditor)
+{
+    // The check's pauses let the editor start; the quit at the script's end comes while its script builds it.
+    // The next start must not take up half an editor, without the map's task that its window chooses first.
+    for (int run = 1; run <= 3; ++run) {
+        const QString output = Run("CALL(KIB\\Etc\\Editor\\Checks\\Overlaps.ryn)\n").output;
+        EXPECT_TRUE(output.contains("Souběžné hranice: ")) << run << "\n" << output.toStdString();
+        EXPECT_FALSE(output.contains("Chyba:")) << run << "\n" << output.toStdString();
+    }
 }
 
 } // namespace
