@@ -21,9 +21,13 @@ constexpr int kEntrySize = 32;
 constexpr int kRecordCountOffset = 4;
 constexpr int kHeaderSizeOffset = 8;
 constexpr int kRecordSizeOffset = 10;
+constexpr int kTableFlagsOffset = 28;
 constexpr int kLanguageDriverOffset = 29;
+constexpr char kHasIndexFlag = 0x01;
 constexpr int kMaxNameSize = 10;
 constexpr int kTypeOffset = 11;
+/// Where Visual FoxPro puts the column within the record; other versions, nothing that lasts.
+constexpr int kDisplacementOffset = 12;
 constexpr int kWidthOffset = 16;
 constexpr int kDecimalsOffset = 17;
 
@@ -166,23 +170,32 @@ std::optional<CodePage> DeclaredCodePage(const QString& path, quint8 languageDri
     return CodePageFromLanguageDriver(languageDriver);
 }
 
-std::vector<FieldDef> ReadColumns(QByteArrayView header, CodePage codePage, const QString& path)
+QString ColumnName(QByteArrayView entry, CodePage codePage)
+{
+    return Decode(entry.first(qsizetype(qstrnlen(entry.data(), kMaxNameSize + 1))), codePage).trimmed();
+}
+
+/// Keeps the descriptors and what follows them in the heritage.
+std::vector<FieldDef> ReadColumns(QByteArrayView header, CodePage codePage, const QString& path,
+                                  DBaseFormat::Heritage& heritage)
 {
     std::vector<FieldDef> columns;
-    for (qsizetype at = kEntrySize; at + kEntrySize <= header.size() && header[at] != kHeaderEnd;
-         at += kEntrySize) {
+    qsizetype at = kEntrySize;
+    for (; at + kEntrySize <= header.size() && header[at] != kHeaderEnd; at += kEntrySize) {
         const QByteArrayView entry = header.sliced(at, kEntrySize);
-        const QByteArrayView name = entry.first(qsizetype(qstrnlen(entry.data(), kMaxNameSize + 1)));
         const char letter = entry[kTypeOffset];
         const int width = quint8(entry[kWidthOffset]);
         const int decimals = quint8(entry[kDecimalsOffset]);
         if (width == 0 || letter <= ' ')
             ThrowDamagedTable(path, "chybný popis pole.");
-        columns.push_back({Decode(name, codePage).trimmed(), TypeOf(letter, width, decimals), width, decimals,
-                           false, letter});
+        columns.push_back({ColumnName(entry, codePage), TypeOf(letter, width, decimals), width, decimals, false,
+                           letter});
+        heritage.fieldEntries.append(entry.toByteArray());
     }
     if (columns.empty())
         ThrowDamagedTable(path, "chybná hlavička.");
+    if (at < header.size() && header[at] == kHeaderEnd)
+        heritage.headerTail = header.sliced(at + 1).toByteArray();
     return columns;
 }
 
@@ -209,15 +222,29 @@ std::shared_ptr<const TableFormat> DBaseFormat::WithColumns(std::vector<FieldDef
 
 TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64) const
 {
+    const bool visualFoxPro = IsVisualFoxPro(heritage_.version);
     QByteArray file(kEntrySize, 0);
+    int displacement = 1; // after the mark of a deleted record
     for (const FieldDef& column : schema_.columns) {
         QByteArray entry = kib::Encode(column.name, schema_.codePage).leftJustified(kEntrySize, 0);
         entry[kTypeOffset] = column.nativeType;
         entry[kWidthOffset] = char(column.size);
         entry[kDecimalsOffset] = char(column.precision);
+        // A column as it was read keeps what else its descriptor said of it.
+        const auto same = std::ranges::find_if(heritage_.fieldEntries, [&](const QByteArray& read) {
+            return read.sliced(kTypeOffset, 1) == entry.sliced(kTypeOffset, 1) &&
+                   read.sliced(kWidthOffset, 2) == entry.sliced(kWidthOffset, 2) &&
+                   ColumnName(read, schema_.codePage) == column.name;
+        });
+        if (same != heritage_.fieldEntries.end())
+            entry.replace(kDisplacementOffset, kEntrySize - kDisplacementOffset,
+                          same->sliced(kDisplacementOffset));
+        if (visualFoxPro)
+            qToLittleEndian(quint32(displacement), entry.data() + kDisplacementOffset);
+        displacement += column.size;
         file.append(entry);
     }
-    file.append(kHeaderEnd);
+    file.append(kHeaderEnd).append(heritage_.headerTail);
 
     const QDate today = QDate::currentDate();
     std::ranges::copy(std::array{char(heritage_.version), char(today.year() - 1900), char(today.month()),
@@ -229,6 +256,9 @@ TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64
     qToLittleEndian(quint16(file.size()), file.data() + kHeaderSizeOffset);
     qToLittleEndian(quint16(RecordSize() + 1), file.data() + kRecordSizeOffset);
     file[kLanguageDriverOffset] = char(heritage_.languageDriver.value_or(LanguageDriverOf(schema_.codePage)));
+    // The index files go with the change (IndexExtensions), so no flag may claim one.
+    if (visualFoxPro)
+        file[kTableFlagsOffset] = char(heritage_.tableFlags & ~kHasIndexFlag);
 
     file.reserve(file.size() + count * (RecordSize() + 1) + 1);
     for (const QByteArray& record : records) {
@@ -294,7 +324,12 @@ bool DBaseFormat::Encode(const FieldDef& column, const FieldValue& value, std::s
 
 bool DBaseFormat::IsFoxPro(quint8 version)
 {
-    return version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5 || version == 0xFB;
+    return IsVisualFoxPro(version) || version == 0xF5 || version == 0xFB;
+}
+
+bool DBaseFormat::IsVisualFoxPro(quint8 version)
+{
+    return version == 0x30 || version == 0x31 || version == 0x32;
 }
 
 /// dBase and FoxPro 2 write the block's number in digits; Visual FoxPro, whose memo columns are 4 bytes wide, as a
@@ -379,7 +414,8 @@ TableContent ReadDBaseTable(const QString& path)
         heritage.memoFile = ReadFile(memoPath);
     TableSchema schema{.name = ExtractFileName(path), .columns = {}};
     schema.codePage = DeclaredCodePage(path, *heritage.languageDriver).value_or(CodePage::Windows1250);
-    schema.columns = ReadColumns(QByteArrayView(file).first(headerSize), schema.codePage, path);
+    heritage.tableFlags = quint8(file[kTableFlagsOffset]);
+    schema.columns = ReadColumns(QByteArrayView(file).first(headerSize), schema.codePage, path, heritage);
 
     const auto format = std::make_shared<DBaseFormat>(std::move(schema), std::move(heritage));
     TableContent content{format, {}};

@@ -19,6 +19,15 @@ public:
         bool memoFileMissing = false;
         /// The table's own file, named where its references to memos are damaged.
         QString tablePath = {};
+        /// The header's flags (byte 28): Visual FoxPro's say whether the table has memos and belongs to a
+        /// database.
+        quint8 tableFlags = 0;
+        /// The field descriptors as read, which hold more than the columns take: Visual FoxPro's flags of a column
+        /// that may be null or is the system's own, dBase IV's mark of an indexed one.
+        QByteArrayList fieldEntries = {};
+        /// What follows the field descriptors within the header: Visual FoxPro's 263 bytes that name the
+        /// database of the table.
+        QByteArray headerTail = {};
     };
 
     /// What keeps the memos that the records refer to from being read.
@@ -32,6 +41,8 @@ public:
 
     /// FoxPro keeps the memos in a file of its own (.fpt), in blocks of another kind.
     static bool IsFoxPro(quint8 version);
+    /// Visual FoxPro places each column in its descriptor, and keeps more in the header (Heritage).
+    static bool IsVisualFoxPro(quint8 version);
 
     DBaseFormat(TableSchema schema, Heritage heritage);
 

@@ -462,6 +462,69 @@ TEST_F(TableFilesTest, AFoxProTablesMemosAreToldAsUnreadFromTheirOwnFile)
     }
 }
 
+/// A Visual FoxPro table of a database: a text NAME that may be null, a number POCET and the system's column of
+/// null flags, each descriptor with its place in the record and its flags, then the 263 bytes that name the
+/// database. The header's flags say that it belongs to a database and has a structural index.
+QByteArray MakeVisualFoxProTable(const QByteArray& database, const QByteArrayList& names)
+{
+    constexpr int kHeaderSize = 32 + 3 * 32 + 1 + 263, kRecordSize = 1 + 10 + 5 + 1;
+    QByteArray table(32, 0);
+    table[0] = 0x30;
+    qToLittleEndian(quint32(names.size()), table.data() + 4);
+    qToLittleEndian(quint16(kHeaderSize), table.data() + 8);
+    qToLittleEndian(quint16(kRecordSize), table.data() + 10);
+    table[28] = 0x05;
+    table[29] = char(0xC8); // Windows-1250
+    struct Column {
+        const char* name;
+        char type;
+        int width, displacement, flags;
+    };
+    for (const Column& column : {Column{"NAME", 'C', 10, 1, 0x02}, Column{"POCET", 'N', 5, 11, 0},
+                                 Column{"_NullFlags", '0', 1, 16, 0x05}}) {
+        QByteArray field = QByteArray(column.name).leftJustified(32, 0);
+        field[11] = column.type;
+        qToLittleEndian(quint32(column.displacement), field.data() + 12);
+        field[16] = char(column.width);
+        field[18] = char(column.flags);
+        table += field;
+    }
+    table += '\r' + database.leftJustified(263, 0);
+    for (int row = 0; row < int(names.size()); ++row)
+        table += ' ' + names[row].leftJustified(10) + QByteArray::number(row + 1).rightJustified(5) + '\0';
+    return table + '\x1A';
+}
+
+// A table of another program's that takes a change keeps what its header said beyond the columns: Visual FoxPro
+// finds its database by the bytes after the descriptors, and its columns by their place and flags.
+TEST_F(TableFilesTest, AVisualFoxProTableKeepsItsHeaderThroughAChange)
+{
+    const QByteArray database = "..\\data\\lesy.dbc";
+    const QByteArray before = MakeVisualFoxProTable(database, {"smrk", "buk"});
+    constexpr int kHeaderSize = 32 + 3 * 32 + 1 + 263;
+    Dataset table(folder_.Write("vfp.dbf", before));
+    table.Open();
+    table.First();
+    table.Edit();
+    table["NAME"].SetString(QString("jedle"));
+    table.Post();
+    table.Close();
+
+    const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+    ASSERT_GE(after.size(), kHeaderSize);
+    EXPECT_EQ(quint8(after[0]), 0x30);
+    EXPECT_EQ(qFromLittleEndian<quint16>(after.constData() + 8), kHeaderSize);
+    EXPECT_EQ(after[28], 0x04) << "the structural index goes with the change, the database stays";
+    EXPECT_EQ(after.mid(32, 3 * 32).toHex(' '), before.mid(32, 3 * 32).toHex(' '));
+    EXPECT_EQ(after.mid(32 + 3 * 32, 1 + 263), before.mid(32 + 3 * 32, 1 + 263));
+    EXPECT_EQ(after.mid(kHeaderSize), QByteArray(" jedle         1\0 buk           2\0\x1A", 35));
+
+    table.Open();
+    EXPECT_EQ(table["NAME"].AsString(), QString("jedle"));
+    table.Next();
+    EXPECT_EQ(table["POCET"].AsInteger(), 2);
+}
+
 TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)
 {
     const QString path = MakeTable("t.db", 2);
