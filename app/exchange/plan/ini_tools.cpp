@@ -88,15 +88,21 @@ void T_IniFile::SetSectionElement(TElement* element)
     }
     TStringListElement& list = *Sle();
     list.FreeAll();
-    try {
-        file_->EraseSection(FSection);
-    } catch (const Error&) {
-        ShowMessage("Ini section " + FSection + " error!");
-    }
+    // The section is replaced in one write of the file: one that fails leaves the file as it was, and not with
+    // the section erased and only some of its new values.
+    IniFile whole(FFileName, IniFile::Saving::OnRequest);
+    whole.EraseSection(FSection);
     for (const auto& [name, value] : pairs) {
         list.AddNameString(name, value);
-        file_->WriteString(FSection, name, value);
+        whole.WriteString(FSection, name, value);
     }
+    try {
+        whole.Save();
+    } catch (const Error&) {
+        ShowMessage("Ini section " + FSection + " error!");
+        throw;
+    }
+    file_->Reload();
 }
 
 QString T_IniWrite::NumberToPropertyName(int number)

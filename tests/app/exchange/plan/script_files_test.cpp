@@ -14,14 +14,19 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/values/list_elements.h"
 #include "kernel/values/type_elements.h"
+#include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/scripted_prompt.h"
 #include "platform/core/text_file.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_unit.h"
 
 #include <QProcess>
 #include <QtEndian>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace kib {
 
@@ -94,6 +99,47 @@ TEST_F(ScriptFiles, IniFilesAreWrittenAndReadByScripts)
     none->SetSectionElement(list);
     EXPECT_EQ(list->Count(), 1);
     EXPECT_EQ(none->GetValue(), "");
+}
+
+// A disk that fills up while a section is written leaves the file as it was: neither the section's former
+// values nor the sections after it are lost.
+TEST_F(ScriptFiles, AnIniSectionThatCannotBeWrittenWholeLeavesTheFileAsItWas)
+{
+    QByteArray before = "[S]\r\n";
+    for (int i = 0; i < 10; ++i)
+        before += "K" + QByteArray::number(i) + "=" + QByteArray(60, 'a') + "\r\n";
+    before += "[Dalsi]\r\nX=1\r\n";
+    const QString file = shell.folder.Write("velky.ini", before);
+    Owned<T_IniFile> ini = New<T_IniFile>();
+    ini->SetFileName(file);
+    ini->FSection = "S";
+    const Owned<TStringListElement> values = New<TStringListElement>();
+    for (int i = 0; i < 20; ++i)
+        values->AddNameString("N" + QString::number(i), QString(60, u'b'));
+
+    const ScriptedPrompt prompt;
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = unlimited;
+    full.rlim_cur = rlim_t(before.size() + 200);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    EXPECT_THROW(ini->SetSectionElement(values), Error);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, ignored);
+
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(prompt.Texts(), QStringList{"Ini section S error!"});
+    ini->FIdent = "K9";
+    EXPECT_EQ(ini->GetValue(), QString(60, u'a'));
+
+    // With room, the section is replaced whole, and what the accessor reads is what was written.
+    ini->SetSectionElement(values);
+    EXPECT_EQ(ini->GetSectionElement()->Count(), 20);
+    EXPECT_EQ(ini->GetValue(), "");
+    ini->FIdent = "N19";
+    EXPECT_EQ(ini->GetValue(), QString(60, u'b'));
+    EXPECT_TRUE(ReadBytes(file).startsWith("[Dalsi]\r\nX=1\r\n[S]\r\nN0="));
 }
 
 TEST_F(ScriptFiles, TablesAreWalkedRecordByRecordDeletedOnesIncluded)
