@@ -3,6 +3,7 @@
 #include "kernel/message.h"
 #include "kernel/reflection/publisher.h"
 #include "platform/core/code_page.h"
+#include "platform/core/date_time.h"
 #include "platform/core/error.h"
 #include "platform/core/file_error_reason.h"
 #include "platform/core/numbers.h"
@@ -17,7 +18,9 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 
 namespace kib {
 
@@ -85,6 +88,16 @@ FieldValue ValueFor(const FieldDef& column, const QString& text)
         const QChar first = trimmed.at(0).toUpper();
         return qint64(first == 'T' || first == 'Y' || first == 'A' || first == '1');
     }
+    case FieldType::Date: {
+        // As the program writes a date ("15.12.2024", with a time or without), as a dBase field holds it
+        // ("20241215"), or in ISO form; a column of dates keeps the day alone.
+        std::optional<TDateTime> date = TryStrToDateTime(trimmed);
+        if (!date && trimmed.size() == 8 && std::ranges::all_of(trimmed, [](QChar c) { return c.isDigit(); }))
+            date = TryEncodeDate(trimmed.left(4).toInt(), trimmed.mid(4, 2).toInt(), trimmed.right(2).toInt());
+        if (!date)
+            date = TryIsoToDateAsWritten(trimmed);
+        return date ? FieldValue(std::floor(*date)) : FieldValue();
+    }
     default:
         return trimmed;
     }
@@ -119,8 +132,8 @@ QByteArray DbfTableBytes(const QString& path, const std::vector<DbfField>& field
                       : field.type == 'D'                         ? FieldType::Date
                       : (field.decimals == 0 && field.size <= 11) ? FieldType::Integer
                                                                   : FieldType::Float;
-        if (field.type == 'D') // Dates come as text; they are kept as the eight digits.
-            column = FieldDef{.name = field.name, .type = FieldType::Text, .size = 8, .nativeType = 'C'};
+        if (field.type == 'D') // a dBase date is eight digits wide, whatever the definition says
+            column.size = 8;
         schema.columns.push_back(column);
     }
     if (schema.columns.empty())
@@ -132,9 +145,11 @@ QByteArray DbfTableBytes(const QString& path, const std::vector<DbfField>& field
         QByteArray record = format.BlankRecord();
         for (int i = 0; i < int(format.Schema().columns.size()) && i < row.size(); ++i) {
             const FieldValue value = ValueFor(format.Schema().columns[size_t(i)], row[i]);
-            if (value.IsNull() && !row[i].trimmed().isEmpty())
-                ReportNoNumber(ExtractFileName(path), format.Schema().columns[size_t(i)].name,
-                               int(records.size()) + 1, row[i].trimmed());
+            if (value.IsNull() && !row[i].trimmed().isEmpty()) {
+                const FieldDef& column = format.Schema().columns[size_t(i)];
+                (column.type == FieldType::Date ? ReportNoDate : ReportNoNumber)(
+                    ExtractFileName(path), column.name, int(records.size()) + 1, row[i].trimmed());
+            }
             if (!value.IsNull()) {
                 try {
                     const bool whole = format.Write(record, i, value);

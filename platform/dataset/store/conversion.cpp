@@ -188,4 +188,10 @@ void ReportNoNumber(const QString& table, const QString& column, int row, const 
                           .arg(text, table, column, RowPlace(row)));
 }
 
+void ReportNoDate(const QString& table, const QString& column, int row, const QString& text)
+{
+    WriteProtocolLine(QString("Hodnota \"%1\" v tabulce %2, poli %3, %4 není datum, a pole zůstalo prázdné.")
+                          .arg(text, table, column, RowPlace(row)));
+}
+
 } // namespace kib

@@ -21,6 +21,8 @@ void ReportTextAsWritten(const QString& table, const QString& column, int row, c
 void ReportLeftOutNumber(const QString& table, const QString& column, int row, const QString& number);
 /// Tells the protocol that a text given for a number column was left out, as it is no number.
 void ReportNoNumber(const QString& table, const QString& column, int row, const QString& text);
+/// Tells the protocol that a text given for a date column was left out, as it is no date.
+void ReportNoDate(const QString& table, const QString& column, int row, const QString& text);
 
 QString ValueAsText(const FieldDef& column, const FieldValue& value);
 double ValueAsReal(const FieldDef& column, const FieldValue& value);

@@ -3,6 +3,7 @@
 #include "tests/support/break_by_click.h"
 #include "geo/space/area_element.h"
 #include "kernel/values/list_elements.h"
+#include "platform/dataset/dataset.h"
 #include "platform/core/error.h"
 #include "platform/core/safe_file.h"
 #include "tests/support/made_up_plan.h"
@@ -216,6 +217,38 @@ TEST_F(ShpExport, ANumberWiderThanItsFieldIsLeftOutWithALineInTheProtocol)
                                  "Číslo 2000 v tabulce out.dbf, poli DELKA, řádku 3 je širší, než pole dovolí, a pole "
                                  "zůstalo prázdné."}))
         << prompt.ProtocolLines().join("\n").toStdString();
+}
+
+// A column that the definition gives as a date is one in the file: another program and this one's reader take its
+// values as dates, whether they come as the program writes a date, as eight digits or in ISO form.
+TEST_F(ShpExport, ADateColumnHoldsDates)
+{
+    const Owned<TPolyLineCollection> layer =
+        LineLayer({{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 2}, {1, 2}}, {{0, 3}, {1, 3}}, {{0, 4}, {1, 4}}});
+    const Owned<TExportSHPFile> writer = Writer(*layer);
+    writer->FExportDBF = true;
+    writer->SetNextFieldDef("DEN,D,10");
+    writer->GetTransferModel()->AddNameString("Name", "DEN");
+    const QStringList names{"15.12.2024", "1.5.2024 7:04:09", "20240501", "2024-05-02", "zítra"};
+    for (int i = 0; i < int(names.size()); ++i)
+        layer->Get(i)->SetName(names[i]);
+    writer->DoIt();
+
+    const QByteArray table = ReadBytes(folder.Path("out.dbf"));
+    ASSERT_GT(table.size(), 32 + 32);
+    EXPECT_EQ(table[32 + 11], 'D');
+    EXPECT_EQ(table[32 + 16], 8);
+    // GDAL lists no line for the empty date of the last row.
+    EXPECT_EQ(OgrField(RunGdal("ogrinfo", {"-al", folder.Path("out.dbf")}), "DEN"),
+              QStringList({"2024/12/15", "2024/05/01", "2024/05/01", "2024/05/02"}));
+    Dataset read(folder.Path("out.dbf"));
+    read.Open();
+    EXPECT_EQ(read["DEN"].Def().type, FieldType::Date);
+    EXPECT_EQ(read["DEN"].AsString(), "15.12.2024");
+    read.Last();
+    EXPECT_TRUE(read["DEN"].IsNull());
+    EXPECT_EQ(prompt.ProtocolLines().filter("zítra").join("\n"),
+              "Hodnota \"zítra\" v tabulce out.dbf, poli DEN, řádku 5 není datum, a pole zůstalo prázdné.");
 }
 
 TEST_F(ShpExport, OrientsRingsInTheFileAndLeavesTheLayerAlone)
