@@ -54,6 +54,7 @@ namespace kib {
     FUNCTION(GDALGetRasterDataType)                                                                          \
     FUNCTION(GDALGetRasterXSize)                                                                             \
     FUNCTION(GDALGetRasterYSize)                                                                             \
+    FUNCTION(GDALIdentifyDriver)                                                                             \
     FUNCTION(GDALOpen)                                                                                       \
     FUNCTION(GDALOpenEx)                                                                                     \
     FUNCTION(GDALDatasetGetLayerCount)                                                                       \

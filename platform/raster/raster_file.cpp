@@ -1,9 +1,11 @@
 #include "platform/raster/raster_file.h"
 
 #include "platform/core/error.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/map_place.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
 #include "platform/core/text_file.h"
 #include "platform/raster/gdal_library.h"
 #include "platform/raster/map_system.h"
@@ -11,7 +13,12 @@
 #include <QFile>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kib {
 namespace {
@@ -68,6 +75,24 @@ std::optional<std::array<double, 6>> MarkedWorldFile(const QString& path)
                           centreY - columnToY / 2 - stepY / 2, columnToY, stepY};
     }
     return std::nullopt;
+}
+
+/// Why GDAL could not open the file at `path`, in Czech, as the system and a look at the file tell it.
+QString OpenFailureReason(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(ResolvePath(path));
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return FileErrorReason(errno);
+    struct stat status = {};
+    const bool empty = ::fstat(descriptor, &status) == 0 && status.st_size == 0;
+    ::close(descriptor);
+    if (empty)
+        return "Soubor je prázdný";
+    if (!Gdal()->GDALIdentifyDriver(name.constData(), nullptr))
+        return "Soubor není rastr v žádném formátu, který program zná";
+    // A driver knows the file by its start, and cannot read its header.
+    return "Rastr je poškozen, nebo ho tento program neumí přečíst";
 }
 
 RasterInfo Describe(GDALDatasetH dataset, const QString& path)
@@ -156,14 +181,26 @@ RasterFile::RasterFile(const QString& path) : path_(ExpandFileName(path)), datas
 {
     if (!LibraryAvailable())
         throw FileError("Knihovnu GDAL nelze načíst");
+    const auto refused = [this](const QString& reason) {
+        return FileError(QString("GDALOpen(ReadOnly) selhal: rastr %1 nelze otevřít: %2").arg(path_, reason));
+    };
     // GDAL would take some names for addresses on the network.
     if (!FileExists(path_))
-        throw FileError("GDALOpen(ReadOnly) selhal: " + path_);
+        throw refused(FileErrorReason(ENOENT));
     // A pipe would keep GDAL waiting for a writer, a device would be read without end.
     RequireRegularFile(path_);
+    Gdal()->CPLErrorReset();
     dataset_.reset(Gdal()->GDALOpen(path_.toUtf8().constData(), GA_ReadOnly));
-    if (!dataset_)
-        throw FileError("GDALOpen(ReadOnly) selhal: " + LastError());
+    if (!dataset_) {
+        // Taken first: the look at the file asks GDAL again.
+        const QString words = LastError();
+        const FileError error = refused(OpenFailureReason(path_));
+        // GDAL's own words, in English and often naming only the driver's view of the file, follow for whoever
+        // looks further.
+        if (!words.isEmpty())
+            WriteProtocolLine(error.Text() + ". Knihovna GDAL hlásí: " + words);
+        throw error;
+    }
     info_ = Describe(dataset_.get(), path_);
 }
 

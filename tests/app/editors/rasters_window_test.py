@@ -22,11 +22,12 @@ folder that refuses writing and, where the test may mount a small file system of
 told once, as not saved because the file cannot be written, and leave no file; so must a GeoTIFF of the view by
 "GeoTIFF" into that folder and onto a disk that has room for its start only.
 
-A file that is no raster and a picture whose world file is nonsense must each be refused once, with the file's
-name, and add nothing to the project, nor be drawn again. A GeoTIFF cut short opens by its whole header: the
-protocol must tell that it cannot be read. A picture whose world file makes its pixels two billion metres high,
-east of the forest, must be shown as a band down the whole map: the map lies within its first row. Each file
-dialog declined must add and write nothing. Saved by "Uložit Projekt", the layer GEO holds the two GeoTIFFs and
+A file that is no raster, a GeoTIFF whose header is damaged and a picture whose world file is nonsense must each
+be refused once, with the file's name and why, and add nothing to the project, nor be drawn again; the protocol
+gives GDAL's own words for the first two once. A GeoTIFF cut short opens by its whole header: the protocol must
+tell that it cannot be read. A picture whose world file makes its pixels two billion metres high, east of the
+forest, must be shown as a band down the whole map: the map lies within its first row. Each file dialog declined
+must add and write nothing. Saved by "Uložit Projekt", the layer GEO holds the two GeoTIFFs and
 that picture. A picture named by a pipe into which nothing writes must leave the program taking commands.
 
 Usage: rasters_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -386,7 +387,13 @@ def main():
         junk = os.path.join(files, "poskozeny.tif")
         with open(junk, "wb") as file:
             file.write(b"no raster at all\n" * 40)
-        kib.refused("GDALRASTER", "Rastr GDAL", junk, "a file that is no raster")
+        kib.refused("GDALRASTER", "Rastr GDAL", junk, "a file that is no raster",
+                    "Soubor není rastr v žádném formátu, který program zná")
+        damaged = os.path.join(files, "hlavicka.tif")
+        with open(damaged, "wb") as file:
+            file.write(b"II*\x00\x08\x00\x00\x00" + b"\xff" * 200)
+        kib.refused("GDALRASTER", "Rastr GDAL", damaged, "a GeoTIFF whose header is damaged",
+                    "Rastr je poškozen, nebo ho tento program neumí přečíst")
         cut = os.path.join(files, "useknuty.tif")
         whole = open(make_raster(files, "cely", (low_x - 900, low_y, low_x - 200, (low_y + high_y) / 2)),
                      "rb").read()
@@ -412,9 +419,16 @@ def main():
         protocol = open(save_protocol(screen, os.path.join(folder, "protokol.txt")), encoding="cp1250").read()
         if "Rastr %s nelze číst" % cut not in protocol.splitlines():
             fail("the protocol does not tell that the GeoTIFF cut short cannot be read:\n" + protocol)
-        drawn = [line for line in protocol.splitlines() if os.path.basename(junk) in line]
-        if drawn:
-            fail("the map goes on drawing the file that is no raster: %s" % drawn)
+        for refused in (junk, damaged):
+            lines = [line for line in protocol.splitlines() if os.path.basename(refused) in line]
+            # Its refusal, with GDAL's own words after the reason.
+            opened = [line for line in lines if line.startswith("GDALOpen(ReadOnly) selhal: rastr %s nelze otevřít: "
+                                                                  % refused)]
+            if len(opened) > 1 or any(". Knihovna GDAL hlásí: " not in line for line in opened):
+                fail("the protocol tells the refusal of %s not once with GDAL's words: %s" % (refused, opened))
+            drawn = [line for line in lines if line not in opened]
+            if drawn:
+                fail("the map goes on drawing the file that is no raster: %s" % drawn)
 
         # Each file dialog declined: nothing more is added or written.
         for entry, title in (("GDALRASTER", "Rastr GDAL"), ("GEORASTER", "Georastr"),

@@ -3,6 +3,7 @@
 
 #include "platform/core/error.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/scripted_prompt.h"
 #include "platform/raster/raster_writer.h"
 #include "tests/support/gdal_programs.h"
 #include "tests/support/test_rasters.h"
@@ -76,6 +77,49 @@ TEST(RasterFile, RefusesWhatIsNoRasterOnDisk)
     EXPECT_THROW(RasterFile(folder.Write("a.tif", "no picture")), FileError);
     EXPECT_THROW(RasterFile("/vsicurl/http://localhost/a.tif"), FileError);
     EXPECT_THROW(RasterFile(folder.Path()), FileError);
+}
+
+// The planner is told which file and why in Czech, from the system's error or a look at the file; GDAL's own
+// English words go to the protocol after it.
+TEST(RasterFile, AFileThatCannotBeOpenedIsToldByNameAndWhy)
+{
+    const test::TempFolder folder;
+    const QString closed = folder.Write("zamceny.tif", "II*");
+    chmod(QFile::encodeName(closed).constData(), 0);
+    const bool rootReads = access(QFile::encodeName(closed).constData(), R_OK) == 0;
+    QByteArray header("II*\0\x08\0\0\0", 8);
+    header += QByteArray(200, '\xff');
+    const struct {
+        QString path;
+        const char* reason;
+        bool gdalWords;
+    } cases[] = {
+        {folder.Path("chybi.tif"), "Soubor nebo složka neexistuje", false},
+        {closed, "Přístup odepřen", true},
+        {folder.Write("prazdny.tif", ""), "Soubor je prázdný", true},
+        {folder.Write("text.tif", "no picture at all\n"), "Soubor není rastr v žádném formátu, který program zná", true},
+        {folder.Write("hlavicka.tif", header), "Rastr je poškozen, nebo ho tento program neumí přečíst", true},
+    };
+    for (const auto& refused : cases) {
+        if (refused.path == closed && rootReads)
+            continue;
+        const ScriptedPrompt prompt;
+        try {
+            RasterFile file(refused.path);
+            ADD_FAILURE() << qPrintable(refused.path) << " opens";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Text(), QString("GDALOpen(ReadOnly) selhal: rastr %1 nelze otevřít: %2")
+                                        .arg(refused.path, QString::fromUtf8(refused.reason)));
+            const QStringList lines = prompt.ProtocolLines();
+            ASSERT_EQ(lines.size(), refused.gdalWords ? 1 : 0) << qPrintable(lines.join('\n'));
+            for (const QString& line : lines)
+                EXPECT_TRUE(line.startsWith(error.Text() + ". Knihovna GDAL hlásí: ") &&
+                            line.size() > error.Text().size() + 25)
+                    << qPrintable(line);
+        }
+    }
+    if (rootReads)
+        GTEST_LOG_(INFO) << "not checked, as root reads any file: a file without the right to read it";
 }
 
 /// Whether `read` opens the pipe at `path`. Dropped onto the map or named as a layer, a pipe would keep the
