@@ -196,6 +196,18 @@ WebAnswer WebRequests::Take(int number)
     return answer;
 }
 
+std::optional<WebAnswer> WebRequests::TakeEnded(int number)
+{
+    Request& taken = *requests_.at(number);
+    if (taken.reply)
+        Read(taken);
+    if (taken.reply)
+        return std::nullopt;
+    WebAnswer answer = std::move(taken.answer);
+    answer.statusText = Masked(answer.statusText, secret_);
+    return answer;
+}
+
 void WebRequests::Read(Request& request)
 {
     QNetworkReply& reply = *request.reply;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QEventLoop;
@@ -62,6 +63,9 @@ public:
     int Start(const QString& url, WebAsk ask);
     /// Waits for the answer of the request and hands it over. A break ends all those in flight.
     WebAnswer Take(int request);
+    /// Hands over the answer of the request if it has ended by now, without waiting; nothing while it is
+    /// still on its way.
+    std::optional<WebAnswer> TakeEnded(int request);
 
 private:
     struct Request;

@@ -345,8 +345,8 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
     // The tiles are drawn and kept one by one in their order, while those after them that the store lacks
     // are already on their way; a host's download takes one at a time. Once the service has failed a tile,
     // as it does for each one offline, it is asked no more in this drawing: the tiles that the store holds
-    // are all drawn, and those that it lacks are told once, by the layer's line, without each of them
-    // waiting for the service in vain.
+    // are all drawn, and so are those on their way whose answers have come by then; those that are missing
+    // are told once, by the layer's line, without each of them waiting for the service in vain.
     WebRequests requests(Stop(), layer.FAuthKey);
     const bool ahead = !DownloadsThroughHost();
     bool serviceFailed = false;
@@ -397,11 +397,24 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, WmtsTile& tile, Tile
                                  .arg(layer.GetName(), ExtractFileName(tile.file)));
     };
     QImage& picture = tile.picture;
+    const auto keep = [&](const QByteArray& content) {
+        try {
+            cache.Keep(tile.file, content);
+        } catch (const Error& error) {
+            PostProtocolLine(error.Text());
+        }
+    };
     if (picture.isNull() && !ask) {
-        toldCut();
-        return true;
-    }
-    if (picture.isNull()) {
+        // The service has failed in this drawing: a tile asked for ahead whose answer came whole meanwhile is
+        // drawn and kept, as one from the store; none is waited for, and the failure has been told.
+        const std::optional<WebAnswer> ended = tile.request ? requests.TakeEnded(*tile.request) : std::nullopt;
+        if (!ended || !ended->delivered || ended->status >= 400 || JpegCutShort(ended->body) ||
+            !picture.loadFromData(ended->body)) {
+            toldCut();
+            return true;
+        }
+        keep(ended->body);
+    } else if (picture.isNull()) {
         const WebAnswer answer = tile.request ? requests.Take(*tile.request)
                                               : FetchFromWeb(tile.url, WebAsk::Tile, Stop(), layer.FAuthKey);
         if (!answer.delivered) {
@@ -420,11 +433,7 @@ bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, WmtsTile& tile, Tile
                                            .arg(AddressForMessages(layer.FURL), NoPicture(answer)));
             return false;
         }
-        try {
-            cache.Keep(tile.file, answer.body);
-        } catch (const Error& error) {
-            PostProtocolLine(error.Text());
-        }
+        keep(answer.body);
     }
     if (const auto cut = CutToView(tile.area, picture.size(), FRect, *GetDevice()->GetProjection()))
         DrawCut(*GetDevice(), picture, *cut);

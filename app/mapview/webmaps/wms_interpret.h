@@ -72,7 +72,8 @@ private:
     /// Whether the store holds a picture of the tile that can be drawn; a tile cut short there is dropped.
     static bool ReadStored(WmtsTile& tile, TileCache& cache);
     /// Draws the tile from the store, or from the service when `ask` is set; false when the service failed
-    /// for it. A tile that is neither is left out without a word: the layer's failure has been told.
+    /// for it. Without `ask`, a tile asked for ahead whose answer has already come is drawn too. A tile that
+    /// is none of these is left out without a word: the layer's failure has been told.
     bool DrawTile(Tgis_WMSLayer& layer, WmtsTile& tile, TileCache& cache, WebRequests& requests, bool ask);
     /// A request that failed: the status bar and the protocol say why, unless the drawing was broken off.
     void ReportConnection(Tgis_WMSLayer& layer, const QString& why);

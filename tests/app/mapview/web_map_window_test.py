@@ -15,7 +15,8 @@ everything else as before. A WMS whose capabilities are cut off partway offers t
 its warning says that they are damaged; its pictures, JPEGs cut off too, are told as cut. So does a WMTS whose
 capabilities are damaged after its layer's set, whose layer is then drawn; the JPEG tiles that it finds kept
 offline cut short are asked for again and kept whole. The warning about the service that answers with a
-ServiceException gives its own words.
+ServiceException gives its own words. A WMTS that fails midway through a drawing, its first tile not coming while
+the second does, must have the second drawn and kept, and be told once past its time-out.
 
 The WMTS whose tiles are kept offline has a login and a key in its address: no path of the offline folder may
 hold either.
@@ -104,6 +105,8 @@ class Service:
         self.behaviour = behaviour
         self.good = good
         self.picture = picture
+        # A WMTS whose first tile does not come, as a service that fails midway through a drawing.
+        self.first_tile_held = False
         self.requests = []
         self.answering = 0
         service = self
@@ -142,6 +145,9 @@ class Service:
                                                                                self.behaviour == "cut tiles"))
             if self.behaviour == "refused tiles":
                 return self.send(handler, "application/xml", TILE_EXCEPTION, 400)
+            if self.first_tile_held and query.endswith("&tilerow=0&tilecol=0"):
+                self.holds(handler, SLOW)
+                return
             return self.send(handler, "image/png", png(TILE, TILE, lambda x, y: TILED))
         if self.behaviour == "looping":
             handler.send_response(302)
@@ -344,21 +350,63 @@ def keep_cut_tiles(folder, layer, address, picture):
     return paths
 
 
-def stored_tiles_drawn_offline(screen, window, folder, drawn, slow, tiled, names):
+def whole_map(screen, window, drawn, slow):
+    """The whole map shown again by Ctrl+F5: gives how many of its pixels show the WMTS's colour."""
+    maps, waited = len(drawn.get_maps()), len(slow.get_maps())
+    screen.press(window, "ctrl+F5")
+    # The slow WMS keeps the drawing waiting until the program gives it up.
+    screen.wait_until(lambda: len(drawn.get_maps()) > maps and len(slow.get_maps()) > waited and
+                      not slow.answering, "Ctrl+F5 does not draw the map again", patience=3 * SLOW)
+    left, top, width, height = screen.geometry(window)
+    screen.settled(left + 50, top + 140, width - 50, height - 180, what="the map drawn again")
+    return map_shown(screen, window)[1]
+
+
+def stored_tile(folder, name, tile):
+    """The path where the store keeps the tile, as "0-0-1.png", of the layer `name`; None when it holds none."""
+    found = [os.path.join(root, tile) for root, _, files in os.walk(folder)
+             if tile in files and os.sep + "wmsoffline" + os.sep + name + os.sep in root + os.sep]
+    if len(found) > 1:
+        fail("the store holds the tile %s of %s %d times, not once" % (tile, name, len(found)))
+    return found[0] if found else None
+
+
+def arrived_tiles_drawn_midway(screen, window, folder, drawn, slow, tiled, name):
+    """The WMTS `tiled` of the layer `name` failing midway through a drawing by Ctrl+F5: its first tile does not
+    come, while the second, asked for with it, comes at once; the store holds neither, and all the others. The
+    second must be drawn and kept, and the protocol must tell the layer missing once, past the time-out. Gives how
+    many lines the protocol holds then."""
+    first, second = stored_tile(folder, name, "0-0-0.png"), stored_tile(folder, name, "0-0-1.png")
+    if not first or not second:
+        fail("the store does not hold the first two tiles of %s" % name)
+    os.remove(first)
+    os.remove(second)
+    tiled.first_tile_held = True
+    asked = len(tiled.requests)
+    whole_map(screen, window, drawn, slow)
+    screen.wait_until(lambda: not tiled.answering and any(path.lower().endswith("&tilerow=0&tilecol=0")
+                                                          for path in tiled.requests[asked:]),
+                      "the drawing does not ask for the first tile of %s, or waits for it on" % name,
+                      patience=3 * SLOW)
+    screen.wait_until(lambda: os.path.exists(second),
+                      "the second tile of %s, which came while the first did not, is not drawn and kept" % name)
+    if os.path.exists(first):
+        fail("the first tile of %s, which did not come, is kept" % name)
+    tiled.first_tile_held = False
+    lines = open(save_protocol(screen, os.path.join(folder, "protokol-midway.txt")),
+                 encoding="cp1250").read().splitlines()
+    missing = [line for line in lines if line.startswith("Webová mapa %s chybí: " % name)]
+    if len(missing) != 1 or "%d s" % TIME_OUT not in missing[0]:
+        fail("failing midway, the protocol tells the layer %s missing not once past its time-out: %s" % (name, missing))
+    return len(lines)
+
+
+def stored_tiles_drawn_offline(screen, window, folder, drawn, slow, tiled, names, told_before=0):
     """The whole map shown by Ctrl+F5, then the WMTS services `tiled` gone, and the first tile of the map gone from
     the store of each of their layers `names`: the whole map shown again must draw every other tile that the store
-    holds, and the protocol must tell each layer missing once. Gives the path of the protocol saved then."""
-    def whole_map():
-        maps, waited = len(drawn.get_maps()), len(slow.get_maps())
-        screen.press(window, "ctrl+F5")
-        # The slow WMS keeps the drawing waiting until the program gives it up.
-        screen.wait_until(lambda: len(drawn.get_maps()) > maps and len(slow.get_maps()) > waited and
-                          not slow.answering, "Ctrl+F5 does not draw the map again", patience=3 * SLOW)
-        screen.settled(*region, what="the map drawn again")
-        return map_shown(screen, window)[1]
-    left, top, width, height = screen.geometry(window)
-    region = (left + 50, top + 140, width - 50, height - 180)
-    before = whole_map()
+    holds, and the protocol must tell each layer missing once past its first `told_before` lines. Gives the path
+    of the protocol saved then."""
+    before = whole_map(screen, window, drawn, slow)
     for service in tiled:
         service.close()
     for name in names:
@@ -369,12 +417,12 @@ def stored_tiles_drawn_offline(screen, window, folder, drawn, slow, tiled, names
             fail("the store holds the first tile of %s %d times, not once" % (name, len(first)))
         os.remove(first[0])
     for _ in range(2):
-        now = whole_map()
+        now = whole_map(screen, window, drawn, slow)
         if now < before // 2:
             fail("offline, the map shows %d pixels of the tiles that the store holds for %s, not most of the %d "
                  "shown before" % (now, " and ".join(names), before))
     protocol = save_protocol(screen, os.path.join(folder, "protokol-offline.txt"))
-    lines = open(protocol, encoding="cp1250").read().splitlines()
+    lines = open(protocol, encoding="cp1250").read().splitlines()[told_before:]
     for name in names:
         missing = [line for line in lines if line.startswith("Webová mapa %s chybí: " % name)]
         if len(missing) != 1:
@@ -597,9 +645,12 @@ def main():
         changed = changes_besides(before, model, {"Tgis_WMSLayer"})
         if changed:
             fail("saving the project with its web maps changed the rest of it: " + changed)
+        # A service that fails midway: what came of it meanwhile is drawn.
+        told = arrived_tiles_drawn_midway(screen, main_window, folder, services["good"], services["slow"],
+                                          services["tiles"], "dlazdice")
         # The field without a connection: the tiles kept offline are all drawn, also after one that is not there.
         stored_tiles_drawn_offline(screen, main_window, folder, services["good"], services["slow"],
-                                   (services["tiles"], services["cut tiles"]), ("dlazdice", "dlazdice-poskozene"))
+                                   (services["tiles"], services["cut tiles"]), ("dlazdice", "dlazdice-poskozene"), told)
         post_redirected(program_folder, environment, folder)
         sketch_read(program_folder, environment, folder)
     finally:

@@ -203,6 +203,30 @@ protected:
         return layer;
     }
 
+    /// The layer "a" of a WMTS of 4 × 4 tiles, kept under the folder's "Store".
+    Owned<Tgis_WMSLayer> TiledLayer(const QString& url)
+    {
+        Owned<Tgis_WMSLayer> layer = Layer(url, true);
+        layer->FLayer = "a";
+        interpret->FStoreDirectory = folder.Path("Store");
+        ForceDirectories(interpret->FStoreDirectory);
+        return layer;
+    }
+
+    /// A page of 400 × 400 pixels that shows all 16 tiles of TiledLayer, 4 × 4 of 71.68 m from (0, 100).
+    static Owned<test::TestDevice> SixteenTilesPage()
+    {
+        Owned<test::TestDevice> page = New<test::TestDevice>(400, 400);
+        page->GetProjection()->ChangeProjectionByRect({-10, -196, 296, 110}, page->GetPage());
+        return page;
+    }
+
+    /// The pixel of SixteenTilesPage at the centre of the tile.
+    static QPoint TileCentre(int column, int row)
+    {
+        return QPoint(int((71.68 * (column + 0.5) + 10) * 400 / 306), int((110 - 100 + 71.68 * (row + 0.5)) * 400 / 306));
+    }
+
     void Draw(TDevice& page, Tgis_WMSLayer& layer)
     {
         interpret->Reset(&page);
@@ -649,16 +673,8 @@ TEST_F(WebMaps, OfflineEveryStoredTileIsDrawnAndTheServiceIsAskedOnce)
     });
     const ScopedValue limits(WebMapLimit, WebMapLimits{.requestSeconds = 1});
     const QString url = server->Url();
-    const auto layer = Layer(url, true);
-    layer->FLayer = "a";
-    interpret->FStoreDirectory = folder.Path("Store");
-    ForceDirectories(interpret->FStoreDirectory);
-    // All 16 tiles, 4 × 4 of 71.68 m from (0, 100), in a page of 400 × 400 pixels.
-    const auto page = New<test::TestDevice>(400, 400);
-    page->GetProjection()->ChangeProjectionByRect({-10, -196, 296, 110}, page->GetPage());
-    const auto centre = [](int column, int row) {
-        return QPoint(int((71.68 * (column + 0.5) + 10) * 400 / 306), int((110 - 100 + 71.68 * (row + 0.5)) * 400 / 306));
-    };
+    const auto layer = TiledLayer(url);
+    const auto page = SixteenTilesPage();
     Draw(*page, *layer);
     ASSERT_EQ(server->requests.filter("GetTile").size(), 16);
     ASSERT_EQ(layer->FError, 0);
@@ -677,7 +693,7 @@ TEST_F(WebMaps, OfflineEveryStoredTileIsDrawnAndTheServiceIsAskedOnce)
             Draw(*page, *layer);
             for (int column = 0; column < 4; ++column)
                 for (int row = 0; row < 4; ++row)
-                    EXPECT_EQ(page->GetBitmap()->Image().pixel(centre(column, row)) == QColor(Qt::darkGreen).rgb(),
+                    EXPECT_EQ(page->GetBitmap()->Image().pixel(TileCentre(column, row)) == QColor(Qt::darkGreen).rgb(),
                               !lacking.contains(QPoint(column, row)))
                         << what << ", drawing " << drawing << ": tile " << column << "-" << row;
         }
@@ -1252,6 +1268,54 @@ xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
     EXPECT_GE(files.size(), 200);
 }
 
+// A service that fails midway through a drawing, a tile's answer not coming in time while others came: every
+// tile that the store holds is drawn, and so is each tile asked for ahead whose answer had come whole, which is
+// kept; nothing more is waited for, and the layer is told missing once.
+TEST_F(WebMaps, AServiceThatFailsMidwayLeavesNoHoleThatAStoredOrArrivedTileFills)
+{
+    bool failing = false;
+    ScriptedServer server([&](const QByteArray& request) {
+        if (request.contains("GetCapabilities"))
+            return Sending{.body = Capabilities("EPSG:5514", 4)};
+        if (failing && request.contains("&TileRow=0&TileCol=0"))
+            return Sending{.silent = true};
+        return Sending{.body = test::PngBytes(256, 256)};
+    });
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.requestSeconds = 1});
+    const auto layer = TiledLayer(server.Url());
+    // All 16 tiles, asked for column by column.
+    const auto page = SixteenTilesPage();
+    Draw(*page, *layer);
+    ASSERT_EQ(server.requests.filter("GetTile").size(), 16);
+
+    // The first tile does not come; the second, asked for with it, comes at once; the others of the first
+    // column and all but two of the rest are in the store.
+    const QString tiles = folder.Path("Store/wmsoffline/orto/" + AddressAsPathPart(server.Url()) + "/a/");
+    const auto name = [&](QPoint tile) { return tiles + QString("0-%1-%2.png").arg(tile.x()).arg(tile.y()); };
+    const QList<QPoint> lacking = {{0, 0}, {0, 1}, {2, 1}, {3, 3}};
+    for (const QPoint& tile : lacking)
+        ASSERT_TRUE(QFile::remove(name(tile)));
+    failing = true;
+    server.requests.clear();
+    world.received.clear();
+    page->GetHandle()->Fill({0, 0, 400, 400}, clWhite);
+    Draw(*page, *layer);
+
+    const QList<QPoint> holes = {{0, 0}, {2, 1}, {3, 3}};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(page->GetBitmap()->Image().pixel(TileCentre(column, row)) == QColor(Qt::darkGreen).rgb(),
+                      !holes.contains(QPoint(column, row)))
+                << "tile " << column << "-" << row;
+    EXPECT_TRUE(FileExists(name({0, 1})));
+    for (const QPoint& tile : holes)
+        EXPECT_FALSE(FileExists(name(tile)));
+    // Only the two tiles of the first column that the store lacked were asked for.
+    EXPECT_EQ(server.requests.filter("GetTile").size(), 2) << server.requests.join('\n').toStdString();
+    EXPECT_EQ(Saying(world.received, "Webová mapa orto chybí: "), 1);
+    EXPECT_EQ(Saying(world.received, "wms Chyba připojení!! "), 1);
+}
+
 TEST_F(WebMaps, TilesAreAskedForAheadAndDrawnAndKeptInTheirOrder)
 {
     // Four tiles of 71.68 m, asked for column by column: the first answers late, the third is refused.
@@ -1271,20 +1335,20 @@ TEST_F(WebMaps, TilesAreAskedForAheadAndDrawnAndKeptInTheirOrder)
     page->GetProjection()->ChangeProjectionByRect({-10, -50, 150, 110}, page->GetPage());
     Draw(*page, *layer);
 
-    // All four were asked for at once. The two before the refused one are drawn and kept; it ends the
-    // drawing, and what came after it is not kept.
+    // All four were asked for at once. The two before the refused one are drawn and kept; it asks the service
+    // no more, and the one after it, which had come meanwhile, is drawn and kept too.
     EXPECT_EQ(server.requests.filter("GetTile").size(), 4) << server.requests.join('\n').toStdString();
     EXPECT_EQ(layer->FError, Tgis_WMSLayer::kBadTile);
     QStringList kept;
     for (QDirIterator it(folder.Path("Store"), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         kept << it.next().section('/', -1);
     kept.sort();
-    EXPECT_EQ(kept, QStringList({"0-0-0.png", "0-0-1.png"}));
+    EXPECT_EQ(kept, QStringList({"0-0-0.png", "0-0-1.png", "0-1-1.png"}));
     const QImage drawn = page->GetBitmap()->Image();
     EXPECT_EQ(drawn.pixel(50, 50), QColor(Qt::darkGreen).rgb());
     EXPECT_EQ(drawn.pixel(50, 150), QColor(Qt::darkGreen).rgb());
     EXPECT_NE(drawn.pixel(150, 50), QColor(Qt::darkGreen).rgb());
-    EXPECT_NE(drawn.pixel(150, 150), QColor(Qt::darkGreen).rgb());
+    EXPECT_EQ(drawn.pixel(150, 150), QColor(Qt::darkGreen).rgb());
 
     // A break while the tiles are on their way ends them all, keeps nothing, and calls nothing missing.
     ScriptedServer silent([](const QByteArray& request) {
