@@ -230,17 +230,19 @@ TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64
         entry[kTypeOffset] = column.nativeType;
         entry[kWidthOffset] = char(column.size);
         entry[kDecimalsOffset] = char(column.precision);
-        // A column as it was read keeps what else its descriptor said of it.
-        const auto same = std::ranges::find_if(heritage_.fieldEntries, [&](const QByteArray& read) {
-            return read.sliced(kTypeOffset, 1) == entry.sliced(kTypeOffset, 1) &&
-                   read.sliced(kWidthOffset, 2) == entry.sliced(kWidthOffset, 2) &&
-                   ColumnName(read, schema_.codePage) == column.name;
-        });
-        if (same != heritage_.fieldEntries.end())
-            entry.replace(kDisplacementOffset, kEntrySize - kDisplacementOffset,
-                          same->sliced(kDisplacementOffset));
-        if (visualFoxPro)
+        if (visualFoxPro) {
+            // A column as it was read keeps what else its descriptor said of it: whether it may be null, or is
+            // the system's own.
+            const auto same = std::ranges::find_if(heritage_.fieldEntries, [&](const QByteArray& read) {
+                return read.sliced(kTypeOffset, 1) == entry.sliced(kTypeOffset, 1) &&
+                       read.sliced(kWidthOffset, 2) == entry.sliced(kWidthOffset, 2) &&
+                       ColumnName(read, schema_.codePage) == column.name;
+            });
+            if (same != heritage_.fieldEntries.end())
+                entry.replace(kDisplacementOffset, kEntrySize - kDisplacementOffset,
+                              same->sliced(kDisplacementOffset));
             qToLittleEndian(quint32(displacement), entry.data() + kDisplacementOffset);
+        }
         displacement += column.size;
         file.append(entry);
     }

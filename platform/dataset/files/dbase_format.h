@@ -23,7 +23,8 @@ public:
         /// database.
         quint8 tableFlags = 0;
         /// The field descriptors as read, which hold more than the columns take: Visual FoxPro's flags of a column
-        /// that may be null or is the system's own, dBase IV's mark of an indexed one.
+        /// that may be null or is the system's own. Other versions' are written anew, without the marks of
+        /// indexes that a change deletes.
         QByteArrayList fieldEntries = {};
         /// What follows the field descriptors within the header: Visual FoxPro's 263 bytes that name the
         /// database of the table.
