@@ -97,11 +97,13 @@ KIB_PUBLISH(TCheckTool, "T_Chk")
     p.Field("ErrorCount", &Self::FErrorCount).Public().NotStored();
     p.Field("NotChecked", &Self::FNotChecked).NotStored();
     p.Field("Unlooked", &Self::FUnlooked).NotStored();
+    p.Field("Empty", &Self::FEmpty).NotStored();
 }
 
 void TCheckTool::DoIt()
 {
     FNotChecked.clear();
+    FEmpty.clear();
     FError = CheckInput() ? 0 : GetCheckErrorCode();
 }
 
@@ -160,6 +162,23 @@ bool TCheckTool::CanLookAt(TGeometry* wanted)
 bool TCheckTool::CanLookAt(const TGeometryElement& element)
 {
     if (element.GetGeometry() && LiesSomewhere(*element.GetGeometry()))
+        return true;
+    ++FUnlooked;
+    return false;
+}
+
+bool TCheckTool::IsEmpty(const TEntity& layer, const QString& planLayer)
+{
+    FEmpty.clear();
+    if (!layer.NoElements())
+        return false;
+    FEmpty = planLayer.isEmpty() ? QString("vrstva je prázdná") : "vrstva " + planLayer + " je prázdná";
+    return true;
+}
+
+bool TCheckTool::HasShape(const TGeometryElement& element)
+{
+    if (element.GetGeometry())
         return true;
     ++FUnlooked;
     return false;
@@ -396,7 +415,14 @@ void TCheckAndCreateErrorElements::DoIt()
         }
         return;
     }
-    if (layer->NoElements() || NoTools())
+    if (NoTools())
+        return;
+    // A count of errors of a layer without elements says nothing of the map: the board tells that it was empty.
+    for (const Ref<TTool>& tool : tools) {
+        if (auto* check = As<TCheckTool>(tool.Get()))
+            check->IsEmpty(*layer, layer->GetName());
+    }
+    if (layer->NoElements())
         return;
     for (const Ref<TTool>& tool : tools) {
         if (auto* check = As<TCheckTool>(tool.Get()))

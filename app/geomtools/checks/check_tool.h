@@ -124,9 +124,16 @@ public:
     int FUnlooked = 0;
     /// Told beside a count of errors for the elements that a run could not look at.
     static constexpr const char* kUnlooked = "nezkontrolováno prvků bez platného tvaru: ";
+    /// Of a run over a layer without elements, that it was empty ("vrstva ARE_DET je prázdná"); else empty. The
+    /// board tells it beside the count of errors, which then says nothing of the map.
+    QString FEmpty;
     /// What it examines, as a layer would hold it ("plochy").
     QString FWanted;
 
+    /// Whether the layer has no elements, which it then records in FEmpty: the board tells it beside the count of
+    /// errors, which says nothing of a map that the check could not look at. The text names the layer as the
+    /// planner knows it (`planLayer`, as "ARE_DET").
+    bool IsEmpty(const TEntity& layer, const QString& planLayer);
     /// Why a run that the user broke off checked nothing.
     static constexpr const char* kBrokenOff = "kontrola byla přerušena";
     /// Counts the run as not checked for the user's break, and says so in the protocol at once: the script
@@ -155,6 +162,9 @@ protected:
     /// Whether a run over a layer can look at the map element's shape, there and with each vertex at a finite
     /// place; if not, it counts it as not looked at.
     bool CanLookAt(const TGeometryElement& element);
+    /// Whether the map element has a shape at all, for a check that reads what it bounds or belongs to rather
+    /// than where its vertices lie; if not, it counts it as not looked at.
+    bool HasShape(const TGeometryElement& element);
     /// Records why the run checks nothing.
     void CannotCheck(const QString& why) { FNotChecked = why; }
     /// Whether the user has broken off a run over a layer, asked at each element: the run then counts as not

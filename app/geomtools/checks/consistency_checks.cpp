@@ -80,6 +80,7 @@ KIB_PUBLISH(TCheck_LIN_ARE, "T_Chk")
 void TCheck_LIN_ARE::DoIt()
 {
     FNotChecked.clear();
+    FUnlooked = 0;
     if (Lacks(FLines, "LIN_DET") || Lacks(FAreas, "ARE_DET"))
         return;
     if (IsEmptyLayer(FLines))
@@ -103,9 +104,11 @@ void TCheck_LIN_ARE::PrepareQTree()
 
 void TCheck_LIN_ARE::ProcessLine()
 {
-    TGeometry* line = GeometryOf(GetInput());
-    if (!Is<TGeometryElement>(GetInput()) || !line || !FLevelQT)
+    // A line without a shape, or with a vertex nowhere, lies neither in an area nor outside: it is told apart.
+    auto* carrier = As<TGeometryElement>(GetInput());
+    if (!carrier || !FLevelQT || !CanLookAt(*carrier))
         return;
+    TGeometry* line = carrier->GetGeometry();
     for (TEntity* owner : std::vector<TEntity*>(line->Owners().begin(), line->Owners().end())) {
         if (auto* area = As<TAreaElement>(owner); area && ShapeBelongsTo(*AreaOf(*area), FAreas))
             return;
@@ -161,6 +164,7 @@ void TCHeckAreaExists::SetQTree(Ref<TQTree>& field, Owned<TQTree> tree)
 void TCHeckAreaExists::DoIt()
 {
     FNotChecked.clear();
+    FUnlooked = 0;
     if ((!FRefCompareOnly && Lacks(FLines, "LIN_DET")) ||
         (FRefCompareOnly && Lacks(FRefAreas, "srovnávacích ploch")))
         return;
@@ -181,6 +185,10 @@ void TCHeckAreaExists::DoIt()
     const QString searching = "Hledání chybějících ploch ...";
     if (!FRefCompareOnly) {
         SetProgressText("Pracovní přeplochování...");
+        // The areas are those that the lines with a shape enclose: a line without one, or with a vertex
+        // nowhere, may leave an area unbuilt, and is told apart.
+        for (const TGeometryElement* line : FLines->ElementsOf<TGeometryElement>())
+            CanLookAt(*line);
         MakeNewAreas();
         if (!FNewAreas)
             return;
@@ -279,7 +287,8 @@ bool TCHeckAreaExists::ProcessCompare(bool fromReference)
         return true;
     ProgressScope progress(*this, GetName(), list->GetLastIndex());
     return WalkUnlessBroken<TGeometryElement>(*list, progress, [&](TGeometryElement& element) {
-        ForEachPart(element.GetGeometry(), [&](TAreaElement& part) { ProcessCompareArea(part, tree); });
+        if (CanLookAt(element))
+            ForEachPart(element.GetGeometry(), [&](TAreaElement& part) { ProcessCompareArea(part, tree); });
     });
 }
 
@@ -311,6 +320,8 @@ bool TCheck_ARE_LIN_LostLines::BelongsTo(TElement& shape, const TEntity* layer)
 void TCheck_ARE_LIN_LostLines::DoIt()
 {
     FNotChecked.clear();
+    FEmpty.clear();
+    FUnlooked = 0;
     if (Lacks(FLines, "LIN_DET") || Lacks(FAreas, "ARE_DET"))
         return;
     if (IsEmptyLayer(FLines)) {
@@ -320,10 +331,15 @@ void TCheck_ARE_LIN_LostLines::DoIt()
             CannotCheck("vrstva LIN_DET je prázdná");
         return ShowMessage(GetName() + kNoLines);
     }
+    // Without groups there are no borders of groups to look at: the count of errors says nothing of the map.
+    IsEmpty(*FAreas, "ARE_DET");
     WorkingElement();
     ProgressScope progress(*this, GetName(), 0);
     SetProgressText("hledání hranic ploch...");
     LetMessagesRun();
+    // The borders are those of the groups with a shape: one without has none to look at, and is told apart.
+    for (const TGeometryElement* area : FAreas->ElementsOf<TGeometryElement>())
+        HasShape(*area);
     const Owned<TLineExtractor> extractor = New<TLineExtractor>();
     extractor->SetInput(FAreas);
     extractor->FNoDuplicates = true;
@@ -398,16 +414,20 @@ KIB_PUBLISH(TCheck_ARE_LIN_OpenShape, "T_Chk")
 void TCheck_ARE_LIN_OpenShape::DoIt()
 {
     FNotChecked.clear();
+    FEmpty.clear();
+    FUnlooked = 0;
     if (Lacks(FAreas, "ARE_DET"))
         return;
+    IsEmpty(*FAreas, "ARE_DET");
     WorkingElement();
     ProgressScope progress(*this, GetName(), FAreas->GetLastIndex());
     SetProgressText("hledání neuzavřených hranic ploch...");
     int index = 0;
     WalkUnlessBroken(*FAreas, progress, [&](TElement& element) {
         try {
-            // The ring of a glade closes as the outline does: each hole of a part is a ring of its own.
-            if (Is<TGeometryElement>(&element)) {
+            // The ring of a glade closes as the outline does: each hole of a part is a ring of its own. A group
+            // without a shape, or with a vertex nowhere, has no ring to follow, and is told apart.
+            if (auto* group = As<TGeometryElement>(&element); group && CanLookAt(*group)) {
                 ForEachPart(GeometryOf(&element), [&](TAreaElement& part) {
                     ProcessArea(part);
                     for (TAreaElement* hole : part.Holes())

@@ -29,6 +29,7 @@ KIB_PUBLISH(TErrorLayerTool, "T_Chk")
     p.Field("Skipped", &Self::FSkipped).NotStored();
     p.Field("Unlooked", &Self::FUnlooked).NotStored();
     p.Field("NotChecked", &Self::FNotChecked).NotStored();
+    p.Field("Empty", &Self::FEmpty).NotStored();
     p.Property("Planned", &Self::GetPlanned, &Self::SetPlanned).NotStored();
     p.Property("Making", &Self::GetMaking, &Self::SetMaking).NotStored();
     p.Method("Publish", &Self::PublishErrors, {"Check"});
@@ -85,6 +86,7 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
 {
     FFound = FSkipped = FUnlooked = 0;
     FNotChecked.clear();
+    FEmpty.clear();
     if (!FLayer)
         return 0;
     auto* layer = As<TRectEntity>(FLayer.Get());
@@ -125,6 +127,13 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
         // A count of errors says nothing of what the check could not look at.
         if (check->FUnlooked > 0)
             summary += QString(", ") + TCheckTool::kUnlooked + QString::number(check->FUnlooked);
+        // Nor does it say anything of a map whose layer was empty.
+        if (!check->FEmpty.isEmpty()) {
+            PostProtocolLine(check->GetName() + ": " + check->FEmpty);
+            if (!FEmpty.isEmpty())
+                FEmpty += ", ";
+            FEmpty += check->FEmpty;
+        }
         PostProtocolLine(summary);
         FFound += found;
         FSkipped += skipped;

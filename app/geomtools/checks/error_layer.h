@@ -38,6 +38,9 @@ public:
     int FUnlooked = 0;
     /// Why the checks of the last Publish that could check nothing did not, joined; empty when all checked.
     QString FNotChecked;
+    /// The layers that the checks of the last Publish found without elements, as they tell it (TCheckTool::FEmpty),
+    /// joined; empty when none.
+    QString FEmpty;
 
     /// The titles of the checks that one command makes, in their order, separated by ";". When the user breaks
     /// off the script that set them, each not yet published is told in the protocol as not checked, but for the

@@ -298,7 +298,8 @@ bool TCheckPointLineDistance::CheckInput()
     if (!AboveNought(FTolerance, "Tolerance"))
         return true;
     auto* point = Examines(As<TKavonPointElement>(GetInput()), "značky");
-    if (!point || point->GetNoGeometry())
+    // A symbol without a shape lies nowhere near a line or away from one: it is told apart.
+    if (!point || !HasShape(*point))
         return true;
     if (FFilter && FFilter->HasValues()) {
         FFilter->SetInput(point);

@@ -55,6 +55,8 @@ struct LayerTable {
     /// Each element's box, empty where it has none. An element's box is its geometry's rectangle, so that of
     /// an area is the area's own: a point outside it does not hit the area.
     std::vector<TDoubleRect> boxes;
+    /// The map elements without a shape, which the check cannot look at.
+    int shapeless = 0;
 };
 
 /// Asks for what the read of the layer's areas takes from memory, in stages some elements ahead of the one
@@ -109,8 +111,10 @@ LayerTable ReadLayer(const TEntity& layer)
             table.boxes[i] = bounded->GetDoubleRect();
         entry.element = As<TGeometryElement>(element);
         entry.area = entry.element ? As<TAreaElement>(entry.element->GetGeometry()) : nullptr;
-        if (!entry.area)
+        if (!entry.area) {
+            table.shapeless += entry.element && !entry.element->GetGeometry();
             continue;
+        }
         // Asked here, while the element is at hand, rather than in the walk, which would fetch it again.
         entry.listed = layer.Contains(entry.element);
         entry.multi = Is<TMultiAreaElement>(entry.area);
@@ -192,7 +196,8 @@ private:
 void TCheck_ARE_Overlay::DoIt()
 {
     FNotChecked.clear();
-    if (Lacks(FAreas, "ARE_DET") || FAreas->NoElements())
+    FEmpty.clear();
+    if (Lacks(FAreas, "ARE_DET") || IsEmpty(*FAreas, "ARE_DET"))
         return;
     // The layer is told by its first element with a shape: a group that lost its own when the areas were built
     // again, first in a layer from elsewhere, makes no layer of stand groups one of another kind.
@@ -211,6 +216,8 @@ void TCheck_ARE_Overlay::DoIt()
     // every search has to look at them, and each area's element, rectangle and reference point lie apart in
     // memory, where the neighbours of every area would be fetched again.
     LayerTable layer = ReadLayer(*FAreas);
+    // A group without a shape overlaps nothing that the check could see: it is told apart.
+    FUnlooked = layer.shapeless;
     const std::vector<LayerArea>& table = layer.areas;
     // The index keeps the boxes it needs, and the room of the rest is free for what comes after.
     const BoxIndex areasIndex(std::exchange(layer.boxes, {}));
@@ -405,9 +412,8 @@ void TCheck_PULSLU_Pairs::JudgePair(TKavonPointElement& first, TKavonPointElemen
 void TCheck_PULSLU_Pairs::DoIt()
 {
     FNotChecked.clear();
-    if (Lacks(FPoints, "PNT_SLU"))
-        return;
-    if (FPoints->NoElements())
+    FEmpty.clear();
+    if (Lacks(FPoints, "PNT_SLU") || IsEmpty(*FPoints, "PNT_SLU"))
         return;
     FErrorsFound = 0;
     ProgressScope progress(*this, FComment, FPoints->GetLastIndex());

@@ -44,8 +44,11 @@ QString TCHeckPARDuplication::GetErrorMsg()
 void TCHeckPARDuplication::DoIt()
 {
     FNotChecked.clear();
+    FEmpty.clear();
+    FUnlooked = 0;
     if (Lacks(FARE_PAR, "ARE_PAR"))
         return;
+    IsEmpty(*FARE_PAR, "ARE_PAR");
     ProgressScope progress(*this, GetName(), FARE_PAR->GetLastIndex());
     WalkUnlessBroken(*FARE_PAR, progress, [&](TElement& element) {
         SetInput(&element);
@@ -56,9 +59,10 @@ void TCHeckPARDuplication::DoIt()
 void TCHeckPARDuplication::ProcessPar()
 {
     Tgis_ParcelaCast* part = GetParC();
-    TGeometry* shape = part ? part->GetGeometry() : nullptr;
-    if (!shape)
+    // A part without a shape, as one whose area went to another when the areas were built again, is told apart.
+    if (!part || !HasShape(*part))
         return;
+    TGeometry* shape = part->GetGeometry();
     // The errors of this check from an earlier run are recorded again, or counted as accepted, as every check's
     // are: a rerun, whose errors replace them, finds the parcel again.
     for (TEntity* owner : shape->Owners()) {

@@ -266,8 +266,10 @@ bool TCheckTextCodePage::CheckInput()
     auto* element = As<TKavonTextElement>(GetInput());
     if (!element)
         return true;
+    // Without its geometry there is no text to test: the element is told apart.
+    if (!HasShape(*element))
+        return true;
     auto* shape = As<TTextElement>(element->GetGeometry());
-    // Without its geometry there is no text to test.
     if (!shape)
         return true;
     const int declared = DeclaredCodePage(element->GetCodePage());

@@ -11,7 +11,9 @@ layer.
 - With lines where the groups should be, "Překryvy ploch" and "Body popisu" tell that the layer holds no areas.
 - The protocol, saved from its window, tells the same of each check once, and no count.
 - Then, with a border without a shape among the borders, "Krátké úseky" and "Body popisu" tell beside their count
-  how many elements they could not look at; and with the borders' layer empty, "Hranice a plochy" tells that it did
+  how many elements they could not look at, and so does each check of "Hranice a plochy": "Hranice mimo plochy" and
+  "Chybějící plochy" of the border, the checks of the groups' borders and "Neuzavřené plochy" of the group without a
+  shape; and with the borders' layer empty, "Hranice a plochy" tells that it did
   not check the borders of the groups for lines ("nezkontrolováno, vrstva LIN_DET je prázdná"), not "chyb 0".
 - Before the layers are renamed, "Překryvy ploch" tells the same count of the groups once a group without a shape
   stands first in their layer, as in a map from elsewhere whose areas were built again: that group makes the layer
@@ -120,6 +122,10 @@ def main():
         for entry, title in (("CHKSHORT", "Krátké úseky hranic"), ("CHKLABELS", "Body popisu mimo plochu")):
             one_box(kib, entry, title + ":", [re.escape(title) + r": chyb \d+, přijatých \d+, "
                                               r"nezkontrolováno prvků bez platného tvaru: 1$"])
+        one_box(kib, "CHKAREAS", "Hranice a plochy - ",
+                [re.escape(title) + r": chyb \d+, přijatých \d+, nezkontrolováno prvků bez platného tvaru: 1(;|$)"
+                 for title in ("Hranice mimo plochy", "Chybějící plochy", "Hranice bez linie", "Hranice uvnitř plochy",
+                               "Hranice více než dvou ploch", "Neuzavřené plochy")])
         # Without borders, the groups' borders were never looked at for lines: no count of them.
         run_script(kib, "empty_borders.ryn", "EMPTIED borders of 0")
         one_box(kib, "CHKAREAS", "Hranice a plochy - ",

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace kib::test {
 namespace {
@@ -975,6 +976,203 @@ TEST(UnlookedShapes, AChecksCountTellsTheElementsItCouldNotLookAt)
         EXPECT_EQ(errors.shown->Count(), place ? 1 : 0);
         EXPECT_EQ(along(*lines), std::pair(soundAlong.first, 1));
     }
+}
+
+/// A group bounded by one ring of borders, which each check of borders and groups passes, and a border or a group
+/// without a shape planted in the layer that a check walks: its count of errors says nothing of that element, and
+/// its board tells it beside the count.
+TEST(UnlookedShapes, AChecksOfBordersAndGroupsTellTheElementsWithoutAShape)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    const auto map = [](bool shapelessBorder, bool shapelessGroup) {
+        auto lines = LineLayer({Square(0, 0, 5)});
+        Owned<TAreaCollection> groups = New<TAreaCollection>();
+        Owned<TPolyLineAreaElement> group = New<TPolyLineAreaElement>();
+        group->SetBorders(std::vector<OrientedLine>{{LineAt(*lines, 0), true}});
+        group->CalculateLabelProps();
+        AddShape(*groups, *group.Release());
+        if (shapelessBorder)
+            lines->Add<TPropertyGeometryElement>();
+        if (shapelessGroup)
+            groups->Add<TPropertyGeometryElement>();
+        return std::pair{std::move(lines), std::move(groups)};
+    };
+    // The groups as another layer has them, against which those of the map are compared.
+    const auto other = map(false, false);
+    // A check given the borders and the groups.
+    const auto ofBordersAndGroups = []<class Check>(std::type_identity<Check>) {
+        return [](TEntity& lines, TEntity& groups) {
+            Owned<Check> check = New<Check>();
+            check->FLines = &lines;
+            check->FAreas = &groups;
+            return Owned<TCheckTool>(check.Release());
+        };
+    };
+    const struct {
+        const char* name;
+        // Which layer the element without a shape is planted in.
+        bool border;
+        std::function<Owned<TCheckTool>(TEntity& lines, TEntity& groups)> make;
+    } checks[] = {
+        {"Hranice mimo plochy", true, ofBordersAndGroups(std::type_identity<TCheck_LIN_ARE>())},
+        {"Chybějící plochy", true, ofBordersAndGroups(std::type_identity<TCHeckAreaExists>())},
+        {"Chybějící plochy proti jiné vrstvě", false,
+         [&](TEntity&, TEntity& groups) {
+             Owned<TCHeckAreaExists> check = New<TCHeckAreaExists>();
+             check->FRefCompareOnly = true;
+             check->FRefAreas = other.second.Get();
+             check->FAreas = &groups;
+             return Owned<TCheckTool>(check.Release());
+         }},
+        {"Hranice bez linie", false, ofBordersAndGroups(std::type_identity<TCheck_ARE_LIN_LostLines>())},
+        {"Hranice uvnitř plochy", false, ofBordersAndGroups(std::type_identity<TCheck_ARE_LIN_SameAre>())},
+        {"Hranice více než dvou ploch", false, ofBordersAndGroups(std::type_identity<TCheck_ARE_LIN_TooManyAres>())},
+        {"Neuzavřené plochy", false,
+         [](TEntity&, TEntity& groups) {
+             Owned<TCheck_ARE_LIN_OpenShape> check = New<TCheck_ARE_LIN_OpenShape>();
+             check->FAreas = &groups;
+             return Owned<TCheckTool>(check.Release());
+         }},
+        {"Překryvy ploch", false,
+         [](TEntity&, TEntity& groups) {
+             Owned<TCheck_ARE_Overlay> check = New<TCheck_ARE_Overlay>();
+             check->FAreas = &groups;
+             return Owned<TCheckTool>(check.Release());
+         }},
+    };
+    for (const auto& [name, border, make] : checks) {
+        SCOPED_TRACE(name);
+        const auto told = [&](bool planted) {
+            auto [lines, groups] = map(planted && border, planted && !border);
+            const ErrorBoard errors;
+            const Owned<TCheckTool> check = make(*lines, *groups);
+            check->SetName(name);
+            check->FErrorCode = 7200;
+            check->FCreateErrorElements = check->FFullCheck = true;
+            check->FKnownErrors = errors.known.Get();
+            // A second run counts anew.
+            check->DoIt();
+            return PublishedRun(*check, *errors.board, world, false).board.join('\n').toStdString();
+        };
+        EXPECT_EQ(told(false), name + std::string(": chyb 0"));
+        EXPECT_EQ(told(true), name + std::string(": chyb 0, nezkontrolováno prvků bez platného tvaru: 1"));
+    }
+}
+
+/// A layer without elements, as a project whose drawing did not come in has it: beside its count, each check tells
+/// that the layer was empty, and the protocol tells it before the count, which says nothing of the map.
+TEST(EmptyLayers, ACheckOfAnEmptyLayerTellsThatTheLayerWasEmpty)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    const auto lines = LineLayer({Square(0, 0, 5)});
+    const Owned<TAreaCollection> noGroups = New<TAreaCollection>();
+    const Owned<TPolyLineCollection> noLines = New<TPolyLineCollection>();
+    noLines->SetName("LIN_DET");
+    const Owned<TPointCollection> noSymbols = New<TPointCollection>();
+    const struct {
+        const char* name;
+        const char* why;
+        std::function<Owned<TTool>()> make;
+    } checks[] = {
+        {"Krátké úseky hranic", "vrstva LIN_DET je prázdná",
+         [&] {
+             auto* distance = New<TCheckPolyDistance>().Release();
+             distance->SetName("Krátké úseky hranic");
+             distance->FMinValue = 0.5;
+             distance->FMaxValue = 1e308;
+             Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+             run->AddTool(distance);
+             run->SetInput(noLines.Get());
+             return Owned<TTool>(run.Release());
+         }},
+        {"Hranice bez linie", "vrstva ARE_DET je prázdná",
+         [&] {
+             Owned<TCheck_ARE_LIN_LostLines> check = New<TCheck_ARE_LIN_LostLines>();
+             check->FLines = lines.Get();
+             check->FAreas = noGroups.Get();
+             return Owned<TTool>(check.Release());
+         }},
+        {"Neuzavřené plochy", "vrstva ARE_DET je prázdná",
+         [&] {
+             Owned<TCheck_ARE_LIN_OpenShape> check = New<TCheck_ARE_LIN_OpenShape>();
+             check->FAreas = noGroups.Get();
+             return Owned<TTool>(check.Release());
+         }},
+        {"Překryvy ploch", "vrstva ARE_DET je prázdná",
+         [&] {
+             Owned<TCheck_ARE_Overlay> check = New<TCheck_ARE_Overlay>();
+             check->FAreas = noGroups.Get();
+             return Owned<TTool>(check.Release());
+         }},
+        {"Páry polovičních slouček", "vrstva PNT_SLU je prázdná",
+         [&] {
+             Owned<TCheck_PULSLU_Pairs> check = New<TCheck_PULSLU_Pairs>();
+             check->FPoints = noSymbols.Get();
+             return Owned<TTool>(check.Release());
+         }},
+    };
+    for (const auto& [name, why, make] : checks) {
+        SCOPED_TRACE(name);
+        const ErrorBoard errors;
+        const Owned<TTool> check = make();
+        check->SetName(name);
+        if (auto* one = As<TCheckTool>(check.Get()))
+            one->FCreateErrorElements = one->FFullCheck = true;
+        EXPECT_EQ(PublishedRun(*check, *errors.board, world, false).board,
+                  (QStringList{name + QString(": ") + why, name + QString(": chyb 0")}));
+        EXPECT_EQ(errors.board->FEmpty.toStdString(), why);
+        EXPECT_EQ(errors.board->FNotChecked, "");
+    }
+    // Once the layer has elements, the run tells no more that it was empty.
+    const Owned<TCheck_ARE_LIN_OpenShape> check = New<TCheck_ARE_LIN_OpenShape>();
+    check->FAreas = noGroups.Get();
+    check->DoIt();
+    Owned<TAreaElement> group = New<TAreaElement>();
+    group->SetCoords(Square(0, 0, 5));
+    AddShape(*noGroups, *group.Release());
+    check->DoIt();
+    EXPECT_EQ(check->FEmpty, "");
+}
+
+/// Symbols and texts of the drawing without a shape, among those that a check of single elements passes: its
+/// board tells them beside the count.
+TEST(UnlookedShapes, SymbolsAndTextsWithoutAShapeAreToldBesideTheCount)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    const Owned<TPolyLineCollection> streams = New<TPolyLineCollection>();
+    streams->Add<TKavonLineElement>()->SetGeometry(NewPolyLine(Path{{0, 0}, {100, 0}}).Release());
+    const Owned<TPointCollection> symbols = New<TPointCollection>();
+    Owned<TPointElement> at = New<TPointElement>();
+    at->SetXY(50, 50);
+    symbols->Add<TKavonPointElement>()->SetGeometry(at.Release());
+    symbols->Add<TKavonPointElement>();
+    const Owned<TTextCollection> texts = New<TTextCollection>();
+    Owned<TTextElement> text = New<TTextElement>();
+    text->SetText("Les");
+    auto* written = texts->Add<TKavonTextElement>();
+    written->SetGeometry(text.Release());
+    written->SetCodePage(3);
+    texts->Add<TKavonTextElement>();
+    const auto told = [&](TCheckTool* check, const char* name, TEntity& layer) {
+        const ErrorBoard errors;
+        const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+        check->SetName(name);
+        run->AddTool(check);
+        run->SetInput(&layer);
+        return PublishedRun(*run, *errors.board, world, false).board.join('\n').toStdString();
+    };
+    auto* loops = New<TCheckPointLineDistance>().Release();
+    loops->FErrorCode = 6030;
+    loops->FTolerance = 1;
+    loops->FLines = streams.Get();
+    EXPECT_EQ(told(loops, "LOOPS", *symbols), "LOOPS: chyb 0, nezkontrolováno prvků bez platného tvaru: 1");
+    auto* codes = New<TCheckTextCodePage>().Release();
+    codes->FErrorCode = 1200;
+    codes->FCodePage = 1250;
+    EXPECT_EQ(told(codes, "CODES", *texts), "CODES: chyb 0, nezkontrolováno prvků bez platného tvaru: 1");
 }
 
 TEST(KindCheck, FindsElementsThatLookOtherThanTheirKind)

@@ -7,6 +7,7 @@
 #include "app/gis/cadastre/parcel_model.h"
 #include "app/gis/cadastre/parcel_part.h"
 #include "app/gis/register.h"
+#include "kernel/message_codes.h"
 #include "tests/support/break_by_click.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_world.h"
@@ -67,6 +68,41 @@ TEST_F(ParcelDuplication, EveryPartOfAParcelInTwoGroupsIsReportedOnce)
     EXPECT_EQ(names.size(), 2) << names.join(" | ").toStdString();
     EXPECT_TRUE(names[0].startsWith("15.1 (") && names[1].startsWith("15.2 (")) << names.join(" | ").toStdString();
 
+}
+
+/// Parts without a shape, as those whose areas went to others when the areas were built again, are not looked
+/// at: a parcel of such parts in two groups is not found, and the board tells them beside its count.
+TEST_F(ParcelDuplication, PartsWithoutAShapeAreToldBesideTheCount)
+{
+    const Owned<TAreaCollection> layer = TwoGroupsLayer();
+    cadastre->CreateParcelaCislo(17, 0, -1);
+    Tgis_ParcelaCast* first = cadastre->CreateParCastDil(1);
+    Tgis_ParcelaCast* second = cadastre->CreateParCastDil(2);
+    first->SetSkupinaParcel(cadastre->CreateSkupinaParcelCislo(2));
+    layer->AddElement(first);
+    layer->AddElement(second);
+    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    board->FLayer = shown.Get();
+    const Owned<TCHeckPARDuplication> check = New<TCHeckPARDuplication>();
+    check->SetName("PARCELS");
+    check->FErrorCode = 8100;
+    check->FCreateErrorElements = check->FFullCheck = true;
+    check->FARE_PAR = layer.Get();
+    for (int run = 0; run < 2; ++run) {
+        check->DoIt();
+        board->PublishErrors(check);
+        EXPECT_EQ(board->FFound, 2) << "parcel 15, whose parts have shapes";
+        EXPECT_EQ(board->FUnlooked, 2) << "each run counts anew";
+    }
+    Codes();
+    QStringList protocol;
+    for (const Received& message : received) {
+        if (message.code == tm_AddToProtocol)
+            protocol << message.text;
+    }
+    EXPECT_EQ(protocol.count("PARCELS: chyb 2, nezkontrolováno prvků bez platného tvaru: 2"), 2)
+        << protocol.join('\n').toStdString();
 }
 
 /// As the task Kontroly runs it: each run's errors replace the last run's on the map's layer of errors, so a rerun

@@ -1015,6 +1015,18 @@ CREATEELEMENT(Tgis_PorostniSkupina, Shapeless)
         const QString told = line + QString("nezkontrolováno prvků bez platného tvaru: %1").arg(unlooked);
         EXPECT_EQ(output.count(told), 1) << told.toStdString() << "\n" << output.toStdString();
     }
+    // The checks of borders against groups, and of overlaps, cannot look at the border or the group without a
+    // shape; the border of one vertex is a place, which lies in a group or not.
+    const QString areas = Run(planted + "CALL(KIB\\Etc\\Editor\\Checks\\BordersAndAreas.ryn)\n"
+                                        "CALL(KIB\\Etc\\Editor\\Checks\\AreaOverlaps.ryn)\n")
+                              .output;
+    for (const char* title : {"Hranice mimo plochy", "Chybějící plochy", "Hranice bez linie", "Hranice uvnitř plochy",
+                              "Hranice více než dvou ploch", "Neuzavřené plochy", "Překryvy ploch"}) {
+        const QRegularExpression told(QString(title) +
+                                      ": chyb \\d+, přijatých 0, nezkontrolováno prvků bez platného tvaru: 1(;|$)",
+                                      QRegularExpression::MultilineOption);
+        EXPECT_EQ(areas.count(told), 1) << title << "\n" << areas.toStdString();
+    }
     // The sample's own borders along others, as the check finds them on the sample alone.
     const QString along = Run("CALL(KIB\\Etc\\Editor\\Checks\\Overlaps.ryn)\n").output;
     const QRegularExpression count("Souběžné hranice: (\\d+)");
@@ -1034,6 +1046,34 @@ CREATEELEMENT(Tgis_PorostniSkupina, Shapeless)
         const QString told = QString(title) + ": nezkontrolováno, vrstva LIN_DET je prázdná";
         EXPECT_GE(unbordered.count(told), 2) << title << "\n" << unbordered.toStdString();
         EXPECT_FALSE(unbordered.contains(QString(title) + ": chyb ")) << title << "\n" << unbordered.toStdString();
+    }
+    // Nor did the checks of single borders, nor that of borders along others, look at any: they tell the layer
+    // empty beside their counts.
+    const QString noBorders = Run("emptied:TElement = World.ObjectModel.DATA.Layers.VAR\nemptied.LIN_DET.FreeAll()\n"
+                                  "CALL(KIB\\Etc\\Editor\\Checks\\ShortSegments.ryn)\n"
+                                  "CALL(KIB\\Etc\\Editor\\Checks\\Overlaps.ryn)\n")
+                                  .output;
+    for (const char* told : {"Krátké úseky hranic: vrstva LIN_DET je prázdná",
+                             "Krátké úseky hranic: chyb 0, přijatých 0, vrstva LIN_DET je prázdná",
+                             "Souběžné hranice: 0, vrstva LIN_DET je prázdná"})
+        EXPECT_EQ(noBorders.count(told), 1) << told << "\n" << noBorders.toStdString();
+    // Without groups, as a project whose areas did not come in has it, the checks of the groups looked at none,
+    // and tell the layer empty.
+    const QString noGroups = Run(R"ryn(
+layers:TElement = World.ObjectModel.DATA.Layers.VAR
+full:TElement = layers.ARE_DET
+full.Name = "ARE_FULL"
+empty:TElement = layers.FindOrCreateElement("TAreaCollection", "ARE_DET")
+CALL(KIB\Etc\Editor\Checks\BordersAndAreas.ryn)
+CALL(KIB\Etc\Editor\Checks\AreaOverlaps.ryn)
+CALL(KIB\Etc\Editor\Checks\LabelPoints.ryn)
+)ryn").output;
+    for (const char* title : {"Hranice bez linie", "Hranice uvnitř plochy", "Hranice více než dvou ploch",
+                              "Neuzavřené plochy", "Překryvy ploch", "Body popisu mimo plochu"}) {
+        const QString protocol = QString(title) + ": vrstva ARE_DET je prázdná";
+        const QString message = QString(title) + ": chyb 0, přijatých 0, vrstva ARE_DET je prázdná";
+        EXPECT_EQ(noGroups.count(protocol), 1) << title << "\n" << noGroups.toStdString();
+        EXPECT_EQ(noGroups.count(message), 1) << title << "\n" << noGroups.toStdString();
     }
 }
 
