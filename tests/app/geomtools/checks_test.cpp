@@ -1120,8 +1120,8 @@ TEST(EmptyLayers, ACheckOfAnEmptyLayerTellsThatTheLayerWasEmpty)
         check->SetName(name);
         if (auto* one = As<TCheckTool>(check.Get()))
             one->FCreateErrorElements = one->FFullCheck = true;
-        EXPECT_EQ(PublishedRun(*check, *errors.board, world, false).board,
-                  (QStringList{name + QString(": ") + why, name + QString(": chyb 0")}));
+        EXPECT_EQ(PublishedRun(*check, *errors.board, world, false).board.join('\n').toStdString(),
+                  name + std::string(": ") + why + "\n" + name + ": chyb 0");
         EXPECT_EQ(errors.board->FEmpty.toStdString(), why);
         EXPECT_EQ(errors.board->FNotChecked, "");
     }
