@@ -1071,6 +1071,14 @@ TEST(EmptyLayers, ACheckOfAnEmptyLayerTellsThatTheLayerWasEmpty)
     const Owned<TPolyLineCollection> noLines = New<TPolyLineCollection>();
     noLines->SetName("LIN_DET");
     const Owned<TPointCollection> noSymbols = New<TPointCollection>();
+    // A check given the empty layer of groups.
+    const auto ofNoGroups = [&]<class Check>(std::type_identity<Check>) {
+        return [&] {
+            Owned<Check> check = New<Check>();
+            check->FAreas = noGroups.Get();
+            return Owned<TTool>(check.Release());
+        };
+    };
     const struct {
         const char* name;
         const char* why;
@@ -1094,18 +1102,8 @@ TEST(EmptyLayers, ACheckOfAnEmptyLayerTellsThatTheLayerWasEmpty)
              check->FAreas = noGroups.Get();
              return Owned<TTool>(check.Release());
          }},
-        {"Neuzavřené plochy", "vrstva ARE_DET je prázdná",
-         [&] {
-             Owned<TCheck_ARE_LIN_OpenShape> check = New<TCheck_ARE_LIN_OpenShape>();
-             check->FAreas = noGroups.Get();
-             return Owned<TTool>(check.Release());
-         }},
-        {"Překryvy ploch", "vrstva ARE_DET je prázdná",
-         [&] {
-             Owned<TCheck_ARE_Overlay> check = New<TCheck_ARE_Overlay>();
-             check->FAreas = noGroups.Get();
-             return Owned<TTool>(check.Release());
-         }},
+        {"Neuzavřené plochy", "vrstva ARE_DET je prázdná", ofNoGroups(std::type_identity<TCheck_ARE_LIN_OpenShape>())},
+        {"Překryvy ploch", "vrstva ARE_DET je prázdná", ofNoGroups(std::type_identity<TCheck_ARE_Overlay>())},
         {"Páry polovičních slouček", "vrstva PNT_SLU je prázdná",
          [&] {
              Owned<TCheck_PULSLU_Pairs> check = New<TCheck_PULSLU_Pairs>();
