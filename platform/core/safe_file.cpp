@@ -604,6 +604,16 @@ std::optional<bool> FolderInUse(const QString& path)
     return errno == EWOULDBLOCK ? std::optional(true) : std::nullopt;
 }
 
+bool KeepsNoLocks(const QString& path)
+{
+    const int handle = open(Native(ResolvePath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (handle < 0)
+        return false;
+    const bool refused = flock(handle, LOCK_SH | LOCK_NB) != 0 && (errno == ENOLCK || errno == EOPNOTSUPP);
+    close(handle);
+    return refused;
+}
+
 void RemoveLeftBySafeWrite(const QString& path)
 {
     // Between the listing and now the write may have ended in its rename: the name is then gone.

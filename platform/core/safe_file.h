@@ -178,6 +178,9 @@ private:
 /// Whether a program holds the folder (FolderHold); nothing where the disk cannot tell. False for a folder that is
 /// not there.
 std::optional<bool> FolderInUse(const QString& path);
+/// Whether the disk of the file or folder keeps no locks: it refuses them as such, as some network shares and FUSE
+/// disks do, rather than because a program holds the file. There no lock tells a live holder from a dead one.
+bool KeepsNoLocks(const QString& path);
 /// One file that LeftBySafeWrites listed; nothing where its write has meanwhile put it in place.
 void RemoveLeftBySafeWrite(const QString& path);
 /// A file that earlier versions of the program wrote beside its target under a fixed name, and that a program ended

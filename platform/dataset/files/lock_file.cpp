@@ -2,14 +2,21 @@
 
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/safe_file.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QThread>
+
+#include <functional>
+
+#include <cerrno>
+#include <csignal>
 
 namespace kib {
 namespace {
@@ -47,6 +54,61 @@ bool IsOfThisComputer(const QLockFile& lock, const QString& host)
         return true;
     const QList<QByteArray> lines = file.read(4096).split('\n');
     return lines.size() < 4 || lines[3].isEmpty() || lines[3] == QSysInfo::machineUniqueId();
+}
+
+/// The name of the program that runs as that process, as a lock file names it; empty where it cannot be seen.
+QString ProgramOfProcess(qint64 pid)
+{
+    QString program = QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget();
+    // A program whose file was replaced while it runs, as by an update.
+    if (program.endsWith(" (deleted)"))
+        program.chop(10);
+    return QFileInfo(program).fileName();
+}
+
+/// Whether the holder that the lock file names ran on this computer and has ended: its process is gone, another
+/// program runs under its number now, or the computer has been started again since. A holder of another user
+/// whose process this program may not look into is taken for alive.
+bool HolderEndedHere(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!lock.getLockInfo(&pid, &host, &application) || !IsOfThisComputer(lock, host) || pid <= 0)
+        return false;
+    QFile file(lock.fileName());
+    if (file.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = file.read(4096).split('\n');
+        if (lines.size() > 4 && !lines[4].isEmpty() && lines[4] != QSysInfo::bootUniqueId())
+            return true;
+    }
+    if (pid == QCoreApplication::applicationPid())
+        return false;
+    if (kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    const QString program = ProgramOfProcess(pid);
+    return !program.isEmpty() && !application.isEmpty() && program != application;
+}
+
+/// Removes the lock file that its holder left, as QLockFile does where the disk keeps locks. On a disk that keeps
+/// none QLockFile never removes one, and the table or folder would stay held for good: the file goes there once
+/// `stillLeft` says again, while this program alone may remove it, that nobody took it meanwhile.
+bool RemoveLeftLock(QLockFile& lock, const std::function<bool(QLockFile&)>& stillLeft)
+{
+    if (lock.removeStaleLockFile())
+        return true;
+    if (!KeepsNoLocks(lock.fileName()))
+        return false;
+    // The same guard as QLockFile's own, so that two programs that both found the lock left do not remove the
+    // one that the first of them took in its place. A guard left by a killed program is left too.
+    QLockFile guard(lock.fileName() + ".rmlock");
+    guard.setStaleLockTime(0);
+    if (!guard.tryLock(0)) {
+        if (guard.error() != QLockFile::LockFailedError || !HolderEndedHere(guard) ||
+            !QFile::remove(guard.fileName()) || !guard.tryLock(0))
+            return false;
+    }
+    return stillLeft(lock) && QFile::remove(lock.fileName());
 }
 
 /// The computer and process of a holder on another computer, as one text; empty for a holder here or none.
@@ -128,14 +190,19 @@ bool TakeLock(QLockFile& lock, int waitMs, const QString& what, bool* broken)
         else if (!ownerless.isValid())
             ownerless.start();
         if (ownerless.isValid() && ownerless.elapsed() >= kOwnerlessMs)
-            return lock.removeStaleLockFile() && lock.tryLock();
+            return RemoveLeftLock(lock, IsOwnerless) && lock.tryLock();
+        // QLockFile takes over the lock of a holder that ended here by itself, but only where the disk keeps locks.
+        if (HolderEndedHere(lock) && RemoveLeftLock(lock, HolderEndedHere))
+            continue;
         if (const QString holder = HolderElsewhere(lock); holder != elsewhere) {
             elsewhere = holder;
             heldElsewhere.start();
         }
         const bool longElsewhere = !elsewhere.isEmpty() && heldElsewhere.elapsed() >= kElsewhereMs;
         if (!ownerless.isValid() && (waited.elapsed() >= waitMs || longElsewhere))
-            return HeldByOneThatEndedElsewhere(lock) && lock.removeStaleLockFile() && lock.tryLock();
+            return HeldByOneThatEndedElsewhere(lock) &&
+                   RemoveLeftLock(lock, [&](QLockFile& left) { return HolderElsewhere(left) == elsewhere; }) &&
+                   lock.tryLock();
         if (!what.isEmpty() && !ownerless.isValid() && waited.elapsed() >= kSilentMs) {
             const QString waiting = "Čekám, až " + LockHolder(lock) + " uvolní " + what + ".";
             if (!std::exchange(told, true))

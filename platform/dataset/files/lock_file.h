@@ -7,7 +7,9 @@ class QLockFile;
 namespace kib {
 
 /// Takes the lock, waiting at most that long. A lock is stale only when its process is gone, however old it
-/// is; and a lock file that names no owner, left by a program killed between making the file and writing who
+/// is: a holder of this computer whose process no longer runs, runs another program, or ran before the computer was
+/// last started, also on a disk that keeps no locks (a share, a FUSE disk), where QLockFile alone never takes one
+/// over; and a lock file that names no owner, left by a program killed between making the file and writing who
 /// holds it, is taken over once this program has seen it stay so for two seconds, since a live program fills it at
 /// once. The file's time is not asked: it is another computer's clock, or the shared folder's. A lock that
 /// another computer's program holds once the wait is over, or that one holder there has kept for five seconds

@@ -6,6 +6,7 @@
 #include "script/command_line.h"
 #include "script/register.h"
 #include "statistics_plan.h"
+#include "tests/support/disk_without_locks.h"
 #include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -681,33 +681,6 @@ TEST_F(Statistics, AnOldTablePutBackAfterAKilledRunKeepsNoNewFileBesideIt)
     EXPECT_EQ(ReadBytes(folder + "Pror.DB"), pruning);
     EXPECT_EQ(FoldersAsideIn(folder), QStringList());
 }
-
-/// The error with which the disk refuses every lock of a folder, as some network shares and FUSE disks do;
-/// none while it is 0.
-std::atomic<int> lockRefusal = 0;
-
-/// While it lives, the disk keeps no locks of folders: each is refused with `error`.
-struct DiskWithoutLocks {
-    explicit DiskWithoutLocks(int error) { lockRefusal = error; }
-    ~DiskWithoutLocks() { lockRefusal = 0; }
-};
-
-} // namespace
-} // namespace kib
-
-// The program's own calls of flock come here, since the test program defines it.
-extern "C" int flock(int handle, int operation) noexcept
-{
-    if (const int refusal = kib::lockRefusal.load()) {
-        errno = refusal;
-        return -1;
-    }
-    static const auto real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
-    return real(handle, operation);
-}
-
-namespace kib {
-namespace {
 
 // On a disk that keeps no locks, a run cannot tell whether the folders that other runs put aside are still in
 // use: it keeps them, whether they hold tables or not yet, and tells them once, so that the planner can

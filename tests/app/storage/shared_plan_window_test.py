@@ -25,7 +25,10 @@ of the plan. Last, a program whose clock is an hour ahead (under faketime) saves
 live program has just made and not yet filled: it must not take them over, but be refused as the tables are in use.
 Then the tables have locks that a program on another computer left when it died: a save unattended is refused and
 asks whether that program ended, and a save answered Ano takes the locks over and is done; so too where that
-computer bears this one's name and the locks name its own id.
+computer bears this one's name and the locks name its own id. On a disk that keeps no locks (a library preloaded
+refuses every flock, as some network shares and FUSE disks do), a program killed amid its saves leaves the locks it
+held, which name its gone process here: the next save takes them over and is done; and the Paradox lock files go a
+day later there too.
 The lock of the plan folder's commits that such a program left is asked about within seconds, not after the
 half minute that a save waits for a holder on this computer; a wait for a live holder here says after a moment which
 folder it waits for and who holds it, and saves once the lock is let go; in a window Esc ends the wait, the save told
@@ -547,6 +550,74 @@ def locks_of_a_dead_computer(folder, form, computer="kancelar", computer_id=""):
             os.remove(os.path.join(plan, name))
 
 
+# A disk that keeps no locks, as some network shares and FUSE disks: every flock is refused.
+WITHOUT_LOCKS = r"""
+#include <errno.h>
+int flock(int handle, int operation)
+{
+    (void)handle;
+    (void)operation;
+    errno = ENOLCK;
+    return -1;
+}
+"""
+
+
+def without_locks(folder):
+    """The library that makes a program's disk one without locks, built once in the folder."""
+    library = os.path.join(folder, "without_locks.so")
+    if not os.path.exists(library):
+        with open(os.path.join(folder, "without_locks.c"), "w") as source:
+            source.write(WITHOUT_LOCKS)
+        subprocess.run(["cc", "-shared", "-fPIC", "-o", library, os.path.join(folder, "without_locks.c")], check=True)
+    return library
+
+
+def locks_of_a_killed_program(folder, form):
+    """On a disk that keeps no locks, a program killed while it saves compartment after compartment leaves the locks
+    of the tables, or of the folder's commits, that it held: they name its process here, which is gone. The next
+    program's save must take them over and be done, not be refused as the tables were in use, nor wait for them."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    lockless = {**environment, "LD_PRELOAD": without_locks(folder)}
+    stood = stored_value(program, lockless, plan)
+    value = "48" if stood != "48" else "49"
+
+    def locks():
+        return sorted(name for name in os.listdir(plan) if name.endswith(".lock"))
+    left = []
+    for attempt in range(10):
+        go = os.path.join(folder, f"{form}-killed-go{attempt}")
+        saver = Program(program, lockless, "killed", OPEN.format(plan=plan) + WAIT.format(go=go) +
+                        SAVES.replace("DONE", os.path.join(folder, "never")) + END)
+        saver.wait_for(r"^read ")
+        open(go, "w").close()
+        end = time.monotonic() + PATIENCE
+        while not locks() and time.monotonic() < end and saver.process.poll() is None:
+            pass
+        saver.process.kill()
+        saver.process.wait()
+        if left := locks():
+            break
+    if not left:
+        fail(f"{form}: a program that saves again and again never left a lock when it was killed")
+    script = OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END
+    started = time.monotonic()
+    saver = Program(program, lockless, "after-the-kill", script)
+    answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
+    if answer != "saved" or "právě používá" in said:
+        fail(f"{form}: on a disk without locks, a save after a program was killed with the locks {left} says "
+             f"{answer}:\n{said}")
+    if time.monotonic() - started > PATIENCE / 2:
+        fail(f"{form}: on a disk without locks, a save after a program was killed with the locks {left} waited "
+             f"{time.monotonic() - started:.0f} s for them")
+    if (now := stored_value(program, lockless, plan)) != value:
+        fail(f"{form}: after the save over the locks of a killed program the stand holds {now}, not {value}")
+    for name in locks():
+        os.remove(os.path.join(plan, name))
+
+
 def commit_lock_of_a_dead_computer(folder, form):
     """The lock of the plan folder's commits as a program on another computer leaves it when it dies during a
     commit. A save waits a long while for a holder here; about one there the planner is asked within seconds, not
@@ -649,13 +720,16 @@ def commit_lock_broken_off_in_the_window(folder, form):
         fail(f"{form}: after the save broken off at Esc the stand holds {now}, not {stood}")
 
 
-def paradox_locks_of_other_clocks(folder, form):
+def paradox_locks_of_other_clocks(folder, form, lockless=False):
     """The Paradox lock files that another program keeps beside the plan and its decrees, one written by a computer
     whose clock runs three days behind, which looks old and may be live, and one by a computer whose clock runs
     three days ahead, which looks new and may be dead. An opening of the plan leaves both; an opening a day later by
-    this computer's clock (under faketime), the files unchanged, takes both for left behind and removes them."""
+    this computer's clock (under faketime), the files unchanged, takes both for left behind and removes them; so
+    too, with `lockless`, on a disk that keeps no locks."""
     program = os.path.join(folder, form)
-    environment = {**unattended(folder), "XDG_CONFIG_HOME": os.path.join(folder, "config")}
+    environment = {**unattended(folder), "XDG_CONFIG_HOME": os.path.join(folder, "config" + "-lockless" * lockless)}
+    if lockless:
+        environment["LD_PRELOAD"] = without_locks(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     behind = os.path.join(plan, "Paradox.lck")
     ahead = os.path.join(os.path.dirname(plan), "PHS", "Pdoxusrs.lck")
@@ -720,9 +794,11 @@ def main():
         # A computer that bears this one's name, as copies of one installation do, named apart by its own id.
         locks_of_a_dead_computer(folder, "paradox", socket.gethostname(), "f" * 32)
         commit_lock_of_a_dead_computer(folder, "paradox")
+        locks_of_a_killed_program(folder, "paradox")
         commit_lock_of_a_live_program(folder, "paradox")
         commit_lock_broken_off_in_the_window(folder, "paradox")
         paradox_locks_of_other_clocks(folder, "paradox")
+        paradox_locks_of_other_clocks(folder, "paradox", lockless=True)
         block_beside_another_save(folder, "sqlite")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -730,7 +806,8 @@ def main():
           "with the edit kept; a save and a deletion during another's walk are done, and the walk goes on; readings "
           "during another's saves each hold one of its saves; a save over a read-only index is refused whole and told, "
           "and so is one on a clock an hour ahead over locks that a live program is filling; the locks of a program that "
-          "died on another computer are taken over at Ano, and its commit lock is asked about within seconds")
+          "died on another computer are taken over at Ano, and its commit lock is asked about within seconds; on a "
+          "disk without locks those of a program killed here are taken over")
 
 
 main()

@@ -5,6 +5,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/files/folder_commit.h"
 #include "table_fixtures.h"
+#include "tests/support/disk_without_locks.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,11 @@
 #include <QLockFile>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
+
+#include <sys/wait.h>
 
 namespace kib::test {
 namespace {
@@ -162,6 +166,26 @@ TEST(FolderCommit, AJournalLockThatAKilledProgramLeftEmptyIsTakenOverSoon)
     FinishInterruptedCommit(folder.Path());
     EXPECT_LT(waited.elapsed(), 10'000) << "the opening waited out its patience for a lock that no one holds";
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
+}
+
+// On a disk that keeps no locks, the journal's lock that a program killed in its commit left names a process of this
+// computer that is gone: the next commit takes it over at once, rather than wait out its patience and fail.
+TEST(FolderCommit, OnADiskWithoutLocksAJournalLockThatAKilledProgramLeftIsTakenOver)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    const DiskWithoutLocks disk(ENOLCK);
+    const int status = InChildProcess([&] {
+        const std::shared_ptr<void> holding = HoldCommits(folder.Path(), 0);
+        return raise(SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(QFile::exists(folder.Path("commit.journal.lock")));
+    QElapsedTimer waited;
+    waited.start();
+    ReplaceTogether(folder.Path(), {{"A.DB", "new"}});
+    EXPECT_LT(waited.elapsed(), 2000) << "the commit waited for a lock whose holder is gone";
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
 }
 
 TEST(FolderCommit, AJournalLockThatALiveProgramFillsIsWaitedFor)

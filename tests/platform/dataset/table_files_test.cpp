@@ -3,14 +3,17 @@
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/paradox_header.h"
 #include "table_fixtures.h"
+#include "tests/support/disk_without_locks.h"
 #include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QtEndian>
 
@@ -586,6 +589,86 @@ TEST_F(TableFilesTest, ALockThatAKilledProgramLeftEmptyDoesNotKeepTheTableLocked
     LeaveEmptyLock(old, QDateTime::currentDateTime().addSecs(-60));
     Database::Paradox(folder_.Path())->EmptyTable("u");
     EXPECT_EQ(RowCount(old), 0);
+}
+
+/// On a disk that keeps no locks (a share, a FUSE disk) no lock of the system tells a live holder from a dead one:
+/// the lock that a program killed as it changed a table left is taken over all the same, since it names a process
+/// of this computer that is gone.
+TEST_F(TableFilesTest, OnADiskWithoutLocksTheLockOfAKilledProgramIsTakenOver)
+{
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        const QString table = QString("t%1").arg(error);
+        const QString path = MakeTable(table + ".db", 300);
+        const DiskWithoutLocks disk(error);
+        const int status = InChildProcess([&] {
+            Dataset changed(path);
+            changed.Open();
+            changed.Delete();
+            return raise(SIGKILL);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(QFile::exists(path + ".lock"));
+        Database::Paradox(folder_.Path())->EmptyTable(table);
+        EXPECT_EQ(RowCount(path), 0);
+        EXPECT_FALSE(QFile::exists(path + ".lock"));
+
+        // Nor does one that a program killed before it wrote who holds it left empty.
+        LeaveEmptyLock(path);
+        Database::Paradox(folder_.Path())->EmptyTable(table);
+        EXPECT_FALSE(QFile::exists(path + ".lock"));
+    }
+}
+
+/// On such a disk a lock of this computer is taken over only where its holder has provably ended: its process
+/// runs another program now, or ran before the computer was started again. The lock of a live holder here stays
+/// and names it; one of another computer, which cannot be told from here, is asked about as anywhere, and taken over
+/// once the planner says that its program ended.
+TEST_F(TableFilesTest, OnADiskWithoutLocksOnlyALockWhoseHolderEndedHereIsTakenOver)
+{
+    const pid_t live = fork();
+    if (live == 0) {
+        pause();
+        _exit(0);
+    }
+    const auto ending = qScopeGuard([&] {
+        kill(live, SIGKILL);
+        waitpid(live, nullptr, 0);
+    });
+    const QByteArray holder = QByteArray::number(live);
+    const QByteArray program = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    const QByteArray here = QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n';
+    const QByteArray boot = QSysInfo::bootUniqueId() + '\n';
+    const struct {
+        const char* holder;
+        QByteArray content;
+        bool stays;
+        qsizetype questions;
+        Answer answer = Answer::No;
+    } cases[] = {
+        {"a live program here", holder + '\n' + program + '\n' + here + boot, true, 0},
+        {"another program under the holder's number", holder + "\nKIB\n" + here + boot, false, 0},
+        {"a program from before the computer started again", holder + '\n' + program + '\n' + here +
+                                                                  "00000000-0000-0000-0000-000000000000\n",
+         false, 0},
+        {"a program on another computer", "4242\nKIB\nkancelar\n", true, 1},
+        {"a program on another computer that ended there", "4242\nKIB\nkancelar\n", false, 1, Answer::Yes},
+    };
+    const DiskWithoutLocks disk(ENOLCK);
+    for (const auto& [name, content, stays, questions, answer] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = MakeTable("t.db", 3);
+        LeaveLock(path, content);
+        const ScriptedPrompt prompt{answer};
+        if (stays)
+            EXPECT_THROW(Database::Paradox(folder_.Path())->EmptyTable("t"), TableInUseError);
+        else
+            Database::Paradox(folder_.Path())->EmptyTable("t");
+        EXPECT_EQ(prompt.Texts().size(), questions);
+        EXPECT_EQ(RowCount(path), stays ? 3 : 0);
+        EXPECT_EQ(QFile::exists(path + ".lock"), stays);
+        QFile::remove(path + ".lock");
+    }
 }
 
 /// A program on another computer that died while it changed a table left its lock for good: only the user is

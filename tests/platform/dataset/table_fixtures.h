@@ -38,13 +38,20 @@ inline void LeaveEmptyLock(const QString& lockOf, const QDateTime& made = QDateT
     ASSERT_TRUE(empty.setFileTime(made, QFileDevice::FileModificationTime));
 }
 
-/// The lock that a program on another computer holds, or left when it died there: no process of it can be
-/// looked for from here.
-inline void LeaveLockOfAnotherComputer(const QString& lockOf, const QByteArray& content = "4242\nKIB\nkancelar\n")
+/// A lock file that names its holder as `content` does: its process, program, computer, computer id and boot id,
+/// one a line.
+inline void LeaveLock(const QString& lockOf, const QByteArray& content)
 {
     QFile lock(lockOf + ".lock");
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write(content);
+}
+
+/// The lock that a program on another computer holds, or left when it died there: no process of it can be
+/// looked for from here.
+inline void LeaveLockOfAnotherComputer(const QString& lockOf, const QByteArray& content = "4242\nKIB\nkancelar\n")
+{
+    LeaveLock(lockOf, content);
 }
 
 } // namespace kib::test
