@@ -7,10 +7,12 @@
 #include "platform/core/process.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/safe_file.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -37,6 +39,15 @@ QString StateOf(const QFileInfo& file)
     return QString("%1;%2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
 }
 
+/// Removes the lock file unless a program here holds it. On a disk that keeps no locks nobody can hold it, and
+/// QLockFile would never remove it there.
+bool RemoveUnheld(const QFileInfo& file)
+{
+    if (QLockFile(file.filePath()).removeStaleLockFile())
+        return true;
+    return KeepsNoLocks(file.filePath()) && QFile::remove(file.filePath());
+}
+
 /// A lock file is taken for left behind once this program has seen it unchanged for a day by this computer's clock.
 /// The file's own time is that of the computer that wrote it, or of the shared folder: a computer whose clock runs
 /// a day behind would have its live lock removed at once, and one whose clock runs ahead would leave a dead lock for
@@ -59,7 +70,7 @@ bool RemoveIfLongUnchanged(IniFile& sightings, const QFileInfo& file, const QDat
         sightings.WriteString(kSightings, key, state + ' ' + now.toUTC().toString(Qt::ISODateWithMs));
         return true;
     }
-    if (since.addDays(1) >= now || !QLockFile(file.filePath()).removeStaleLockFile()) // Refuses while held here.
+    if (since.addDays(1) >= now || !RemoveUnheld(file))
         return false;
     sightings.DeleteKey(kSightings, key);
     return true;

@@ -1,10 +1,13 @@
 #include "app/forest/base/environment.h"
 
 #include "platform/core/paths.h"
+#include "tests/support/disk_without_locks.h"
 #include "tests/support/test_support.h"
 
 #include <QLockFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace kib {
 namespace {
@@ -55,6 +58,21 @@ TEST(Environment, AParadoxLockGoesOnceThisProgramHasSeenItUnchangedForADay)
 
     SmazZamkyParadoxu(folder.Path("plan"), now.addSecs(38 * 3600));
     EXPECT_EQ(kept(), "Pdoxusrs.lck") << "a day after the change";
+}
+
+/// On a disk that keeps no locks no program can hold one: a lock unchanged for a day goes there as well.
+TEST(Environment, OnADiskWithoutLocksAParadoxLockUnchangedForADayGoes)
+{
+    const test::TempFolder folder;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.Path("config")));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString left = folder.Write("plan/Paradox.lck", "x");
+    const test::DiskWithoutLocks disk(ENOLCK);
+    SmazZamkyParadoxu(folder.Path("plan"), now);
+    SmazZamkyParadoxu(folder.Path("plan"), now.addSecs(12 * 3600));
+    EXPECT_TRUE(QFile::exists(left)) << "within the day";
+    SmazZamkyParadoxu(folder.Path("plan"), now.addSecs(25 * 3600));
+    EXPECT_FALSE(QFile::exists(left)) << "a day after";
 }
 
 TEST(Environment, WriteTestLeavesNothingBehind)
