@@ -100,7 +100,7 @@ bool RemoveLeftLock(QLockFile& lock, const std::function<bool(QLockFile&)>& stil
     if (!KeepsNoLocks(lock.fileName()))
         return false;
     // The same guard as QLockFile's own, so that two programs that both found the lock left do not remove the
-    // one that the first of them took in its place. A guard left by a killed program is left too.
+    // one that the first of them took in its place. A guard that a killed program left goes by the same rule.
     QLockFile guard(lock.fileName() + ".rmlock");
     guard.setStaleLockTime(0);
     if (!guard.tryLock(0)) {

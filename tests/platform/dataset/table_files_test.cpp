@@ -609,9 +609,12 @@ TEST_F(TableFilesTest, OnADiskWithoutLocksTheLockOfAKilledProgramIsTakenOver)
         });
         ASSERT_TRUE(WIFSIGNALED(status));
         ASSERT_TRUE(QFile::exists(path + ".lock"));
+        // As if it was killed too as it took over a lock: the guard of that takeover names it.
+        ASSERT_TRUE(QFile::copy(path + ".lock", path + ".lock.rmlock"));
         Database::Paradox(folder_.Path())->EmptyTable(table);
         EXPECT_EQ(RowCount(path), 0);
         EXPECT_FALSE(QFile::exists(path + ".lock"));
+        EXPECT_FALSE(QFile::exists(path + ".lock.rmlock"));
 
         // Nor does one that a program killed before it wrote who holds it left empty.
         LeaveEmptyLock(path);
