@@ -144,16 +144,25 @@ enum class Conflict { None, Changed, Deadlock };
 /// rows that a serializable transaction reads or changes were changed since it began, ORA-00060 for a
 /// deadlock. Another driver's numbers mean other things, so a number counts only where the text is Oracle's
 /// error of it.
+bool OraclesError(long number, long native, const QString& text)
+{
+    return native == number && text.contains(QString("ORA-%1").arg(number, 5, 10, QChar('0')));
+}
+
 Conflict ConflictOf(const QString& state, long native, const QString& text)
 {
-    const auto oracles = [&](long number) {
-        return native == number && text.contains(QString("ORA-%1").arg(number, 5, 10, QChar('0')));
-    };
+    const auto oracles = [&](long number) { return OraclesError(number, native, text); };
     if (state == "40P01" || oracles(60))
         return Conflict::Deadlock;
     if (state == "40001" || oracles(8177))
         return Conflict::Changed;
     return Conflict::None;
+}
+
+/// A lock that NOWAIT did not get: PostgreSQL's state, Oracle's number as its text names it.
+bool Held(const QString& state, long native, const QString& text)
+{
+    return state == "55P03" || OraclesError(54, native, text);
 }
 
 } // namespace
@@ -164,6 +173,8 @@ void ThrowCentralFailure(const QString& state, long native, const QString& text,
     QString why;
     switch (ConflictOf(state, native, text)) {
     case Conflict::None:
+        if (!commit && Held(state, native, text))
+            throw CentralTableHeld(error);
         throw CentralDatabaseError(error);
     case Conflict::Changed:
         why = "Kolega mezitím změnil tytéž řádky databáze nebo ty, z nichž tato změna vychází, a server ji "
@@ -357,9 +368,22 @@ void CentralConnection::EndTransaction(bool commit)
         }
         session_->connection.Check(result, commit);
     } catch (const CentralDatabaseError& failure) {
+        // The commit went out before the connection was found gone: the server may have made it first.
+        if (commit && !dynamic_cast<const CentralWorkLost*>(&failure) && session_ && Dead(session_->connection)) {
+            Disconnect();
+            throw CentralCommitCutOff(failure.Text() +
+                                      QString("\nSpojení se serverem databáze %1 je ztraceno.").arg(login_.alias) +
+                                      "\nNelze zjistit, zda server změny uložil.");
+        }
         EndIfLost(failure);
         throw;
     }
+}
+
+bool CommitOutcomeUnknown(const Error& failure)
+{
+    return dynamic_cast<const CentralCommitUnanswered*>(&failure) ||
+           dynamic_cast<const CentralCommitCutOff*>(&failure);
 }
 
 void CentralConnection::EndIfLost(const CentralDatabaseError& failure)

@@ -55,6 +55,18 @@ public:
     using CentralWorkLost::CentralWorkLost;
 };
 
+/// A commit that was sent, after which the connection ended before the server's answer came (the server was
+/// stopped or ended the session, the network broke): the server may have made it before it went, so nobody
+/// can tell whether the changes were kept.
+class CentralCommitCutOff : public CentralConnectionLost {
+public:
+    using CentralConnectionLost::CentralConnectionLost;
+};
+
+/// Whether the failure is a commit that was sent and whose outcome nobody can tell (CentralCommitUnanswered,
+/// CentralCommitCutOff): neither that the changes were kept nor that they were not may be told of it.
+bool CommitOutcomeUnknown(const Error& failure);
+
 /// A statement that the server refused because a colleague's transaction changed the same rows, or what the
 /// statement's transaction had read, since it began (40001; Oracle's ORA-08177), or because the two waited on
 /// each other (40P01; ORA-00060). Nothing of the statement was done; the text tells the planner so, then the
@@ -75,6 +87,13 @@ private:
     QString why_;
 };
 
+/// A table lock asked for without waiting (NOWAIT) that another transaction's lock refused (55P03; Oracle's
+/// ORA-00054). Nothing of the statement was done.
+class CentralTableHeld : public CentralDatabaseError {
+public:
+    using CentralDatabaseError::CentralDatabaseError;
+};
+
 /// A commit that the server refused for a colleague's conflicting transaction: nothing of the transaction
 /// was kept.
 class CentralCommitRefused : public CentralWorkLost {
@@ -91,8 +110,8 @@ private:
 
 /// Throws what a call that the driver failed with this diagnostic (its state, the server's error number and
 /// text) means: CentralConflict, or for a commit CentralCommitRefused, where a colleague's transaction made
-/// the server refuse it, told in Czech with the server's error after it; otherwise CentralDatabaseError with
-/// the server's error.
+/// the server refuse it, told in Czech with the server's error after it; CentralTableHeld for a table lock
+/// refused without waiting; otherwise CentralDatabaseError with the server's error.
 [[noreturn]] void ThrowCentralFailure(const QString& state, long native, const QString& text, bool commit);
 /// Throws CentralCommitRefused for a conflict that dooms the open transaction, which was rolled back.
 [[noreturn]] void ThrowCommitRefused(const CentralConflict& conflict);
@@ -147,7 +166,8 @@ public:
     void QueryInPieces(const QString& sql, const QStringList& parameters, size_t piece,
                        const std::function<void(const CentralRows&)>& each);
     /// Makes what was changed since the last commit permanent. Waits `DatabaseQuerySeconds` and a little more
-    /// for the server; then throws CentralDatabaseTimeout, and the connection is lost.
+    /// for the server; then throws CentralCommitUnanswered, and the connection is lost. A connection that ends
+    /// once the commit was sent throws CentralCommitCutOff.
     void Commit();
     void Rollback();
     /// Runs the work inside a savepoint of this name. A statement of it that fails and leaves the connection

@@ -1,6 +1,10 @@
 #include "app/codelists/central/central_parts.h"
 
 #include "kernel/global_settings.h"
+#include "platform/core/pump.h"
+
+#include <QElapsedTimer>
+#include <QThread>
 
 namespace kib {
 namespace {
@@ -243,6 +247,54 @@ void DeletePart(CentralConnection& database, const QStringList& tables, const Pa
     }
 }
 
+namespace {
+
+/// How often a hold that a colleague's lock refuses is tried again.
+constexpr int kHoldAgainMs = 100;
+
+/// Holds the tables in a savepoint, so that a hold that a colleague's unfinished change keeps from it costs the
+/// transaction nothing. A table held by someone is tried again, without waiting in the server, until it is got
+/// or `DatabaseQuerySeconds` have passed, which is told before: the program's main thread waits meanwhile, and
+/// Esc ends the wait as its time does, with CentralHoldNotGot.
+void HoldForCommit(CentralConnection& database, const QStringList& tables,
+                   const std::function<void(const QString&)>& waiting)
+{
+    const auto hold = [&] { database.InSavepoint("kib_hold", [&] { HoldUnitTables(database, tables, false); }); };
+    try {
+        hold();
+        return;
+    } catch (const CentralTableHeld&) {
+    }
+    const int seconds = std::max(DatabaseQuerySeconds, 1);
+    const QString named = "Tabulky LHC (" + tables.join(", ") + ")";
+    if (waiting)
+        waiting(named + " právě drží změna kolegy; čekám nejvýše " + QString::number(seconds) +
+                " s, až ji ukončí (Esc čekání přeruší).");
+    const QString pending = "změny této transakce zůstaly neuložené a čekají. Zkuste \"ANO\" znovu, až kolega svou "
+                            "změnu ukončí.";
+    BreakOfWait breakOfWait;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (breakOfWait.Heard())
+            throw CentralHoldNotGot("Čekání na tabulky LHC (" + tables.join(", ") +
+                                    "), které drží nedokončená změna kolegy, bylo přerušeno klávesou Esc; " +
+                                    pending);
+        QThread::msleep(kHoldAgainMs);
+        try {
+            hold();
+            return;
+        } catch (const CentralTableHeld& held) {
+            if (waited.elapsed() >= qint64(seconds) * 1000)
+                throw CentralHoldNotGot(named + " právě drží nedokončená změna kolegy; " + pending + "\n" +
+                                        held.Text() +
+                                        QString("\nTabulky se nepodařilo získat do %1 s.").arg(seconds));
+        }
+    }
+}
+
+} // namespace
+
 void CommitRemovals(CentralConnection& database, const RemovedParts& removed,
                     const std::function<void(const QString&)>& waiting)
 {
@@ -250,28 +302,7 @@ void CommitRemovals(CentralConnection& database, const RemovedParts& removed,
     // change. Only the tables taken from are held: a colleague who waits for rows that the transaction added
     // elsewhere, while holding such a table, would otherwise meet the hold in a deadlock at every try.
     if (!removed.Tables().isEmpty() && database.ServerKind() != "SQLite") {
-        // Inside a savepoint, so that a hold that a colleague's unfinished change keeps from it costs the
-        // transaction nothing.
-        try {
-            // A hold that has to wait, as for a colleague's unfinished change, may take up to the statement's
-            // whole time: that is told before it waits.
-            try {
-                database.InSavepoint("kib_hold", [&] { HoldUnitTables(database, removed.Tables(), false); });
-            } catch (const CentralWorkLost&) {
-                throw;
-            } catch (const CentralDatabaseError&) {
-                if (waiting)
-                    waiting("Tabulky LHC (" + removed.Tables().join(", ") + ") právě drží změna kolegy; čekám "
-                            "nejvýše " + QString::number(std::max(DatabaseQuerySeconds, 1)) +
-                            " s, až ji ukončí.");
-                database.InSavepoint("kib_hold", [&] { HoldUnitTables(database, removed.Tables()); });
-            }
-        } catch (const CentralWaitGivenUp& wait) {
-            throw CentralHoldNotGot("Tabulky LHC (" + removed.Tables().join(", ") +
-                                    ") právě drží nedokončená změna kolegy; změny této transakce zůstaly "
-                                    "neuložené a čekají. Zkuste \"ANO\" znovu, až kolega svou změnu ukončí.\n" +
-                                    wait.Text());
-        }
+        HoldForCommit(database, removed.Tables(), waiting);
         QMap<QString, int> added;
         try {
             CentralConnection committed;

@@ -114,7 +114,7 @@ void DeletePart(CentralConnection& database, const QStringList& tables, const Pa
                 RemovedParts& removed);
 
 /// The tables that a commit had to hold are held by a colleague's unfinished change beyond
-/// `DatabaseQuerySeconds`: nothing was committed, and the changes of the transaction are still pending.
+/// `DatabaseQuerySeconds`, or the planner ended the wait for them with Esc: nothing was committed, and the changes of the transaction are still pending.
 class CentralHoldNotGot : public CentralDatabaseError {
 public:
     using CentralDatabaseError::CentralDatabaseError;
@@ -125,9 +125,10 @@ public:
 /// moment, and looks on a connection of its own for rows that colleagues added under what it took away. Where
 /// it finds some, or the server refuses the transaction meanwhile, nothing is committed: the transaction is
 /// rolled back and CentralCommitRefused thrown. The hold is taken in a savepoint: one that meets a colleague
-/// in a deadlock throws CentralConflict, one not got within `DatabaseQuerySeconds` CentralHoldNotGot, and in
-/// both the changes stay pending, to be committed by a later call. Where someone holds one of the tables at
-/// once, `waiting` is told so with the text to show before the hold waits for them.
+/// in a deadlock throws CentralConflict, one not got within `DatabaseQuerySeconds`, or whose wait the planner
+/// ends with Esc, CentralHoldNotGot, and in both the changes stay pending, to be committed by a later call.
+/// Where someone holds one of the tables at once, `waiting` is told so with the text to show before the hold
+/// waits for them.
 void CommitRemovals(CentralConnection& database, const RemovedParts& removed,
                     const std::function<void(const QString&)>& waiting = {});
 

@@ -159,8 +159,9 @@ public:
             progress_.status("Kopiruju tabulku " + table_ + " " + QString::number(done_));
             if (mode_ == CopyMode::CommitEvery100 && done_ % kBatch == 0) {
                 progress_.status("Zavíráni tabulky commit");
-                progress_.log("V tabulce " + table_ + " " + QString::number(done_) + " proveden commit");
+                // Told once it is made: a commit that fails is no commit done.
                 target_.Commit();
+                progress_.log("V tabulce " + table_ + " " + QString::number(done_) + " proveden commit");
             }
         }
     }

@@ -687,8 +687,16 @@ void TFDtbVyb::Keep()
         Status("Nelze zjistit, zda server změny z poslední transakce uložil; seznam ukazuje databázi, jak nyní "
                "je.");
         throw;
+    } catch (const CentralCommitCutOff&) {
+        // The commit went out and the connection ended before its answer: the window tells no outcome. It logs
+        // in again at its next look at the database.
+        Settled();
+        ClearDestination();
+        Status("Nelze zjistit, zda server změny z poslední transakce uložil.");
+        throw;
     } catch (const CentralConnectionLost& lost) {
-        // The server has rolled the transaction back with the connection. The window logs in again at its
+        // The connection ended before the commit went out, and the server has rolled the transaction back
+        // with it. The window logs in again at its
         // next look at the database.
         Settled();
         ClearDestination();

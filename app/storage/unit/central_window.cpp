@@ -212,8 +212,13 @@ void TFU_DTB_LES::PrecislujLHC()
         RenumberUnit(LHP_DATABASE, source->code, source->variant, target->code, target->variant,
                      {[this](const QString& text) { Status(text); }, [](const QString&) {}});
     } catch (const Error& error) {
-        // The unit keeps its codes, and the list stays on it.
         ShowMessage(error.Text());
+        if (CommitOutcomeUnknown(error)) {
+            Status("Nelze zjistit, zda server přečíslování LHC uložil.");
+            ShowAsItNowStands(*source);
+            return;
+        }
+        // The unit keeps its codes, and the list stays on it.
         Status("LHC nebylo přečíslováno.");
         return;
     }
@@ -239,8 +244,13 @@ void TFU_DTB_LES::ZrusLHC()
         DeleteUnit(LHP_DATABASE, unit->code, unit->variant, CurrentName(),
                    {[this](const QString& text) { Status(text); }, [](const QString&) {}});
     } catch (const Error& error) {
-        // The unit is whole, and the list stays on it.
         ShowMessage(error.Text());
+        if (CommitOutcomeUnknown(error)) {
+            Status("Nelze zjistit, zda server smazání LHC uložil.");
+            ShowAsItNowStands(*unit);
+            return;
+        }
+        // The unit is whole, and the list stays on it.
         Status("LHC nebylo smazáno.");
         return;
     }
@@ -249,6 +259,17 @@ void TFU_DTB_LES::ZrusLHC()
     if (GU_LHC->rowCount() > 0)
         GU_LHC->selectRow(std::min(row, GU_LHC->rowCount() - 1));
     Status("LHC smazáno");
+}
+
+void TFU_DTB_LES::ShowAsItNowStands(const CentralUnitKey& unit)
+{
+    // The connection is gone with the commit; the list is read again on a new login where one is got without
+    // asking, and otherwise left as it was.
+    try {
+        LHP_DATABASE.Connect(LHP_DATABASE.LastLogin());
+        nastavQuLHC(unit.code, unit.variant);
+    } catch (const CentralDatabaseError&) {
+    }
 }
 
 TFDtbVyb* TFU_DTB_LES::LHCVybery()

@@ -106,6 +106,9 @@ private:
     void Status(const QString& text);
     /// Logs in again with what the last login took, else asks.
     bool Reconnect();
+    /// After a command whose commit nobody can tell the outcome of: lists the units as the database now has
+    /// them, standing near this one, when the last login logs in again without asking.
+    void ShowAsItNowStands(const CentralUnitKey& unit);
     /// Links a table to the unit list, or to its master by the master's key.
     void LinkToList(CentralTableObject& table);
     void LinkTo(CentralTableObject& table, CentralTableObject& master);

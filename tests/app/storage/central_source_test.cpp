@@ -8,6 +8,7 @@
 #include "app/storage/unit/central_dialogs.h"
 #include "kernel/global_settings.h"
 #include "platform/core/paths.h"
+#include "platform/core/pump.h"
 #include "platform/core/scoped_value.h"
 #include "platform/dataset/dataset.h"
 #include "platform/widgets/modal.h"
@@ -18,6 +19,7 @@
 #include "tests/support/test_unit.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -694,6 +696,47 @@ TEST_F(CentralReader, AServerWhoseProcessStopsIsToldWithinItsTimeAndItsWorkIsNot
         }
     }
     DatabaseQuerySeconds = before;
+}
+
+/// Makes the server do `what` (PL/pgSQL statements) at the commit of a transaction that changed `table` by
+/// `event`, once for each transaction.
+void AtCommit(const CentralDatabase& database, const QString& table, const QString& event, const QString& what)
+{
+    database.Sql("CREATE OR REPLACE FUNCTION kib_at_commit() RETURNS trigger AS $$ BEGIN "
+                 "IF current_setting('kib.done', true) IS DISTINCT FROM txid_current()::text THEN "
+                 "PERFORM set_config('kib.done', txid_current()::text, true); " + what + " END IF; "
+                 "RETURN NULL; END $$ LANGUAGE plpgsql; DROP TRIGGER IF EXISTS kib_at_commit ON " + table +
+                 "; CREATE CONSTRAINT TRIGGER kib_at_commit AFTER " + event + " ON " + table +
+                 " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION kib_at_commit()");
+}
+/// A commit that outlasts a `DatabaseQuerySeconds` of 1 and the late answer allowed after it.
+const QString kSlowCommit = "PERFORM pg_sleep(8);";
+/// A session that the server ends while it commits, as a restart or an administrator does.
+const QString kSessionEndedInCommit = "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5);";
+
+TEST_F(CentralReader, ACommitWhoseConnectionEndsBeforeItsAnswerTellsThatNobodyCanKnowWhetherItWasKept)
+{
+    AtCommit(*central, "MAJETEK", "INSERT", kSessionEndedInCommit);
+    CentralConnection connection;
+    ASSERT_TRUE(ConnectCentralDatabase(connection));
+    connection.Query("INSERT INTO MAJETEK VALUES (900, 0, '12', 'Obec')");
+    EXPECT_THAT([&] { connection.Commit(); },
+                testing::ThrowsMessage<CentralCommitCutOff>(testing::AllOf(
+                    testing::HasSubstr("Spojení se serverem databáze CentralTest je ztraceno."),
+                    testing::HasSubstr("Nelze zjistit, zda server změny uložil."))));
+    EXPECT_FALSE(connection.IsConnected());
+    // A connection found gone by a statement before the commit has sent none: its work is told lost, no more.
+    ASSERT_TRUE(ConnectCentralDatabase(connection));
+    connection.Query("INSERT INTO LHC (LHC_KOD, LHC_KOD_ID) VALUES (900, 0)");
+    central->Sql("SELECT pg_terminate_backend(" + connection.Query("SELECT pg_backend_pid() AS P").Text(0, "P") +
+                 ")");
+    try {
+        connection.Query("SELECT 1");
+        ADD_FAILURE() << "the statement went through";
+    } catch (const CentralConnectionLost& lost) {
+        EXPECT_FALSE(CommitOutcomeUnknown(lost));
+    }
+    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM LHC WHERE LHC_KOD = 900"), "0");
 }
 
 /// A listener on 127.0.0.1 that the system takes connections for and that never reads them.
@@ -1499,6 +1542,69 @@ TEST_F(CentralUnits, TheUnitListTellsARenumberingOrDeletionThatTheServerRefusesA
     EXPECT_EQ(prompt.Texts().filter("refused").size(), 2) << prompt.Texts().join('|').toStdString();
 }
 
+TEST_F(CentralUnits, TheUnitListTellsARenumberingOrDeletionWhoseCommitsOutcomeIsUnknownAsSuch)
+{
+    const int before = std::exchange(DatabaseQuerySeconds, 1);
+    const auto restore = qScopeGuard([&] { DatabaseQuerySeconds = before; });
+    const ModalOperator user([&](QDialog& dialog) {
+        if (auto* entry = dynamic_cast<TFVybLHCID*>(&dialog)) {
+            entry->ELHC_KOD->setText("600");
+            entry->ELHC_KOD_ID->setText("0");
+            entry->ButOK->click();
+        } else if (auto* question = dynamic_cast<TdotazF1*>(&dialog)) {
+            question->OKBtn->click();
+        }
+    });
+    // The renumbering's commit outlasts its time and the server goes on with it.
+    AtCommit(*central, "LHC", "UPDATE", kSlowCommit);
+    {
+        TFU_DTB_LES window;
+        ASSERT_TRUE(window.OtevriLHC());
+        const qsizetype told = prompt.Texts().size();
+        Watchdog watchdog("A renumbering whose commit the server does not answer");
+        window.PrecislujLHC();
+        watchdog.Stop();
+        const QString said = prompt.Texts().mid(told).join('\n');
+        EXPECT_THAT(said.toStdString(), testing::HasSubstr("Nelze zjistit, zda server změny uložil."));
+        EXPECT_EQ(window.Edit1->text(), "Nelze zjistit, zda server přečíslování LHC uložil.");
+        EXPECT_TRUE(window.LHP_DATABASE.IsConnected());
+    }
+    QString kept;
+    for (int tenth = 0; tenth < 100 && (kept = central->Sql("SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 600")) != "4";
+         ++tenth)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(kept, "4");
+    // The deletion's session is ended by the server while it commits.
+    AtCommit(*central, "LHC", "DELETE", kSessionEndedInCommit);
+    TFU_DTB_LES window;
+    ASSERT_TRUE(window.OtevriLHC());
+    ASSERT_EQ(window.Current()->code, "417");
+    const qsizetype told = prompt.Texts().size();
+    window.ZrusLHC();
+    const QString said = prompt.Texts().mid(told).join('\n');
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("je ztraceno.\nNelze zjistit, zda server změny uložil."));
+    EXPECT_EQ(window.Edit1->text(), "Nelze zjistit, zda server smazání LHC uložil.");
+    // The list is read again on a new login, as the database now has it.
+    EXPECT_TRUE(window.LHP_DATABASE.IsConnected());
+    EXPECT_EQ(window.GU_LHC->rowCount(), 2);
+}
+
+TEST_F(CentralUnits, ACopyWhoseCommitIsCutOffMidwayDoesNotLogThatCommitAsMade)
+{
+    const CentralDatabase second(true);
+    CentralConnection target;
+    target.Connect(second.TestLogin());
+    central->Sql("INSERT INTO MAJETEK SELECT 417, 0, 'm' || n, 'Obec' FROM generate_series(1, 149) AS n");
+    AtCommit(second, "MAJETEK", "INSERT", kSessionEndedInCommit);
+    EXPECT_THAT([&] { CopyUnit(plan, "417", "0", target, {"500", "3", ""}, progress); },
+                testing::ThrowsMessage<CentralCommitCutOff>(
+                    testing::HasSubstr("Nelze zjistit, zda server změny uložil.")));
+    EXPECT_TRUE(log.contains("V tabulce MAJETEK začínám kopírovat.")) << log.join('|').toStdString();
+    EXPECT_EQ(log.filter("proveden commit").size(), 0) << log.join('|').toStdString();
+    // What went before the cut is kept: the unit's LHC row.
+    EXPECT_EQ(second.Sql("SELECT COUNT(*) FROM LHC WHERE LHC_KOD = 500"), "1");
+}
+
 /// A selection window on 417/0, whose dialogs the test answers: the destination's codes, the ODD_ID
 /// offered, and at the end of the transaction `keep`.
 class CentralSelection : public CentralReader {
@@ -1937,7 +2043,8 @@ TEST_F(CentralSelection, AHoldThatAColleaguesUnfinishedChangeKeepsPastItsTimeLea
     EXPECT_TRUE(window->isVisible());
     ASSERT_GE(shown.size(), 2);
     EXPECT_THAT(shown.at(shown.size() - 2).toStdString(),
-                testing::MatchesRegex("Tabulky LHC \\(.*DREVINA.*\\) právě drží změna kolegy; čekám nejvýše 1 s, až ji ukončí\\."));
+                testing::MatchesRegex("Tabulky LHC \\(.*DREVINA.*\\) právě drží změna kolegy; čekám nejvýše 1 s, až ji "
+                                      "ukončí \\(Esc čekání přeruší\\)\\."));
     EXPECT_FALSE(prompt.Texts()
                      .filter("právě drží nedokončená změna kolegy; změny této transakce zůstaly neuložené a "
                              "čekají. Zkuste \"ANO\" znovu, až kolega svou změnu ukončí.")
@@ -1957,6 +2064,52 @@ TEST_F(CentralSelection, AHoldThatAColleaguesUnfinishedChangeKeepsPastItsTimeLea
     EXPECT_THAT(shown.join('\n').toStdString(), testing::Not(testing::HasSubstr("čekám")));
     EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "0");
     EXPECT_TRUE(window->LMazano->isHidden());
+}
+
+TEST_F(CentralSelection, EscEndsTheWaitOfAnAnoForAColleaguesUnfinishedChangeAndTheChangesStayPending)
+{
+    const QString group = " FROM POROST_SKUP WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'";
+    window->ButPSKClick();
+    Select({"9", "1", "a", "1", "3"});
+    window->ButDeleteClick();
+    ASSERT_FALSE(window->LMazano->isHidden());
+    Colleague colleague(*central);
+    colleague.Run({"UPDATE DREVINA SET DR_ZKR = DR_ZKR WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD <> 9"}, false);
+    ASSERT_TRUE(colleague.Done());
+    const int before = std::exchange(DatabaseQuerySeconds, 8);
+    SetBreakKey([](const QEvent& event) {
+        return event.type() == QEvent::KeyPress && static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+    });
+    const auto restore = qScopeGuard([&] {
+        DatabaseQuerySeconds = before;
+        SetBreakKey(nullptr);
+    });
+    // The planner presses Esc once the wait has begun; the wait lets no timer run.
+    auto* esc = new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    std::thread planner([target = window.get(), esc] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        QCoreApplication::postEvent(target, esc);
+    });
+    keep = true;
+    QElapsedTimer clock;
+    clock.start();
+    window->ButTrans->click();
+    planner.join();
+    EXPECT_LT(clock.elapsed(), 5'000);
+    EXPECT_FALSE(prompt.Texts()
+                     .filter("Čekání na tabulky LHC (")
+                     .filter("bylo přerušeno klávesou Esc; změny této transakce zůstaly neuložené a čekají.")
+                     .isEmpty())
+        << prompt.Texts().join('\n').toStdString();
+    EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce zatím nebyly uloženy a čekají.");
+    EXPECT_TRUE(window->Pending());
+    EXPECT_EQ(Seen("SELECT COUNT(*)" + group), "0");
+    EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "1");
+    // Once the colleague has ended, "ANO" keeps the deletion.
+    colleague.Commit();
+    window->ButTrans->click();
+    EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.");
+    EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "0");
 }
 
 TEST_F(CentralSelection, TwoPlannersWhoEachEmptyAStandOnWhatTheyReadBeforeTheOthersCommitAreNotBothKept)
@@ -2193,32 +2346,42 @@ TEST(CentralStatements, AreSpelledWithEachValueInItsPlace)
     EXPECT_EQ(Spelled("DELETE FROM LHC WHERE LHC_KOD = ?", {"?", "2"}), "DELETE FROM LHC WHERE LHC_KOD = '?'");
 }
 
-TEST_F(CentralSelection, AnAnoAfterTheServerEndedTheConnectionTellsThatNothingWasKeptAndTheWindowLogsInAgain)
+TEST_F(CentralSelection, AnAnoAfterTheServerEndedTheConnectionTellsWhatCanBeKnownOfWhatWasKeptAndTheWindowLogsInAgain)
 {
     Stand("1", 9, 7, "y", "1", "BK", 10);
     const QString nine = "SELECT COUNT(*) FROM POROST WHERE LHC_KOD = 417 AND LHC_KOD_ID = 1 AND ODD = 9";
     const QString group = "SELECT COUNT(*) FROM POROST_SKUP WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'";
     // A copy, and a deletion, whose commit holds the tables first; each time the server ends the window's
-    // session (its restart, an administrator) before "ANO".
-    const std::vector<std::function<void()>> changes = {
-        [&] {
-            Select({"9", "1"});
-            ASSERT_TRUE(window->ButCopyClick());
-        },
-        [&] {
-            window->ButPSKClick();
-            Select({"9", "1", "a", "1", "3"});
-            window->ButDeleteClick();
-        }};
-    for (const auto& change : changes) {
-        change();
+    // session (its restart, an administrator) before "ANO". The copy's commit goes out before the end is
+    // found, so nobody can tell what the server did with it; the deletion's hold finds the end before
+    // anything is committed.
+    struct Change {
+        std::function<void()> make;
+        const char* said;
+        const char* status;
+    };
+    const std::vector<Change> changes = {
+        {[&] {
+             Select({"9", "1"});
+             ASSERT_TRUE(window->ButCopyClick());
+         },
+         "je ztraceno.\nNelze zjistit, zda server změny uložil.",
+         "Nelze zjistit, zda server změny z poslední transakce uložil."},
+        {[&] {
+             window->ButPSKClick();
+             Select({"9", "1", "a", "1", "3"});
+             window->ButDeleteClick();
+         },
+         "je ztraceno.\nZměny z poslední transakce nebyly uloženy.", "Změny z poslední transakce nebyly uloženy."}};
+    for (const Change& change : changes) {
+        change.make();
         central->Sql("SELECT pg_terminate_backend(" + Seen("SELECT pg_backend_pid()") + ")");
         keep = true;
         const qsizetype told = prompt.Texts().size();
         window->ButTrans->click();
         const QString said = prompt.Texts().mid(told).join('\n');
-        EXPECT_THAT(said.toStdString(), testing::HasSubstr("je ztraceno.\nZměny z poslední transakce nebyly uloženy."));
-        EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce nebyly uloženy.");
+        EXPECT_THAT(said.toStdString(), testing::HasSubstr(change.said));
+        EXPECT_EQ(window->InfoEdit->text(), change.status);
         EXPECT_TRUE(window->LMazano->isHidden());
         EXPECT_EQ(window->LLHC_KODcopy->text(), "");
         EXPECT_EQ(Committed(nine), "1");
@@ -2261,6 +2424,25 @@ TEST_F(CentralSelection, AnAnoWhoseCommitTheServerDoesNotAnswerTellsThatNobodyCa
     // The list shows it at the window's next look, on a connection of its own.
     window->ButODDClick();
     EXPECT_EQ(Seen(nine), "2");
+}
+
+TEST_F(CentralSelection, AnAnoWhoseSessionTheServerEndsWhileItCommitsTellsThatNobodyCanKnowWhetherItWasKept)
+{
+    Stand("1", 9, 7, "y", "1", "BK", 10);
+    AtCommit(*central, "POROST", "INSERT", kSessionEndedInCommit);
+    Select({"9", "1"});
+    ASSERT_TRUE(window->ButCopyClick());
+    keep = true;
+    const qsizetype told = prompt.Texts().size();
+    window->ButTrans->click();
+    const QString said = prompt.Texts().mid(told).join('\n');
+    EXPECT_THAT(said.toStdString(), testing::HasSubstr("je ztraceno.\nNelze zjistit, zda server změny uložil."));
+    EXPECT_THAT(said.toStdString(), testing::Not(testing::HasSubstr("nebyly uloženy")));
+    EXPECT_EQ(window->InfoEdit->text(), "Nelze zjistit, zda server změny z poslední transakce uložil.");
+    EXPECT_FALSE(window->Pending());
+    // The next look at the unit logs in again.
+    window->ButODDClick();
+    EXPECT_GT(window->DBVyber->rowCount(), 0);
 }
 
 TEST_F(CentralSelection, AConnectionLostUnderTheCheckWindowLeavesNothingPendingInItsOpener)
