@@ -501,6 +501,13 @@ def colleague_midway_move(program, units, database):
     holder = unfinished(database, "UPDATE DREVINA SET DR_ZKR = DR_ZKR WHERE LHC_KOD = 418 AND ODD <> 4",
                         "begin a change of the species of 418-0")
     try:
+        # Esc while "ANO" waits for the colleague ends the wait as its time does, long before it.
+        kept_and_closed(program, window, "the move")
+        screen.press(window, "Escape")
+        program.told_text("Chyba", "bylo přerušeno klávesou Esc; změny této transakce zůstaly neuložené a čekají.",
+                          "the wait for the colleague's unfinished change that Esc ended")
+        if not screen.windows(r"^Výběry 418-0 "):
+            fail("the selections closed with the move pending whose wait for a colleague Esc ended")
         kept_and_closed(program, window, "the move")
         program.told_text("Chyba", "právě drží nedokončená změna kolegy; změny této transakce zůstaly neuložené "
                           "a čekají.", "the move whose tables a colleague's unfinished change holds")
@@ -569,12 +576,9 @@ def pending_at_loss_and_at_the_end(program, units, database):
         fail("the deletion of the group of 4a1 whose session the server ended before ANO was kept")
 
 
-def unanswered_commit(program, units, database):
-    """"LHC výběry" on the unit 418-0, whose first compartment "Kopíruj do jiného LHC" copies into 500-3; then the
-    server's process of the window's session stops (SIGSTOP, as a hung server's) before "Ukonči transakci" and
-    "ANO". The commit is sent and not answered: the box must tell that nobody can know whether the server kept it,
-    and the status line must say the same, not that nothing was kept."""
-    screen = program.screen
+def copy_of_first_compartment(screen, units):
+    """"LHC výběry" on the unit 418-0, whose first compartment "Kopíruj do jiného LHC" copies into 500-3, left
+    pending. Gives the window, its left and top edge and a function that reads its status line."""
     window, left, top = on_first_compartment(screen, units)
     screen.click(left + 79, top + 465)
     into_500_3(screen, "copy the compartment into")
@@ -587,6 +591,45 @@ def unanswered_commit(program, units, database):
         return screen.field_text(window).strip()
     screen.wait_until(lambda: status().startswith("Kopírování oddělění") or status().startswith("Hotovo"),
                       "the copy of the compartment 4 into 500-3 is not told")
+    return window, left, top, status
+
+
+def commit_cut_off(program, units, database):
+    """The copy of copy_of_first_compartment kept with "Ukonči transakci" and "ANO", while the server ends the
+    window's session as it commits (a trigger of the test's database ends its own session at the commit of rows
+    of POROST, as a restart or an administrator does then). The commit went out: the box must tell the lost
+    connection and that nobody can know whether the server kept the copy, and the status line must say the same,
+    not that nothing was kept."""
+    screen = program.screen
+    psql(database, "SET ROLE %s;\nCREATE FUNCTION ended_in_commit() RETURNS trigger AS $$ BEGIN "
+                   "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); RETURN NULL; END $$ "
+                   "LANGUAGE plpgsql;\nCREATE CONSTRAINT TRIGGER ended_in_commit AFTER INSERT ON POROST DEFERRABLE "
+                   "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION ended_in_commit();" % database)
+    try:
+        window, left, top, status = copy_of_first_compartment(screen, units)
+        screen.click(left + 705, top + 465)
+        screen.press(screen.wait_for_window("^Ukončení transakce$", "asking whether to keep the copy"),
+                     "shift+Tab", "space")
+        program.told("Informace", "that the copy is to be written")
+        program.told_text("Chyba", "Nelze zjistit, zda server změny uložil.",
+                          "the commit whose session the server ended")
+    finally:
+        psql(database, "SET ROLE %s;\nDROP TRIGGER ended_in_commit ON POROST;\nDROP FUNCTION ended_in_commit();"
+             % database)
+    said = status()
+    if said != "Nelze zjistit, zda server změny z poslední transakce uložil.":
+        fail("the commit whose session the server ended leaves the status line %r" % said)
+    screen.ask_to_close(window)
+    screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
+
+
+def unanswered_commit(program, units, database):
+    """The copy of copy_of_first_compartment; then the server's process of the window's session stops (SIGSTOP,
+    as a hung server's) before "Ukonči transakci" and "ANO". The commit is sent and not answered: the box must tell
+    that nobody can know whether the server kept it, and the status line must say the same, not that nothing was
+    kept."""
+    screen = program.screen
+    window, left, top, status = copy_of_first_compartment(screen, units)
     # The window's session is the one whose transaction has written.
     run = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", "postgres",
                           "-c", "SELECT pid FROM pg_stat_activity WHERE usename = '%s' AND backend_xid IS NOT NULL"
@@ -634,6 +677,7 @@ def pending_at_the_end_request(screen, folder, program_folder, environment, pref
         screen.choose_from_menu(program.window, 1, 8)
         program.log_in(password, "to the list of units before the end request")
         units = screen.wait_for_window("^Seznam LHC$", "of the central database's units before the end request")
+        commit_cut_off(program, units, database)
         unanswered_commit(program, units, database)
         _, status = on_group_of_4a1(screen, units, 430)
         screen.wait_until(lambda: status() == "Hotovo - Mazání porostní skupiny proběhlo.",

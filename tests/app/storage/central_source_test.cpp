@@ -1649,6 +1649,21 @@ protected:
     QString Committed(const QString& sql) const { return central->Sql(sql); }
     QString Seen(const QString& sql) { return window->LHP_DATABASE.Query(sql).rows.at(0).at(0); }
 
+    /// The group 9a1 3 deleted and pending, while a colleague edits species of another compartment and has not
+    /// ended the change yet.
+    std::unique_ptr<Colleague> GroupDeletedWhileAColleagueHoldsTheSpecies()
+    {
+        window->ButPSKClick();
+        Select({"9", "1", "a", "1", "3"});
+        window->ButDeleteClick();
+        EXPECT_FALSE(window->LMazano->isHidden());
+        auto colleague = std::make_unique<Colleague>(*central);
+        colleague->Run({"UPDATE DREVINA SET DR_ZKR = DR_ZKR WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD <> 9"},
+                       false);
+        EXPECT_TRUE(colleague->Done());
+        return colleague;
+    }
+
     CentralConnection list;
     std::unique_ptr<TFDtbVyb> window;
     QString destination = "417", destinationVariant = "1";
@@ -2022,14 +2037,7 @@ TEST_F(CentralSelection, WhileChangesArePendingColleaguesWriteElsewhereWithoutWa
 TEST_F(CentralSelection, AHoldThatAColleaguesUnfinishedChangeKeepsPastItsTimeLeavesTheChangesPendingForTheNextAno)
 {
     const QString group = " FROM POROST_SKUP WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'";
-    window->ButPSKClick();
-    Select({"9", "1", "a", "1", "3"});
-    window->ButDeleteClick();
-    ASSERT_FALSE(window->LMazano->isHidden());
-    // A colleague edits species of another compartment and has not ended the change yet.
-    Colleague colleague(*central);
-    colleague.Run({"UPDATE DREVINA SET DR_ZKR = DR_ZKR WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD <> 9"}, false);
-    ASSERT_TRUE(colleague.Done());
+    const std::unique_ptr<Colleague> colleague = GroupDeletedWhileAColleagueHoldsTheSpecies();
     const int before = std::exchange(DatabaseQuerySeconds, 1);
     const auto restore = qScopeGuard([&] { DatabaseQuerySeconds = before; });
     QStringList shown;
@@ -2057,7 +2065,7 @@ TEST_F(CentralSelection, AHoldThatAColleaguesUnfinishedChangeKeepsPastItsTimeLea
     EXPECT_EQ(Seen("SELECT COUNT(*)" + group), "0");
     EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "1");
     // Once the colleague has ended, "ANO" keeps both.
-    colleague.Commit();
+    colleague->Commit();
     shown.clear();
     window->ButTrans->click();
     EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.");
@@ -2069,13 +2077,7 @@ TEST_F(CentralSelection, AHoldThatAColleaguesUnfinishedChangeKeepsPastItsTimeLea
 TEST_F(CentralSelection, EscEndsTheWaitOfAnAnoForAColleaguesUnfinishedChangeAndTheChangesStayPending)
 {
     const QString group = " FROM POROST_SKUP WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'";
-    window->ButPSKClick();
-    Select({"9", "1", "a", "1", "3"});
-    window->ButDeleteClick();
-    ASSERT_FALSE(window->LMazano->isHidden());
-    Colleague colleague(*central);
-    colleague.Run({"UPDATE DREVINA SET DR_ZKR = DR_ZKR WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD <> 9"}, false);
-    ASSERT_TRUE(colleague.Done());
+    const std::unique_ptr<Colleague> colleague = GroupDeletedWhileAColleagueHoldsTheSpecies();
     const int before = std::exchange(DatabaseQuerySeconds, 8);
     SetBreakKey([](const QEvent& event) {
         return event.type() == QEvent::KeyPress && static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
@@ -2106,7 +2108,7 @@ TEST_F(CentralSelection, EscEndsTheWaitOfAnAnoForAColleaguesUnfinishedChangeAndT
     EXPECT_EQ(Seen("SELECT COUNT(*)" + group), "0");
     EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "1");
     // Once the colleague has ended, "ANO" keeps the deletion.
-    colleague.Commit();
+    colleague->Commit();
     window->ButTrans->click();
     EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.");
     EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "0");
@@ -2283,15 +2285,16 @@ TEST(CentralSchema, TheShippedScriptMakesTheTablesThatTheProgramReads)
 /// What a statement that failed is told as: a value that holds a question mark or an apostrophe stays one value.
 TEST(CentralFailures, AServerRefusalForAColleaguesTransactionIsAConflictByItsStateOrOraclesNumber)
 {
-    enum class Told { Error, Changed, Deadlock };
+    enum class Told { Error, Changed, Deadlock, Held };
     struct Case {
         const char* state;
         long native;
         const char* text;
         Told told;
     };
-    // Oracle's drivers report ORA-08177 and ORA-00060 under a general state; a number of another driver, or
-    // an Oracle's of another error, is no conflict.
+    // Oracle's drivers report ORA-08177, ORA-00060 and ORA-00054 under a general state; a number of another
+    // driver, or an Oracle's of another error, is no conflict. A lock that NOWAIT did not get is told as such
+    // outside a commit.
     const std::vector<Case> cases = {
         {"40001", 7, "ERROR: could not serialize access due to concurrent update", Told::Changed},
         {"40P01", 7, "ERROR: deadlock detected", Told::Deadlock},
@@ -2307,6 +2310,9 @@ TEST(CentralFailures, AServerRefusalForAColleaguesTransactionIsAConflictByItsSta
         {"HY000", 60, "[unixODBC][SQLite]no such table: LHC (60)", Told::Error},
         {"HY000", 8177, "ERROR: value too long", Told::Error},
         {"23505", 0, "ERROR: duplicate key value violates unique constraint", Told::Error},
+        {"55P03", 7, "ERROR: could not obtain lock on relation \"drevina\"", Told::Held},
+        {"HY000", 54, "[Oracle][ODBC][Ora]ORA-00054: resource busy and acquire with NOWAIT specified\n", Told::Held},
+        {"HY000", 54, "[unixODBC][SQLite]database is locked (54)", Told::Error},
     };
     for (const Case& c : cases) {
         for (const bool commit : {false, true}) {
@@ -2330,7 +2336,8 @@ TEST(CentralFailures, AServerRefusalForAColleaguesTransactionIsAConflictByItsSta
                 EXPECT_TRUE(refused.Text().contains("Žádná ze změn transakce nebyla uložena"));
                 continue;
             } catch (const CentralDatabaseError& error) {
-                EXPECT_EQ(c.told, Told::Error);
+                EXPECT_EQ(dynamic_cast<const CentralTableHeld*>(&error) != nullptr, c.told == Told::Held && !commit);
+                EXPECT_TRUE(c.told == Told::Error || c.told == Told::Held);
                 EXPECT_EQ(error.Text(), server);
                 EXPECT_EQ(dynamic_cast<const CentralWorkLost*>(&error), nullptr);
                 continue;
