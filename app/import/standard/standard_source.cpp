@@ -20,6 +20,7 @@
 
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace kib {
@@ -167,6 +168,7 @@ public:
     void Rewind() override
     {
         split_ = false;
+        given_.reset();
         if (!Prepare())
             return;
         for (DataFile* file : Files()) {
@@ -179,14 +181,22 @@ public:
         }
     }
 
-    bool AtEnd() override { return !Prepare() || split_ || FilesAtEnd(); }
+    bool AtEnd() override
+    {
+        if (!Prepare() || split_)
+            return true;
+        BuildIndex();
+        return !NextNumber() && !OnLaterRun();
+    }
 
     bool FilesAtEnd() const { return pp_.AtEnd() && bzl_.AtEnd() && jp_.AtEnd(); }
 
     /// Null, and the walk ends, for a unit with a compartment whose records lie in a file in more than one
-    /// run, which was told with the index: the compartment would come twice, and a plan takes each number
-    /// once. The walk merges the files by rising numbers, so it stops before it gives any compartment, not
-    /// one whose records in the other files the later run holds back.
+    /// run: the compartment would come twice, and a plan takes each number once. A fresh index has told of
+    /// it, and the walk stops before it gives any compartment; an index from the caches knows of it only
+    /// when the walk meets the later run, and tells it then, with the same places.
+    /// The walk gives the compartments by rising numbers, each whole from all three files, also where a
+    /// file holds them in another order.
     Owned<TOddeleni> ReadNext(bool showProgress) override
     {
         if (AtEnd())
@@ -195,20 +205,22 @@ public:
             split_ = true;
             return nullptr;
         }
-        for (DataFile* file : Files()) {
-            if (file->AtEnd())
-                continue;
+        if (DataFile* file = OnLaterRun()) {
             const int number = file->Number();
-            const auto first = file->index.find(number);
-            if (first != file->index.end() && first->second != file->reader->SeekRadku) {
-                // An index from the caches was not built here, and has told nothing of its runs.
-                if (told_.insert(number).second)
-                    ShowMessage(SplitCompartmentText(file->reader->FilePath(), number, {}));
-                split_ = true;
-                return nullptr;
-            }
+            if (told_.insert(number).second)
+                ShowMessage(SplitCompartmentText(file->reader->FilePath(), number, Scan(*file)[number]));
+            split_ = true;
+            return nullptr;
         }
-        return Whole(ReadHere(showProgress));
+        const int number = *NextNumber();
+        for (DataFile* file : Files()) {
+            // Files in the order of their numbers already stand there.
+            const auto first = file->index.find(number);
+            if (first != file->index.end() && (!file->At(number) || file->reader->SeekRadku != first->second))
+                file->MoveTo(number);
+        }
+        given_ = number;
+        return Whole(ReadHere(number, showProgress));
     }
 
     Owned<TOddeleni> Read(int number) override
@@ -222,10 +234,11 @@ public:
             file->MoveTo(number);
         if (Later())
             ApplyHeader();
+        given_ = number;
         // A walk stopped at a split compartment does not stop this read, which is of the first run alone.
         if (FilesAtEnd())
             return nullptr;
-        return Whole(ReadHere(true));
+        return Whole(ReadHere(number, true));
     }
 
     /// The compartment read, unless a file cut in its middle took a record of it, or one that the files
@@ -288,48 +301,69 @@ public:
         if (LoadCaches())
             return;
         Gauge gauge("Načítám seznam oddělení v ISHUL", pp_.reader->PocetDatovychRadku);
-        std::map<DataFile*, int> last;
-        // The runs of each compartment's records in each file, by the numbers of their first and last records.
-        std::map<DataFile*, std::map<int, std::vector<std::pair<int, int>>>> runs;
         for (DataFile* file : Files()) {
-            file->index.clear();
-            file->reader->MoveTo(file->firstRecord);
-            file->reader->konecJenDleRadku = true;
-            file->reader->cistJenPoODD = true;
-            file->reader->NactiRadek();
-            last[file] = -1;
-        }
-        const auto done = [](const DataFile* file) {
-            // A header that counts more records than the file holds ends at the file's end all the same.
-            return file->AtEnd() || file->reader->SeekRadku >= file->reader->FileSize();
-        };
-        while (!std::ranges::all_of(Files(), done)) {
-            for (DataFile* file : Files()) {
-                if (done(file))
-                    continue;
-                const int number = file->reader->CisloOddeleni();
-                const int record = file->reader->CisloNactenehoRadku;
-                if (number != last[file]) {
-                    last[file] = number;
-                    file->index.try_emplace(number, file->reader->SeekRadku);
-                    runs[file][number].emplace_back(record, record);
-                }
-                runs[file][number].back().second = record;
-                file->reader->NactiRadek();
-                if (file == &pp_ && file->reader->CisloNactenehoRadku % 50 == 0)
-                    gauge.Set(file->reader->CisloNactenehoRadku);
-            }
-        }
-        for (DataFile* file : Files()) {
-            file->reader->konecJenDleRadku = false;
-            file->reader->cistJenPoODD = false;
-            for (const auto& [number, ofNumber] : runs[file]) {
+            const auto runs = Scan(*file, file == &pp_ ? &gauge : nullptr);
+            for (const auto& [number, ofNumber] : runs) {
                 if (ofNumber.size() > 1 && told_.insert(number).second)
                     ShowMessage(SplitCompartmentText(file->reader->FilePath(), number, ofNumber));
             }
         }
         Rewind();
         SaveCaches();
+    }
+
+    /// The runs of each compartment's records in the file, by the numbers of their first and last records;
+    /// the file's index becomes the first record of each. Moves the reader.
+    std::map<int, std::vector<std::pair<int, int>>> Scan(DataFile& file, Gauge* gauge = nullptr)
+    {
+        std::map<int, std::vector<std::pair<int, int>>> runs;
+        file.index.clear();
+        file.reader->MoveTo(file.firstRecord);
+        file.reader->konecJenDleRadku = true;
+        file.reader->cistJenPoODD = true;
+        file.reader->NactiRadek();
+        // A header that counts more records than the file holds ends at the file's end all the same.
+        for (int last = -1; !file.AtEnd() && file.reader->SeekRadku < file.reader->FileSize();
+             file.reader->NactiRadek()) {
+            const int number = file.reader->CisloOddeleni();
+            const int record = file.reader->CisloNactenehoRadku;
+            if (number != last) {
+                last = number;
+                file.index.try_emplace(number, file.reader->SeekRadku);
+                runs[number].emplace_back(record, record);
+            }
+            runs[number].back().second = record;
+            if (gauge && record % 50 == 0)
+                gauge->Set(record);
+        }
+        file.reader->konecJenDleRadku = false;
+        file.reader->cistJenPoODD = false;
+        return runs;
+    }
+
+    /// The file that stands at a later run of a compartment's records, where the index has its first.
+    DataFile* OnLaterRun()
+    {
+        for (DataFile* file : Files()) {
+            if (file->AtEnd())
+                continue;
+            const auto first = file->index.find(file->Number());
+            if (first != file->index.end() && first->second != file->reader->SeekRadku)
+                return file;
+        }
+        return nullptr;
+    }
+
+    /// The smallest compartment of the files above the one last given, if any.
+    std::optional<int> NextNumber()
+    {
+        std::optional<int> next;
+        for (const DataFile* file : Files()) {
+            const auto at = given_ ? file->index.upper_bound(*given_) : file->index.begin();
+            if (at != file->index.end() && (!next || at->first < *next))
+                next = at->first;
+        }
+        return next;
     }
 
     /// The caches of a unit from the catalogue, trusted when all four are there.
@@ -421,9 +455,9 @@ private:
         return values.join(u',');
     }
 
-    /// The compartment at which the readers stand: its stands, then its non-forest land, then its other
-    /// land. The unit's current compartment stays current.
-    Owned<TOddeleni> ReadHere(bool showProgress)
+    /// The compartment of the number from the records at which the readers stand: its stands, then its
+    /// non-forest land, then its other land. The unit's current compartment stays current.
+    Owned<TOddeleni> ReadHere(int number, bool showProgress)
     {
         for (DataFile* file : Files())
             file->importer->NevytvaretNoveOddeleni = true;
@@ -433,7 +467,6 @@ private:
             compartments->RemoveElement(aside);
         compartments->SetAktualniPrvek(nullptr);
 
-        const int number = std::min({pp_.Number(), bzl_.Number(), jp_.Number()});
         compartments->SetNovyPrvekVzdy(QString::number(number));
         Ref<TOddeleni> compartment = compartments->GetAktualniPrvek();
         compartment->FODD = number;
@@ -441,8 +474,8 @@ private:
         if (showProgress)
             gauge.emplace("Načítám  z ISHUL98 oddělení " + QString::number(number), 1000);
 
-        if (!pp_.AtEnd() && (bzl_.AtEnd() || bzl_.Number() >= pp_.Number()) &&
-            (jp_.AtEnd() || jp_.Number() >= pp_.Number())) {
+        // Each file gives the records at which it stands, in turn.
+        if (pp_.At(number)) {
             Info([&] { return "Z IS HÚL načítám oddělení " + QString::number(pp_.Number()); });
             while (pp_.At(number)) {
                 const auto keys = [&] {
@@ -455,8 +488,7 @@ private:
                     gauge->Set(pp_.reader->CisloNactenehoRadku);
             }
         }
-        if (!bzl_.AtEnd() && bzl_.Number() == number && (pp_.AtEnd() || bzl_.Number() < pp_.Number()) &&
-            (jp_.AtEnd() || jp_.Number() >= bzl_.Number())) {
+        if (bzl_.At(number)) {
             while (bzl_.At(number)) {
                 const auto keys = [&] {
                     return Quoted(Keys(*bzl_.reader, {SlotODD, SlotDIL, SlotPOR}) + ",Bezlesi " +
@@ -467,8 +499,7 @@ private:
                 bzl_.reader->NactiRadek();
             }
         }
-        if (!jp_.AtEnd() && jp_.Number() == number && (pp_.AtEnd() || jp_.Number() < pp_.Number()) &&
-            (bzl_.AtEnd() || jp_.Number() < bzl_.Number())) {
+        if (jp_.At(number)) {
             while (jp_.At(number)) {
                 const auto keys = [&] {
                     return Quoted(Keys(*jp_.reader, {SlotODD, SlotDIL, SlotPOR}) + ",JINY " +
@@ -496,6 +527,8 @@ private:
     bool prepared_ = false;
     /// The walk has met a later run of a compartment's records.
     bool split_ = false;
+    /// The compartment that the walk or a read by number gave last.
+    std::optional<int> given_;
     /// The compartments whose runs have been told.
     std::set<int> told_;
     bool indexed_ = false;

@@ -359,6 +359,34 @@ TEST_F(Lhp160, ACompartmentSplitInItsFilesIsToldOnceWithItsPlacesAndStopsTheWalk
     }
 }
 
+/// Compartments in another order than by their numbers, each in one run, are no split: each comes whole.
+TEST_F(Lhp160, CompartmentsOutOfOrderComeWholeOnceByWalkAndByNumber)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<QString, QByteArray>> files;
+    } cases[] = {
+        {"in one file", {{"405162.01V", Records({{9, "a", "1a"}, {9, "b", "1b"}, {7, "a", "1a"}, {8, "a", "1a"}})}}},
+        {"in two files",
+         {{"405162.01V", Records({{9, "a", "1a"}, {9, "b", "1b"}})},
+          {"405162.02V", Records({{7, "a", "1a"}, {8, "a", "1a"}})}}},
+    };
+    for (const auto& [what, files] : cases) {
+        for (const auto& [name, records] : files)
+            folder.Write(QString(what) + "/" + name, records);
+        const qsizetype toldBefore = prompt.Texts().size();
+        const Owned<TLesniCelek> unit = UnitOn(folder.Path(what));
+        EXPECT_THAT(WalkedGroups(*unit), ElementsAre("9: a1a b1b", "7: a1a", "8: a1a", "end")) << what;
+        for (const auto& [number, groups] : {std::pair{9, 2}, {7, 1}, {8, 1}}) {
+            const Owned<TOddeleni> read = unit->OddeleniDleCislaBezTransformace(number);
+            ASSERT_TRUE(read) << what << number;
+            EXPECT_EQ(read->Groups().size(), size_t(groups)) << what << number;
+        }
+        EXPECT_THAT(unit->SeznamOddeleni()->CreateStringList(), ElementsAre("  7", "  8", "  9")) << what;
+        EXPECT_THAT(prompt.Texts().mid(toldBefore), testing::IsEmpty()) << what;
+    }
+}
+
 /// Unit 405162 in two files of districts 1 and 5, compartment 7 in the first, 9 in the second.
 class Lhp160Folder : public Lhp160 {
 protected:

@@ -519,6 +519,19 @@ def main():
                  % told)
         check_plan(kib, fst_tables(large_rows, large_land),
                    "the import of a compartment of the standard whose records come again after another's")
+        # Files that hold their compartments in another order than by their numbers, each file in an order of
+        # its own, give each compartment whole, once.
+        unordered_rows = FST_ROWS[3:] + FST_ROWS[:3]
+        unordered_land = [["5", "B", "1", "1", "0,5"], ["3", "C", "1", "2", "0,75"]]
+        unordered = write_files(os.path.join(sources, "fst-unordered"), {
+            **FST, "PP.FST": fst_data(FST_FIELDS, unordered_rows),
+            "BZL.FST": fst_data(["ODD", "DIL", "POR", "BZL", "BZL_P"], unordered_land)})
+        told = kib.import_older_plan(os.path.join(unordered, "PP.FST"))
+        if told != [DONE + "2"]:
+            fail("the import of files of the standard whose compartments come out of order tells %r" % told)
+        kib.save()
+        check_plan(kib, fst_tables(unordered_rows, unordered_land),
+                   "the import of files of the standard whose compartments come out of order")
         # A value that is no number is told as the file means it, its letters in code page 852 put right.
         age = FST_FIELDS.index("VEK")
         letters = write_files(os.path.join(sources, "fst-letters"), {**FST, "PP.FST": fst_data(

@@ -909,6 +909,23 @@ protected:
     const PlanProgramFolder program;
 };
 
+/// The numbers of the compartments that a walk gives, each with its stand groups and its non-forest land.
+std::vector<QString> WalkedWithContents(TLesniCelek& unit)
+{
+    std::vector<QString> walked;
+    unit.nactiPrvniOddeleni();
+    for (TOddeleni* compartment = unit.LHC()->Oddeleni(); compartment && walked.size() < 8;
+         compartment = unit.LHC()->Oddeleni()) {
+        walked.push_back(
+            QString::number(compartment->FODD) + ": " + QString::number(compartment->Groups().size()) + " " +
+            QString::number(SumOf(compartment->Stands(), [](TPorost* stand) { return stand->BezlesiMN()->PocetPrvku(); })));
+        if (unit.KonecOddeleni())
+            break;
+        unit.nactiOddeleni(false);
+    }
+    return walked;
+}
+
 TEST_F(StandardFiles, ACompartmentSplitInAFileIsToldOnceWithItsPlacesAndStopsTheWalkAtItsNextRun)
 {
     const QStringList pp = {"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"};
@@ -929,33 +946,61 @@ TEST_F(StandardFiles, ACompartmentSplitInAFileIsToldOnceWithItsPlacesAndStopsThe
         folder.Write(QString(what) + "/LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"417", "Les"}}));
         folder.Write(QString(what) + "/BZL.FST",
                      FstData({"ODD", "DIL", "POR", "BZL", "BZL_P"}, {{"5", "b", "1", "1", "0,5"}}));
-        const qsizetype toldBefore = prompt.Texts().size();
-        const Owned<TLesniCelek> unit = UnitOn(folder.Path(what));
-        std::vector<QString> walked;
-        unit->nactiPrvniOddeleni();
-        for (TOddeleni* compartment = unit->LHC()->Oddeleni(); compartment && walked.size() < 5;
-             compartment = unit->LHC()->Oddeleni()) {
-            walked.push_back(QString::number(compartment->FODD) + ": " +
-                             QString::number(compartment->Groups().size()) + " " +
-                             QString::number(SumOf(compartment->Stands(),
-                                                   [](TPorost* stand) { return stand->BezlesiMN()->PocetPrvku(); })));
-            if (unit->KonecOddeleni()) {
-                walked.push_back("end");
-                break;
-            }
-            unit->nactiOddeleni(false);
-        }
+        const QString refusal = "Oddělení 3 je v souboru \"" + file + "\" rozděleno na více míst " + told +
+                                ". Plán může mít každé číslo oddělení jen jednou.";
+        // A unit of the catalogue: the first opening builds the index and keeps it, the second trusts it.
+        auto item = New<TpolozkaSeznamuCelku>();
+        item->FAdresarPomDat_SC = folder.Path(QString(what) + "/aux");
+        QDir().mkpath(item->FAdresarPomDat_SC);
         const int firstRun = QString(what) == "between" ? 1 : 2;
-        // The walk gives no compartment: the refusal is told by the index alone.
-        EXPECT_THAT(walked, testing::IsEmpty()) << what;
-        const Owned<TOddeleni> three = unit->OddeleniDleCislaBezTransformace(3);
-        ASSERT_TRUE(three) << what;
-        EXPECT_EQ(three->Groups().size(), size_t(firstRun)) << what;
-        const QStringList split = prompt.Texts().mid(toldBefore).filter("rozděleno");
-        EXPECT_THAT(split, ElementsAre("Oddělení 3 je v souboru \"" + file + "\" rozděleno na více míst " + told +
-                                       ". Plán může mít každé číslo oddělení jen jednou."))
-            << what;
+        for (const bool cached : {false, true}) {
+            const qsizetype toldBefore = prompt.Texts().size();
+            const Owned<TLesniCelek> unit = UnitOn(folder.Path(what));
+            unit->FPolozkaSeznamuCelkuOdkudPochazi = item.Get();
+            const std::vector<QString> walked = WalkedWithContents(*unit);
+            if (!cached) {
+                // The walk gives no compartment: the refusal is told by the index alone.
+                EXPECT_THAT(walked, testing::IsEmpty()) << what;
+            } else {
+                // The kept index knows the first runs alone: the walk stops at the later run, and gives no
+                // compartment twice.
+                EXPECT_THAT(walked, ElementsAre(QString("3: %1 0").arg(firstRun), "5: 1 1")) << what;
+                EXPECT_TRUE(unit->KonecOddeleni()) << what;
+            }
+            const Owned<TOddeleni> three = unit->OddeleniDleCislaBezTransformace(3);
+            ASSERT_TRUE(three) << what;
+            EXPECT_EQ(three->Groups().size(), size_t(firstRun)) << what;
+            const QStringList split = prompt.Texts().mid(toldBefore).filter("rozděleno");
+            EXPECT_THAT(split, ElementsAre(refusal)) << what << (cached ? ", index kept" : ", index built");
+        }
     }
+}
+
+/// Files that hold their compartments in another order than by their numbers, each in one run and each file
+/// in an order of its own: the walk and the read by number give each compartment whole, once.
+TEST_F(StandardFiles, CompartmentsOutOfOrderComeWholeOnceByWalkAndByNumber)
+{
+    folder.Write("PP.FST", FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"},
+                                   {{"5", "a", "1", "1", "1", "SM"},
+                                    {"5", "b", "1", "1", "1", "BK"},
+                                    {"3", "a", "1", "1", "1", "DB"},
+                                    {"9", "a", "1", "1", "1", "DB"}}));
+    folder.Write("BZL.FST", FstData({"ODD", "DIL", "POR", "BZL", "BZL_P"},
+                                    {{"3", "a", "1", "1", "0,5"}, {"9", "a", "1", "2", "0,5"}, {"5", "a", "1", "3", "0,5"},
+                                     {"5", "b", "1", "4", "0,5"}}));
+    folder.Write("JP.FST", FstData({"ODD", "DIL", "POR", "JP", "JP_P"}, {{"7", "a", "1", "1", "0,2"}}));
+    folder.Write("LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"417", "Les"}}));
+    const Owned<TLesniCelek> unit = UnitOn(folder.Path());
+    EXPECT_THAT(WalkedWithContents(*unit), ElementsAre("3: 1 1", "5: 2 2", "7: 0 0", "9: 1 1"));
+    EXPECT_TRUE(unit->KonecOddeleni());
+    for (const auto& [number, groups, land] : {std::tuple{5, 2, 2}, {3, 1, 1}, {9, 1, 1}}) {
+        const Owned<TOddeleni> read = unit->OddeleniDleCislaBezTransformace(number);
+        ASSERT_TRUE(read) << number;
+        EXPECT_EQ(read->Groups().size(), size_t(groups)) << number;
+        EXPECT_EQ(SumOf(read->Stands(), [](TPorost* stand) { return stand->BezlesiMN()->PocetPrvku(); }), land)
+            << number;
+    }
+    EXPECT_THAT(prompt.Texts().filter("rozděleno"), testing::IsEmpty());
 }
 
 TEST_F(StandardFolder, AWalkReadsTheHeaderAndEachCompartmentOnce)
