@@ -167,7 +167,7 @@ std::string TFileList::GetText(qint32 item, int maxLen)
 
 void TFileList::FocusItem(qint32 item)
 {
-    const qint16 before = Focused;
+    const qint32 before = Focused;
     TListBox::FocusItem(item);
     if (before != Focused)
         Hledane.clear();
@@ -190,7 +190,7 @@ void TFileList::ObsluhaUdalosti()
         UdalostVyrizena();
         return;
     }
-    const qint16 before = Focused;
+    const qint32 before = Focused;
     TListBox::ObsluhaUdalosti();
     if (Focused != before)
         Hledane.clear();

@@ -89,7 +89,7 @@ public:
     /// The data record: the list, then the focused item.
     struct Record {
         TCollection* List;
-        qint16 Focused;
+        qint32 Focused;
     };
 
     TListBox(const TRect& bounds, TRolovatko* aScrollBar);

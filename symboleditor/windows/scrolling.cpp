@@ -542,7 +542,7 @@ void TProhlizecSeznamu::FocusItem(qint32 item)
     if (item >= Pozice.y && item < Pozice.y + Stranka.y) {
         if ((Status & sfSelected) && LineVisible(Focused))
             Zhasnipolozku(Focused);
-        Focused = static_cast<qint16>(item);
+        Focused = item;
         RozsvitPolozku(item);
         return;
     }
@@ -553,7 +553,7 @@ void TProhlizecSeznamu::FocusItem(qint32 item)
         --Pozice.y;
     else
         Pozice.y = item;
-    Focused = static_cast<qint16>(item);
+    Focused = item;
     Roluj(true);
     RozsvitPolozku(item);
 }
@@ -615,7 +615,7 @@ void TProhlizecSeznamu::ObsluhaUdalosti()
     if (Udalost.What == evBroadcast && Udalost.Command == cmScrollBarChanged && VRolovatko
         && Udalost.InfoPtr == VRolovatko) {
         Roluj(false);
-        Focused = static_cast<qint16>(VRolovatko->Hodnota);
+        Focused = VRolovatko->Hodnota;
     }
 }
 

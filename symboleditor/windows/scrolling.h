@@ -104,7 +104,7 @@ class TProhlizecSeznamu : public TBitovaRolada {
 public:
     TProhlizecSeznamu(const TRect& r, TRolovatko* aVRol);
 
-    qint16 Focused = 0;
+    qint32 Focused = 0;
     int VKrok = 10;
     /// Above or below the list, every second auto-repeat moves the focus.
     static constexpr int MouseAutosToSkip = 2;

@@ -365,6 +365,35 @@ TEST_F(Editor, TheFileDialogSearchesFiltersAndRefusesBadNames)
     EXPECT_EQ(FolderAndMask("/", "*.*"), "/*.*");
 }
 
+/// A folder of more files than a 16-bit count: the name that the list gives the dialog is the one focused.
+TEST_F(Editor, TheFileDialogNamesTheFileFocusedInAFolderOfMoreThan65535Files)
+{
+    constexpr int kFiles = 65536 + 6;
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_TRUE(QFile(folder.filePath(QString("F%1.CHR").arg(i, 5, 10, QChar('0')))).open(QIODevice::WriteOnly));
+    TFileDialog* dialog = nullptr;
+    std::vector<std::string> focused;
+    std::string chosen = "*.CHR";
+    {
+        Step([&] { dialog->FileList->Focus(); });
+        Type("F65540");
+        Step([&] { focused.push_back(dialog->FileName->Data); });
+        // The last file of the list, by Ctrl+PgDn.
+        Key(ScanPageDown, CtrlBit, true);
+        Step([&] { focused.push_back(dialog->FileName->Data); });
+        Key(ScanUp);
+        Alt(0x18); // O: "Otevřít"
+    }
+    program.Steps.push_front([&] {
+        dialog = new TFileDialog("*.CHR", "Soubor", "Jméno", 'J', fdOpenButton);
+        program.ProvedDialog(dialog, &chosen);
+    });
+    Run();
+    EXPECT_EQ(focused, (std::vector<std::string>{"F65540.CHR", "../*.CHR"}));
+    // "Otevřít" opens the file focused.
+    EXPECT_EQ(chosen, ProgramPath(folder.filePath("F65541.CHR")));
+}
+
 TEST_F(Editor, TheFileListHasFilesThenFoldersThenUpEachByNameInAnyCase)
 {
     for (const char* name : {"b.chr", "A.CHR", "C.chr", "x.txt"})

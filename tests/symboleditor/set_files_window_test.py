@@ -20,6 +20,9 @@ happen (a read-only file, a read-only folder and, where the test may mount a fil
 room) is told as "Sadu nelze uložit:" and leaves every file byte for byte as before; after each Zvonkar goes on and
 saves once it can.
 
+In a folder of more files than a 16-bit count, the file that the file dialog's list focuses by its typed name is
+the one that "Otevřít" opens.
+
 A set opened again while a window holds it with a change comes up in that window, and a save as of another set onto
 it closes that window first. A symbol edited again while its editor has a change comes up in that editor.
 
@@ -448,6 +451,33 @@ def edit_twice(zvonkar, path):
     zvonkar.require_ended("by Alt+X with the symbol's change left unwritten")
 
 
+def open_from_a_large_folder(zvonkar, folder, good, descriptions):
+    """A folder of more files than a 16-bit count: the file that the list of the file dialog focuses, found by its
+    name typed into the list, is the one that opens."""
+    many = os.path.join(folder, "mnoho")
+    os.makedirs(many)
+    last = 65536 + 4
+    for number in range(last):
+        open(os.path.join(many, "F%05d.ZVF" % number), "wb").close()
+    path = os.path.join(many, "F%05d.ZVF" % last)
+    open(path, "wb").write(good)
+    open(os.path.join(many, "F%05d.ZPS" % last), "wb").write(descriptions)
+    zvonkar.start()
+    zvonkar.keys("F3")
+    zvonkar.wait_to_show("Otevření souboru", "F3 opens no file dialog")
+    zvonkar.screen.xdotool("type", "--delay", "20", os.path.join(many, "*.ZVF"))
+    zvonkar.keys("Return")
+    zvonkar.keys("alt+s")
+    zvonkar.screen.xdotool("type", "--delay", "20", "F%05d" % last)
+    zvonkar.keys("alt+o")
+    zvonkar.wait_to_hide("Otevření souboru", "the file dialog stays after Enter on the file found in %s" % many)
+    zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s, focused in a folder of %d files" %
+                         (path, last + 2))
+    zvonkar.keys("alt+x")
+    zvonkar.require_ended("by Alt+X after the set from a folder of %d files" % (last + 2))
+    shutil.rmtree(many)
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-zv-")
@@ -480,6 +510,7 @@ def main():
         set_from_windows(zvonkar, folder, old)
         zvonkar.keys("alt+x")
         zvonkar.require_ended("by Alt+X with every set saved")
+        open_from_a_large_folder(zvonkar, folder, good, open(os.path.join(old, "Body.ZPS"), "rb").read())
 
         # Read back: the cell drawn empty and the name in the list. The save is read back as a kill between its
         # two moves leaves it: the new descriptions in place, the new set still waiting beside the old one, which
