@@ -316,6 +316,18 @@ def check_plan(kib, wanted, what):
                                                                           "\n".join(differences[:20])))
 
 
+def imports_standard(kib, folder, rows, land, what):
+    """The files of the standard with those stand and non-forest records imported and saved: both compartments
+    told as taken, and the plan holding every row of the files."""
+    write_files(folder, {**FST, "PP.FST": fst_data(FST_FIELDS, rows),
+                         "BZL.FST": fst_data(["ODD", "DIL", "POR", "BZL", "BZL_P"], land)})
+    told = kib.import_older_plan(os.path.join(folder, "PP.FST"))
+    if told != [DONE + "2"]:
+        fail("%s tells %r" % (what, told))
+    kib.save()
+    check_plan(kib, fst_tables(rows, land), what)
+
+
 def refused(kib, path, what, expected, told_on_the_way=False):
     """The import of a damaged source: told, with the text expected among what it says (`told_on_the_way` also
     while the import runs), and the plan's files as they were."""
@@ -498,14 +510,8 @@ def main():
         # A compartment of a number beyond 30000 is walked to as any other, after the files of the others end.
         large_rows = [["35000"] + row[1:] if row[0] == "5" else row for row in FST_ROWS]
         large_land = [["35000"] + row[1:] for row in BARE_LAND]
-        large = write_files(os.path.join(sources, "fst-large"), {
-            **FST, "PP.FST": fst_data(FST_FIELDS, large_rows),
-            "BZL.FST": fst_data(["ODD", "DIL", "POR", "BZL", "BZL_P"], large_land)})
-        told = kib.import_older_plan(os.path.join(large, "PP.FST"))
-        if told != [DONE + "2"]:
-            fail("the import of the files of the standard with compartment 35000 tells %r" % told)
-        kib.save()
-        check_plan(kib, fst_tables(large_rows, large_land), "the import of compartment 35000")
+        imports_standard(kib, os.path.join(sources, "fst-large"), large_rows, large_land,
+                         "the import of the files of the standard with compartment 35000")
         # A compartment whose records come again after another's refuses the import, told by the places of its
         # records; the plan stays as the import before made it.
         split = write_files(os.path.join(sources, "fst-split"), {**FST, "PP.FST": fst_data(
@@ -523,15 +529,8 @@ def main():
         # its own, give each compartment whole, once.
         unordered_rows = FST_ROWS[3:] + FST_ROWS[:3]
         unordered_land = [["5", "B", "1", "1", "0,5"], ["3", "C", "1", "2", "0,75"]]
-        unordered = write_files(os.path.join(sources, "fst-unordered"), {
-            **FST, "PP.FST": fst_data(FST_FIELDS, unordered_rows),
-            "BZL.FST": fst_data(["ODD", "DIL", "POR", "BZL", "BZL_P"], unordered_land)})
-        told = kib.import_older_plan(os.path.join(unordered, "PP.FST"))
-        if told != [DONE + "2"]:
-            fail("the import of files of the standard whose compartments come out of order tells %r" % told)
-        kib.save()
-        check_plan(kib, fst_tables(unordered_rows, unordered_land),
-                   "the import of files of the standard whose compartments come out of order")
+        imports_standard(kib, os.path.join(sources, "fst-unordered"), unordered_rows, unordered_land,
+                         "the import of files of the standard whose compartments come out of order")
         # A value that is no number is told as the file means it, its letters in code page 852 put right.
         age = FST_FIELDS.index("VEK")
         letters = write_files(os.path.join(sources, "fst-letters"), {**FST, "PP.FST": fst_data(
