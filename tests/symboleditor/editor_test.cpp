@@ -370,7 +370,8 @@ TEST_F(Editor, TheFileDialogNamesTheFileFocusedInAFolderOfMoreThan65535Files)
 {
     constexpr int kFiles = 65536 + 6;
     for (int i = 0; i < kFiles; ++i)
-        ASSERT_TRUE(QFile(folder.filePath(QString("F%1.CHR").arg(i, 5, 10, QChar('0')))).open(QIODevice::WriteOnly));
+        ASSERT_TRUE(
+            QFile(folder.filePath(QString("F%1.CHR").arg(i, 5, 10, QChar('0')))).open(QIODevice::WriteOnly));
     TFileDialog* dialog = nullptr;
     std::vector<std::string> focused;
     std::string chosen = "*.CHR";

@@ -366,7 +366,8 @@ TEST_F(Lhp160, CompartmentsOutOfOrderComeWholeOnceByWalkAndByNumber)
         const char* what;
         std::vector<std::pair<QString, QByteArray>> files;
     } cases[] = {
-        {"in one file", {{"405162.01V", Records({{9, "a", "1a"}, {9, "b", "1b"}, {7, "a", "1a"}, {8, "a", "1a"}})}}},
+        {"in one file",
+         {{"405162.01V", Records({{9, "a", "1a"}, {9, "b", "1b"}, {7, "a", "1a"}, {8, "a", "1a"}})}}},
         {"in two files",
          {{"405162.01V", Records({{9, "a", "1a"}, {9, "b", "1b"}})},
           {"405162.02V", Records({{7, "a", "1a"}, {8, "a", "1a"}})}}},

@@ -916,9 +916,11 @@ std::vector<QString> WalkedWithContents(TLesniCelek& unit)
     unit.nactiPrvniOddeleni();
     for (TOddeleni* compartment = unit.LHC()->Oddeleni(); compartment && walked.size() < 8;
          compartment = unit.LHC()->Oddeleni()) {
-        walked.push_back(
-            QString::number(compartment->FODD) + ": " + QString::number(compartment->Groups().size()) + " " +
-            QString::number(SumOf(compartment->Stands(), [](TPorost* stand) { return stand->BezlesiMN()->PocetPrvku(); })));
+        walked.push_back(QString::number(compartment->FODD) + ": " +
+                         QString::number(compartment->Groups().size()) + " " +
+                         QString::number(SumOf(compartment->Stands(), [](TPorost* stand) {
+                             return stand->BezlesiMN()->PocetPrvku();
+                         })));
         if (unit.KonecOddeleni())
             break;
         unit.nactiOddeleni(false);
@@ -980,14 +982,15 @@ TEST_F(StandardFiles, ACompartmentSplitInAFileIsToldOnceWithItsPlacesAndStopsThe
 /// in an order of its own: the walk and the read by number give each compartment whole, once.
 TEST_F(StandardFiles, CompartmentsOutOfOrderComeWholeOnceByWalkAndByNumber)
 {
-    folder.Write("PP.FST", FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"},
-                                   {{"5", "a", "1", "1", "1", "SM"},
-                                    {"5", "b", "1", "1", "1", "BK"},
-                                    {"3", "a", "1", "1", "1", "DB"},
-                                    {"9", "a", "1", "1", "1", "DB"}}));
-    folder.Write("BZL.FST", FstData({"ODD", "DIL", "POR", "BZL", "BZL_P"},
-                                    {{"3", "a", "1", "1", "0,5"}, {"9", "a", "1", "2", "0,5"}, {"5", "a", "1", "3", "0,5"},
-                                     {"5", "b", "1", "4", "0,5"}}));
+    folder.Write("PP.FST",
+                 FstData({"ODD", "DIL", "POR", "PSK", "ETAZ", "DR_ZKR"}, {{"5", "a", "1", "1", "1", "SM"},
+                                                                          {"5", "b", "1", "1", "1", "BK"},
+                                                                          {"3", "a", "1", "1", "1", "DB"},
+                                                                          {"9", "a", "1", "1", "1", "DB"}}));
+    folder.Write("BZL.FST", FstData({"ODD", "DIL", "POR", "BZL", "BZL_P"}, {{"3", "a", "1", "1", "0,5"},
+                                                                            {"9", "a", "1", "2", "0,5"},
+                                                                            {"5", "a", "1", "3", "0,5"},
+                                                                            {"5", "b", "1", "4", "0,5"}}));
     folder.Write("JP.FST", FstData({"ODD", "DIL", "POR", "JP", "JP_P"}, {{"7", "a", "1", "1", "0,2"}}));
     folder.Write("LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"417", "Les"}}));
     const Owned<TLesniCelek> unit = UnitOn(folder.Path());
@@ -997,7 +1000,8 @@ TEST_F(StandardFiles, CompartmentsOutOfOrderComeWholeOnceByWalkAndByNumber)
         const Owned<TOddeleni> read = unit->OddeleniDleCislaBezTransformace(number);
         ASSERT_TRUE(read) << number;
         EXPECT_EQ(read->Groups().size(), size_t(groups)) << number;
-        EXPECT_EQ(SumOf(read->Stands(), [](TPorost* stand) { return stand->BezlesiMN()->PocetPrvku(); }), land)
+        EXPECT_EQ(SumOf(read->Stands(), [](TPorost* stand) { return stand->BezlesiMN()->PocetPrvku(); }),
+                  land)
             << number;
     }
     EXPECT_THAT(prompt.Texts().filter("rozděleno"), testing::IsEmpty());
