@@ -722,6 +722,7 @@ KIB_PUBLISH(TSetPorostTextVisibility, "t_Annotation")
     p.Field("Comment", &Self::FComment);
     p.Field("Solved", &Self::FSolved).Public();
     p.Field("Touched", &Self::FTouched).Public();
+    p.Field("Hidden", &Self::FHidden).NotStored().Public();
     p.Field("EDone", &Self::FEDone).Public();
 }
 
@@ -759,6 +760,7 @@ bool TSetPorostTextVisibility::Prepare()
 
 void TSetPorostTextVisibility::DoIt()
 {
+    FHidden = 0;
     if (!Prepare())
         return;
     const Ref<TGeometryAnnotationCollection> labels = GetGACollection();
@@ -820,8 +822,10 @@ void TSetPorostTextVisibility::Tidy(TGeometryTextAnnotation& annotation, TGeomet
             gathered.push_back(label);
     }
     FSolved->AddElement(stand);
-    for (std::size_t index = 1; index < gathered.size(); ++index)
+    for (std::size_t index = 1; index < gathered.size(); ++index) {
         gathered[index]->FVisible = false;
+        ++FHidden;
+    }
 }
 
 } // namespace kib

@@ -151,6 +151,8 @@ public:
     Ref<TGeometryElementCollection> FSolved;
     Ref<TGeometryElementCollection> FTouched;
     Ref<TOwnerEntity> FEDone;
+    /// The labels that the last run hid: none means the map is as it was.
+    int FHidden = 0;
 
 private:
     void Tidy(TGeometryTextAnnotation& annotation, TGeometryAnnotationCollection& labels);

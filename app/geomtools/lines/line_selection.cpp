@@ -164,10 +164,12 @@ KIB_PUBLISH(TGeneralizeLines, "T_LineTools")
 {
     p.Field("Tolerance", &Self::FTolerance);
     p.Field("Comment", &Self::FComment);
+    p.Field("Thinned", &Self::FThinned).NotStored().Public();
 }
 
 void TGeneralizeLines::DoIt()
 {
+    FThinned = 0;
     auto* input = As<TEntity>(GetInput());
     if (!input)
         return;
@@ -188,6 +190,7 @@ void TGeneralizeLines::DoIt()
             continue;
         line->SetCoords(thinned);
         line->RecalculateRect();
+        ++FThinned;
     }
 }
 

@@ -51,6 +51,8 @@ public:
 
     double FTolerance = 0;
     QString FComment;
+    /// The lines that the last run thinned out: none means it changed nothing.
+    int FThinned = 0;
 };
 
 /// The point symbols that the lines of the input carry, as point elements of kind Group in the output.

@@ -41,6 +41,7 @@ void TSafeTransferLinesFromTo::DoIt()
     auto* selected = As<TEntity>(GetInput());
     if (!selected)
         return;
+    int transferred = 0;
     if (!selected->NoElements()) {
         ProgressScope progress(*this,
                                "Přenos vybraných linií z " + FSourceLayer->GetName() + " do " +
@@ -63,12 +64,15 @@ void TSafeTransferLinesFromTo::DoIt()
             FDestinationLayer->AddElement(element);
             FSourceLayer->RemoveElement(element);
             selected->RemoveElement(moved);
+            ++transferred;
         }
     }
     if (FErrorCount > 0)
         ShowMessage("Nebylo přeneseno " + QString::number(FErrorCount) +
                     " linií jsou patrně součástí ploch.");
-    PostMsg(tm_ModelChanged);
+    // Lines that all border areas stay where they were: the project has not changed.
+    if (transferred > 0)
+        PostMsg(tm_ModelChanged);
 }
 
 KIB_PUBLISH(TCopyLinesFromTo, "T_LineTools")

@@ -47,6 +47,7 @@ KIB_PUBLISH(TCreateHRK, "t_CreateHRK")
     p.Field("Lin_Oddeleni", &Self::FLin_Oddeleni).NotStored().Public();
     p.Field("Lin_Forest", &Self::FLin_Forest).NotStored().Public();
     p.Field("Lin_HRKNew", &Self::FLin_HRKNew).NotStored().Public();
+    p.Field("Added", &Self::FAdded).NotStored().Public();
 }
 
 void TCreateHRK::SetReferenceClassName(const QString& name)
@@ -68,6 +69,7 @@ void TCreateHRK::Step(const QString& text)
 
 void TCreateHRK::DoIt()
 {
+    FAdded = 0;
     if (!FReferenceClass || !FLines_HRK || !FLines_Source)
         return;
     StartProgress(FComment, 0, 0);
@@ -275,8 +277,10 @@ void TCreateHRK::FinishAndGoHome()
     }
     const TSuperList lines = fresh->Elements();
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        if (!present.contains(*it))
+        if (!present.contains(*it)) {
             FLines_HRK->AddElement(*it);
+            ++FAdded;
+        }
     }
     if (auto* layer = As<TRectEntity>(FLines_HRK.Get()))
         layer->ResetAndUpdate();

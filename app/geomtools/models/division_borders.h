@@ -39,6 +39,8 @@ public:
     Ref<TEntity> FLin_Oddeleni;
     Ref<TEntity> FLin_Forest;
     Ref<TEntity> FLin_HRKNew;
+    /// The lines that the last run added to Lines_HRK: none means the layer held every border already.
+    int FAdded = 0;
 
 private:
     void Step(const QString& text);

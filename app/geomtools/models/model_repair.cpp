@@ -37,10 +37,12 @@ KIB_PUBLISH(TCheckForestConnection, "t_LHCUtils")
     p.Field("DetLayer", &Self::FDetLayer);
     p.Field("ForestModel", &Self::FForestModel);
     p.Field("FixPorost", &Self::FFixPorost);
+    p.Field("Changed", &Self::FChanged).NotStored().Public();
 }
 
 void TCheckForestConnection::DoIt()
 {
+    FChanged = 0;
     if (!FDetLayer)
         return ShowMessage("Není nastavena vrstva ploch DETailu");
     Owned<TForestModelSelector> selector = New<TForestModelSelector>();
@@ -112,6 +114,8 @@ void TCheckForestConnection::DoIt()
             if (!first) {
                 first = stand;
                 attach(*group, *stand, letter);
+                if (group->Get_Porost() != current)
+                    ++FChanged;
             } else if (stand != first) {
                 split->AddElement(group);
                 tell();

@@ -18,6 +18,8 @@ public:
     Ref<Tgis_ForestModel> FForestModel;
     /// Keeps the group's stand letter: it goes under the stand of that letter in the sub-compartment found.
     bool FFixPorost = false;
+    /// The groups that the last run put under another stand: none means the model is as it was.
+    int FChanged = 0;
 };
 
 /// Merges ForestModel1 into ForestModel: the sub-compartments of each compartment are added with all below.

@@ -70,6 +70,22 @@ TEST_F(LineToolsTask, OverlayWithParcelsCutsEachSourceIntoPiecesThatAddUp)
         EXPECT_NEAR(fromParcels[parcel], area, 1e-3 * area) << parcel->GetName().toStdString();
     EXPECT_EQ(AreasOf(Layer("ARE_DET")), groups) << "the sources stay";
     EXPECT_THAT(prompt.Texts().last().toStdString(), testing::StartsWith("Překryv s parcelami: dílů "));
+
+    // Borders that close no area, as lines from elsewhere under the names of the borders may, give no piece: the
+    // former overlay stays, and the project is as it was.
+    const int pieces = Layer("ARE_OVR").Count();
+    auto& layers = *As<TEntity>(FindZarnoEntity(world, "World.ObjectModel.DATA.Layers"));
+    for (const char* name : {"LIN_DET", "LIN_PAR"}) {
+        Layer(name).SetName(QString(name) + "_X");
+        layers.FindOrCreateElementName(TPolyLineCollection::StaticClass(), name);
+        AddLine(name, {At(0, 0), At(20, 0)});
+    }
+    Script("World.MainTool.Project.Modified = \"False\"");
+    Choose("OVERLAYPARCELS");
+    EXPECT_EQ(prompt.Texts().last(),
+              u"Překryv s parcelami: z hranic skupin a parcel nevznikl žádný díl; vrstva ARE_OVR zůstala beze změny.");
+    EXPECT_EQ(Layer("ARE_OVR").Count(), pieces);
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "False");
 }
 
 } // namespace
@@ -102,9 +118,20 @@ TEST_F(LineToolsTask, SimplifyingBordersKeepsTheirEndsAndTheirAreas)
     prompt.QueueText("");
     Choose("SIMPLIFYLINES");
     EXPECT_EQ(VertexCount(Layer("LIN_DET")), before) << "a cancelled question changes nothing";
+    Script("World.MainTool.Project.Modified = \"False\"");
     prompt.QueueText("0,5");
     Choose("SIMPLIFYLINES");
-    EXPECT_LT(VertexCount(Layer("LIN_DET")), before);
+    const int thinned = VertexCount(Layer("LIN_DET"));
+    EXPECT_LT(thinned, before);
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "True");
+    // Within a tolerance that no vertex is left within, nothing changes: told so, and the project is not marked.
+    Script("World.MainTool.Project.Modified = \"False\"");
+    prompt.QueueText("0,000001");
+    Choose("SIMPLIFYLINES");
+    EXPECT_EQ(VertexCount(Layer("LIN_DET")), thinned);
+    EXPECT_EQ(prompt.Texts().last(), u"Zjednodušit linie: žádná hranice nemá lomové body, bez nichž by se odchýlila "
+                                     u"nejvýše o zadanou odchylku; nic se nezměnilo.");
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "False");
     int index = 0;
     for (TElement* element : Layer("LIN_DET").ElementsView()) {
         auto* line = GeometryOf<TPolyLineElement>(element);

@@ -32,7 +32,9 @@ inside another, whose ring lies on the ring of the hole that it makes there.
   line that lies on it, and not to the one beside it; run again straight after, it tells the same.
 - "Překryv s parcelami", on a copy laid over with a grid of parcels by data/plant_parcels.ryn, cuts the groups
   into pieces of ARE_OVR that each read their parcel and, within a group, their group, and add up to each group
-  and each parcel; run again straight after, it gives the same pieces in place of the first.
+  and each parcel; run again straight after, it gives the same pieces in place of the first; over borders that
+  data/borders_closing_nothing.ryn replaced by open lines, it says that no piece came of them, and ARE_OVR keeps
+  the pieces of the run before.
 - Closed after a further change without saving, Ne leaves the project's files as they were saved; on a map
   without other lines and parcels, the transfer and the overlay tell what they lack, and change nothing; on one
   without other lines and loop points, "Symboly z linií" tells that it made none, and makes no layer.
@@ -57,6 +59,7 @@ from program_window import (SampleProgram, Screen, changed_files, command_line, 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1200)
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+CLOSING_NOTHING = os.path.join(DATA, "borders_closing_nothing.ryn")
 # The scale that the map is shown at for the tools that pick nodes and vertices: some 0.3 m to a pixel, so that the
 # tools' tolerance of five pixels takes in nothing but what is clicked.
 NEAR_SCALE = 1000
@@ -671,6 +674,23 @@ def check_overlay(kib):
         runs.append(sorted((group or 0, parcel, round(area, 3)) for group, parcel, area, _ in pieces))
     if runs[0] != runs[1]:
         fail("the second run of Překryv s parcelami gives other pieces than the first")
+
+    # Under the names of the borders, lines that close no area give no piece: the run says so, and the overlay
+    # of the second run stays in ARE_OVR.
+    run_from_menu(kib.screen, kib.window, CLOSING_NOTHING)
+    if kib.told("the script that puts open lines for the borders") != ["ASIDE"]:
+        fail("the script that puts open lines for the borders did not run")
+    texts = kib.command("LINES", "OVERLAYPARCELS")
+    if texts != ["Překryv s parcelami: z hranic skupin a parcel nevznikl žádný díl; vrstva ARE_OVR zůstala beze "
+                 "změny."]:
+        fail("Překryv s parcelami over borders that close no area tells %r" % texts)
+    kept = sorted((group or 0, parcel, round(area, 3)) for group, parcel, area, _ in overlay_pieces(kib.saved()))
+    if kept != runs[1]:
+        fail("Překryv s parcelami over borders that close no area leaves ARE_OVR %d pieces of %d" % (
+            len(kept), len(runs[1])))
+    run_from_menu(kib.screen, kib.window, CLOSING_NOTHING)
+    if kib.told("the script that gives the borders back") != ["BACK"]:
+        fail("the script that gives the borders back did not run")
 
 
 def place_felling_point(kib):

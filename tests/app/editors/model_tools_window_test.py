@@ -9,7 +9,8 @@ Each tool is judged in the data file saved after it, read from its documented fo
 - "Vyčistit hranice" removes the border without length and nothing else, and says so once for each cleaning;
 - "Spojit hranice" makes one line of the two pieces, with their ends, and tells the one joint;
 - "Zjednodušit linie" changes nothing at Storno; at a tolerance it keeps each border's ends, drops only vertices
-  within the tolerance, and keeps the marked bend;
+  within the tolerance, and keeps the marked bend; at a tolerance that no vertex is then within it says that
+  nothing changed, and the close asks for no save;
 - "Symboly z linií" puts one point of the loop's symbol on the fence, and none for the road;
 - "Smazat vše třídy" changes nothing at Storno to its text nor at Ne to its question, and at Ano empties the
   layer of other lines only;
@@ -18,15 +19,16 @@ Each tool is judged in the data file saved after it, read from its documented fo
   changes neither the borders nor the groups;
 - "Hranice dělení" on a map without the stands' lines says once what must come first, and does not run;
 - "Porosty z hranic" draws each stand over exactly its groups, "Propojení DET a ZAK" (answered Ne to showing its
-  list) and "Vyčistit model LHC" leave a sound forest model as it was (with the names of ARE_DET and LIN_DET
+  list, it says that nothing changed, and the close asks for no save) and "Vyčistit model LHC" leave a sound
+  forest model as it was (with the names of ARE_DET and LIN_DET
   swapped, "Propojení DET a ZAK" and "1. vegetační stupeň" tell that the map has no stand groups; with the forest
   model under another name, "Vyrovnání výměr", "Vyčistit model LHC", "Propojení DET a ZAK" and "Porosty z hranic"
   name it and change nothing), and "Vyrovnání výměr", once the program has given the stands recorded areas by
   data/recorded_areas.ryn, shares each stand's area out over its groups so that they add up to it, and lists the
   one stand drawn far off its area; with every stand recorded as drawn it tells that all are within tolerance and
   how many groups it shared anew, and run again, that nothing changed;
-- "Hranice dělení" then derives the borders of sub-compartments, compartments and the forest on the stands' lines,
-  "Spojení hranic" moves no end that meets already, and "1. vegetační stupeň" tells the areas that it made.
+- "Hranice dělení" then derives the borders of sub-compartments, compartments and the forest on the stands' lines
+  (run again, it says that LIN_HRK has them all, and the close asks for no save), "Spojení hranic" moves no end that meets already, and "1. vegetační stupeň" tells the areas that it made.
 At the end the program is closed after a tool without saving: Ne leaves the project's files as they were saved.
 
 Usage: model_tools_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
@@ -164,6 +166,16 @@ class Tools(Project):
             fail("the tool asks %r, not %r" % (asked, text))
         self.answer(box, key)
 
+    def require_unmarked(self, what):
+        """The close asks only whether to end, not whether to save: the project is not marked changed. Ne to
+        that keeps the program."""
+        self.screen.ask_to_close(self.window)
+        asked = SampleProgram.question(self)
+        if "uložit" in said(self.screen.box_text(asked)):
+            fail("after %s the close asks %r" % (what, said(self.screen.box_text(asked))))
+        self.answer(asked, "alt+n")
+        self.require_running("after Ne to ending")
+
     def unchanged_at(self, what, model):
         """Nothing told, and a save writes the layers as they were."""
         self.quiet(what)
@@ -259,6 +271,13 @@ def check_line_tools(kib):
     bend = planted(lines, "Klikata")
     if planted(thinned, "Klikata") != bend[:1] + bend[2:]:
         fail("\"Zjednodušit linie\" made %r of the border %r" % (planted(thinned, "Klikata"), bend))
+    # Within a tolerance that no vertex is left within, nothing changes: told so, and the project stays unmarked.
+    kib.tool("LINES", "SIMPLIFYLINES")
+    kib.asked_text("Zjednodušit linie", "0,000001")
+    kib.told_once("\"Zjednodušit linie\" by 0,000001 m",
+                  "Zjednodušit linie: žádná hranice nemá lomové body, bez nichž by se odchýlila nejvýše o zadanou "
+                  "odchylku; nic se nezměnilo.")
+    kib.require_unmarked("\"Zjednodušit linie\" by 0,000001 m")
 
 
 def check_symbols_and_classes(kib):
@@ -370,7 +389,9 @@ def check_model_tools(kib):
                            % len(areas)):
         fail("\"Propojení DET a ZAK\" tells %r" % said(connected))
     kib.confirmed_by("Potvrzení", "Zobrazit seznam skupin bez porostu a ve více porostech?", "alt+n")
-    kib.quiet("\"Propojení DET a ZAK\"")
+    kib.told_once("\"Propojení DET a ZAK\" of a sound model",
+                  "Propojení DET a ZAK: žádná skupina nepřešla pod jiný porost; nic se nezměnilo.")
+    kib.require_unmarked("\"Propojení DET a ZAK\" of a sound model")
     # With the borders under the name of the groups' layer there is no stand group to link: told so, and no line
     # told as done.
     run_from_menu(kib.screen, kib.window, SWAPPER)
@@ -483,6 +504,10 @@ def check_division(kib):
     looks = kinds(model, "LIN_HRK")
     if sorted(set(looks)) != [(0, 9, 1), (10592, 13, 10592), (10602, 13, 10602)]:
         fail("\"Hranice dělení\" derived borders of the kinds %r" % sorted(set(looks)))
+    # Run again, it finds every border in LIN_HRK already, says so, and leaves the project unchanged.
+    kib.tool("MODELS", "DIVISIONBORDERS")
+    kib.told_once("\"Hranice dělení\" again", "Hranice dělení: vrstva LIN_HRK už má všechny hranice; nic se nezměnilo.")
+    kib.require_unmarked("\"Hranice dělení\" again")
     places = {point for _, points in named_lines(model, "LIN_ZAK") for point in points}
     for index, (_, points) in enumerate(derived):
         if not set(points) <= places:
@@ -518,12 +543,7 @@ def check_refusal_leaves_nothing_to_save(kib):
     kib.asked_text("Smazat vše třídy", None)
     kib.confirmed("Smazat ve vrstvě LIN_SLU všechny elementy třídy TKavonLineElement?", "alt+n")
     kib.quiet("Ne to \"Smazat vše třídy\" after a save")
-    kib.screen.ask_to_close(kib.window)
-    asked = SampleProgram.question(kib)
-    if "uložit" in said(kib.screen.box_text(asked)):
-        fail("after Ne to \"Smazat vše třídy\" the close asks %r" % said(kib.screen.box_text(asked)))
-    kib.answer(asked, "alt+n")
-    kib.require_running("after Ne to ending")
+    kib.require_unmarked("Ne to \"Smazat vše třídy\"")
 
 
 def check_close(kib):

@@ -632,9 +632,15 @@ TEST_F(SampleEditing, TheLabelsAreWrittenAsTextsAtTheirPlaces)
     EXPECT_EQ(after, before);
     EXPECT_EQ(Layer("TXT_PSK").Count(), labelled);
 
-    // The command that tidies the stand labels runs through.
+    // The command that tidies the stand labels runs through; run again, it finds every stand with one visible
+    // label, says so, and leaves the project unchanged.
     Choose("ONESTANDLABEL");
     EXPECT_EQ(Window().GetActiveTool()->GetName(), "EDITTEXT");
+    Script("World.MainTool.Project.Modified = \"False\"");
+    Choose("ONESTANDLABEL");
+    EXPECT_EQ(prompt.Texts().last(), u"Jeden popis porostu: žádný porost nemá víc viditelných popisů; nic se nezměnilo.");
+    EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "False");
+
 }
 
 } // namespace

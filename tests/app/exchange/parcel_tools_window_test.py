@@ -904,7 +904,8 @@ def main():
         check_pulled(program.save(), model)
         program.require_running("at the end")
         # Synchronizace s tabulkou whose window is closed without "Hobluj!", and one for an answer that names no
-        # synchronisation, change nothing: the close of the saved project asks nothing of saving.
+        # synchronisation, which opens no window and says so, change nothing: the close of the saved project asks
+        # nothing of saving.
         program.tool("PARSYNC")
         program.texts("Synchronizace s tabulkou", ["2"])
         program.sync_form = screen.wait_for_window(SYNC_FORM, "of the forest's synchronisation")
@@ -912,7 +913,10 @@ def main():
         program.quiet("Synchronizace s tabulkou closed without Hobluj!")
         program.tool("PARSYNC")
         program.texts("Synchronizace s tabulkou", ["4"])
-        program.quiet("Synchronizace s tabulkou for the answer 4")
+        program.told_exactly("Synchronizace s tabulkou for the answer 4",
+                             ["Synchronizace s tabulkou: volba \"4\" není 1, 2 ani 3; nic se nezměnilo."])
+        if screen.windows(SYNC_FORM):
+            fail("Synchronizace s tabulkou for the answer 4 opens its window")
         # The import's questions have a question() of their own: the close's is the program's.
         screen.ask_to_close(program.window)
         asked = SampleProgram.question(program)

@@ -269,6 +269,7 @@ TEST_F(PlanStands, StandsGetTheAreasOfTheirGroupsFromTheBorders)
     hrk->SetReferenceClassName("Tgis_Porost");
     hrk->FTolerance = 0.5;
     hrk->DoIt();
+    EXPECT_EQ(hrk->FAdded, division->Count());
     QMap<int, int> kinds;
     for (TKavonLineElement* line : division->ElementsOf<TKavonLineElement>())
         ++kinds[line->FDruh];
@@ -281,6 +282,7 @@ TEST_F(PlanStands, StandsGetTheAreasOfTheirGroupsFromTheBorders)
     again->FTolerance = 0.5;
     again->DoIt();
     EXPECT_EQ(division->Count(), count);
+    EXPECT_EQ(again->FAdded, 0);
 }
 
 TEST_F(PlanStands, TheTaskDrawsStandsAndTheirDivisionAndBalancesTheGroups)
@@ -465,6 +467,31 @@ TEST_F(ForestTools, ARepairThatBuildsNothingKeepsTheLayer)
 
 /// "Hranice dělení" before the stands are drawn refuses, and "Spojení hranic" before there are division borders
 /// joins none: neither gives the map the empty layers of stands and borders for the next save.
+// The link of the groups to the stands that they lie in counts the groups that it put under another stand: none
+// where each is under its own already, so that the task does not mark the project changed.
+TEST_F(PlanStands, TheLinkOfGroupsToStandsCountsTheGroupsThatItMoved)
+{
+    RunFile("Etc/Editor/RebuildAreas.ryn");
+    RunFile("Etc/Editor/Models/StandsFromBorders.ryn");
+    auto* forest = As<Tgis_ForestModel>(data->FindElementName("LHC"));
+    const std::vector<Tgis_PorostniSkupina*> groups = Layer("ARE_DET").ElementsOf<Tgis_PorostniSkupina>();
+    const auto other = std::ranges::find_if(
+        groups, [&](Tgis_PorostniSkupina* group) { return group->Get_Porost() != groups.front()->Get_Porost(); });
+    ASSERT_NE(other, groups.end());
+    Tgis_Porost* own = groups.front()->Get_Porost();
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved);
+        if (moved)
+            groups.front()->Set_Porost((*other)->Get_Porost());
+        Owned<TCheckForestConnection> tool = New<TCheckForestConnection>();
+        tool->FDetLayer = &Layer("ARE_DET");
+        tool->FForestModel = forest;
+        tool->DoIt();
+        EXPECT_EQ(tool->FChanged, moved ? 1 : 0);
+        EXPECT_EQ(groups.front()->Get_Porost(), own);
+    }
+}
+
 TEST_F(PlanStands, TheDivisionBordersBeforeTheStandsMakeNoLayers)
 {
     auto& layers = *As<TEntity>(data->FindElementName("Layers"));
@@ -569,6 +596,11 @@ TEST_F(PlanStands, TheRepairOfHatchedAreasTellsOfTheAreasItLosesAndOfTheSmallOne
     EXPECT_EQ(RunAnew(), "Oprava ARE_SRF: z hranic nevznikla žádná plocha, vrstva zůstala beze změny.");
     EXPECT_EQ(hatched->Count(), 1);
     EXPECT_TRUE(errors->NoElements());
+    // Run again, it has no marks to take away either, and leaves the project as it was: it does not mark it
+    // changed (the test's world, without a project, would tell that as a name in vain).
+    unresolvedNames.clear();
+    EXPECT_EQ(RunAnew(), "Oprava ARE_SRF: z hranic nevznikla žádná plocha, vrstva zůstala beze změny.");
+    EXPECT_EQ(unresolvedNames.filter("PROJECT").join('|').toStdString(), "");
 
     // Over no hatched area, or on a map without their layer, there is nothing to repair, and that is told.
     hatched->FreeAll();

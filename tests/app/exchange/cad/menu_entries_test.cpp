@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace kib::test {
@@ -772,6 +774,58 @@ TEST_F(ExchangeMenus, TableSynchronisationMarksTheProjectChangedOnlyWhenItWrote)
         RunParcelScript("Sync.ryn");
         EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), modified);
     }
+}
+
+// Synchronizace s tabulkou at an answer that names none of the three models opened no window and said nothing: it
+// says that nothing changed. Storno stops it without a word, as it stops every tool.
+TEST_F(ExchangeMenus, TableSynchronisationOfAnAnswerThatNamesNoModelSaysThatNothingChanged)
+{
+    const QString question = "Synchronizovat s tabulkou: 1 parcely, 2 les, 3 vlastníky";
+    const QString title = "Synchronizace s tabulkou: ";
+    const struct {
+        std::optional<QString> answer;
+        QString told;
+    } answers[] = {
+        {std::nullopt, {}},
+        {"4", title + "volba \"4\" není 1, 2 ani 3; nic se nezměnilo."},
+        {"les", title + "volba \"les\" není 1, 2 ani 3; nic se nezměnilo."},
+    };
+    for (const auto& [answer, told] : answers) {
+        SCOPED_TRACE(answer.value_or("Storno").toStdString());
+        if (answer)
+            shell.prompt.QueueText(*answer);
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        const QStringList wanted = told.isEmpty() ? QStringList{question} : QStringList{question, told};
+        EXPECT_EQ(RunParcelScript("Sync.ryn"), wanted);
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+    }
+}
+
+// The tools of the task Lesní model marked the project changed whatever they did: a run that changes nothing says
+// so and leaves the project unchanged, so that closing it asks for no save, while a run that changed something
+// marks it.
+TEST_F(ExchangeMenus, ForestModelToolsThatChangeNothingSaySoAndLeaveTheProjectUnchanged)
+{
+    ASSERT_EQ(RunParcelScript("..\\Models\\StandsFromBorders.ryn").value(0), u"Operace se podařila (patrně)...");
+    const auto run = [&](const QString& script, const QString& modified) {
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        const QStringList told = RunParcelScript("..\\" + script);
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), modified) << script.toStdString();
+        return told;
+    };
+
+    // The division's borders, derived once, are all in LIN_HRK the second time.
+    EXPECT_EQ(run("Models\\DivisionBorders.ryn", "True"), QStringList{});
+    const QString borders = Data("LIN_HRK.Count");
+    EXPECT_EQ(run("Models\\DivisionBorders.ryn", "False"),
+              QStringList{"Hranice dělení: vrstva LIN_HRK už má všechny hranice; nic se nezměnilo."});
+    EXPECT_EQ(Data("LIN_HRK.Count"), borders);
+
+    // Every group lies under the stand drawn from it already.
+    shell.prompt.QueueAnswer(Answer::No);
+    const QStringList linked = run("Models\\Connection.ryn", "False");
+    ASSERT_EQ(linked.size(), 3) << linked.join('|').toStdString();
+    EXPECT_EQ(linked[2], u"Propojení DET a ZAK: žádná skupina nepřešla pod jiný porost; nic se nezměnilo.");
 }
 
 // Vyrovnání výměr tells what it did also where no stand is off: a run that changed the groups' areas from one
