@@ -23,9 +23,15 @@ TKavonLineElement* AddKavonLine(TEntity& layer, const Path& points, int druh = 1
     return line;
 }
 
-TEST(SafeTransfer, BordersOfReferenceAreasStayBehind)
+struct SafeTransfer : testing::Test, ScriptFixture {
+    SafeTransfer() { RegisterGeomTools(); }
+};
+
+// The borders of reference areas stay behind, and the project is marked changed only by a move of a line: a run of
+// which every line stays, run again over the ring alone, marks nothing, so that closing the project asks for no
+// save.
+TEST_F(SafeTransfer, BordersOfReferenceAreasStayBehind)
 {
-    RegisterGeomTools();
     const Owned<TPolyLineCollection> source = New<TPolyLineCollection>();
     const Owned<TPolyLineCollection> target = New<TPolyLineCollection>();
     TKavonLineElement* ring = AddKavonLine(*source, Square(0, 0, 10));
@@ -39,7 +45,6 @@ TEST(SafeTransfer, BordersOfReferenceAreasStayBehind)
     selected->AddElement(ring);
     selected->AddElement(loose);
 
-    const ScriptedPrompt prompt;
     const Owned<TSafeTransferLinesFromTo> tool = New<TSafeTransferLinesFromTo>();
     tool->DoIt();
     tool->SetInput(selected);
@@ -54,44 +59,12 @@ TEST(SafeTransfer, BordersOfReferenceAreasStayBehind)
     EXPECT_EQ(tool->FErrorCount, 1);
     EXPECT_EQ(prompt.Texts(), (QStringList{"Bohužel, Chybí vstupní entita linií",
                                            "Nebylo přeneseno 1 linií jsou patrně součástí ploch."}));
-}
-
-struct SafeTransferOfTheProject : testing::Test, ScriptFixture {
-    SafeTransferOfTheProject() { RegisterGeomTools(); }
-};
-
-// A move of which every selected line borders an area moves nothing: the project is not marked changed, so that
-// closing it asks for no save; a move of a line marks it.
-TEST_F(SafeTransferOfTheProject, MarksTheProjectChangedOnlyWhenALineMoved)
-{
-    const Owned<TPolyLineCollection> source = New<TPolyLineCollection>();
-    const Owned<TPolyLineCollection> target = New<TPolyLineCollection>();
-    TKavonLineElement* ring = AddKavonLine(*source, Square(0, 0, 10));
-    TKavonLineElement* loose = AddKavonLine(*source, {{20, 0}, {30, 0}});
-    const Owned<TEntity> built = BuildAreasOfLines(*source);
-    const Owned<TAreaCollection> areas = New<TAreaCollection>();
-    for (TAreaElement* area : built->ElementsOf<TAreaElement>())
-        AddShape(*areas, *area);
-    const Owned<TOwnerEntity> selected = New<TOwnerEntity>();
-    const Owned<TSafeTransferLinesFromTo> tool = New<TSafeTransferLinesFromTo>();
-    tool->SetInput(selected);
-    tool->FSourceLayer = source.Get();
-    tool->FDestinationLayer = target.Get();
-    tool->FRefAreasLayer = areas.Get();
-    tool->SetRefAreaClassName("TPropertyGeometryElement");
-    for (const bool withLoose : {false, true}) {
-        SCOPED_TRACE(withLoose);
-        DispatchMessages();
-        received.clear();
-        selected->AddElement(ring);
-        if (withLoose)
-            selected->AddElement(loose);
-        tool->DoIt();
-        EXPECT_EQ(target->Count(), withLoose ? 1 : 0);
-        EXPECT_EQ(tool->FErrorCount, 1);
-        EXPECT_EQ(std::ranges::count(Codes(), int(tm_ModelChanged)), withLoose ? 1 : 0);
-        selected->Clear();
-    }
+    EXPECT_EQ(std::ranges::count(Codes(), int(tm_ModelChanged)), 1);
+    received.clear();
+    tool->DoIt();
+    EXPECT_EQ(source->Elements(), TSuperList{ring});
+    EXPECT_EQ(tool->FErrorCount, 1);
+    EXPECT_EQ(std::ranges::count(Codes(), int(tm_ModelChanged)), 0);
 }
 
 TEST(CopyLines, SharedCopiesAreMadeOnceAndHardCopiesEveryTime)
