@@ -14,7 +14,7 @@ dialog declined writes nothing. An export into a folder that refuses writing or,
 system of its own, onto a full disk must be told as failed, not as done.
 
 "Jeden popis porostu" leaves one visible label of a stand drawn as several areas, the first, and every other label
-as it was; run again it changes nothing. "Popisy a hranice" leaves the labels and borders that are up to date as
+as it was; run again it changes nothing, and says so. "Popisy a hranice" leaves the labels and borders that are up to date as
 they are.
 
 "Správa rastrů" clicked beside the scans loads the scans of the folder typed into its dialog, the same two when
@@ -62,6 +62,8 @@ FIRST_TEXT = ("Poškozený smrk u cesty, ohryz zvěří\n"
               "Žluťoučký kůň úpěl ďábelské ódy: ěščřžýáíéúůťďň")
 SECOND_TEXT = "Kůrovec v porostu — zpracovat do října"
 DROPPED_TEXT = "Tato poznámka se neuloží"
+# What "Jeden popis porostu" tells where no stand has more than one label shown.
+ONE_LABEL_EACH = "Jeden popis porostu: žádný porost nemá víc viditelných popisů; nic se nezměnilo."
 LABEL_LAYERS = ("TXT_PSK", "TXT_POR", "TXT_DIL", "TXT_ODD")
 LABEL_VALUES = ("AbsRefX", "AbsRefY", "Width", "Height", "Style", "Visible", "Angle")
 BORDER_LAYERS = ("LIN_POR", "LIN_DIL", "LIN_ODD")
@@ -304,7 +306,9 @@ def check_labels(kib, before):
     first, lines = labels(before), borders(before)
     for run in ("\"Jeden popis porostu\"", "\"Jeden popis porostu\" straight after the first"):
         kib.choose_tool("TEXTS", "ONESTANDLABEL")
-        kib.quiet(run)
+        told = kib.told(run)
+        if told != [ONE_LABEL_EACH]:
+            fail("%s, where every stand has one label, tells %r" % (run, told))
         changed = [name for name, found in labels(kib.saved()).items() if found != first[name]]
         # Each stand of the sample carries one label, which stays shown.
         if changed:
@@ -474,9 +478,12 @@ def check_empty_map(screen, folder):
         told = kib.export_notes(exported)
         if told != ["Export poznámek: poznámek 1"] or os.listdir(exported):
             fail("the export of a note without photos tells %r and writes %s" % (told, os.listdir(exported)))
-        for task, entry in (("TEXTS", "ONESTANDLABEL"), ("AREAS", "RELABEL")):
-            kib.choose_tool(task, entry)
-            kib.quiet("%s on a map without stand groups" % entry)
+        kib.choose_tool("TEXTS", "ONESTANDLABEL")
+        told = kib.told("ONESTANDLABEL on a map without stand groups")
+        if told != [ONE_LABEL_EACH]:
+            fail("ONESTANDLABEL on a map without stand groups tells %r" % told)
+        kib.choose_tool("AREAS", "RELABEL")
+        kib.quiet("RELABEL on a map without stand groups")
         model = kib.saved()
         if [values.get("Text") for values, _ in notes(model)] != [SECOND_TEXT]:
             fail("the map without stand groups is saved with the notes %r" % notes(model))
