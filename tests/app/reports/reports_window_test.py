@@ -437,6 +437,40 @@ def waits_at_pipes_are_seen():
         shutil.rmtree(folder)
 
 
+class NotesPipe:
+    """The pipe in which the program notes each file that it moves into place (KIB_RENAME_LOG), where a note waits
+    until the test reads it. Each read first puts a new pipe under the name, so that the next note waits for the
+    next read however soon the program comes to it: a note that came while the test still had the pipe open would
+    pass unseen, and on a busy machine one read would take the notes of the whole run."""
+
+    def __init__(self):
+        self.folder = tempfile.mkdtemp(prefix="kib-moves-")
+        self.path = os.path.join(self.folder, "moves")
+        self.current = self.made(self.path)
+
+    @staticmethod
+    def made(path):
+        """Makes a pipe under the path; gives a handle that refers to it without opening it."""
+        os.mkfifo(path)
+        return os.open(path, os.O_PATH)
+
+    def read(self):
+        """The note that waits, read until the program lets go of the pipe."""
+        read, following = self.current, os.path.join(self.folder, "moves.next")
+        self.current = self.made(following)
+        os.rename(following, self.path)
+        try:
+            # The pipe read is no longer under its name: it is opened through the handle kept of it.
+            with open("/proc/self/fd/%d" % read, "rb") as pipe:
+                return pipe.read()
+        finally:
+            os.close(read)
+
+    def close(self):
+        os.close(self.current)
+        shutil.rmtree(self.folder)
+
+
 def folders_aside(results, name):
     """The folders in which runs put tables aside under `name` (".zapisovane", ".nahrazovane"): each run's own."""
     return sorted(entry for entry in os.listdir(results)
@@ -453,8 +487,7 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
     if not waits_at_pipes_are_seen():
         print("(this machine does not show where a thread waits: tables that cannot come back are not tried)")
         return
-    notes = os.path.join(tempfile.mkdtemp(prefix="kib-moves-"), "moves")
-    os.mkfifo(notes)
+    notes = NotesPipe()
     before = fingerprints(results)
     taken = []
     ended = threading.Event()
@@ -477,12 +510,11 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
                 continue
             if aside() and os.listdir(aside()):
                 taken.append(immutable(results, True))
-            with open(notes, "rb") as pipe:
-                pipe.read()
+            notes.read()
         # Once the folder is made immutable, the moves wait for nothing: the pipe stays open at both ends, and
         # what the program notes is read as it comes.
-        reader = os.open(notes, os.O_RDONLY | os.O_NONBLOCK)
-        writer = os.open(notes, os.O_WRONLY)
+        reader = os.open(notes.path, os.O_RDONLY | os.O_NONBLOCK)
+        writer = os.open(notes.path, os.O_WRONLY)
         try:
             while not ended.is_set():
                 if select.select([reader], [], [], 0.05)[0]:
@@ -494,7 +526,7 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
     watcher.start()
     program = None
     try:
-        program = reopened(screen, folder, dict(environment, KIB_RENAME_LOG=notes))
+        program = reopened(screen, folder, dict(environment, KIB_RENAME_LOG=notes.path))
         try:
             told = program.statistics(rows, workbooks=True)
             if not taken:
@@ -528,6 +560,7 @@ def tables_that_cannot_come_back(screen, folder, environment, rows, results):
             program.end()
         ended.set()
         watcher.join(timeout=PATIENCE)
+        notes.close()
 
 
 # A disk that keeps no locks on folders: every flock of a folder is refused, as some network shares and FUSE disks

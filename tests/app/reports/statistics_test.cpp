@@ -335,6 +335,59 @@ bool WaitsForAReader(pid_t thread)
     return WaitsFor(thread) == "wait_for_partner";
 }
 
+/// The pipe in which the program notes each file that it moves into place (KIB_RENAME_LOG), where a note waits
+/// until the test reads it. Each read first puts a new pipe under the name, so that the next note waits for the
+/// next read however soon the program comes to it: a note that came while the test still had the pipe open would
+/// pass unseen, and on a busy machine one read would take the notes of the whole run.
+class NotesPipe {
+public:
+    NotesPipe() : path_(folder_.Path("moves")), current_(Made(path_)) {}
+    ~NotesPipe()
+    {
+        if (current_ >= 0)
+            close(current_);
+    }
+    NotesPipe(const NotesPipe&) = delete;
+    NotesPipe& operator=(const NotesPipe&) = delete;
+
+    const QString& Path() const { return path_; }
+
+    /// The note that waits, read until the program lets go of the pipe; empty where the pipe cannot be read.
+    QByteArray Read()
+    {
+        const int read_ = current_;
+        const QString next = folder_.Path("moves.next");
+        current_ = Made(next);
+        if (current_ < 0 || rename(QFile::encodeName(next).constData(), QFile::encodeName(path_).constData()) != 0)
+            ADD_FAILURE() << "a new pipe cannot be put under " << qPrintable(path_);
+        // The pipe read is no longer under its name: it is opened through the handle kept of it.
+        const int pipe = open(QString("/proc/self/fd/%1").arg(read_).toUtf8().constData(), O_RDONLY | O_CLOEXEC);
+        if (read_ >= 0)
+            close(read_);
+        QByteArray notes;
+        if (pipe < 0)
+            return notes;
+        char note[4096];
+        for (ssize_t size; (size = read(pipe, note, sizeof note)) > 0;)
+            notes.append(note, size);
+        close(pipe);
+        return notes;
+    }
+
+private:
+    /// Makes a pipe under the path and answers a handle that refers to it without opening it.
+    static int Made(const QString& path)
+    {
+        if (mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            return -1;
+        return open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+    }
+
+    TempFolder folder_;
+    QString path_;
+    int current_;
+};
+
 /// The folder of a run that holds the old tables it replaces, in the folder of results; empty where there is none.
 QString ReplacedAside(const QString& folder)
 {
@@ -373,10 +426,8 @@ TEST_F(Statistics, OldTablesThatCannotBePutBackStayAsideAndAreTold)
 
     // Each file moved into place is noted in a pipe, whose opening waits for the test: there the test looks
     // whether the new Pror.dbf is in and the old UkTV.dbf aside, and then takes the folder's writing away.
-    const TempFolder pipes;
-    const QString notes = pipes.Path("moves");
-    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
-    qputenv("KIB_RENAME_LOG", notes.toUtf8());
+    NotesPipe notes;
+    qputenv("KIB_RENAME_LOG", notes.Path().toUtf8());
     const pid_t runner = pid_t(syscall(SYS_gettid));
     std::atomic<bool> ended = false;
     std::optional<ReadOnlyFolder> taken;
@@ -390,12 +441,7 @@ TEST_F(Statistics, OldTablesThatCannotBePutBackStayAsideAndAreTold)
             if (!taken && !aside.isEmpty() && QFileInfo::exists(aside + "UkTV.dbf") &&
                 QFileInfo::exists(folder + "Pror.dbf"))
                 taken.emplace(folder);
-            if (const int pipe = open(QFile::encodeName(notes).constData(), O_RDONLY | O_CLOEXEC); pipe >= 0) {
-                char note[4096];
-                while (read(pipe, note, sizeof note) > 0) {
-                }
-                close(pipe);
-            }
+            notes.Read();
         }
     });
     QString failure;
@@ -442,20 +488,12 @@ TEST_F(Statistics, OldTablesThatCannotBePutBackStayAsideAndAreTold)
     EXPECT_EQ(FoldersAsideIn(folder), QStringList());
 }
 
-/// Reads what the program notes of its moves in the pipe `notes` once it waits there, and answers whether it
-/// noted a file moved into `folder` itself.
-bool ReadNotes(const QString& notes, const QString& folder)
+/// Reads what the program notes of its moves in `notes` once it waits there, and answers whether it noted a file
+/// moved into `folder` itself.
+bool ReadNotes(NotesPipe& notes, const QString& folder)
 {
-    const int pipe = open(QFile::encodeName(notes).constData(), O_RDONLY | O_CLOEXEC);
-    if (pipe < 0)
-        return false;
-    QByteArray read_;
-    char note[4096];
-    for (ssize_t size; (size = read(pipe, note, sizeof note)) > 0;)
-        read_.append(note, size);
-    close(pipe);
     const QString into = QDir(folder).canonicalPath();
-    for (const QByteArray& line : read_.split('\n'))
+    for (const QByteArray& line : notes.Read().split('\n'))
         if (const qsizetype tab = line.indexOf('\t');
             tab > 0 && QFileInfo(QString::fromUtf8(line.mid(tab + 1))).dir().canonicalPath() == into)
             return true;
@@ -465,12 +503,11 @@ bool ReadNotes(const QString& notes, const QString& folder)
 /// Starts the statistics' run of the tables in a child process, which stops amid its moves into the folder of
 /// results: one new table is in place, and the run waits to note the next until `notes`, a pipe, is read.
 /// Answers the child once it waits there.
-pid_t RunStoppedAmidItsMoves(const QString& planFolder, const char* tables, const QString& notes,
-                             const QString& folder)
+pid_t RunStoppedAmidItsMoves(const QString& planFolder, const char* tables, NotesPipe& notes, const QString& folder)
 {
     const pid_t child = fork();
     if (child == 0) {
-        qputenv("KIB_RENAME_LOG", notes.toUtf8());
+        qputenv("KIB_RENAME_LOG", notes.Path().toUtf8());
         try {
             RunStatistics(*UnitOn(planFolder), tables);
         } catch (const Error& error) {
@@ -493,7 +530,7 @@ pid_t RunStoppedAmidItsMoves(const QString& planFolder, const char* tables, cons
 }
 
 /// Reads what the child notes in the pipe until it has ended, and answers its status.
-int DrainUntilEnded(pid_t child, const QString& notes)
+int DrainUntilEnded(pid_t child, NotesPipe& notes)
 {
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
@@ -518,9 +555,7 @@ TEST_F(Statistics, TwoRunsIntoOneFolderAtOnceKeepApart)
     RunStatistics(*UnitOn(plan.Folder()), "Pror,UkTV");
     const QByteArray pruning = ReadBytes(folder + "Pror.dbf"), tending = ReadBytes(folder + "UkTV.dbf");
 
-    const TempFolder pipes;
-    const QString notes = pipes.Path("moves");
-    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
+    NotesPipe notes;
     const pid_t first = RunStoppedAmidItsMoves(plan.Folder(), "Pror,UkTV", notes, folder);
     ASSERT_TRUE(WaitsForAReader(first)) << "the first run never moved a table into place";
 
@@ -553,9 +588,7 @@ TEST_F(Statistics, TwoRunsIntoOneFolderAtOnceKeepApart)
 /// Kills the statistics' run of the tables in a child process once one new table is in place in `folder`.
 void KillAmidItsMoves(const QString& planFolder, const char* tables, const QString& folder)
 {
-    const TempFolder pipes;
-    const QString notes = pipes.Path("moves");
-    ASSERT_EQ(mkfifo(QFile::encodeName(notes).constData(), 0600), 0);
+    NotesPipe notes;
     const pid_t killed = RunStoppedAmidItsMoves(planFolder, tables, notes, folder);
     ASSERT_TRUE(WaitsForAReader(killed)) << "the run never moved a table into place";
     kill(killed, SIGKILL);
