@@ -341,7 +341,11 @@ bool WaitsForAReader(pid_t thread)
 /// pass unseen, and on a busy machine one read would take the notes of the whole run.
 class NotesPipe {
 public:
-    NotesPipe() : path_(folder_.Path("moves")), current_(Made(path_)) {}
+    NotesPipe() : path_(folder_.Path("moves")), current_(Made(path_))
+    {
+        if (current_ < 0)
+            ADD_FAILURE() << "no pipe can be made under " << qPrintable(path_);
+    }
     ~NotesPipe()
     {
         if (current_ >= 0)
