@@ -78,9 +78,12 @@ void TCreateSKPfromPAR::DoIt()
     StartProgress(FComment, 0, 0);
     const auto end = qScopeGuard([this] { EndProgress(); });
     PrepareQTree();
+    // Every refusal comes before the first change: the planner's marks, groups and borders stay as they were.
+    if (!CheckParcelyHierarchy() || !HasUnits())
+        return;
     if (FResetParZar)
         DoResetParZar();
-    if (!CheckParcelyHierarchy() || !ResetSkupinyParcel())
+    if (!ResetSkupinyParcel())
         return;
     if (FSolveParZar)
         FindParcelyNoParZar();
@@ -186,16 +189,23 @@ QString TCreateSKPfromPAR::KeyOf(Tgis_ParcelaCast& part)
     return key;
 }
 
+bool TCreateSKPfromPAR::HasUnits() const
+{
+    if (!FParcelModel->NoElements())
+        return true;
+    Tell("Model parcel není modelem parcel nebo neobsahuje žádné katastry!");
+    return false;
+}
+
 bool TCreateSKPfromPAR::ResetSkupinyParcel()
 {
+    // Without units nothing could be built again in place of the groups and borders that would go.
+    if (!HasUnits())
+        return false;
     SetProgressText("Rušení stávajících skupin Plochy ...");
     FARE_SKP->FreeAll();
     SetProgressText("Rušení stávajících skupin Linie ...");
     FLIN_SKP->FreeAll();
-    if (FParcelModel->NoElements()) {
-        Tell("Model parcel není modelem parcel nebo neobsahuje žádné katastry!");
-        return false;
-    }
     owner_.emplace(QStringLiteral("VLASTNIK"));
     properties_.clear();
     for (const QString& name : FByPropertyList.split(u',', Qt::SkipEmptyParts))

@@ -21,7 +21,8 @@ class PropertyInfo;
 /// With SolveParZar, islands of less than 50 m² of a group, and with ParzarByKATPAR_KOD13 the parts of land
 /// kind 13, leave the plan for group 0. With LIN_PAR the groups are drawn from the parcel lines that part
 /// them; a group that lies in pieces apart becomes one group per piece, the later ones with a "+" after the
-/// comment. Each failure is a message that begins with Comment.
+/// comment. Each failure is a message that begins with Comment, and comes before anything is changed: a refusal
+/// leaves the parts' ParZar, the groups and ARE_SKP and LIN_SKP as they were.
 class TCreateSKPfromPAR : public TTool {
     KIB_CLASS(TCreateSKPfromPAR, TTool)
 public:
@@ -59,6 +60,8 @@ public:
 private:
     /// Shows Comment, a line break and the text.
     void Tell(const QString& text) const;
+    /// Whether the model has a unit to build groups in; if not, says so.
+    bool HasUnits() const;
 
     /// A part property that the key reads by name: found once among the published properties of the parts'
     /// class. A part of another class, or a name that only its record has, is asked by name.

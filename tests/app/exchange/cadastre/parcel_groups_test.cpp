@@ -191,6 +191,54 @@ TEST_F(ParcelGroups, BuilderKeysNumbersAndRefusals)
     EXPECT_EQ(prompt.Texts().last(), u"Operace se podařila ...");
 }
 
+TEST_F(ParcelGroups, BuilderRefusesBeforeItChangesAnything)
+{
+    const Owned<TCreateSKPfromPAR> tool = Builder();
+    tool->DoIt();
+    ASSERT_EQ(prompt.Texts().last(), u"Operace se podařila ...");
+    const int groups = groupAreas->Count();
+    const int borders = groupLines->Count();
+    ASSERT_GT(groups, 0);
+    ASSERT_GT(borders, 0);
+    Part("1003").FParZar = false;  // the planner's own: out of the plan
+    tool->FResetParZar = true;
+
+    // A model without units, and a part layer that holds something else: each refusal is said, and the
+    // groups, their borders and the marks of the parts are as they were.
+    const Owned<Tgis_ParcelModel> bare = New<Tgis_ParcelModel>();
+    const Owned<TGeometryElementCollection> mixed = New<TGeometryElementCollection>();
+    mixed->AddElement(&Part("1003"));
+    mixed->Add<TKavonLineElement>();
+    struct Refusal {
+        Tgis_ParcelModel* model;
+        TEntity* parts;
+        QString told;
+    };
+    const std::vector<Refusal> refusals{
+        {bare.Get(), areas.Get(), "Skupiny\r\nModel parcel není modelem parcel nebo neobsahuje žádné katastry!"},
+        {model.Get(), mixed.Get(),
+         "Skupiny\r\núdajná vrstva parcel neobsahuje parcely(resp.části parcel), ale objekty typu TKavonLineElement"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.told.toStdString());
+        tool->FParcelModel = refusal.model;
+        tool->FARE_PAR = refusal.parts;
+        tool->DoIt();
+        EXPECT_EQ(prompt.Texts().last(), refusal.told);
+        EXPECT_EQ(groupAreas->Count(), groups);
+        EXPECT_EQ(groupLines->Count(), borders);
+        EXPECT_FALSE(Part("1003").FParZar);
+        EXPECT_FALSE(Part("1003").GetSkupinaParcel()->GetNoGeometry());
+    }
+    mixed->RemoveElement(&Part("1003"));
+
+    // Called on its own, the rebuild refuses before it empties the layers too.
+    tool->FParcelModel = bare.Get();
+    EXPECT_FALSE(tool->ResetSkupinyParcel());
+    EXPECT_EQ(groupAreas->Count(), groups);
+    EXPECT_EQ(groupLines->Count(), borders);
+}
+
 TEST_F(ParcelGroups, CheckListsExactlyThePlantedErrors)
 {
     PlantOwners();
