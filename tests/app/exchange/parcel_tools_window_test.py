@@ -79,6 +79,25 @@ World.MainTool.Project.Modified = "True"
 NO_GROUP_LAYERS = ("ARE_SKP", "LIN_SKP", "LIDE")
 
 
+# An empty parcel model in the place of PARCELY, whose units, parcels and parts stay where the layers hold them: a
+# project whose cadastral units were taken away. Run again, it puts PARCELY back.
+NO_UNITS = """data:TElement = World.ObjectModel.DATA.VAR
+model:TElement = data.FINDELEMENTBYNAME(PARCELY_JINDE)
+IF model = NIL THEN
+  model = data.PARCELY
+  model.Name = "PARCELY_JINDE"
+  model = data.FindOrCreateElement("Tgis_ParcelModel", "PARCELY")
+ELSE
+  model = data.PARCELY
+  model.Free()
+  model = data.PARCELY_JINDE
+  model.Name = "PARCELY"
+END
+World.MainTool.Project.Modified = "True"
+"""
+NO_UNITS_TOLD = ["Skupiny parcel z parcel\r\nModel parcel není modelem parcel nebo neobsahuje žádné katastry!"]
+
+
 # What the register gives each parcel group: its recorded area in hectares.
 RECORDED_AREAS = """data:TElement = World.ObjectModel.DATA.VAR
 FOR unit IN data.PARCELY
@@ -608,6 +627,8 @@ def main():
 
         recorded = os.path.join(files, "vymery.ryn")
         open(recorded, "w", encoding="utf-8-sig").write(RECORDED_AREAS)
+        no_units = os.path.join(files, "bez_katastru.ryn")
+        open(no_units, "w", encoding="utf-8-sig").write(NO_UNITS)
         no_groups = os.path.join(files, "bez_skupin.ryn")
         open(no_groups, "w", encoding="utf-8-sig").write(NO_GROUPS)
         # Gives the forest model another name, as a project from elsewhere may lack it; run again, names it back.
@@ -735,6 +756,21 @@ def main():
         units = check_groups_from_parcels(program.save())
         program.tool("SKPRENUMBER")
         program.quiet("Přečíslovat skupiny")
+        check_renumbered(program.save(), units)
+
+        # With the cadastral units taken away the build is refused before it touches anything: the groups and
+        # their borders saved after it are the ones saved before.
+        run_from_menu(screen, program.window, no_units)
+        program.quiet("the script that takes the cadastral units away")
+        program.save()
+        program.tool("SKPFROMPAR")
+        program.question(REPLACE_GROUPS, "alt+a")
+        told = program.told("Skupiny z parcel without cadastral units")
+        if told[:1] != NO_UNITS_TOLD:
+            fail("Skupiny z parcel without cadastral units tells %r" % told)
+        program.saved_as_before("Skupiny z parcel without cadastral units")
+        run_from_menu(screen, program.window, no_units)
+        program.quiet("the script that gives the cadastral units back")
         check_renumbered(program.save(), units)
 
         # The groups' recorded areas, which the register gives them, shared out over the areas of ARE_DET.
