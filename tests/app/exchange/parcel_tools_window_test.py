@@ -766,7 +766,8 @@ def main():
         program.tool("SKPFROMPAR")
         program.question(REPLACE_GROUPS, "alt+a")
         told = program.told("Skupiny z parcel without cadastral units")
-        if told[:1] != NO_UNITS_TOLD:
+        # After the warning that there are no forest districts, as at each build of the sample.
+        if told[1:2] != NO_UNITS_TOLD:
             fail("Skupiny z parcel without cadastral units tells %r" % told)
         program.saved_as_before("Skupiny z parcel without cadastral units")
         run_from_menu(screen, program.window, no_units)
