@@ -509,9 +509,10 @@ void TKresliciPlocha::ObsluhaUdalosti()
         case kbPgUp: Roluj(0, 126); break;
         case kbPgDn: Roluj(0, -126); break;
         case kbEsc:
+            // Put back for the window library, and the key cleared, so that the next key is fetched whole.
             Udalost.SetCommand(evCommand, cmCancel);
-            VratUdalost();
-            return;
+            NastavUdalost();
+            break;
         default: return;
         }
         UdalostVyrizena();

@@ -177,8 +177,10 @@ void TFileList::FocusItem(qint32 item)
 
 void TFileList::VyberPolozku(qint32)
 {
+    // Put back, not fetched over: the list clears the key or click that chose the entry, and the dialog
+    // receives the command as the next event.
     Udalost.SetCommand(evCommand, cmFileOpen);
-    VratUdalost();
+    NastavUdalost();
 }
 
 void TFileList::ObsluhaUdalosti()
@@ -186,7 +188,7 @@ void TFileList::ObsluhaUdalosti()
     if (Udalost.What == evMouseDown && Udalost.Double) {
         TListBox::ObsluhaUdalosti();
         Udalost.SetCommand(evCommand, cmOK);
-        VratUdalost();
+        NastavUdalost();
         UdalostVyrizena();
         return;
     }

@@ -160,6 +160,14 @@ void ScriptedHost::Click(QPoint where, int button)
     Release(where, button);
 }
 
+void ScriptedHost::DoubleClick(QPoint where, int button)
+{
+    Click(where, button);
+    clock_ += DoubleClickTime / 2;
+    InputButton(button, true, clock_);
+    Release(where, button);
+}
+
 void ScriptedHost::Repeat()
 {
     clock_ += AutoRepeatDelay;

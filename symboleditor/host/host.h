@@ -117,6 +117,8 @@ public:
     void Press(QPoint where, int button = 1);
     void Release(QPoint where, int button = 1);
     void Click(QPoint where, int button = 1);
+    /// Two clicks at one place within the double-click time.
+    void DoubleClick(QPoint where, int button = 1);
     /// Queues one auto-repeat of the held button, as if time had passed.
     void Repeat();
     /// A physical key with this shift state (ShiftBits) held.

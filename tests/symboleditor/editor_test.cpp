@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <functional>
 
@@ -394,6 +395,79 @@ TEST_F(Editor, TheFileDialogNamesTheFileFocusedInAFolderOfMoreThan65535Files)
     // "Otevřít" opens the file focused.
     EXPECT_EQ(chosen, ProgramPath(folder.filePath("F65541.CHR")));
 }
+
+enum class Choice { Enter, Space, DoubleClick };
+struct ListChoice {
+    Choice choice;
+    const char* typed;
+    quint16 result;
+    const char* opened; // the file chosen, or the folder whose entries the list then shows
+};
+const ListChoice kListChoices[] = {
+    {Choice::Enter, "AB", cmFileOpen, "AB.CHR"},
+    {Choice::Space, "AB", cmFileOpen, "AB.CHR"},
+    {Choice::DoubleClick, "AB", cmOK, "AB.CHR"},
+    {Choice::Enter, "S", cmCancel, "SADY"},
+};
+
+void PrintTo(const ListChoice& c, std::ostream* out)
+{
+    static constexpr const char* kChoices[] = {"Enter", "Space", "DoubleClick"};
+    *out << kChoices[static_cast<int>(c.choice)] << " on " << c.opened;
+}
+
+class FileListChoice : public Editor, public testing::WithParamInterface<ListChoice> {};
+
+/// Enter, Space or a double click in the list opens the entry chosen there: a file ends the dialog with
+/// it, a folder is read into the list and the dialog stays.
+TEST_P(FileListChoice, OpensTheEntryChosenInTheList)
+{
+    const ListChoice& c = GetParam();
+    for (const char* name : {"A.CHR", "AB.CHR"})
+        ASSERT_TRUE(QFile(folder.filePath(name)).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("SADY"));
+    ASSERT_TRUE(QFile(folder.filePath("SADY/V.ZVF")).open(QIODevice::WriteOnly));
+    TFileDialog* dialog = nullptr;
+    std::string chosen = "*.*";
+    quint16 result = 0;
+    std::vector<std::string> listed;
+    Step([&] {
+        dialog = new TFileDialog("*.*", "Soubor", "Jméno", 'J', fdOpenButton);
+        result = program.ProvedDialog(dialog, &chosen);
+    });
+    Step([&] { dialog->FileList->Focus(); });
+    Type(c.typed);
+    if (c.choice == Choice::DoubleClick) {
+        Step([&] {
+            const TFileList& list = *dialog->FileList;
+            const int line = list.Focused - list.Pozice.y;
+            host.DoubleClick(QPoint(list.CeleOkno.A.X + 10, list.CeleOkno.A.Y + line * list.VKrok + list.VKrok / 2));
+        });
+    } else {
+        Key(c.choice == Choice::Enter ? ScanEnter : ScanSpace);
+    }
+    // Still open only when a folder was chosen.
+    Step([&] {
+        if (dynamic_cast<TDialog*>(TheTopView) != dialog)
+            return;
+        for (const FileEntry& entry : dialog->FileList->Soubory()->Items)
+            listed.push_back(entry.Name);
+        host.Key(ScanEscape);
+    });
+    Run();
+    EXPECT_EQ(result, c.result);
+    if (c.result == cmCancel)
+        EXPECT_EQ(listed, (std::vector<std::string>{"V.ZVF", ".."}));
+    else
+        EXPECT_EQ(chosen, ProgramPath(folder.filePath(c.opened)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterSpaceAndDoubleClick, FileListChoice, testing::ValuesIn(kListChoices),
+                         [](const testing::TestParamInfo<ListChoice>& info) {
+                             std::string name = testing::PrintToString(info.param);
+                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             return name;
+                         });
 
 TEST_F(Editor, TheFileListHasFilesThenFoldersThenUpEachByNameInAnyCase)
 {
@@ -809,6 +883,33 @@ TEST_F(Editor, ZrusitInTheEditorsQuestionKeepsEverythingOpen)
     Run();
     EXPECT_TRUE(editorOpen);
     EXPECT_TRUE(setOpen);
+}
+
+// Esc in the drawing area becomes a cancel that comes as the next event; the key typed after it still
+// reaches the area.
+TEST_F(Editor, TheKeyAfterEscStillReachesTheDrawingArea)
+{
+    const std::string name = MakeSet(folder.filePath("E.UVF"), tsFont, 100);
+    Step([&] { program.Otevri(name); });
+    Step([&] { AktualniZnakovaSada->EditujZnak(10); });
+    TEditorZnaku* editor = nullptr;
+    std::vector<int> x;
+    Step([&] {
+        editor = dynamic_cast<TEditorZnaku*>(HorniOkno->Item);
+        ASSERT_TRUE(editor);
+        x.push_back(editor->Kreslic->Pozice.X);
+        host.Key(ScanLeft, 0, true);
+    });
+    Step([&] {
+        x.push_back(editor->Kreslic->Pozice.X);
+        host.Key(ScanEscape);
+        host.Key(ScanLeft, 0, true);
+    });
+    Step([&] { x.push_back(editor->Kreslic->Pozice.X); });
+    Run();
+    ASSERT_EQ(x.size(), 3u);
+    EXPECT_EQ(x[1], x[0] - 1);
+    EXPECT_EQ(x[2], x[1] - 1);
 }
 
 // The tool icons switch the tool and stay down; the pointer's coordinates stand in the corner box while it

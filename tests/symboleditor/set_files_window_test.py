@@ -451,6 +451,29 @@ def edit_twice(zvonkar, path):
     zvonkar.require_ended("by Alt+X with the symbol's change left unwritten")
 
 
+def key_after_esc(zvonkar, path):
+    """Esc in the character editor with a key typed right after it, faster than Zvonkar handles them: the key still
+    reaches the editor, and Left moves its paper."""
+    zvonkar.start()
+    zvonkar.open(path)
+    zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+    zvonkar.keys("ctrl+Return")
+    zvonkar.wait_to_show("Znak: #", "Ctrl+Enter opens no editor")
+    left, top, _, _ = zvonkar.screen.geometry(zvonkar.window)
+    editor = (left + 100, top + 100, 301, 251)
+    zvonkar.screen.point(left + WIDE - 5, top + HIGH - 5)
+    before = zvonkar.screen.settled(*editor, what="the character editor does not settle")
+    zvonkar.require_running("before Esc and Left")
+    zvonkar.screen.xdotool("windowfocus", "--sync", zvonkar.window)
+    zvonkar.screen.xdotool("key", "--delay", "0", "Escape", "Left")
+    time.sleep(1)
+    after = zvonkar.screen.settled(*editor, what="the character editor does not settle after Esc and Left")
+    if after == before:
+        fail("Left typed right after Esc in the character editor does not move its paper")
+    zvonkar.keys("alt+x")
+    zvonkar.require_ended("by Alt+X after Esc and Left in the character editor")
+
+
 def open_from_a_large_folder(zvonkar, folder, good, descriptions):
     """A folder of more files than a 16-bit count: the file that the list of the file dialog focuses, found by its
     name typed into the list, is the one that opens."""
@@ -469,7 +492,7 @@ def open_from_a_large_folder(zvonkar, folder, good, descriptions):
     zvonkar.keys("Return")
     zvonkar.keys("alt+s")
     zvonkar.screen.xdotool("type", "--delay", "20", "F%05d" % last)
-    zvonkar.keys("alt+o")
+    zvonkar.keys("Return")
     zvonkar.wait_to_hide("Otevření souboru", "the file dialog stays after Enter on the file found in %s" % many)
     zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s, focused in a folder of %d files" %
                          (path, last + 2))
@@ -643,6 +666,7 @@ def main():
             print("the full disk is not tried: the test may not mount a file system of its own here")
         open_twice(zvonkar, path, os.path.join(old, "Body.ZVF"))
         edit_twice(zvonkar, path)
+        key_after_esc(zvonkar, path)
     finally:
         zvonkar.kill()
         manager.close()
