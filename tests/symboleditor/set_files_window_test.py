@@ -452,8 +452,8 @@ def edit_twice(zvonkar, path):
 
 
 def key_after_esc(zvonkar, path):
-    """Esc in the character editor with a key typed right after it, faster than Zvonkar handles them: the key still
-    reaches the editor, and Left moves its paper."""
+    """Esc in the character editor with a key typed right after it, both waiting when Zvonkar comes to them: the key
+    still reaches the editor, and Left moves its paper."""
     zvonkar.start()
     zvonkar.open(path)
     zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
@@ -465,8 +465,13 @@ def key_after_esc(zvonkar, path):
     before = zvonkar.screen.settled(*editor, what="the character editor does not settle")
     zvonkar.require_running("before Esc and Left")
     zvonkar.screen.xdotool("windowfocus", "--sync", zvonkar.window)
-    zvonkar.screen.xdotool("key", "--delay", "0", "Escape", "Left")
-    time.sleep(1)
+    # Both keys wait for Zvonkar, stopped meanwhile, and it finds them together.
+    zvonkar.process.send_signal(signal.SIGSTOP)
+    try:
+        zvonkar.screen.xdotool("key", "--delay", "0", "Escape", "Left")
+        time.sleep(0.5)
+    finally:
+        zvonkar.process.send_signal(signal.SIGCONT)
     after = zvonkar.screen.settled(*editor, what="the character editor does not settle after Esc and Left")
     if after == before:
         fail("Left typed right after Esc in the character editor does not move its paper")
