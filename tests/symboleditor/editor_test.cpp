@@ -440,8 +440,8 @@ TEST_P(FileListChoice, OpensTheEntryChosenInTheList)
     if (c.choice == Choice::DoubleClick) {
         Step([&] {
             const TFileList& list = *dialog->FileList;
-            const int line = list.Focused - list.Pozice.y;
-            host.DoubleClick(QPoint(list.CeleOkno.A.X + 10, list.CeleOkno.A.Y + line * list.VKrok + list.VKrok / 2));
+            const int y = list.CeleOkno.A.Y + (list.Focused - list.Pozice.y) * list.VKrok + list.VKrok / 2;
+            host.DoubleClick(QPoint(list.CeleOkno.A.X + 10, y));
         });
     } else {
         Key(c.choice == Choice::Enter ? ScanEnter : ScanSpace);
@@ -465,7 +465,7 @@ TEST_P(FileListChoice, OpensTheEntryChosenInTheList)
 INSTANTIATE_TEST_SUITE_P(EnterSpaceAndDoubleClick, FileListChoice, testing::ValuesIn(kListChoices),
                          [](const testing::TestParamInfo<ListChoice>& info) {
                              std::string name = testing::PrintToString(info.param);
-                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             std::erase_if(name, [](unsigned char ch) { return !std::isalnum(ch); });
                              return name;
                          });
 
