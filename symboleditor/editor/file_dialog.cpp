@@ -302,7 +302,8 @@ private:
 
 TFileDialog::TFileDialog(const std::string& wildCard, const std::string& title, const std::string& inputName,
                          char zkr, quint16 options)
-    : TDialog(MakeRect(175, 40, 465, 340), title), WildCard(wildCard.substr(0, 79)), Directory(GetCurDir())
+    : TDialog(MakeRect(175, 40, 465, 340), title), WildCard(wildCard.substr(0, 79)), Directory(GetCurDir()),
+      Volby(options)
 {
     // Laid out in the coordinates of a dialog at (100, 100), then centred.
     const int dx = CeleOkno.A.X - 100;
@@ -356,6 +357,11 @@ void TFileDialog::NastavJmeno(const std::string& name)
 
 void TFileDialog::ObsluhaUdalosti()
 {
+    // A file chosen in the list (Enter, Space: "Otevřít"; a double click: OK) answers as the default
+    // button where there is no "Otevřít": in a save-as dialog it is "Ano", not a silent cancel.
+    if (Udalost.What == evCommand && (Udalost.Command == cmFileOpen || Udalost.Command == cmOK) &&
+        !(Volby & fdOpenButton) && HDefault)
+        Udalost.Command = HDefault->Prikaz;
     TDialog::ObsluhaUdalosti();
     if (Udalost.What != evCommand)
         return;

@@ -71,6 +71,8 @@ public:
     TFileList* FileList = nullptr;
     std::string WildCard;
     std::string Directory;
+    /// The buttons asked for (fd…).
+    quint16 Volby = 0;
 
     void ObsluhaUdalosti() override;
     bool Valid(quint16 command) override;

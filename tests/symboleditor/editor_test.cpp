@@ -402,18 +402,25 @@ struct ListChoice {
     const char* typed;
     quint16 result;
     const char* opened; // the file chosen, or the folder whose entries the list then shows
+    quint16 buttons = fdOpenButton;
 };
+// Without "Otevřít" (the save-as dialog's "Ano" and "Ne"), a choice answers as the default button.
 const ListChoice kListChoices[] = {
     {Choice::Enter, "AB", cmFileOpen, "AB.CHR"},
     {Choice::Space, "AB", cmFileOpen, "AB.CHR"},
     {Choice::DoubleClick, "AB", cmOK, "AB.CHR"},
     {Choice::Enter, "S", cmCancel, "SADY"},
+    {Choice::Enter, "AB", cmYes, "AB.CHR", fdOKButton | fdNeButton},
+    {Choice::Space, "AB", cmYes, "AB.CHR", fdOKButton | fdNeButton},
+    {Choice::DoubleClick, "AB", cmYes, "AB.CHR", fdOKButton | fdNeButton},
+    {Choice::Enter, "S", cmCancel, "SADY", fdOKButton | fdNeButton},
 };
 
 void PrintTo(const ListChoice& c, std::ostream* out)
 {
     static constexpr const char* kChoices[] = {"Enter", "Space", "DoubleClick"};
-    *out << kChoices[static_cast<int>(c.choice)] << " on " << c.opened;
+    *out << kChoices[static_cast<int>(c.choice)] << " on " << c.opened
+         << ((c.buttons & fdOpenButton) ? "" : " without Open");
 }
 
 class FileListChoice : public Editor, public testing::WithParamInterface<ListChoice> {};
@@ -432,7 +439,7 @@ TEST_P(FileListChoice, OpensTheEntryChosenInTheList)
     quint16 result = 0;
     std::vector<std::string> listed;
     Step([&] {
-        dialog = new TFileDialog("*.*", "Soubor", "Jméno", 'J', fdOpenButton);
+        dialog = new TFileDialog("*.*", "Soubor", "Jméno", 'J', c.buttons);
         result = program.ProvedDialog(dialog, &chosen);
     });
     Step([&] { dialog->FileList->Focus(); });
@@ -1110,6 +1117,31 @@ TEST_F(Editor, ASaveAsOntoASetOpenInAnotherWindowClosesItFirst)
     EXPECT_EQ(question,
               Kam("\x03") + a + Kam("\r\x03Sada je otevřena v jiném okně.\r\x03Zavřít ho a sadu přepsat ?"));
     EXPECT_EQ(windows, std::make_pair(1, 1));
+    EXPECT_EQ(File("A.UVF"), File("B.UVF"));
+    EXPECT_EQ(File("A.BAK"), theirs);
+}
+
+TEST_F(Editor, ASaveAsSavesUnderTheNameChosenByEnterInTheList)
+{
+    const std::string a = MakeSet(folder.filePath("A.UVF"), tsFont, 100);
+    const std::string b = MakeSet(folder.filePath("B.UVF"), tsFont, 50);
+    const QByteArray theirs = File("A.UVF");
+    Step([&] {
+        program.Otevri(b);
+        AktualniZnakovaSada->UlozSaduJako();
+    });
+    Step([&] { dynamic_cast<TFileDialog*>(TheTopView)->FileList->Focus(); });
+    Type("A");
+    Key(ScanEnter); // the focused "A.UVF", answered as "Ano"
+    std::string question;
+    Step([&] { question = BoxText(); });
+    Key(ScanEnter); // "Ano": the backup of its file before this save
+    std::string name;
+    Step([&] { name = AktualniZnakovaSada->Font->AktualniFont; });
+    Run();
+    EXPECT_EQ(question,
+              Kam("\x03") + a + Kam("\r\x03Soubor již existuje, přejete si\r\x03zálohovat jeho původní podobu ?"));
+    EXPECT_EQ(name, a);
     EXPECT_EQ(File("A.UVF"), File("B.UVF"));
     EXPECT_EQ(File("A.BAK"), theirs);
 }

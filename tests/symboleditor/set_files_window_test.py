@@ -506,6 +506,39 @@ def open_from_a_large_folder(zvonkar, folder, good, descriptions):
     shutil.rmtree(many)
 
 
+def save_as_from_the_list(zvonkar, folder, new, old):
+    """Soubor > Ulož jako, the existing file chosen by Enter in the list of the file dialog: the dialog answers "Ano",
+    asks about the backup, and the set is written under that name."""
+    target = os.path.join(folder, "jako")
+    os.makedirs(target)
+    for name, source in (("Novy", new), ("Stary", old)):
+        for ext in (".ZVF", ".ZPS"):
+            shutil.copy(os.path.splitext(source)[0] + ext, os.path.join(target, name + ext))
+    path = os.path.join(target, "Novy.ZVF")
+    chosen = os.path.join(target, "Stary.ZVF")
+    before = open(chosen, "rb").read()
+    zvonkar.start()
+    zvonkar.open(path)
+    zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
+    zvonkar.keys("alt+s", "j")
+    zvonkar.wait_to_show("Nové jméno souboru", "Soubor > Ulož jako shows no file dialog")
+    # The dialog starts from the set's own name; a mask reads the folder into the list and focuses it.
+    zvonkar.screen.xdotool("key", "--delay", "10", *["BackSpace"] * 80)
+    zvonkar.screen.xdotool("type", "--delay", "20", os.path.join(target, "*.ZVF"))
+    zvonkar.keys("Return")
+    zvonkar.screen.xdotool("type", "--delay", "20", "Stary")
+    zvonkar.keys("Return")
+    zvonkar.wait_to_hide("Nové jméno souboru", "the save-as dialog stays after Enter on %s in its list" % chosen)
+    zvonkar.answer(EXISTS, "a", "saving %s as %s, chosen by Enter in the list" % (path, chosen))
+    wanted = open(path, "rb").read()
+    zvonkar.screen.wait_until(lambda: open(chosen, "rb").read() == wanted,
+                              "the save as chosen by Enter in the list does not write %s" % chosen)
+    if open(os.path.join(target, "Stary.BAK"), "rb").read() != before:
+        fail("the save as chosen by Enter in the list does not keep %s as Stary.BAK" % chosen)
+    zvonkar.keys("alt+x")
+    zvonkar.require_ended("by Alt+X after the save as chosen in the list")
+
+
 def main():
     own_mounts = in_mounts_of_its_own()
     folder = tempfile.mkdtemp(prefix="kib-zv-")
@@ -539,6 +572,7 @@ def main():
         zvonkar.keys("alt+x")
         zvonkar.require_ended("by Alt+X with every set saved")
         open_from_a_large_folder(zvonkar, folder, good, open(os.path.join(old, "Body.ZPS"), "rb").read())
+        save_as_from_the_list(zvonkar, folder, os.path.join(sets, "Body.ZVF"), os.path.join(old, "Body.ZVF"))
 
         # Read back: the cell drawn empty and the name in the list. The save is read back as a kill between its
         # two moves leaves it: the new descriptions in place, the new set still waiting beside the old one, which
