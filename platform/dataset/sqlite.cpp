@@ -9,12 +9,31 @@
 #include <QStorageInfo>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace kib {
 namespace {
 
-constexpr int kBusyTimeoutMs = 3000;
+constexpr std::chrono::milliseconds kBusyPatience{3000};
+
+/// Waits up to three seconds for another program's lock, as SQLite's own time-out did, but looks again each
+/// millisecond. SQLite's time-out looks after pauses that grow to a tenth of a second, so a reading that waits for
+/// a program that saves again and again mostly looks while one of its commits holds the file, and would be refused
+/// though each save is short. A connection is used by one thread at a time, and SQLite counts each wait from 0.
+int WaitForLock(void* /*unused*/, int attempt)
+{
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point waitBegan;
+    const Clock::time_point now = Clock::now();
+    if (attempt == 0)
+        waitBegan = now;
+    if (now - waitBegan >= kBusyPatience)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
 
 /// SQLite's own words stay, after the reason in Czech.
 QString CzechReason(int code)
@@ -347,7 +366,7 @@ void SqliteConnection::Open(const QByteArray& name, int flags)
     handle_.reset(handle);
     if (result != SQLITE_OK)
         ThrowLastError(handle, path_);
-    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+    sqlite3_busy_handler(handle, WaitForLock, nullptr);
     static std::atomic<quint64> opened = 0;
     serial_ = ++opened;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -200,6 +201,59 @@ TEST(SqliteTest, AWriteWaitsForAnotherProgramsWriteAndAReadingHoldsNobodyUp)
     }
     ending.join();
     EXPECT_EQ(rows(), 3);
+}
+
+/// A colleague's program saves again and again, each save holding the file for a moment with a short pause before
+/// the next: every reading between them waits for its turn and reads one save whole, rather than being refused as
+/// though the file were held for good.
+TEST(SqliteTest, AReadingFindsItsTurnBetweenTheSavesOfAProgramThatSavesInALoop)
+{
+    using namespace std::chrono_literals;
+    const TempFolder folder;
+    SqliteConnection ours(folder.Path("a.s3db"), SqliteMode::Create);
+    ours.ExecuteScript("CREATE TABLE t (stand text, grp text); INSERT INTO t VALUES ('0', '0')");
+    std::atomic<bool> stop = false;
+    std::atomic<int> saves = 0;
+    QString saverFailure;
+    std::thread saver([&] {
+        try {
+            SqliteConnection theirs(folder.Path("a.s3db"));
+            while (!stop) {
+                theirs.ExecuteScript("BEGIN EXCLUSIVE");
+                const QString save = QString::number(saves + 1);
+                theirs.Execute("UPDATE t SET stand = ?, grp = ?", {save, save});
+                std::this_thread::sleep_for(40ms);
+                theirs.ExecuteScript("COMMIT");
+                ++saves;
+                std::this_thread::sleep_for(2ms);
+            }
+        } catch (const TableError& error) {
+            saverFailure = error.Text();
+        }
+    });
+    while (saves == 0)
+        std::this_thread::sleep_for(1ms);
+    int refused = 0;
+    QString refusal;
+    for (int reading = 0; reading < 40; ++reading) {
+        // So the readings begin at all moments of the saves.
+        std::this_thread::sleep_for(11ms);
+        try {
+            Transaction<SqliteConnection> transaction(ours, TransactionKind::Reading);
+            SqliteStatement row = ours.Prepare("SELECT stand, grp FROM t");
+            ASSERT_TRUE(row.Step());
+            EXPECT_EQ(row.Text(0), row.Text(1));
+            row.Reset();
+            transaction.Commit();
+        } catch (const TableError& error) {
+            ++refused;
+            refusal = error.Text();
+        }
+    }
+    stop = true;
+    saver.join();
+    EXPECT_EQ(refused, 0) << "of 40 readings during " << saves << " saves, the last refused: " << refusal.toStdString();
+    EXPECT_EQ(saverFailure, QString());
 }
 
 /// SQLite's own words follow the reason in Czech. SQLite tells a database that has all the pages that a lowered
