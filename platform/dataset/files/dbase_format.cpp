@@ -30,6 +30,11 @@ constexpr int kTypeOffset = 11;
 constexpr int kDisplacementOffset = 12;
 constexpr int kWidthOffset = 16;
 constexpr int kDecimalsOffset = 17;
+/// Visual FoxPro's flags of a column.
+constexpr int kColumnFlagsOffset = 18;
+constexpr char kSystemColumnFlag = 0x01;
+constexpr char kNullableFlag = 0x02;
+constexpr char kNullMarksType = '0';
 
 constexpr char kHeaderEnd = 0x0D;
 constexpr char kFileEnd = 0x1A;
@@ -211,6 +216,70 @@ DBaseFormat::DBaseFormat(TableSchema schema, Heritage heritage)
     }
     if (RecordSize() >= 0xFFFF || (schema_.columns.size() + 1) * kEntrySize >= 0xFFFF)
         throw TableError("Tabulka " + schema_.name + " má příliš mnoho polí.");
+    PlaceNullMarks();
+}
+
+const QByteArray* DBaseFormat::EntryAsRead(const FieldDef& column) const
+{
+    const auto same = std::ranges::find_if(heritage_.fieldEntries, [&](const QByteArray& read) {
+        return read[kTypeOffset] == column.nativeType && quint8(read[kWidthOffset]) == column.size &&
+               quint8(read[kDecimalsOffset]) == column.precision && ColumnName(read, schema_.codePage) == column.name;
+    });
+    return same != heritage_.fieldEntries.end() ? &*same : nullptr;
+}
+
+/// Visual FoxPro gives the bits out in the order of the columns: a varchar or varbinary column takes one for a
+/// value shorter than the column, then a column that may be null one for null.
+void DBaseFormat::PlaceNullMarks()
+{
+    nullBits_.assign(schema_.columns.size(), -1);
+    if (!IsVisualFoxPro(heritage_.version))
+        return;
+    int bit = 0;
+    for (int column = 0; column < int(schema_.columns.size()); ++column) {
+        const FieldDef& def = schema_.columns[size_t(column)];
+        const QByteArray* entry = EntryAsRead(def);
+        const char flags = entry ? (*entry)[kColumnFlagsOffset] : char(0);
+        if (flags & kSystemColumnFlag) {
+            if (def.nativeType == kNullMarksType)
+                nullMarksColumn_ = column;
+            continue;
+        }
+        bit += def.nativeType == 'V' || def.nativeType == 'Q';
+        if (flags & kNullableFlag)
+            nullBits_[size_t(column)] = bit++;
+    }
+    // A bit beyond the column marks nothing.
+    for (int& owned : nullBits_) {
+        if (nullMarksColumn_ < 0 || owned >= 8 * Width(nullMarksColumn_))
+            owned = -1;
+    }
+}
+
+QByteArray DBaseFormat::BlankRecord() const
+{
+    QByteArray record = TableFormat::BlankRecord();
+    if (nullMarksColumn_ < 0)
+        return record;
+    std::fill_n(record.begin() + Offset(nullMarksColumn_), Width(nullMarksColumn_), 0);
+    for (int column = 0; column < int(nullBits_.size()); ++column)
+        MarkNull(record, column, true);
+    return record;
+}
+
+bool DBaseFormat::MarkedNull(const QByteArray& record, int column) const
+{
+    const int bit = nullBits_[size_t(column)];
+    return bit >= 0 && (quint8(record[Offset(nullMarksColumn_) + bit / 8]) >> (bit % 8) & 1) != 0;
+}
+
+void DBaseFormat::MarkNull(QByteArray& record, int column, bool null) const
+{
+    const int bit = nullBits_[size_t(column)];
+    if (bit < 0)
+        return;
+    char& marks = record[Offset(nullMarksColumn_) + bit / 8];
+    marks = char(null ? marks | 1 << (bit % 8) : marks & ~(1 << (bit % 8)));
 }
 
 std::shared_ptr<const TableFormat> DBaseFormat::WithColumns(std::vector<FieldDef> columns) const
@@ -233,14 +302,9 @@ TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64
         if (visualFoxPro) {
             // A column as it was read keeps what else its descriptor said of it: whether it may be null, or is
             // the system's own.
-            const auto same = std::ranges::find_if(heritage_.fieldEntries, [&](const QByteArray& read) {
-                return read.sliced(kTypeOffset, 1) == entry.sliced(kTypeOffset, 1) &&
-                       read.sliced(kWidthOffset, 2) == entry.sliced(kWidthOffset, 2) &&
-                       ColumnName(read, schema_.codePage) == column.name;
-            });
-            if (same != heritage_.fieldEntries.end())
+            if (const QByteArray* read = EntryAsRead(column))
                 entry.replace(kDisplacementOffset, kEntrySize - kDisplacementOffset,
-                              same->sliced(kDisplacementOffset));
+                              read->sliced(kDisplacementOffset));
             qToLittleEndian(quint32(displacement), entry.data() + kDisplacementOffset);
         }
         displacement += column.size;

@@ -48,16 +48,24 @@ public:
     DBaseFormat(TableSchema schema, Heritage heritage);
 
     std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const override;
+    /// A new Visual FoxPro row is null in each column that may be null.
+    QByteArray BlankRecord() const override;
     TableImage Serialize(const QString& fileName, const Records& records, qint64 lastNumber) const override;
     QStringList IndexExtensions() const override { return {"MDX", "NDX", "CDX"}; }
     QString MemoExtension() const override { return "DBT"; }
     MemoDamage DamagedMemos(const Records& records) const;
 
 protected:
+    /// Visual FoxPro keeps the marks in bits of its system column `_NullFlags`.
+    bool MarkedNull(const QByteArray& record, int column) const override;
+    void MarkNull(QByteArray& record, int column, bool null) const override;
     FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const override;
     bool Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const override;
 
 private:
+    /// The descriptor that the column was read with, if it is written as it was read.
+    const QByteArray* EntryAsRead(const FieldDef& column) const;
+    void PlaceNullMarks();
     /// Nothing where the memo file does not hold a memo at the block.
     std::optional<QByteArray> Memo(qint64 block) const;
     /// The block of the memo that the column's bytes refer to, 0 for none; nothing where they are no number of a
@@ -65,6 +73,9 @@ private:
     std::optional<qint64> MemoBlock(QByteArrayView bytes) const;
 
     Heritage heritage_;
+    /// Visual FoxPro's column of null marks, and the bit of each column that may be null in it.
+    int nullMarksColumn_ = -1;
+    std::vector<int> nullBits_;
 };
 
 /// Throws TableError for a damaged file.

@@ -21,6 +21,8 @@ void TableFormat::AddSlot(int width)
 
 FieldValue TableFormat::Read(const QByteArray& record, int column) const
 {
+    if (MarkedNull(record, column))
+        return {};
     return Decode(schema_.columns[column], QByteArrayView(record).sliced(Offset(column), Width(column)));
 }
 
@@ -28,7 +30,9 @@ bool TableFormat::Write(QByteArray& record, int column, const FieldValue& value)
 {
     const std::span<char> bytes(record.data() + Offset(column), Width(column));
     std::ranges::fill(bytes, blank_);
-    return value.IsBlank() || Encode(schema_.columns[column], value, bytes);
+    const bool whole = value.IsBlank() || Encode(schema_.columns[column], value, bytes);
+    MarkNull(record, column, value.IsBlank());
+    return whole;
 }
 
 Records TableFormat::Adopt(const TableFormat& other, const Records& records) const
@@ -48,6 +52,13 @@ Records TableFormat::Adopt(const TableFormat& other, const Records& records) con
                             records[row].constData() + other.Offset(source),
                             std::min(Width(column), other.Width(source)));
             }
+        }
+        // The marks of null values may lie elsewhere now, and a column that can no longer be marked is blank.
+        for (int column = 0; column < int(sources.size()); ++column) {
+            if (const int source = sources[column]; source >= 0 && other.MarkedNull(records[row], source))
+                (void)Write(adopted[row], column, {});
+            else if (source >= 0)
+                MarkNull(adopted[row], column, false);
         }
     }
     return adopted;

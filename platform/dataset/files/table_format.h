@@ -26,7 +26,7 @@ public:
 
     const TableSchema& Schema() const { return schema_; }
     int RecordSize() const { return recordSize_; }
-    QByteArray BlankRecord() const { return QByteArray(recordSize_, blank_); }
+    virtual QByteArray BlankRecord() const { return QByteArray(recordSize_, blank_); }
     FieldValue Read(const QByteArray& record, int column) const;
     /// False if a text was longer than the column, and only its start was written.
     [[nodiscard]] bool Write(QByteArray& record, int column, const FieldValue& value) const;
@@ -54,6 +54,10 @@ protected:
     int Width(int column) const { return slots_[column].width; }
     int Offset(int column) const { return slots_[column].offset; }
 
+    /// Whether the record marks the column's value as null, whatever its bytes hold.
+    virtual bool MarkedNull(const QByteArray&, int) const { return false; }
+    /// Marks the column's value as null, or as not, where the record keeps such marks apart from the values.
+    virtual void MarkNull(QByteArray&, int, bool) const {}
     virtual FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const = 0;
     /// The bytes are blank at the call, and the value is not. False if a text had to be cut.
     virtual bool Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const = 0;

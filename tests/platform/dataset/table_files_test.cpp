@@ -465,37 +465,50 @@ TEST_F(TableFilesTest, AFoxProTablesMemosAreToldAsUnreadFromTheirOwnFile)
     }
 }
 
-/// A Visual FoxPro table of a database: a text NAME that may be null, a number POCET and the system's column of
-/// null flags, each descriptor with its place in the record and its flags, then the 263 bytes that name the
-/// database. The header's flags say that it belongs to a database and has a structural index.
-QByteArray MakeVisualFoxProTable(const QByteArray& database, const QByteArrayList& names)
+struct VisualFoxProColumn {
+    const char* name;
+    char type;
+    int width, flags;
+};
+
+/// A Visual FoxPro table of a database: each descriptor with its place in the record and its flags, then the 263
+/// bytes that name the database. The header's flags say that it belongs to a database and has a structural index.
+/// Each row holds the bytes of its columns.
+QByteArray MakeVisualFoxProTable(const QByteArray& database, const std::vector<VisualFoxProColumn>& columns,
+                                 const QByteArrayList& rows)
 {
-    constexpr int kHeaderSize = 32 + 3 * 32 + 1 + 263, kRecordSize = 1 + 10 + 5 + 1;
+    const int headerSize = 32 + int(columns.size()) * 32 + 1 + 263;
+    int recordSize = 1;
     QByteArray table(32, 0);
-    table[0] = 0x30;
-    qToLittleEndian(quint32(names.size()), table.data() + 4);
-    qToLittleEndian(quint16(kHeaderSize), table.data() + 8);
-    qToLittleEndian(quint16(kRecordSize), table.data() + 10);
-    table[28] = 0x05;
-    table[29] = char(0xC8); // Windows-1250
-    struct Column {
-        const char* name;
-        char type;
-        int width, displacement, flags;
-    };
-    for (const Column& column : {Column{"NAME", 'C', 10, 1, 0x02}, Column{"POCET", 'N', 5, 11, 0},
-                                 Column{"_NullFlags", '0', 1, 16, 0x05}}) {
+    for (const VisualFoxProColumn& column : columns) {
         QByteArray field = QByteArray(column.name).leftJustified(32, 0);
         field[11] = column.type;
-        qToLittleEndian(quint32(column.displacement), field.data() + 12);
+        qToLittleEndian(quint32(recordSize), field.data() + 12);
         field[16] = char(column.width);
         field[18] = char(column.flags);
         table += field;
+        recordSize += column.width;
     }
+    table[0] = 0x30;
+    qToLittleEndian(quint32(rows.size()), table.data() + 4);
+    qToLittleEndian(quint16(headerSize), table.data() + 8);
+    qToLittleEndian(quint16(recordSize), table.data() + 10);
+    table[28] = 0x05;
+    table[29] = char(0xC8); // Windows-1250
     table += '\r' + database.leftJustified(263, 0);
-    for (int row = 0; row < int(names.size()); ++row)
-        table += ' ' + names[row].leftJustified(10) + QByteArray::number(row + 1).rightJustified(5) + '\0';
+    for (const QByteArray& row : rows)
+        table += ' ' + row;
     return table + '\x1A';
+}
+
+/// A text NAME that may be null, a number POCET and the system's column of null flags, no value null.
+QByteArray MakeVisualFoxProTable(const QByteArray& database, const QByteArrayList& names)
+{
+    QByteArrayList rows;
+    for (int row = 0; row < int(names.size()); ++row)
+        rows += names[row].leftJustified(10) + QByteArray::number(row + 1).rightJustified(5) + '\0';
+    return MakeVisualFoxProTable(database, {{"NAME", 'C', 10, 0x02}, {"POCET", 'N', 5, 0}, {"_NullFlags", '0', 1, 0x05}},
+                                 rows);
 }
 
 // A table of another program's that takes a change keeps what its header said beyond the columns: Visual FoxPro
@@ -526,6 +539,84 @@ TEST_F(TableFilesTest, AVisualFoxProTableKeepsItsHeaderThroughAChange)
     EXPECT_EQ(table["NAME"].AsString(), QString("jedle"));
     table.Next();
     EXPECT_EQ(table["POCET"].AsInteger(), 2);
+}
+
+// Visual FoxPro marks null values by bits of its system column: a varchar column owns one (its value is shorter than
+// the column, and the last byte gives its length) and then, as every column that may be null, one for null. Bits
+// that no column owns stay as they are.
+TEST_F(TableFilesTest, AVisualFoxProTableReadsAndWritesTheNullMarksOfItsColumns)
+{
+    const std::vector<VisualFoxProColumn> columns = {
+        {"KOD", 'V', 4, 0x02}, {"NAME", 'C', 10, 0x02}, {"POCET", 'N', 5, 0x02}, {"_NullFlags", '0', 1, 0x05}};
+    constexpr int kHeaderSize = 32 + 4 * 32 + 1 + 263;
+    // The first row's varchar is short and its name null, the second's varchar and number null; bits 7 and 5 are
+    // nobody's.
+    const QByteArray before = MakeVisualFoxProTable(
+        "", columns, {QByteArray("ab\0\2smrk          1\x85", 20), QByteArray("abcdbuk           2\x2A", 20)});
+    Dataset table(folder_.Write("vfp.dbf", before));
+    table.Open();
+    EXPECT_EQ(table.FieldCount(), 4);
+    EXPECT_TRUE(table["NAME"].IsNull()) << "the old text under the mark is no value";
+    EXPECT_EQ(table["POCET"].AsInteger(), 1);
+    EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("ab\0\2", 4));
+    table.Next();
+    EXPECT_EQ(table["NAME"].AsString(), QString("buk"));
+    EXPECT_TRUE(table["POCET"].IsNull());
+    EXPECT_TRUE(table["KOD"].IsNull());
+
+    table.First();
+    table.Edit();
+    table["NAME"].SetString(QString("jedle"));
+    table.Post();
+    table.Next();
+    table.Edit();
+    table["NAME"].SetString(QString());
+    table["POCET"].SetInteger(7);
+    table.Post();
+    table.Append();
+    table["NAME"].SetString(QString("dub"));
+    table.Post();
+    table.Close();
+
+    // The new row's columns that took no value are null.
+    const QByteArray rows = QByteArray(" ab\0\2jedle         1\x81", 21) + " abcd              7\x26" +
+                            "     dub            \x0A" + "\x1A";
+    const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+    EXPECT_EQ(after.mid(32, kHeaderSize - 32), before.mid(32, kHeaderSize - 32));
+    EXPECT_EQ(after.mid(kHeaderSize).toHex(' '), rows.toHex(' '));
+    table.Open();
+    EXPECT_EQ(table["NAME"].AsString(), QString("jedle"));
+    table.Next();
+    EXPECT_TRUE(table["NAME"].IsNull());
+    EXPECT_EQ(table["POCET"].AsInteger(), 7);
+    table.Next();
+    EXPECT_EQ(table["NAME"].AsString(), QString("dub"));
+    EXPECT_TRUE(table["POCET"].IsNull());
+}
+
+// A column that goes, or takes another width and with it the marks of a new column, moves the bits of the later ones.
+TEST_F(TableFilesTest, AVisualFoxProTableKeepsItsNullValuesThroughAChangeOfColumns)
+{
+    const QByteArray before = MakeVisualFoxProTable(
+        "", {{"KOD", 'V', 4, 0x02}, {"NAME", 'C', 10, 0x02}, {"POCET", 'N', 5, 0x02}, {"_NullFlags", '0', 1, 0x05}},
+        {QByteArray("ab\0\2smrk          1\x85", 20), QByteArray("abcdbuk           2\x2A", 20)});
+    for (const bool drop : {true, false}) {
+        SCOPED_TRACE(drop ? "dropped" : "widened");
+        Dataset table(folder_.Write("vfp.dbf", before));
+        const auto database = Database::DBase(folder_.Path());
+        if (drop)
+            database->DropColumn("vfp", "NAME");
+        else
+            database->WidenColumn("vfp", "NAME", 12);
+        table.Open();
+        EXPECT_EQ(table["POCET"].AsInteger(), 1);
+        EXPECT_TRUE(drop || table["NAME"].IsNull());
+        table.Next();
+        EXPECT_TRUE(table["POCET"].IsNull());
+        EXPECT_TRUE(table["KOD"].IsNull());
+        EXPECT_TRUE(drop || table["NAME"].AsString() == "buk");
+        table.Close();
+    }
 }
 
 TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)
