@@ -232,7 +232,7 @@ const QByteArray* DBaseFormat::EntryAsRead(const FieldDef& column) const
 /// value shorter than the column, then a column that may be null one for null.
 void DBaseFormat::PlaceNullMarks()
 {
-    nullBits_.assign(schema_.columns.size(), -1);
+    marks_.assign(schema_.columns.size(), {});
     if (!IsVisualFoxPro(heritage_.version))
         return;
     int bit = 0;
@@ -242,44 +242,61 @@ void DBaseFormat::PlaceNullMarks()
         const char flags = entry ? (*entry)[kColumnFlagsOffset] : char(0);
         if (flags & kSystemColumnFlag) {
             if (def.nativeType == kNullMarksType)
-                nullMarksColumn_ = column;
+                marksColumn_ = column;
             continue;
         }
-        bit += def.nativeType == 'V' || def.nativeType == 'Q';
+        if (def.nativeType == 'V' || def.nativeType == 'Q')
+            marks_[size_t(column)].shorter = bit++;
         if (flags & kNullableFlag)
-            nullBits_[size_t(column)] = bit++;
+            marks_[size_t(column)].null = bit++;
     }
     // A bit beyond the column marks nothing.
-    for (int& owned : nullBits_) {
-        if (nullMarksColumn_ < 0 || owned >= 8 * Width(nullMarksColumn_))
-            owned = -1;
+    for (ColumnMarks& owned : marks_) {
+        for (int* mark : {&owned.null, &owned.shorter}) {
+            if (marksColumn_ < 0 || *mark >= 8 * Width(marksColumn_))
+                *mark = -1;
+        }
     }
+}
+
+bool DBaseFormat::Marked(const QByteArray& record, int bit) const
+{
+    return bit >= 0 && (quint8(record[Offset(marksColumn_) + bit / 8]) >> (bit % 8) & 1) != 0;
+}
+
+void DBaseFormat::Mark(QByteArray& record, int bit, bool on) const
+{
+    if (bit < 0)
+        return;
+    char& marks = record[Offset(marksColumn_) + bit / 8];
+    marks = char(on ? marks | 1 << (bit % 8) : marks & ~(1 << (bit % 8)));
 }
 
 QByteArray DBaseFormat::BlankRecord() const
 {
     QByteArray record = TableFormat::BlankRecord();
-    if (nullMarksColumn_ < 0)
+    if (marksColumn_ < 0)
         return record;
-    std::fill_n(record.begin() + Offset(nullMarksColumn_), Width(nullMarksColumn_), 0);
-    for (int column = 0; column < int(nullBits_.size()); ++column)
+    std::fill_n(record.begin() + Offset(marksColumn_), Width(marksColumn_), 0);
+    for (int column = 0; column < int(marks_.size()); ++column)
         MarkNull(record, column, true);
     return record;
 }
 
 bool DBaseFormat::MarkedNull(const QByteArray& record, int column) const
 {
-    const int bit = nullBits_[size_t(column)];
-    return bit >= 0 && (quint8(record[Offset(nullMarksColumn_) + bit / 8]) >> (bit % 8) & 1) != 0;
+    return Marked(record, marks_[size_t(column)].null);
 }
 
+/// A blank varchar or varbinary is one of no bytes, whose length is the last byte.
 void DBaseFormat::MarkNull(QByteArray& record, int column, bool null) const
 {
-    const int bit = nullBits_[size_t(column)];
-    if (bit < 0)
-        return;
-    char& marks = record[Offset(nullMarksColumn_) + bit / 8];
-    marks = char(null ? marks | 1 << (bit % 8) : marks & ~(1 << (bit % 8)));
+    const ColumnMarks& marks = marks_[size_t(column)];
+    Mark(record, marks.null, null);
+    if (null && marks.shorter >= 0) {
+        std::fill_n(record.begin() + Offset(column), Width(column), 0);
+        Mark(record, marks.shorter, true);
+    }
 }
 
 std::shared_ptr<const TableFormat> DBaseFormat::WithColumns(std::vector<FieldDef> columns) const

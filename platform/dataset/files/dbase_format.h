@@ -66,6 +66,8 @@ private:
     /// The descriptor that the column was read with, if it is written as it was read.
     const QByteArray* EntryAsRead(const FieldDef& column) const;
     void PlaceNullMarks();
+    bool Marked(const QByteArray& record, int bit) const;
+    void Mark(QByteArray& record, int bit, bool on) const;
     /// Nothing where the memo file does not hold a memo at the block.
     std::optional<QByteArray> Memo(qint64 block) const;
     /// The block of the memo that the column's bytes refer to, 0 for none; nothing where they are no number of a
@@ -73,9 +75,14 @@ private:
     std::optional<qint64> MemoBlock(QByteArrayView bytes) const;
 
     Heritage heritage_;
-    /// Visual FoxPro's column of null marks, and the bit of each column that may be null in it.
-    int nullMarksColumn_ = -1;
-    std::vector<int> nullBits_;
+    /// The bits of a column in Visual FoxPro's column of marks, -1 for none.
+    struct ColumnMarks {
+        int null = -1;
+        /// A varchar's or varbinary's value that is shorter than the column.
+        int shorter = -1;
+    };
+    int marksColumn_ = -1;
+    std::vector<ColumnMarks> marks_;
 };
 
 /// Throws TableError for a damaged file.

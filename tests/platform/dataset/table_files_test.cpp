@@ -541,21 +541,26 @@ TEST_F(TableFilesTest, AVisualFoxProTableKeepsItsHeaderThroughAChange)
     EXPECT_EQ(table["POCET"].AsInteger(), 2);
 }
 
-// Visual FoxPro marks null values by bits of its system column: a varchar column owns one (its value is shorter than
-// the column, and the last byte gives its length) and then, as every column that may be null, one for null. Bits
+// Visual FoxPro marks null values by bits of its system column: a varchar or varbinary column owns one for a value
+// shorter than the column, whose length is then its last byte, and every column that may be null one for null. Bits
 // that no column owns stay as they are.
+const std::vector<VisualFoxProColumn> kMarkedColumns = {{"KOD", 'V', 4, 0x02},
+                                                        {"NAME", 'C', 10, 0x02},
+                                                        {"POCET", 'N', 5, 0x02},
+                                                        {"ZKR", 'Q', 3, 0},
+                                                        {"_NullFlags", '0', 1, 0x05}};
+// The first row's KOD is short and its NAME null, the second's KOD and POCET null and its ZKR short; bits 7 and 5
+// are nobody's.
+const QByteArrayList kMarkedRows = {QByteArray("ab\0\2smrk          1xyz\x85", 23),
+                                    QByteArray("abcdbuk           2q\0\1\x3A", 23)};
+
 TEST_F(TableFilesTest, AVisualFoxProTableReadsAndWritesTheNullMarksOfItsColumns)
 {
-    const std::vector<VisualFoxProColumn> columns = {
-        {"KOD", 'V', 4, 0x02}, {"NAME", 'C', 10, 0x02}, {"POCET", 'N', 5, 0x02}, {"_NullFlags", '0', 1, 0x05}};
-    constexpr int kHeaderSize = 32 + 4 * 32 + 1 + 263;
-    // The first row's varchar is short and its name null, the second's varchar and number null; bits 7 and 5 are
-    // nobody's.
-    const QByteArray before = MakeVisualFoxProTable(
-        "", columns, {QByteArray("ab\0\2smrk          1\x85", 20), QByteArray("abcdbuk           2\x2A", 20)});
+    constexpr int kHeaderSize = 32 + 5 * 32 + 1 + 263;
+    const QByteArray before = MakeVisualFoxProTable("", kMarkedColumns, kMarkedRows);
     Dataset table(folder_.Write("vfp.dbf", before));
     table.Open();
-    EXPECT_EQ(table.FieldCount(), 4);
+    EXPECT_EQ(table.FieldCount(), 5);
     EXPECT_TRUE(table["NAME"].IsNull()) << "the old text under the mark is no value";
     EXPECT_EQ(table["POCET"].AsInteger(), 1);
     EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("ab\0\2", 4));
@@ -572,15 +577,17 @@ TEST_F(TableFilesTest, AVisualFoxProTableReadsAndWritesTheNullMarksOfItsColumns)
     table.Edit();
     table["NAME"].SetString(QString());
     table["POCET"].SetInteger(7);
+    table["ZKR"].SetString(QString());
     table.Post();
     table.Append();
     table["NAME"].SetString(QString("dub"));
     table.Post();
     table.Close();
 
-    // The new row's columns that took no value are null.
-    const QByteArray rows = QByteArray(" ab\0\2jedle         1\x81", 21) + " abcd              7\x26" +
-                            "     dub            \x0A" + "\x1A";
+    // A new row's columns that took no value are null or, where they cannot be, empty.
+    const QByteArray rows = QByteArray(" ab\0\2jedle         1xyz\x81", 24) +
+                            QByteArray(" abcd              7\0\0\0\x36", 24) +
+                            QByteArray(" \0\0\0\0dub            \0\0\0\x1B\x1A", 25);
     const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
     EXPECT_EQ(after.mid(32, kHeaderSize - 32), before.mid(32, kHeaderSize - 32));
     EXPECT_EQ(after.mid(kHeaderSize).toHex(' '), rows.toHex(' '));
@@ -589,6 +596,7 @@ TEST_F(TableFilesTest, AVisualFoxProTableReadsAndWritesTheNullMarksOfItsColumns)
     table.Next();
     EXPECT_TRUE(table["NAME"].IsNull());
     EXPECT_EQ(table["POCET"].AsInteger(), 7);
+    EXPECT_TRUE(table["ZKR"].IsNull());
     table.Next();
     EXPECT_EQ(table["NAME"].AsString(), QString("dub"));
     EXPECT_TRUE(table["POCET"].IsNull());
@@ -597,9 +605,7 @@ TEST_F(TableFilesTest, AVisualFoxProTableReadsAndWritesTheNullMarksOfItsColumns)
 // A column that goes, or takes another width and with it the marks of a new column, moves the bits of the later ones.
 TEST_F(TableFilesTest, AVisualFoxProTableKeepsItsNullValuesThroughAChangeOfColumns)
 {
-    const QByteArray before = MakeVisualFoxProTable(
-        "", {{"KOD", 'V', 4, 0x02}, {"NAME", 'C', 10, 0x02}, {"POCET", 'N', 5, 0x02}, {"_NullFlags", '0', 1, 0x05}},
-        {QByteArray("ab\0\2smrk          1\x85", 20), QByteArray("abcdbuk           2\x2A", 20)});
+    const QByteArray before = MakeVisualFoxProTable("", kMarkedColumns, kMarkedRows);
     for (const bool drop : {true, false}) {
         SCOPED_TRACE(drop ? "dropped" : "widened");
         Dataset table(folder_.Write("vfp.dbf", before));
