@@ -13,7 +13,10 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <optional>
+#include <thread>
 
 namespace kib {
 namespace {
@@ -537,6 +540,56 @@ CentralRows CentralConnection::Query(const QString& sql, const QStringList& para
     return result;
 }
 
+CentralRows CentralConnection::QueryUntilBroken(const QString& sql, const std::function<bool()>& broken)
+{
+    if (!session_)
+        throw CentralDatabaseError("Databáze není připojena.");
+    CentralRows result;
+    std::exception_ptr failure;
+    std::mutex doneGuard;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::thread statement([&] {
+        try {
+            result = Query(sql);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard guard(doneGuard);
+        done = true;
+        doneChanged.notify_one();
+    });
+    bool cancelled = false;
+    for (;;) {
+        {
+            std::unique_lock lock(doneGuard);
+            if (doneChanged.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; }))
+                break;
+        }
+        if (!cancelled && !broken())
+            continue;
+        // Asked again at each tick: a cancel that came before the statement reached the server finds
+        // nothing to cancel.
+        cancelled = true;
+        const std::lock_guard guard(runningGuard_);
+        if (running_)
+            SQLCancel(running_);
+    }
+    statement.join();
+    if (!failure)
+        return result;
+    if (cancelled) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const CentralWorkLost&) {
+            throw;
+        } catch (const CentralDatabaseError& error) {
+            throw CentralWaitBroken(error.Text());
+        }
+    }
+    std::rethrow_exception(failure);
+}
+
 void CentralConnection::QueryInPieces(const QString& sql, const QStringList& parameters, size_t piece,
                                       const std::function<void(const CentralRows&)>& each)
 {
@@ -582,6 +635,14 @@ void CentralConnection::Execute(const QString& sql, const QStringList& parameter
 {
     RefuseNul(parameters);
     const Handle statement(SQL_HANDLE_STMT, session_->connection);
+    {
+        const std::lock_guard guard(runningGuard_);
+        running_ = statement;
+    }
+    const auto done = qScopeGuard([this] {
+        const std::lock_guard guard(runningGuard_);
+        running_ = nullptr;
+    });
     // Untyped parameters are texts, an empty one too; typed ones are null when empty.
     std::vector<SQLLEN> lengths(size_t(parameters.size()), SQL_NTS);
     for (qsizetype index = 0; index < parameters.size(); ++index) {

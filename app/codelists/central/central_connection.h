@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,14 @@ public:
 /// `DatabaseQuerySeconds`: the transaction is back where it stood at the savepoint, and what it did before
 /// is still pending.
 class CentralWaitGivenUp : public CentralDatabaseError {
+public:
+    using CentralDatabaseError::CentralDatabaseError;
+};
+
+/// A statement of CentralConnection::QueryUntilBroken that the planner broke off while it waited: the server was
+/// asked to cancel it, and nothing of it was done. Inside CentralConnection::InSavepoint the transaction is back
+/// at the savepoint, and what it did before is still pending.
+class CentralWaitBroken : public CentralDatabaseError {
 public:
     using CentralDatabaseError::CentralDatabaseError;
 };
@@ -158,6 +167,11 @@ public:
     /// A server that answers nothing at all, not even the driver's cancel (its process stopped), is given a
     /// few seconds more, and then the connection is shut down and lost, with the same error.
     CentralRows Query(const QString& sql, const QStringList& parameters = {});
+    /// The same for a statement that may wait long in the server, such as a lock that colleagues hold, on a
+    /// thread of its own: meanwhile the calling thread asks `broken` every tenth of a second and does nothing
+    /// else. Once `broken` answers true, the server is asked to cancel the statement (the driver's cancel), and
+    /// CentralWaitBroken is thrown unless the statement was done by then.
+    CentralRows QueryUntilBroken(const QString& sql, const std::function<bool()>& broken);
     /// The same with parameters of these kinds, one for each, which the server takes as values of the kind;
     /// an empty text is null.
     CentralRows Query(const QString& sql, const QStringList& parameters, const std::vector<CentralKind>& kinds);
@@ -208,6 +222,9 @@ private:
     struct Session;
     std::unique_ptr<Session> session_;
     Login login_;
+    /// The statement handle that the server works on now, for a cancel from another thread.
+    std::mutex runningGuard_;
+    void* running_ = nullptr;
 };
 
 /// The reads of a whole piece of work, such as a load or a copy of a unit, on one picture of the database:

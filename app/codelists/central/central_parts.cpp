@@ -3,9 +3,6 @@
 #include "kernel/global_settings.h"
 #include "platform/core/pump.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
 namespace kib {
 namespace {
 
@@ -249,19 +246,16 @@ void DeletePart(CentralConnection& database, const QStringList& tables, const Pa
 
 namespace {
 
-/// How often a hold that a colleague's lock refuses is tried again.
-constexpr int kHoldAgainMs = 100;
-
 /// Holds the tables in a savepoint, so that a hold that a colleague's unfinished change keeps from it costs the
-/// transaction nothing. A table held by someone is tried again, without waiting in the server, until it is got
-/// or `DatabaseQuerySeconds` have passed, which is told before: the program's main thread waits meanwhile, and
-/// Esc ends the wait as its time does, with CentralHoldNotGot.
+/// transaction nothing. A table held by someone is told first; the hold then waits in the server's queue, so
+/// that colleagues' writes that come after it wait behind it however closely they follow each other, until it
+/// is got or `DatabaseQuerySeconds` have passed. The program's main thread takes no input meanwhile, but the
+/// windows are repainted and Esc ends the wait as its time does, with CentralHoldNotGot.
 void HoldForCommit(CentralConnection& database, const QStringList& tables,
                    const std::function<void(const QString&)>& waiting)
 {
-    const auto hold = [&] { database.InSavepoint("kib_hold", [&] { HoldUnitTables(database, tables, false); }); };
     try {
-        hold();
+        database.InSavepoint("kib_hold", [&] { HoldUnitTables(database, tables, false); });
         return;
     } catch (const CentralTableHeld&) {
     }
@@ -273,23 +267,16 @@ void HoldForCommit(CentralConnection& database, const QStringList& tables,
     const QString pending = "změny této transakce zůstaly neuložené a čekají. Zkuste \"ANO\" znovu, až kolega svou "
                             "změnu ukončí.";
     BreakOfWait breakOfWait;
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        if (breakOfWait.Heard())
-            throw CentralHoldNotGot("Čekání na tabulky LHC (" + tables.join(", ") +
-                                    "), které drží nedokončená změna kolegy, bylo přerušeno klávesou Esc; " +
-                                    pending);
-        QThread::msleep(kHoldAgainMs);
-        try {
-            hold();
-            return;
-        } catch (const CentralTableHeld& held) {
-            if (waited.elapsed() >= qint64(seconds) * 1000)
-                throw CentralHoldNotGot(named + " právě drží nedokončená změna kolegy; " + pending + "\n" +
-                                        held.Text() +
-                                        QString("\nTabulky se nepodařilo získat do %1 s.").arg(seconds));
-        }
+    try {
+        database.InSavepoint("kib_hold", [&] {
+            HoldUnitTables(database, tables, true, [&] { return breakOfWait.Heard(); });
+        });
+    } catch (const CentralWaitBroken&) {
+        throw CentralHoldNotGot("Čekání na tabulky LHC (" + tables.join(", ") +
+                                "), které drží nedokončená změna kolegy, bylo přerušeno klávesou Esc; " + pending);
+    } catch (const CentralWaitGivenUp&) {
+        throw CentralHoldNotGot(named + " právě drží nedokončená změna kolegy; " + pending +
+                                QString("\nTabulky se nepodařilo získat do %1 s.").arg(seconds));
     }
 }
 

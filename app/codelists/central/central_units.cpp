@@ -114,7 +114,8 @@ QString Spelled(QString sql, const QStringList& values)
     return sql;
 }
 
-void HoldUnitTables(CentralConnection& database, const QStringList& only, bool wait)
+void HoldUnitTables(CentralConnection& database, const QStringList& only, bool wait,
+                    const std::function<bool()>& broken)
 {
     // SQLite has no table locks: its writers take the whole database in turn.
     if (database.ServerKind() == "SQLite")
@@ -123,8 +124,13 @@ void HoldUnitTables(CentralConnection& database, const QStringList& only, bool w
     for (const QString& table : kUnitTables + QStringList{"LHC"})
         if (only.isEmpty() || only.contains(table, Qt::CaseInsensitive))
             tables << table;
-    if (!tables.isEmpty())
-        database.Query("LOCK TABLE " + tables.join(", ") + " IN SHARE ROW EXCLUSIVE MODE" + (wait ? "" : " NOWAIT"));
+    if (tables.isEmpty())
+        return;
+    const QString sql = "LOCK TABLE " + tables.join(", ") + " IN SHARE ROW EXCLUSIVE MODE" + (wait ? "" : " NOWAIT");
+    if (wait && broken)
+        database.QueryUntilBroken(sql, broken);
+    else
+        database.Query(sql);
 }
 
 namespace {

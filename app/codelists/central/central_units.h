@@ -62,8 +62,10 @@ CopyCount CopyQuery(const QString& table, CentralConnection& source, const QStri
 /// the database once a colleague who wrote before has committed; a server whose picture dates from the
 /// transaction's start (an Oracle's) refuses the command for a row that such a colleague changed (ORA-08177).
 /// A database without table locks (SQLite's) is left as it is. Without `wait` a table that someone holds
-/// refuses the hold at once (NOWAIT), which a savepoint can take back.
-void HoldUnitTables(CentralConnection& database, const QStringList& only = {}, bool wait = true);
+/// refuses the hold at once (NOWAIT), which a savepoint can take back. With `broken` the hold waits in the
+/// server's queue as CentralConnection::QueryUntilBroken does, and the planner can break it off.
+void HoldUnitTables(CentralConnection& database, const QStringList& only = {}, bool wait = true,
+                    const std::function<bool()>& broken = {});
 
 /// The LHC rows of that unit.
 int CountUnits(CentralConnection& database, const QString& code, const QString& variant);

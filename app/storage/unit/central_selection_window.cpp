@@ -678,6 +678,10 @@ void TFDtbVyb::Keep()
         // Nothing was lost: the changes wait for the next "ANO".
         Status("Změny z poslední transakce zatím nebyly uloženy a čekají.");
         throw;
+    } catch (const CentralConflict&) {
+        // The hold met a colleague who waited for this transaction: the server refused the hold alone.
+        Status("Změny z poslední transakce zatím nebyly uloženy a čekají.");
+        throw;
     } catch (const CentralCommitUnanswered&) {
         // The server may still make the commit once it goes on: the window tells no outcome, and its list shows
         // the database as it stands, on a connection of its own.

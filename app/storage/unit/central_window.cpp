@@ -272,6 +272,15 @@ void TFU_DTB_LES::ShowAsItNowStands(const CentralUnitKey& unit)
     }
 }
 
+void TFU_DTB_LES::ShowTablesAsTheyNowStand()
+{
+    try {
+        LHP_DATABASE.Connect(LHP_DATABASE.LastLogin());
+        OtevriTabulky();
+    } catch (const CentralDatabaseError&) {
+    }
+}
+
 TFDtbVyb* TFU_DTB_LES::LHCVybery()
 {
     const std::optional<CentralUnitKey> unit = Current();
@@ -497,6 +506,16 @@ void TFU_DTB_LES::VyprazdniTabulky()
         LHP_DATABASE.Query("DELETE FROM MAJETEK");
         Status("Rušení exkluzivního nastavení");
         LHP_DATABASE.Commit();
+    } catch (const Error& error) {
+        if (CommitOutcomeUnknown(error)) {
+            // The connection is gone with the commit: the tables show what the server holds now, where a login
+            // is got without asking, and the status line no longer says that the emptying goes on.
+            ShowTablesAsTheyNowStand();
+            Status("Nelze zjistit, zda server vyprázdnění tabulek uložil.");
+        } else {
+            LHP_DATABASE.Rollback();
+        }
+        throw;
     } catch (...) {
         LHP_DATABASE.Rollback();
         throw;

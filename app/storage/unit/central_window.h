@@ -109,6 +109,8 @@ private:
     /// After a command whose commit nobody can tell the outcome of: lists the units as the database now has
     /// them, standing near this one, when the last login logs in again without asking.
     void ShowAsItNowStands(const CentralUnitKey& unit);
+    /// The same for the tables, which are opened again as the database now has them.
+    void ShowTablesAsTheyNowStand();
     /// Links a table to the unit list, or to its master by the master's key.
     void LinkToList(CentralTableObject& table);
     void LinkTo(CentralTableObject& table, CentralTableObject& master);

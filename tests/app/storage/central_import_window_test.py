@@ -282,6 +282,29 @@ def locked(database, table):
     return unfinished(database, "LOCK TABLE %s IN ACCESS EXCLUSIVE MODE" % table, "lock the table " + table)
 
 
+def stream_of_writes(database, table):
+    """Two psql of their own that take turns to write into the table, each write 0.3 s long and the next one begun
+    before the last has ended, as colleagues' programs that write one after another do: the table is never free.
+    They go on until end_of_stream, 30 s at most."""
+    psql(database, "CREATE TABLE stream_on (writing INTEGER);\nINSERT INTO stream_on VALUES (1);")
+    loop = ("DO $$ DECLARE ends TIMESTAMPTZ := clock_timestamp() + interval '30 s'; BEGIN PERFORM pg_sleep(%s); "
+            "LOOP EXIT WHEN NOT EXISTS (SELECT 1 FROM stream_on) OR clock_timestamp() > ends; "
+            "LOCK TABLE %s IN ROW EXCLUSIVE MODE; PERFORM pg_sleep(0.3); COMMIT; END LOOP; END $$;")
+    writers = [subprocess.Popen(["psql", "-X", "-q", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", database,
+                                 "-c", loop % (delay, table)]) for delay in ("0", "0.15")]
+    time.sleep(0.5)
+    return writers
+
+
+def end_of_stream(database, writers):
+    psql(database, "DELETE FROM stream_on;")
+    for writer in writers:
+        writer.wait(timeout=PATIENCE)
+        if writer.returncode != 0:
+            fail("a colleague's program of the stream of writes failed")
+    psql(database, "DROP TABLE stream_on;")
+
+
 def server_processes(user):
     """The server's processes of the sessions that the user has logged in."""
     run = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", "127.0.0.1", "-p", PORT, "-U", "kib", "-d", "postgres",
@@ -522,8 +545,16 @@ def colleague_midway_move(program, units, database):
         if holder.poll() is None:
             holder.kill()
             holder.wait()
-    kept_and_closed(program, window, "the move")
-    screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
+    # Kept while colleagues' programs write into the species one after another, so that the table is never free:
+    # "ANO" must take its turn among them within the statements' time, not wait for a moment without a write.
+    writers = stream_of_writes(database, "DREVINA")
+    try:
+        kept_and_closed(program, window, "the move")
+        screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "),
+                          "the selections stay after they are closed while colleagues write into the species one "
+                          "after another")
+    finally:
+        end_of_stream(database, writers)
     left_over = count_rows(database, "DREVINA WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4")
     moved = count_rows(database, "DREVINA WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3 AND ODD = 4")
     if (left_over, moved) != ("0", str(int(species) + 1)):

@@ -1651,12 +1651,18 @@ protected:
 
     /// The group 9a1 3 deleted and pending, while a colleague edits species of another compartment and has not
     /// ended the change yet.
-    std::unique_ptr<Colleague> GroupDeletedWhileAColleagueHoldsTheSpecies()
+    /// Deletes the stand group 3 of 9a1, pending.
+    void DeleteGroupThree()
     {
         window->ButPSKClick();
         Select({"9", "1", "a", "1", "3"});
         window->ButDeleteClick();
         EXPECT_FALSE(window->LMazano->isHidden());
+    }
+
+    std::unique_ptr<Colleague> GroupDeletedWhileAColleagueHoldsTheSpecies()
+    {
+        DeleteGroupThree();
         auto colleague = std::make_unique<Colleague>(*central);
         colleague->Run({"UPDATE DREVINA SET DR_ZKR = DR_ZKR WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD <> 9"},
                        false);
@@ -2114,6 +2120,110 @@ TEST_F(CentralSelection, EscEndsTheWaitOfAnAnoForAColleaguesUnfinishedChangeAndT
     EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "0");
 }
 
+/// Colleagues' programs that write into a table one after another, so that at every moment one of them has a
+/// write under way there; the table is never free, though each write is short.
+class WriteStream {
+public:
+    WriteStream(const CentralDatabase& central, const QString& table)
+    {
+        for (int writer = 0; writer < 2; ++writer) {
+            auto& connection = connections_.emplace_back(std::make_unique<CentralConnection>());
+            connection->Connect(central.TestLogin());
+        }
+        for (int writer = 0; writer < 2; ++writer)
+            threads_.emplace_back([this, table, writer, &connection = *connections_[size_t(writer)]] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150 * writer));
+                try {
+                    while (!stop_) {
+                        connection.Query("LOCK TABLE " + table + " IN ROW EXCLUSIVE MODE");
+                        connection.Query("SELECT pg_sleep(0.3)");
+                        connection.Commit();
+                        ++writes_;
+                    }
+                } catch (const Error& error) {
+                    const std::lock_guard guard(mutex_);
+                    failure_ = error.Text();
+                }
+            });
+        while (writes_ < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ~WriteStream() { Stop(); }
+    void Stop()
+    {
+        stop_ = true;
+        for (std::thread& thread : threads_)
+            if (thread.joinable())
+                thread.join();
+    }
+    QString Failure()
+    {
+        const std::lock_guard guard(mutex_);
+        return failure_;
+    }
+
+private:
+    std::vector<std::unique_ptr<CentralConnection>> connections_;
+    std::vector<std::thread> threads_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<int> writes_ = 0;
+    std::mutex mutex_;
+    QString failure_;
+};
+
+TEST_F(CentralSelection, AnAnoTakesItsTurnAmongAStreamOfColleaguesWritesRatherThanWaitingForAGap)
+{
+    const QString group = " FROM POROST_SKUP WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'";
+    DeleteGroupThree();
+    ASSERT_FALSE(HasFailure());
+    const ScopedValue seconds(DatabaseQuerySeconds, 4);
+    WriteStream colleagues(*central, "DREVINA");
+    keep = true;
+    QElapsedTimer clock;
+    clock.start();
+    window->ButTrans->click();
+    const qint64 took = clock.elapsed();
+    colleagues.Stop();
+    EXPECT_EQ(window->InfoEdit->text(), "provedeno definitvní zapsání změn z poslední transakce.")
+        << prompt.Texts().join('\n').toStdString();
+    // The hold waits for the write under way, and the next ones wait for the commit.
+    EXPECT_LT(took, 3'000);
+    EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "0");
+    EXPECT_EQ(colleagues.Failure(), "");
+}
+
+TEST_F(CentralSelection, TwoPlannersWhoseAnosWaitForEachOthersPendingDeletionsAreToldSoAtOnceAndTheOtherGoesOn)
+{
+    const QString group = " FROM POROST_SKUP WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD = 9 AND PSK = '3'";
+    DeleteGroupThree();
+    ASSERT_FALSE(HasFailure());
+    // Another planner's window of the same unit has deleted species elsewhere, and its "ANO" waits for the
+    // tables that this window's deletion holds.
+    Colleague other(*central);
+    other.Run({"DELETE FROM DREVINA WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD <> 9",
+               "LOCK TABLE POROST_SKUP, PS_V_KU, ETAZ, DREV_ZALES, DREVINA, SKODY IN SHARE ROW EXCLUSIVE MODE"});
+    ASSERT_TRUE(other.Waits());
+    const ScopedValue seconds(DatabaseQuerySeconds, 8);
+    keep = true;
+    QElapsedTimer clock;
+    clock.start();
+    window->ButTrans->click();
+    // Neither waits for its time: the server tells this one that the two wait for each other.
+    EXPECT_LT(clock.elapsed(), 5'000);
+    EXPECT_FALSE(prompt.Texts().filter("na sebe navzájem čekaly").filter("40P01").isEmpty())
+        << prompt.Texts().join('\n').toStdString();
+    EXPECT_EQ(window->InfoEdit->text(), "Změny z poslední transakce zatím nebyly uloženy a čekají.");
+    EXPECT_TRUE(window->Pending());
+    EXPECT_EQ(Seen("SELECT COUNT(*)" + group), "0");
+    // Taken back here, the other planner's hold is got and its deletion kept, and nothing of this one.
+    keep = false;
+    window->ButTrans->click();
+    other.Join();
+    EXPECT_EQ(other.failure, "");
+    EXPECT_EQ(Committed("SELECT COUNT(*)" + group), "1");
+    EXPECT_EQ(Committed("SELECT COUNT(*) FROM DREVINA WHERE LHC_KOD = 417 AND LHC_KOD_ID = 0 AND ODD <> 9"), "0");
+}
+
 TEST_F(CentralSelection, TwoPlannersWhoEachEmptyAStandOnWhatTheyReadBeforeTheOthersCommitAreNotBothKept)
 {
     // The planner deletes the forest levels of group 3; the stand keeps its land, so it is not offered.
@@ -2241,6 +2351,24 @@ TEST_F(CentralUnits, TheTablesLinkAsMasterAndDetailEmptyAndMakeTheSpeciesTable)
     for (const CentralTable& table : CentralTables())
         EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM " + table.name), table.name == "LHC" ? "2" : "0")
             << table.name.toStdString();
+}
+
+TEST_F(CentralUnits, AnEmptyingWhoseCommitIsCutOffMidwayTellsThatNobodyCanKnowWhetherTheTablesWereEmptied)
+{
+    AtCommit(*central, "MAJETEK", "DELETE", kSessionEndedInCommit);
+    TFU_DTB_LES window;
+    ASSERT_TRUE(window.OtevriLHC());
+    EXPECT_THAT([&] { window.VyprazdniTabulky(); },
+                testing::ThrowsMessage<CentralCommitCutOff>(testing::AllOf(
+                    testing::HasSubstr("Spojení se serverem databáze CentralTest je ztraceno."),
+                    testing::HasSubstr("Nelze zjistit, zda server změny uložil."))));
+    EXPECT_EQ(window.Edit1->text(), "Nelze zjistit, zda server vyprázdnění tabulek uložil.");
+    // The server ended the session before the commit was made: the tables are full, and the window shows them
+    // as they now stand, on a new login.
+    EXPECT_EQ(central->Sql("SELECT COUNT(*) FROM POROST"), "5");
+    EXPECT_TRUE(window.LHP_DATABASE.IsConnected());
+    EXPECT_EQ(window.TU_POROST.Rows().rows.size(), 5u);
+    EXPECT_EQ(window.GU_LHC->rowCount(), 2);
 }
 
 TEST_F(CentralUnits, TheSpeciesTableTakesTheTablesAsTheyStoodWhileAnotherPlannerAddsAStorey)
