@@ -29,6 +29,16 @@ bool HasRequiredInputs(TTool& tool, const QString& comment, const std::array<std
     return false;
 }
 
+bool CanDrawGroupBordersInto(TTool& tool, const QString& comment, const TEntity& linSkp)
+{
+    if (As<TRectEntity>(&linSkp))
+        return true;
+    tool.FError = kGroupsUnchanged;
+    ShowMessage(comment + "\r\nvrstva LIN_SKP není vrstvou mapy, ale objektem typu " + linSkp.ClassName() +
+                "; hranice skupin do ní nelze nakreslit - operace končí!");
+    return false;
+}
+
 void ForEachAreaOnGroup(Tgis_ParcelModel& model, const TEntity& areas, const TEntity* parts, bool useParZar,
                         const std::function<void(TPolyLineAreaElement&, Tgis_SkupinaParcel&, Tgis_ParcelaCast*)>& visit)
 {
@@ -54,6 +64,9 @@ void ForEachAreaOnGroup(Tgis_ParcelModel& model, const TEntity& areas, const TEn
 
 Owned<TEntity> DrawGroupBorders(TTool& tool, TEntity& linPar, TEntity& linSkp, bool useParZar)
 {
+    auto* groupLines = As<TRectEntity>(&linSkp);
+    if (!groupLines)
+        return {};
     const Owned<THraniceSKPTestTool> border = New<THraniceSKPTestTool>();
     border->FUseParZar = useParZar;
     const Owned<TQuickEntity> borders = New<TQuickEntity>();
@@ -73,9 +86,6 @@ Owned<TEntity> DrawGroupBorders(TTool& tool, TEntity& linPar, TEntity& linSkp, b
     copy->FDontSaveNewLines = true;
     copy->DoIt();
     borders->Clear();
-    auto* groupLines = As<TRectEntity>(&linSkp);
-    if (!groupLines)
-        return {};
     groupLines->Update();
     tool.SetProgressText("Tvorba ploch skupin ...");
     return BuildAreasOfLines(*groupLines);
@@ -100,12 +110,17 @@ void TCreateSKPGeometry::DoIt()
                            {{{bool(FLIN_PAR), "LIN_PAR"}, {bool(FARE_SKP), "ARE_SKP"}, {bool(FLIN_SKP), "LIN_SKP"},
                              {bool(FParcelModel), "Model parcel"}}}))
         return;
+    // Every refusal comes before the layers are emptied: the groups keep their areas and borders.
+    FError = kGroupsUnchanged;
     if (FParcelModel->Count() == 0)
         return ShowMessage(FComment + "\r\nModel parcel není modelem parcel nebo neobsahuje žádné katastry!");
+    if (!CanDrawGroupBordersInto(*this, FComment, *FLIN_SKP))
+        return;
     if (FLIN_SKP->Count() > 0 &&
         Ask("Skupiny parcel už jakousi geometrii mají, ta bude zrušena a nahrazena novou. Pokračovat?",
             {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes)
         return;
+    FError = 0;
 
     SetProgressText(FComment);
     ResetAll();

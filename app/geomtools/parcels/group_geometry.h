@@ -18,7 +18,8 @@ class Tgis_SkupinaParcel;
 /// are collected in ARE_SKP.
 ///
 /// Error is 1 to 4 for a missing LIN_PAR, ARE_SKP, LIN_SKP or parcel model (the highest wins), shown with
-/// Comment. An empty model and a "no" to replacing drawn groups end the run without change.
+/// Comment. An empty model, a LIN_SKP that is no layer of the map and a "no" to replacing drawn groups end the
+/// run before it changes anything, with Error kGroupsUnchanged: a script marks the project changed only at 0.
 class TCreateSKPGeometry : public TTool {
     KIB_CLASS(TCreateSKPGeometry, TTool)
 public:
@@ -38,9 +39,16 @@ public:
     bool FUseParZar = false;
 };
 
+/// The Error of a parcel-group tool whose run ended before it changed anything, though every input was given.
+constexpr int kGroupsUnchanged = 5;
+
 /// Sets the tool's Error to 1 to 4 for a missing first, second, third or fourth input (the last one missing
 /// wins) and tells which with the comment: "Povinný parametr <name> chybí". False then.
 bool HasRequiredInputs(TTool& tool, const QString& comment, const std::array<std::pair<bool, const char*>, 4>& inputs);
+
+/// Whether the group borders can be drawn into linSkp: areas are built only from the lines of a layer of the
+/// map. If not, says so after the comment, and the tool's Error is kGroupsUnchanged.
+bool CanDrawGroupBordersInto(TTool& tool, const QString& comment, const TEntity& linSkp);
 
 /// Each area of the entity with the group and part that the model has at its label point (by the parts'
 /// shapes, through the index of `parts` when given); with useParZar, a part outside the plan gives no group.
@@ -50,7 +58,7 @@ void ForEachAreaOnGroup(Tgis_ParcelModel& model, const TEntity& areas, const TEn
 
 /// Copies the lines of LIN_PAR that border a parcel group (with useParZar, counting only parts of the plan)
 /// into LIN_SKP, sharing their geometry, and answers the areas that the lines of LIN_SKP enclose, a new
-/// entity; null when LIN_SKP is no rectangle entity or its lines could not be joined.
+/// entity; null when its lines could not be joined. Where LIN_SKP is no layer of the map nothing is copied.
 Owned<TEntity> DrawGroupBorders(TTool& tool, TEntity& linPar, TEntity& linSkp, bool useParZar);
 
 } // namespace kib

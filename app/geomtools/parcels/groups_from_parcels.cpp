@@ -79,8 +79,11 @@ void TCreateSKPfromPAR::DoIt()
     const auto end = qScopeGuard([this] { EndProgress(); });
     PrepareQTree();
     // Every refusal comes before the first change: the planner's marks, groups and borders stay as they were.
-    if (!CheckParcelyHierarchy() || !HasUnits())
+    if (!CheckParcelyHierarchy() || !HasUnits() ||
+        (FLIN_PAR && !CanDrawGroupBordersInto(*this, FComment, *FLIN_SKP))) {
+        FError = kGroupsUnchanged;
         return;
+    }
     if (FResetParZar)
         DoResetParZar();
     if (!ResetSkupinyParcel())

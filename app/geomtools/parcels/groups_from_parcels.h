@@ -22,7 +22,8 @@ class PropertyInfo;
 /// kind 13, leave the plan for group 0. With LIN_PAR the groups are drawn from the parcel lines that part
 /// them; a group that lies in pieces apart becomes one group per piece, the later ones with a "+" after the
 /// comment. Each failure is a message that begins with Comment, and comes before anything is changed: a refusal
-/// leaves the parts' ParZar, the groups and ARE_SKP and LIN_SKP as they were.
+/// leaves the parts' ParZar, the groups and ARE_SKP and LIN_SKP as they were. Error is 1 to 4 for a missing
+/// input, kGroupsUnchanged for another refusal (no parcels, no units, a LIN_SKP that is no layer of the map).
 class TCreateSKPfromPAR : public TTool {
     KIB_CLASS(TCreateSKPfromPAR, TTool)
 public:

@@ -203,34 +203,46 @@ TEST_F(ParcelGroups, BuilderRefusesBeforeItChangesAnything)
     Part("1003").FParZar = false;  // the planner's own: out of the plan
     tool->FResetParZar = true;
 
-    // A model without units, and a part layer that holds something else: each refusal is said, and the
-    // groups, their borders and the marks of the parts are as they were.
+    // A model without units, a part layer that holds something else and a border layer that is no layer of the
+    // map: each refusal is said, tells the script that nothing changed, and the groups, their borders and the
+    // marks of the parts are as they were.
     const Owned<Tgis_ParcelModel> bare = New<Tgis_ParcelModel>();
     const Owned<TGeometryElementCollection> mixed = New<TGeometryElementCollection>();
     mixed->AddElement(&Part("1003"));
     mixed->Add<TKavonLineElement>();
+    const Owned<TOwnerEntity> foreign = New<TOwnerEntity>();
+    foreign->AddElement(groupLines->Get(0));
     struct Refusal {
         Tgis_ParcelModel* model;
         TEntity* parts;
+        TEntity* borders;
         QString told;
     };
     const std::vector<Refusal> refusals{
-        {bare.Get(), areas.Get(), "Skupiny\r\nModel parcel není modelem parcel nebo neobsahuje žádné katastry!"},
-        {model.Get(), mixed.Get(),
+        {bare.Get(), areas.Get(), groupLines.Get(),
+         "Skupiny\r\nModel parcel není modelem parcel nebo neobsahuje žádné katastry!"},
+        {model.Get(), mixed.Get(), groupLines.Get(),
          "Skupiny\r\núdajná vrstva parcel neobsahuje parcely(resp.části parcel), ale objekty typu TKavonLineElement"},
+        {model.Get(), areas.Get(), foreign.Get(),
+         "Skupiny\r\nvrstva LIN_SKP není vrstvou mapy, ale objektem typu TOwnerEntity; hranice skupin do ní nelze "
+         "nakreslit - operace končí!"},
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.told.toStdString());
         tool->FParcelModel = refusal.model;
         tool->FARE_PAR = refusal.parts;
+        tool->FLIN_SKP = refusal.borders;
         tool->DoIt();
         EXPECT_EQ(prompt.Texts().last(), refusal.told);
+        EXPECT_EQ(tool->FError, kGroupsUnchanged);
         EXPECT_EQ(groupAreas->Count(), groups);
         EXPECT_EQ(groupLines->Count(), borders);
+        EXPECT_EQ(foreign->Count(), 1);
         EXPECT_FALSE(Part("1003").FParZar);
         EXPECT_FALSE(Part("1003").GetSkupinaParcel()->GetNoGeometry());
     }
     mixed->RemoveElement(&Part("1003"));
+    tool->FLIN_SKP = groupLines.Get();
 
     // Called on its own, the rebuild refuses before it empties the layers too.
     tool->FParcelModel = bare.Get();

@@ -103,10 +103,31 @@ TEST_F(ParcelLineTests, GroupsAreDrawnFromTheirBorders)
         total += part->GetPlocha();
     EXPECT_NEAR(AreaOf(*one) + AreaOf(*two) + AreaOf(*three), total, 0.01);
 
-    // A second run asks before it replaces the groups' shapes.
+    // A second run asks before it replaces the groups' shapes; No changes nothing, and says so to the script.
     prompt.QueueAnswer(Answer::No);
     tool->DoIt();
     EXPECT_EQ(groupLines->Count(), 22);
+    EXPECT_EQ(tool->FError, kGroupsUnchanged);
+
+    // A line layer of another class, as a project from elsewhere may have, can hold no borders to build areas
+    // of: refused before anything is emptied, and nothing asked.
+    const Owned<TOwnerEntity> foreign = New<TOwnerEntity>();
+    tool->FComment = "Skupiny";
+    tool->FLIN_SKP = foreign.Get();
+    const qsizetype told = prompt.Texts().size();
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, kGroupsUnchanged);
+    EXPECT_EQ(prompt.Texts().mid(told), QStringList{"Skupiny\r\nvrstva LIN_SKP není vrstvou mapy, ale objektem typu "
+                                                    "TOwnerEntity; hranice skupin do ní nelze nakreslit - operace "
+                                                    "končí!"});
+    EXPECT_EQ(foreign->Count(), 0);
+    EXPECT_EQ(groupLines->Count(), 22);
+    EXPECT_EQ(groupAreas->Count(), 3);
+    EXPECT_NEAR(AreaOf(*three), 10000 + Part("1013").GetPlocha(), 0.01);
+    EXPECT_NEAR(AreaOf(*two), 10000, 0.01);
+    // Nor do the borders go into it when they are drawn on their own.
+    EXPECT_EQ(DrawGroupBorders(*tool, *lines, *foreign, false).Get(), nullptr);
+    EXPECT_EQ(foreign->Count(), 0);
 }
 
 TEST_F(ParcelLineTests, PartsOfAColourGoWithTheLinesThatBoundOnlyThem)
