@@ -26,7 +26,8 @@ model under another name the list names the model before its questions and write
 tabulkou" for the forest names it and opens no window. Last, "Sjednotit s
 parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay as they were, and every vertex
 that a stand border gained is a parcel border's, within the distance given; without parcels it says that LIN_PAR
-is empty.
+is empty. With a LIN_SKP that holds no lines of the map, "Plochy skupin parcel" and "Skupiny z parcel" refuse before
+they empty anything: the groups saved after them are the ones saved before, and the close asks nothing of saving.
 
 Every question answered Storno (Escape) stops its tool: nothing more is asked, and the data file saved after it is
 the one saved before, byte for byte. An output that cannot be written, into a folder that nobody may change or onto
@@ -96,6 +97,18 @@ END
 World.MainTool.Project.Modified = "True"
 """
 NO_UNITS_TOLD = ["Skupiny parcel z parcel\r\nModel parcel není modelem parcel nebo neobsahuje žádné katastry!"]
+
+
+# The layer of the groups' borders put aside, and in its place a plain entity of its name, as a project from
+# elsewhere may have one, which holds no lines of the map.
+FOREIGN_BORDERS = """data:TElement = World.ObjectModel.DATA.VAR
+borders:TElement = data.Layers.LIN_SKP
+borders.Name = "LIN_SKP_JINDE"
+borders = data.Layers.FindOrCreateElement("TOwnerEntity", "LIN_SKP")
+World.MainTool.Project.Modified = "True"
+"""
+FOREIGN_BORDERS_TOLD = ("\r\nvrstva LIN_SKP není vrstvou mapy, ale objektem typu TOwnerEntity; hranice skupin do ní "
+                        "nelze nakreslit - operace končí!")
 
 
 # What the register gives each parcel group: its recorded area in hectares.
@@ -631,6 +644,8 @@ def main():
         open(no_units, "w", encoding="utf-8-sig").write(NO_UNITS)
         no_groups = os.path.join(files, "bez_skupin.ryn")
         open(no_groups, "w", encoding="utf-8-sig").write(NO_GROUPS)
+        foreign_borders = os.path.join(files, "cizi_hranice.ryn")
+        open(foreign_borders, "w", encoding="utf-8-sig").write(FOREIGN_BORDERS)
         # Gives the forest model another name, as a project from elsewhere may lack it; run again, names it back.
         hide = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                              "../editors/data/hide_forest_model.ryn"))
@@ -954,12 +969,31 @@ def main():
                              ["Synchronizace s tabulkou: volba \"4\" není 1, 2 ani 3; nic se nezměnilo."])
         if screen.windows(SYNC_FORM):
             fail("Synchronizace s tabulkou for the answer 4 opens its window")
+        # With a layer LIN_SKP that holds no lines of the map both tools that draw the groups refuse before they
+        # empty anything: the groups keep their areas, and the project is not marked changed.
+        run_from_menu(screen, program.window, foreign_borders)
+        program.quiet("the script that puts a plain entity in the place of LIN_SKP")
+        program.save()
+        program.tool("SKPGEOMETRY")
+        program.told_exactly("Plochy skupin parcel into a LIN_SKP of another class",
+                             ["Plochy skupin parcel" + FOREIGN_BORDERS_TOLD])
+        program.saved_as_before("Plochy skupin parcel into a LIN_SKP of another class")
+        program.tool("SKPGEOMETRY")
+        program.told_exactly("Plochy skupin parcel into a LIN_SKP of another class, unsaved",
+                             ["Plochy skupin parcel" + FOREIGN_BORDERS_TOLD])
+        program.tool("SKPFROMPAR")
+        program.question(REPLACE_GROUPS, "alt+a")
+        told = program.told("Skupiny z parcel into a LIN_SKP of another class")
+        # After the warning that there are no forest districts, as at each build of the sample.
+        if told[1:2] != ["Skupiny parcel z parcel" + FOREIGN_BORDERS_TOLD] or \
+                any("Operace se podařila" in text for text in told):
+            fail("Skupiny z parcel into a LIN_SKP of another class tells %r" % told)
         # The import's questions have a question() of their own: the close's is the program's.
         screen.ask_to_close(program.window)
         asked = SampleProgram.question(program)
         if "uložit" in said(screen.box_text(asked)):
-            fail("the close after Synchronizace s tabulkou closed without Hobluj! and for the answer 4 asks %r"
-                 % said(screen.box_text(asked)))
+            fail("the close after Synchronizace s tabulkou closed without Hobluj! and for the answer 4, and the "
+                 "group tools refused for a LIN_SKP of another class, asks %r" % said(screen.box_text(asked)))
         program.answer(asked, "alt+a")
         program.require_ended()
         program = None

@@ -1059,6 +1059,51 @@ TEST_F(ExchangeMenus, ParcelGroupsBuiltAgainAskBeforeTheyReplaceTheGroupsOfThePr
     EXPECT_EQ(renumbered(), numbers);
 }
 
+// The two tools that draw the parcel groups over a LIN_SKP that holds no lines of the map, as a project from
+// elsewhere may have one: each refuses before it empties anything, the groups keep their areas, and the project
+// is not marked changed, so that closing it asks nothing of saving. Over the layer of the map they draw and mark.
+TEST_F(ExchangeMenus, ParcelGroupToolsRefusedOverALineLayerOfAnotherClassLeaveTheProjectUnchanged)
+{
+    ImportCadastre();
+    ASSERT_EQ(RunParcelScript("FromParcels.ryn").last(), "Skupiny parcel z parcel: nalezeno 13, viz protokol");
+    const auto drawn = [&] { return Data("ARE_SKP.SumProperty(\"Plocha\", \"0\")"); };
+    const QString area = drawn();
+    ASSERT_NE(area, "0");
+    // Renames the layer LIN_SKP to the first name, and the layer found by the second to LIN_SKP.
+    const QString swap = "l:TElement = World.ObjectModel.DATA.Layers.VAR\nr:TElement = l.LIN_SKP\n"
+                         "r.Name = \"%1\"\nr = l.%2\nr.Name = \"LIN_SKP\"";
+    shell.Script(swap.arg("LIN_SKP_JINDE", "FindOrCreateElement(\"TOwnerEntity\", \"LIN_SKP_CIZI\")"));
+    const QString refused = "\r\nvrstva LIN_SKP není vrstvou mapy, ale objektem typu TOwnerEntity; hranice skupin do ní "
+                            "nelze nakreslit - operace končí!";
+    const struct {
+        const char* script;
+        QString told;
+    } runs[] = {
+        {"GroupGeometry.ryn", "Plochy skupin parcel" + refused},
+        {"FromParcels.ryn", "Skupiny parcel z parcel" + refused},
+    };
+    for (const auto& [script, told] : runs) {
+        SCOPED_TRACE(script);
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        // The groups to be replaced are asked about by the script; the empty borders' layer by nobody.
+        if (QString(script) == "FromParcels.ryn")
+            shell.prompt.QueueAnswer(Answer::Yes);
+        EXPECT_TRUE(RunParcelScript(script).contains(told)) << shell.prompt.Texts().join('|').toStdString();
+        EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
+        EXPECT_EQ(Data("ARE_SKP.Count"), "13");
+        EXPECT_EQ(drawn(), area);
+        EXPECT_EQ(Data("LIN_SKP.Count"), "0");
+    }
+
+    // The borders' layer back: the groups are drawn again, and the project is marked.
+    shell.Script(swap.arg("LIN_SKP_CIZI", "LIN_SKP_JINDE"));
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    shell.prompt.QueueAnswer(Answer::Yes);
+    EXPECT_EQ(RunParcelScript("GroupGeometry.ryn").value(1), "Operace se podařila (patrně)...");
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True");
+    EXPECT_EQ(drawn(), area);
+}
+
 /// Workbooks of scripts and parcel lists lie in the project's own folder, where another project's do not
 /// reach them, and each kind of list under a name of its own.
 TEST_F(ExchangeMenus, WorkbooksGoIntoTheProjectsOwnFolderEachListUnderItsName)
