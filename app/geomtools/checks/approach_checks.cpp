@@ -39,11 +39,6 @@ KIB_PUBLISH(TCheck_LIN_Approaching, "T_Chk")
 
 namespace {
 
-bool IsEmptyLayer(const TEntity* layer)
-{
-    return !layer || layer->NoElements();
-}
-
 Owned<TRectEntityQTree> TreeOf(const TEntity& layer)
 {
     Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
@@ -377,18 +372,20 @@ void TCheck_LIN_Approaching::Process(const TPolyLineElement& first, PathView p,
 void TCheck_LIN_Approaching::DoIt()
 {
     FNotChecked.clear();
+    FEmpty.clear();
     FUnlooked = 0;
     if (FOld)
         return DoIt_();
     if (Lacks(FLines, "LIN_DET") || (FTwoLayers && Lacks(FRefLines, "srovnávacích hranic")) ||
         !AboveNought(FTolerance, "Tolerance"))
         return;
-    if (IsEmptyLayer(FLines)) {
+    // The board tells an empty layer beside the count, as of every check; the box is the check's own.
+    if (IsEmpty(*FLines, "LIN_DET")) {
         if (!FSilentMode)
             ShowMessage("CheckLinApproaching - Lines !!!!");
         return;
     }
-    if (FTwoLayers && IsEmptyLayer(FRefLines)) {
+    if (FTwoLayers && IsEmpty(*FRefLines, "srovnávacích hranic")) {
         if (!FSilentMode)
             ShowMessage("CheckLinApproaching - RefLines !!!!");
         return;
@@ -439,8 +436,14 @@ void TCheck_LIN_Approaching::DoIt()
         }
     }
     if (FTwoLayers) {
-        for (TRectEntity* entry : FRefLines->ElementsOf<TRectEntity>())
+        for (TRectEntity* entry : FRefLines->ElementsOf<TRectEntity>()) {
+            // A reference line without a shape, or with a vertex nowhere, is met by no border: it is told apart
+            // too, once when the borders hold it as well.
+            auto* carrier = As<TGeometryElement>(entry);
+            if (carrier && !carrier->IsMyOwner(FLines.Get()) && !CanLookAt(*carrier))
+                continue;
             searched.push_back(met.ShapeOf(entry));
+        }
     }
     // The lines keep still while they are checked, so the rectangles read as each line was met are those that
     // a tree would hold.
@@ -491,7 +494,7 @@ void TCheck_LIN_Approaching::DoIt_()
 {
     if (Lacks(FLines, "LIN_DET") || !AboveNought(FTolerance, "Tolerance"))
         return;
-    if (IsEmptyLayer(FLines))
+    if (IsEmpty(*FLines, "LIN_DET"))
         return ShowMessage("CheckLinApproaching - Input si žádá linie a ty nejsou !!!!");
     ProgressScope progress(*this, FComment, FLines->GetLastIndex());
     SetProgressText("Příprava vrstev...");
@@ -568,10 +571,11 @@ KIB_PUBLISH(TCheck_LIN_NodeAngles, "T_Chk")
 void TCheck_LIN_NodeAngles::DoIt()
 {
     FNotChecked.clear();
+    FEmpty.clear();
     FUnlooked = 0;
     if (Lacks(FLines, "LIN_DET"))
         return;
-    if (IsEmptyLayer(FLines))
+    if (IsEmpty(*FLines, "LIN_DET"))
         return ShowMessage(GetName() + "- Input si žádá linie a ty nejsou !!!!");
     if (FMinValue == 0)
         FMinValue = 0.1;

@@ -89,6 +89,12 @@ void TCheck_LIN_ARE::DoIt()
     SetProgressText("Pracovní struktura ploch");
     LetMessagesRun();
     PrepareQTree();
+    // A line drawn across a group without a shape is inside no area that the check can see: the run passes it,
+    // and tells the group beside its count. (Without Inside such a group lets no line pass.)
+    if (FInside) {
+        for (const TGeometryElement* group : FAreas->ElementsOf<TGeometryElement>())
+            HasShape(*group);
+    }
     SetProgressText("Line Checking...");
     WalkUnlessBroken(*FLines, progress, [&](TElement& element) {
         SetInput(&element);

@@ -252,14 +252,6 @@ QString TCheckPointLineDistance::GetErrorMsg()
 
 namespace {
 
-void AddKavonLines(TQTree& tree, const TEntity& lines)
-{
-    lines.ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
-        if (TGeometry* line = element.GetGeometry())
-            tree.Add(line);
-    });
-}
-
 /// The line layer of the map that shows the point: the first of type LIN, or else the last layer.
 TInterpretLayer* LineLayerOfMap(TElement& point)
 {
@@ -278,18 +270,27 @@ TInterpretLayer* LineLayerOfMap(TElement& point)
 
 } // namespace
 
+void TCheckPointLineDistance::AddLines(const TEntity& lines)
+{
+    // A line without a shape is one that no point can be held against: the run tells it beside its count.
+    lines.ForEach<TKavonLineElement>([&](TKavonLineElement& element) {
+        if (HasShape(element))
+            FQTree->Add(element.GetGeometry());
+    });
+}
+
 void TCheckPointLineDistance::BuildQTree()
 {
     if (FLines) {
         FQTree = Add<TQTreeTopLin>();
-        AddKavonLines(*FQTree, *FLines);
+        AddLines(*FLines);
         return;
     }
     TInterpretLayer* layer = LineLayerOfMap(*GetInput());
     if (!layer)
         return;
     FQTree = Add<TQTreeTopLin>();
-    layer->ForEach<TPolyLineCollection>([&](TPolyLineCollection& lines) { AddKavonLines(*FQTree, lines); });
+    layer->ForEach<TPolyLineCollection>([&](TPolyLineCollection& lines) { AddLines(lines); });
 }
 
 bool TCheckPointLineDistance::CheckInput()

@@ -89,7 +89,10 @@ public:
     Ref<TEntity> FLines;
 
 private:
+    /// The tree of the lines, built at the first point that the filter lets through; a line without a shape is
+    /// counted as not looked at (FUnlooked).
     void BuildQTree();
+    void AddLines(const TEntity& lines);
 
     Ref<TQTree> FQTree;
     Ref<TIntegerPropertyFilter> FFilter;

@@ -1060,6 +1060,105 @@ TEST(UnlookedShapes, AChecksOfBordersAndGroupsTellTheElementsWithoutAShape)
     }
 }
 
+/// A line or a group without a shape in the layer that a check looks up rather than walks: the streams that loops
+/// are held against, the reference borders that borders are compared with, and the groups that a line inside one
+/// fails in. The check can hold nothing against it, and its board tells it beside the count; an element that the
+/// walked layer holds too is told once.
+TEST(UnlookedShapes, ALookedUpLineOrGroupWithoutAShapeIsToldBesideTheCount)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    // Borders 10 m apart, a symbol on no stream, and a group away from the borders.
+    const auto borders = [] { return LineLayer({{{0, 0}, {10, 0}}, {{0, 10}, {10, 10}}}); };
+    const auto groups = [] {
+        Owned<TAreaCollection> layer = New<TAreaCollection>();
+        Owned<TAreaElement> group = New<TAreaElement>();
+        group->SetCoords(Square(100, 100, 5));
+        AddShape(*layer, *group.Release());
+        return layer;
+    };
+    const auto streams = [] {
+        Owned<TPolyLineCollection> layer = New<TPolyLineCollection>();
+        layer->Add<TKavonLineElement>()->SetGeometry(NewPolyLine(Path{{0, 0}, {100, 0}}).Release());
+        return layer;
+    };
+    const struct {
+        const char* name;
+        // Runs the check, with an element without a shape planted in the layer that it looks up when `planted`.
+        std::function<std::string(bool planted, const ErrorBoard&)> told;
+    } checks[] = {
+        {"Slučky na liniích",
+         [&](bool planted, const ErrorBoard& errors) {
+             const Owned<TPolyLineCollection> lines = streams();
+             if (planted)
+                 lines->Add<TKavonLineElement>();
+             const Owned<TPointCollection> symbols = New<TPointCollection>();
+             Owned<TPointElement> at = New<TPointElement>();
+             at->SetXY(50, 50);
+             symbols->Add<TKavonPointElement>()->SetGeometry(at.Release());
+             auto* loops = New<TCheckPointLineDistance>().Release();
+             loops->SetName("Slučky na liniích");
+             loops->FErrorCode = 6030;
+             loops->FTolerance = 1;
+             loops->FLines = lines.Get();
+             const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+             run->AddTool(loops);
+             run->SetInput(symbols.Get());
+             return PublishedRun(*run, *errors.board, world, false).board.join('\n').toStdString();
+         }},
+        {"Přiblížení ke srovnávacím hranicím",
+         [&](bool planted, const ErrorBoard& errors) {
+             const Owned<TPolyLineCollection> lines = borders();
+             const Owned<TPolyLineCollection> reference = LineLayer({{{0, 5}, {10, 5}}});
+             if (planted)
+                 reference->Add<TPropertyGeometryElement>();
+             const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+             check->SetName("Přiblížení ke srovnávacím hranicím");
+             check->FErrorCode = 7000;
+             check->FLines = lines.Get();
+             check->FRefLines = reference.Get();
+             check->FTwoLayers = true;
+             check->FTolerance = 0.5;
+             check->FCreateErrorElements = check->FFullCheck = true;
+             return PublishedRun(*check, *errors.board, world, false).board.join('\n').toStdString();
+         }},
+        {"Přiblížení k hranicím téže vrstvy",
+         [&](bool planted, const ErrorBoard& errors) {
+             const Owned<TPolyLineCollection> lines = borders();
+             if (planted)
+                 lines->Add<TPropertyGeometryElement>();
+             const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+             check->SetName("Přiblížení k hranicím téže vrstvy");
+             check->FErrorCode = 7000;
+             check->FLines = check->FRefLines = lines.Get();
+             check->FTwoLayers = true;
+             check->FTolerance = 0.5;
+             check->FCreateErrorElements = check->FFullCheck = true;
+             return PublishedRun(*check, *errors.board, world, false).board.join('\n').toStdString();
+         }},
+        {"Hranice uvnitř ploch",
+         [&](bool planted, const ErrorBoard& errors) {
+             const Owned<TPolyLineCollection> lines = borders();
+             const Owned<TAreaCollection> areas = groups();
+             if (planted)
+                 areas->Add<TPropertyGeometryElement>();
+             const Owned<TCheck_LIN_ARE> check = New<TCheck_LIN_ARE>();
+             check->SetName("Hranice uvnitř ploch");
+             check->FErrorCode = 7200;
+             check->FLines = lines.Get();
+             check->FAreas = areas.Get();
+             check->FInside = true;
+             check->FCreateErrorElements = check->FFullCheck = true;
+             return PublishedRun(*check, *errors.board, world, false).board.join('\n').toStdString();
+         }},
+    };
+    for (const auto& [name, told] : checks) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(told(false, ErrorBoard()), name + std::string(": chyb 0"));
+        EXPECT_EQ(told(true, ErrorBoard()), name + std::string(": chyb 0, nezkontrolováno prvků bez platného tvaru: 1"));
+    }
+}
+
 /// A layer without elements, as a project whose drawing did not come in has it: beside its count, each check tells
 /// that the layer was empty, and the protocol tells it before the count, which says nothing of the map.
 TEST(EmptyLayers, ACheckOfAnEmptyLayerTellsThatTheLayerWasEmpty)
@@ -1071,6 +1170,15 @@ TEST(EmptyLayers, ACheckOfAnEmptyLayerTellsThatTheLayerWasEmpty)
     const Owned<TPolyLineCollection> noLines = New<TPolyLineCollection>();
     noLines->SetName("LIN_DET");
     const Owned<TPointCollection> noSymbols = New<TPointCollection>();
+    const Owned<TKavonDruhCollection> kinds = New<TKavonDruhCollection>();
+    const auto approaching = [](TEntity* borders, TEntity* reference) {
+        Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+        check->FLines = borders;
+        check->FRefLines = reference;
+        check->FTwoLayers = reference;
+        check->FTolerance = 0.5;
+        return Owned<TTool>(check.Release());
+    };
     // A check given the empty layer of groups.
     const auto ofNoGroups = [&]<class Check>(std::type_identity<Check>) {
         return [&] {
@@ -1108,6 +1216,23 @@ TEST(EmptyLayers, ACheckOfAnEmptyLayerTellsThatTheLayerWasEmpty)
          [&] {
              Owned<TCheck_PULSLU_Pairs> check = New<TCheck_PULSLU_Pairs>();
              check->FPoints = noSymbols.Get();
+             return Owned<TTool>(check.Release());
+         }},
+        // These three say it in a box of their own too, which the board's count does not replace.
+        {"Přiblížení hranic", "vrstva LIN_DET je prázdná", [&] { return approaching(noLines.Get(), nullptr); }},
+        {"Přiblížení hranic ke srovnávacím", "vrstva srovnávacích hranic je prázdná",
+         [&] { return approaching(lines.Get(), noLines.Get()); }},
+        {"Ostré úhly v uzlech", "vrstva LIN_DET je prázdná",
+         [&] {
+             Owned<TCheck_LIN_NodeAngles> check = New<TCheck_LIN_NodeAngles>();
+             check->FLines = noLines.Get();
+             return Owned<TTool>(check.Release());
+         }},
+        {"Hranice s barvou nebo značkou jiného druhu", "vrstva LIN_DET je prázdná",
+         [&] {
+             Owned<TCheck_Druhy> check = New<TCheck_Druhy>();
+             check->FLayer = noLines.Get();
+             check->FDruhy = kinds.Get();
              return Owned<TTool>(check.Release());
          }},
     };
