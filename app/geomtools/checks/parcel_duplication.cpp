@@ -50,17 +50,29 @@ void TCHeckPARDuplication::DoIt()
         return;
     IsEmpty(*FARE_PAR, "ARE_PAR");
     ProgressScope progress(*this, GetName(), FARE_PAR->GetLastIndex());
-    WalkUnlessBroken(*FARE_PAR, progress, [&](TElement& element) {
+    // A part without a shape, as one whose area went to another when the areas were built again, judges no parcel;
+    // its group is known all the same, and a part of its parcel that has a shape judges the parcel by it. It is
+    // left unlooked at only when no part of its parcel judged it.
+    std::vector<Ref<Tgis_ParcelaCast>> shapeless;
+    const bool whole = WalkUnlessBroken(*FARE_PAR, progress, [&](TElement& element) {
         SetInput(&element);
+        if (Tgis_ParcelaCast* part = GetParC(); part && !part->GetGeometry())
+            shapeless.emplace_back(part);
         ProcessPar();
     });
+    if (!whole)
+        return;
+    for (const Ref<Tgis_ParcelaCast>& part : shapeless) {
+        const Tgis_Parcela* parcel = part ? part->GetParcela() : nullptr;
+        if (part && (!parcel || !GetSolvedParc()->Contains(parcel)))
+            ++FUnlooked;
+    }
 }
 
 void TCHeckPARDuplication::ProcessPar()
 {
     Tgis_ParcelaCast* part = GetParC();
-    // A part without a shape, as one whose area went to another when the areas were built again, is told apart.
-    if (!part || !HasShape(*part))
+    if (!part || !part->GetGeometry())
         return;
     TGeometry* shape = part->GetGeometry();
     // The errors of this check from an earlier run are recorded again, or counted as accepted, as every check's

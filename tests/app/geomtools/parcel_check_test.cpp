@@ -105,6 +105,47 @@ TEST_F(ParcelDuplication, PartsWithoutAShapeAreToldBesideTheCount)
         << protocol.join('\n').toStdString();
 }
 
+/// A part without a shape is looked at all the same when another part of its parcel, one with a shape, judges the
+/// parcel by the groups of all its parts: it is no element left unlooked at, wherever it stands in the layer. Only
+/// the parts of a parcel that no part judged are.
+TEST_F(ParcelDuplication, APartWithoutAShapeOfAParcelThatAnotherPartJudgedIsNoneLeftUnlooked)
+{
+    const Owned<TAreaCollection> layer = TwoGroupsLayer();
+    Tgis_SkupinaParcel* other = cadastre->CreateSkupinaParcelCislo(3);
+    // Parcel 18 in two groups, its part without a shape first; parcel 19 in one, its part without a shape last;
+    // parcel 20 of one part without a shape, which nothing judges.
+    cadastre->CreateParcelaCislo(18, 0, -1);
+    Tgis_ParcelaCast* before = cadastre->CreateParCastDil(1);
+    before->SetSkupinaParcel(other);
+    Tgis_ParcelaCast* judging = cadastre->CreateParCastDil(2);
+    judging->SetSkupinaParcel(cadastre->CreateSkupinaParcelCislo(4));
+    GiveSquare(*judging, 30);
+    cadastre->CreateParcelaCislo(19, 0, -1);
+    Tgis_ParcelaCast* alone = cadastre->CreateParCastDil(1);
+    GiveSquare(*alone, 40);
+    Tgis_ParcelaCast* after = cadastre->CreateParCastDil(2);
+    cadastre->CreateParcelaCislo(20, 0, -1);
+    Tgis_ParcelaCast* unjudged = cadastre->CreateParCastDil(1);
+    for (Tgis_ParcelaCast* part : {before, judging, alone, after, unjudged})
+        layer->AddElement(part);
+    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+    board->FLayer = shown.Get();
+    const Owned<TCHeckPARDuplication> check = New<TCHeckPARDuplication>();
+    check->SetName("PARCELS");
+    check->FErrorCode = 8100;
+    check->FCreateErrorElements = check->FFullCheck = true;
+    check->FARE_PAR = layer.Get();
+    check->DoIt();
+    board->PublishErrors(check);
+    QStringList names;
+    for (const TElement* error : shown->ElementsView())
+        names << error->GetName().section(' ', 0, 0);
+    names.sort();
+    EXPECT_EQ(names.join(' ').toStdString(), "15.1 15.2 18.1 18.2");
+    EXPECT_EQ(board->FUnlooked, 1) << "only the part of parcel 20";
+}
+
 /// As the task Kontroly runs it: each run's errors replace the last run's on the map's layer of errors, so a rerun
 /// must find the parcel again, and once its errors are accepted count them as accepted.
 TEST_F(ParcelDuplication, ARerunFindsTheParcelAgainAndSkipsItOnceAccepted)
