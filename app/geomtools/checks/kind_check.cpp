@@ -29,12 +29,14 @@ KIB_PUBLISH(TCheck_Druhy, "T_Chk")
 void TCheck_Druhy::DoIt()
 {
     FNotChecked.clear();
+    FEmpty.clear();
     if (Lacks(FLayer, "LIN_DET"))
         return;
     auto* kinds = As<TKavonDruhCollection>(FDruhy.Get());
     if (!kinds)
         return CannotCheck("nejsou druhy (Druhy)");
-    if (FLayer->NoElements())
+    // The board tells an empty layer beside the count, as of every check; the box is the check's own.
+    if (IsEmpty(*FLayer, "LIN_DET"))
         return ShowMessage("Check Druhy - Vrstva neexistuje, nebo je prázdná !!!!");
     TakeDefault(FDruhPropertyName, "Druh");
     TakeDefault(FBarvaPropertyName, "Barva");
