@@ -15,6 +15,11 @@ layer.
   "Chybějící plochy" of the border, the checks of the groups' borders and "Neuzavřené plochy" of the group without a
   shape; and with the borders' layer empty, "Hranice a plochy" tells that it did
   not check the borders of the groups for lines ("nezkontrolováno, vrstva LIN_DET je prázdná"), not "chyb 0".
+- So do the checks of what a check looks up: "Slučky na liniích" of "Značky" the stream without a shape among the
+  streams, and "Parcely" the part without a shape of a parcel that no other part judged, but not the one of a
+  parcel whose other part, with a shape, judged it by the groups of both. With the borders' layer empty,
+  "Přiblížení hranic", "Úhly v uzlech" and "Druhy", which show a box of their own for it, tell beside their count
+  that the layer is empty ("vrstva LIN_DET je prázdná").
 - Before the layers are renamed, "Překryvy ploch" tells the same count of the groups once a group without a shape
   stands first in their layer, as in a map from elsewhere whose areas were built again: that group makes the layer
   no layer of another kind.
@@ -126,11 +131,23 @@ def main():
                 [re.escape(title) + r": chyb \d+, přijatých \d+, nezkontrolováno prvků bez platného tvaru: 1(;|$)"
                  for title in ("Hranice mimo plochy", "Chybějící plochy", "Hranice bez linie", "Hranice uvnitř plochy",
                                "Hranice více než dvou ploch", "Neuzavřené plochy")])
+        # So is what a check looks up rather than walks: a stream without a shape, against which no loop was held,
+        # and a part without a shape of a parcel that no other part judged; not one whose other part judged it.
+        run_script(kib, "shapeless_looked_up.ryn", "SHAPELESS stream among")
+        one_box(kib, "CHKSYMBOLS", "Slučky na liniích:",
+                [r"Slučky na liniích: chyb \d+, přijatých \d+, nezkontrolováno prvků bez platného tvaru: 1$"])
+        one_box(kib, "CHKPARCELS", "Parcely ve více skupinách:",
+                [r"Parcely ve více skupinách: chyb 2, přijatých 0, nezkontrolováno prvků bez platného tvaru: 1$"])
         # Without borders, the groups' borders were never looked at for lines: no count of them.
         run_script(kib, "empty_borders.ryn", "EMPTIED borders of 0")
         one_box(kib, "CHKAREAS", "Hranice a plochy - ",
                 [re.escape(title) + ": nezkontrolováno, vrstva LIN_DET je prázdná"
                  for title in ("Hranice bez linie", "Hranice uvnitř plochy", "Hranice více než dvou ploch")])
+        # The checks that show a box of their own for an empty layer tell it beside their count too.
+        for entry, title in (("CHKNEAR", "Přiblížení hranic"), ("CHKNODES", "Ostré úhly v uzlech"),
+                             ("CHKKINDS", "Hranice s barvou nebo značkou jiného druhu")):
+            one_box(kib, entry, title + ":",
+                    [re.escape(title) + r": chyb 0, přijatých 0, vrstva LIN_DET je prázdná$"])
         # The checks that looked at the map are counted in the protocol; those after the renaming must not be.
         before = open(save_protocol(screen, os.path.join(kib.folder, "protokol-checked.txt")),
                       encoding="cp1250").read().splitlines()

@@ -1048,15 +1048,25 @@ CREATEELEMENT(Tgis_PorostniSkupina, Shapeless)
         EXPECT_FALSE(unbordered.contains(QString(title) + ": chyb ")) << title << "\n" << unbordered.toStdString();
     }
     // Nor did the checks of single borders, nor that of borders along others, look at any: they tell the layer
-    // empty beside their counts.
+    // empty beside their counts. So do those of approaches, angles at nodes and kinds, which say it in a box of
+    // their own too.
     const QString noBorders = Run("emptied:TElement = World.ObjectModel.DATA.Layers.VAR\nemptied.LIN_DET.FreeAll()\n"
                                   "CALL(KIB\\Etc\\Editor\\Checks\\ShortSegments.ryn)\n"
-                                  "CALL(KIB\\Etc\\Editor\\Checks\\Overlaps.ryn)\n")
+                                  "CALL(KIB\\Etc\\Editor\\Checks\\Overlaps.ryn)\n"
+                                  "CALL(KIB\\Etc\\Editor\\Checks\\Approaching.ryn)\n"
+                                  "CALL(KIB\\Etc\\Editor\\Checks\\NodeAngles.ryn)\n"
+                                  "CALL(KIB\\Etc\\Editor\\Checks\\Kinds.ryn)\n")
                                   .output;
     for (const char* told : {"Krátké úseky hranic: vrstva LIN_DET je prázdná",
                              "Krátké úseky hranic: chyb 0, přijatých 0, vrstva LIN_DET je prázdná",
                              "Souběžné hranice: 0, vrstva LIN_DET je prázdná"})
         EXPECT_EQ(noBorders.count(told), 1) << told << "\n" << noBorders.toStdString();
+    for (const char* title : {"Přiblížení hranic", "Ostré úhly v uzlech", "Hranice s barvou nebo značkou jiného druhu"}) {
+        EXPECT_EQ(noBorders.count(QString(title) + ": vrstva LIN_DET je prázdná"), 1) << title << "\n"
+                                                                                      << noBorders.toStdString();
+        EXPECT_EQ(noBorders.count(QString(title) + ": chyb 0, přijatých 0, vrstva LIN_DET je prázdná"), 1)
+            << title << "\n" << noBorders.toStdString();
+    }
     // Without groups, as a project whose areas did not come in has it, the checks of the groups looked at none,
     // and tell the layer empty.
     const QString noGroups = Run(R"ryn(
