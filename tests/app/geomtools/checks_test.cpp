@@ -1082,13 +1082,31 @@ TEST(UnlookedShapes, ALookedUpLineOrGroupWithoutAShapeIsToldBesideTheCount)
         layer->Add<TKavonLineElement>()->SetGeometry(NewPolyLine(Path{{0, 0}, {100, 0}}).Release());
         return layer;
     };
+    // Runs the check, named, as the task Kontroly runs it, and gives what its board tells.
+    const auto told = [&](TTool& check, const char* name, int code) {
+        check.SetName(name);
+        if (auto* one = As<TCheckTool>(&check)) {
+            one->FErrorCode = code;
+            one->FCreateErrorElements = one->FFullCheck = true;
+        }
+        const ErrorBoard errors;
+        return PublishedRun(check, *errors.board, world, false).board.join('\n').toStdString();
+    };
+    const auto approaching = [&](TEntity& lines, TEntity& reference, const char* name) {
+        const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
+        check->FLines = &lines;
+        check->FRefLines = &reference;
+        check->FTwoLayers = true;
+        check->FTolerance = 0.5;
+        return told(*check, name, 7000);
+    };
     const struct {
         const char* name;
         // Runs the check, with an element without a shape planted in the layer that it looks up when `planted`.
-        std::function<std::string(bool planted, const ErrorBoard&)> told;
+        std::function<std::string(const char* name, bool planted)> run;
     } checks[] = {
         {"Slučky na liniích",
-         [&](bool planted, const ErrorBoard& errors) {
+         [&](const char* name, bool planted) {
              const Owned<TPolyLineCollection> lines = streams();
              if (planted)
                  lines->Add<TKavonLineElement>();
@@ -1097,65 +1115,47 @@ TEST(UnlookedShapes, ALookedUpLineOrGroupWithoutAShapeIsToldBesideTheCount)
              at->SetXY(50, 50);
              symbols->Add<TKavonPointElement>()->SetGeometry(at.Release());
              auto* loops = New<TCheckPointLineDistance>().Release();
-             loops->SetName("Slučky na liniích");
+             loops->SetName(name);
              loops->FErrorCode = 6030;
              loops->FTolerance = 1;
              loops->FLines = lines.Get();
              const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
              run->AddTool(loops);
              run->SetInput(symbols.Get());
-             return PublishedRun(*run, *errors.board, world, false).board.join('\n').toStdString();
+             return told(*run, name, 0);
          }},
         {"Přiblížení ke srovnávacím hranicím",
-         [&](bool planted, const ErrorBoard& errors) {
+         [&](const char* name, bool planted) {
              const Owned<TPolyLineCollection> lines = borders();
              const Owned<TPolyLineCollection> reference = LineLayer({{{0, 5}, {10, 5}}});
              if (planted)
                  reference->Add<TPropertyGeometryElement>();
-             const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
-             check->SetName("Přiblížení ke srovnávacím hranicím");
-             check->FErrorCode = 7000;
-             check->FLines = lines.Get();
-             check->FRefLines = reference.Get();
-             check->FTwoLayers = true;
-             check->FTolerance = 0.5;
-             check->FCreateErrorElements = check->FFullCheck = true;
-             return PublishedRun(*check, *errors.board, world, false).board.join('\n').toStdString();
+             return approaching(*lines, *reference, name);
          }},
         {"Přiblížení k hranicím téže vrstvy",
-         [&](bool planted, const ErrorBoard& errors) {
+         [&](const char* name, bool planted) {
              const Owned<TPolyLineCollection> lines = borders();
              if (planted)
                  lines->Add<TPropertyGeometryElement>();
-             const Owned<TCheck_LIN_Approaching> check = New<TCheck_LIN_Approaching>();
-             check->SetName("Přiblížení k hranicím téže vrstvy");
-             check->FErrorCode = 7000;
-             check->FLines = check->FRefLines = lines.Get();
-             check->FTwoLayers = true;
-             check->FTolerance = 0.5;
-             check->FCreateErrorElements = check->FFullCheck = true;
-             return PublishedRun(*check, *errors.board, world, false).board.join('\n').toStdString();
+             return approaching(*lines, *lines, name);
          }},
         {"Hranice uvnitř ploch",
-         [&](bool planted, const ErrorBoard& errors) {
+         [&](const char* name, bool planted) {
              const Owned<TPolyLineCollection> lines = borders();
              const Owned<TAreaCollection> areas = groups();
              if (planted)
                  areas->Add<TPropertyGeometryElement>();
              const Owned<TCheck_LIN_ARE> check = New<TCheck_LIN_ARE>();
-             check->SetName("Hranice uvnitř ploch");
-             check->FErrorCode = 7200;
              check->FLines = lines.Get();
              check->FAreas = areas.Get();
              check->FInside = true;
-             check->FCreateErrorElements = check->FFullCheck = true;
-             return PublishedRun(*check, *errors.board, world, false).board.join('\n').toStdString();
+             return told(*check, name, 7200);
          }},
     };
-    for (const auto& [name, told] : checks) {
+    for (const auto& [name, run] : checks) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(told(false, ErrorBoard()), name + std::string(": chyb 0"));
-        EXPECT_EQ(told(true, ErrorBoard()), name + std::string(": chyb 0, nezkontrolováno prvků bez platného tvaru: 1"));
+        EXPECT_EQ(run(name, false), name + std::string(": chyb 0"));
+        EXPECT_EQ(run(name, true), name + std::string(": chyb 0, nezkontrolováno prvků bez platného tvaru: 1"));
     }
 }
 

@@ -48,6 +48,22 @@ protected:
         return layer;
     }
 
+    /// A check of the layer named PARCELS, that records its errors as the task Kontroly runs it, with a board
+    /// that shows them in a list of its own.
+    struct Published {
+        explicit Published(TAreaCollection& layer)
+        {
+            board->FLayer = shown.Get();
+            check->SetName("PARCELS");
+            check->FErrorCode = 8100;
+            check->FCreateErrorElements = check->FFullCheck = true;
+            check->FARE_PAR = &layer;
+        }
+        Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
+        Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
+        Owned<TCHeckPARDuplication> check = New<TCHeckPARDuplication>();
+    };
+
     TOwnerEntity* const data = world->GetObjectModel()->AddNamed<TOwnerEntity>("DATA");
     Tgis_ParcelModel* const cadastre = data->AddNamed<Tgis_ParcelModel>("PARCELY");
     Tgis_Katastr* const unit = cadastre->CreateKatastrCislo(600100);
@@ -81,14 +97,8 @@ TEST_F(ParcelDuplication, PartsWithoutAShapeAreToldBesideTheCount)
     first->SetSkupinaParcel(cadastre->CreateSkupinaParcelCislo(2));
     layer->AddElement(first);
     layer->AddElement(second);
-    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
-    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
-    board->FLayer = shown.Get();
-    const Owned<TCHeckPARDuplication> check = New<TCHeckPARDuplication>();
-    check->SetName("PARCELS");
-    check->FErrorCode = 8100;
-    check->FCreateErrorElements = check->FFullCheck = true;
-    check->FARE_PAR = layer.Get();
+    const Published published(*layer);
+    const auto& [board, shown, check] = published;
     for (int run = 0; run < 2; ++run) {
         check->DoIt();
         board->PublishErrors(check);
@@ -128,14 +138,8 @@ TEST_F(ParcelDuplication, APartWithoutAShapeOfAParcelThatAnotherPartJudgedIsNone
     Tgis_ParcelaCast* unjudged = cadastre->CreateParCastDil(1);
     for (Tgis_ParcelaCast* part : {before, judging, alone, after, unjudged})
         layer->AddElement(part);
-    const Owned<TErrorLayerTool> board = New<TErrorLayerTool>();
-    const Owned<TErrorElementCollection> shown = New<TErrorElementCollection>();
-    board->FLayer = shown.Get();
-    const Owned<TCHeckPARDuplication> check = New<TCHeckPARDuplication>();
-    check->SetName("PARCELS");
-    check->FErrorCode = 8100;
-    check->FCreateErrorElements = check->FFullCheck = true;
-    check->FARE_PAR = layer.Get();
+    const Published published(*layer);
+    const auto& [board, shown, check] = published;
     check->DoIt();
     board->PublishErrors(check);
     QStringList names;
