@@ -1,38 +1,97 @@
 #include "tests/support/disk_without_locks.h"
 
+#include <QFileInfo>
+
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 
 namespace kib::test {
 namespace {
 
 /// The error with which the disk refuses every lock; none while it is 0. A child process keeps its parent's.
 std::atomic<int> lockRefusal = 0;
+/// Whether fcntl's locks of parts of a file are refused too.
+std::atomic<bool> recordRefusal = false;
+std::function<void(const QString&)> refusing;
+
+int Refuse(int handle)
+{
+    const int refusal = lockRefusal.load();
+    if (refusing)
+        refusing(QFileInfo(QString("/proc/self/fd/%1").arg(handle)).symLinkTarget());
+    errno = refusal;
+    return -1;
+}
+
+bool IsLockCommand(int command)
+{
+    return command == F_SETLK || command == F_SETLKW || command == F_GETLK || command == F_OFD_SETLK ||
+           command == F_OFD_SETLKW || command == F_OFD_GETLK;
+}
 
 } // namespace
 
-DiskWithoutLocks::DiskWithoutLocks(int error)
+DiskWithoutLocks::DiskWithoutLocks(int error, std::function<void(const QString& path)> onRefusal)
 {
+    refusing = std::move(onRefusal);
     lockRefusal = error;
+}
+
+DiskWithoutLocks::DiskWithoutLocks(int error, bool records) : DiskWithoutLocks(error)
+{
+    recordRefusal = records;
 }
 
 DiskWithoutLocks::~DiskWithoutLocks()
 {
     lockRefusal = 0;
+    recordRefusal = false;
+    refusing = {};
 }
 
 } // namespace kib::test
 
-// The program's own calls of flock come here, and those of its libraries, since a test program that uses a disk
-// without locks defines it.
+// The program's own calls of flock and fcntl come here, and those of its libraries, since a test program that
+// uses a disk without locks defines them.
 extern "C" int flock(int handle, int operation) noexcept
 {
-    if (const int refusal = kib::test::lockRefusal.load()) {
-        errno = refusal;
-        return -1;
-    }
+    if (kib::test::lockRefusal.load())
+        return kib::test::Refuse(handle);
     static const auto real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
     return real(handle, operation);
+}
+
+namespace {
+
+/// The argument of each command is a number or a pointer, passed alike.
+int PassOrRefuse(int handle, int command, void* argument)
+{
+    if (kib::test::recordRefusal.load() && kib::test::lockRefusal.load() && kib::test::IsLockCommand(command))
+        return kib::test::Refuse(handle);
+    static const auto real = reinterpret_cast<int (*)(int, int, ...)>(dlsym(RTLD_NEXT, "fcntl64"));
+    return real(handle, command, argument);
+}
+
+} // namespace
+
+extern "C" int fcntl(int handle, int command, ...)
+{
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return PassOrRefuse(handle, command, argument);
+}
+
+extern "C" int fcntl64(int handle, int command, ...)
+{
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return PassOrRefuse(handle, command, argument);
 }

@@ -1,12 +1,20 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 namespace kib::test {
 
 /// While it lives, the disk keeps no locks, as some network shares and FUSE disks: every flock of this test
-/// program, of a file or a folder, is refused with `error` (such as ENOLCK or EOPNOTSUPP).
+/// program, of a file or a folder, is refused with `error` (such as ENOLCK or EOPNOTSUPP). With `records`, so
+/// are its fcntl locks of a part of a file, as a share that keeps none of either kind; SQLite cannot work
+/// there. `refusing`, where given, is called with the path of each file whose lock is refused before the call
+/// answers: the moment that a slow share takes to answer.
 class DiskWithoutLocks {
 public:
-    explicit DiskWithoutLocks(int error);
+    explicit DiskWithoutLocks(int error, std::function<void(const QString& path)> refusing = {});
+    DiskWithoutLocks(int error, bool records);
     ~DiskWithoutLocks();
     DiskWithoutLocks(const DiskWithoutLocks&) = delete;
     DiskWithoutLocks& operator=(const DiskWithoutLocks&) = delete;

@@ -216,7 +216,7 @@ FieldValue FileTable::Read(RowId row, int column) const
 
 void FileTable::Lock()
 {
-    auto lock = std::make_unique<QLockFile>(path_ + ".lock");
+    auto lock = std::make_unique<LockFile>(path_ + ".lock");
     bool broken = false;
     if (TakeLock(*lock, 0, "tabulku " + path_, &broken)) {
         lock_ = std::move(lock);
@@ -224,7 +224,7 @@ void FileTable::Lock()
     }
     if (broken)
         throw TableInUseError("Čekání na tabulku " + path_ + " bylo přerušeno, tabulka nebyla změněna.");
-    if (lock->error() == QLockFile::LockFailedError)
+    if (lock->Error() == QLockFile::LockFailedError)
         throw TableInUseError("Tabulku " + path_ + " právě používá " + LockHolder(*lock) + ".");
     throw TableError("Do složky tabulky " + path_ + " nelze zapisovat.");
 }

@@ -5,10 +5,9 @@
 #include "platform/dataset/files/table_format.h"
 #include "platform/dataset/store/memory_table.h"
 
-class QLockFile;
-
 namespace kib {
 
+class LockFile;
 class TableFolder;
 
 /// A Paradox or dBase table, held in memory and written whole. From its first change until its last cursor
@@ -83,7 +82,7 @@ private:
     TableContent content_;
     bool dirty_ = false;
     DiskStamp stamp_ = {};
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<LockFile> lock_;
     std::optional<qint64> lastAutoIncrement_;
 };
 

@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    QLockFile lock_;
+    LockFile lock_;
 };
 
 /// May be repeated: a file that is no longer aside is in its place.
@@ -162,7 +162,7 @@ std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
 {
     FinishInterruptedCommit(folder);
     const QString path = JournalOf(folder) + ".lock";
-    auto lock = std::make_shared<QLockFile>(path);
+    auto lock = std::make_shared<LockFile>(path);
     bool broken = false;
     if (TakeLock(*lock, waitMs, "složku " + folder, &broken))
         return lock;

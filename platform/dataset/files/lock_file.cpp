@@ -1,5 +1,6 @@
 #include "platform/dataset/files/lock_file.h"
 
+#include "platform/core/error.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 #include "platform/core/safe_file.h"
@@ -14,9 +15,14 @@
 #include <QThread>
 
 #include <functional>
+#include <utility>
 
 #include <cerrno>
 #include <csignal>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kib {
 namespace {
@@ -101,11 +107,10 @@ bool RemoveLeftLock(QLockFile& lock, const std::function<bool(QLockFile&)>& stil
         return false;
     // The same guard as QLockFile's own, so that two programs that both found the lock left do not remove the
     // one that the first of them took in its place. A guard that a killed program left goes by the same rule.
-    QLockFile guard(lock.fileName() + ".rmlock");
-    guard.setStaleLockTime(0);
-    if (!guard.tryLock(0)) {
-        if (guard.error() != QLockFile::LockFailedError || !HolderEndedHere(guard) ||
-            !QFile::remove(guard.fileName()) || !guard.tryLock(0))
+    LockFile guard(lock.fileName() + ".rmlock");
+    if (!guard.TryLock()) {
+        if (guard.Error() != QLockFile::LockFailedError || !HolderEndedHere(guard) ||
+            !QFile::remove(guard.fileName()) || !guard.TryLock())
             return false;
     }
     return stillLeft(lock) && QFile::remove(lock.fileName());
@@ -141,7 +146,58 @@ bool HeldByOneThatEndedElsewhere(QLockFile& lock)
                 .kind = MessageKind::Warning}) == Answer::Yes;
 }
 
+/// What QLockFile writes into a lock file that it makes, byte for byte, as other programs read it.
+QByteArray OwnLockContent()
+{
+    const qint64 pid = QCoreApplication::applicationPid();
+    return QByteArray::number(pid) + '\n' + ProgramOfProcess(pid).toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+}
+
 } // namespace
+
+LockFile::~LockFile()
+{
+    Unlock();
+}
+
+bool LockFile::TryLock()
+{
+    if (IsLocked())
+        return true;
+    try {
+        if (!CreateFileWhole(fileName(), OwnLockContent())) {
+            error_ = QLockFile::LockFailedError;
+            return false;
+        }
+    } catch (const FileError&) {
+        error_ = QLockFile::UnknownError;
+        return false;
+    }
+    error_ = QLockFile::NoError;
+    handle_ = open(QFile::encodeName(fileName()).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (handle_ < 0) {
+        // Made and gone at once: another program took it for left behind, which it never is.
+        error_ = QLockFile::UnknownError;
+        return false;
+    }
+    // As QLockFile holds its own, so that QLockFile elsewhere never removes it while it is held; a disk that keeps
+    // no locks refuses.
+    (void)flock(handle_, LOCK_EX | LOCK_NB);
+    (void)fdatasync(handle_);
+    return true;
+}
+
+void LockFile::Unlock()
+{
+    if (isLocked())
+        unlock();
+    if (handle_ < 0)
+        return;
+    close(std::exchange(handle_, -1));
+    QFile::remove(fileName());
+}
 
 QString LockHolder(QLockFile& lock)
 {
@@ -157,7 +213,7 @@ QString LockHolder(QLockFile& lock)
         .arg(pid);
 }
 
-bool TakeLock(QLockFile& lock, int waitMs, const QString& what, bool* broken)
+bool TakeLock(LockFile& lock, int waitMs, const QString& what, bool* broken)
 {
     lock.setStaleLockTime(0);
     // The next program after a kill comes within moments: it waits out the lock that names no owner, which a
@@ -181,16 +237,16 @@ bool TakeLock(QLockFile& lock, int waitMs, const QString& what, bool* broken)
             WriteStatusLine({});
     });
     for (;;) {
-        if (lock.tryLock(0))
+        if (lock.TryLock())
             return true;
-        if (lock.error() != QLockFile::LockFailedError)
+        if (lock.Error() != QLockFile::LockFailedError)
             return false;
         if (!IsOwnerless(lock))
             ownerless.invalidate();
         else if (!ownerless.isValid())
             ownerless.start();
         if (ownerless.isValid() && ownerless.elapsed() >= kOwnerlessMs)
-            return RemoveLeftLock(lock, IsOwnerless) && lock.tryLock();
+            return RemoveLeftLock(lock, IsOwnerless) && lock.TryLock();
         // QLockFile takes over the lock of a holder that ended here by itself, but only where the disk keeps locks.
         if (HolderEndedHere(lock) && RemoveLeftLock(lock, HolderEndedHere))
             continue;
@@ -202,7 +258,7 @@ bool TakeLock(QLockFile& lock, int waitMs, const QString& what, bool* broken)
         if (!ownerless.isValid() && (waited.elapsed() >= waitMs || longElsewhere))
             return HeldByOneThatEndedElsewhere(lock) &&
                    RemoveLeftLock(lock, [&](QLockFile& left) { return HolderElsewhere(left) == elsewhere; }) &&
-                   lock.tryLock();
+                   lock.TryLock();
         if (!what.isEmpty() && !ownerless.isValid() && waited.elapsed() >= kSilentMs) {
             const QString waiting = "Čekám, až " + LockHolder(lock) + " uvolní " + what + ".";
             if (!std::exchange(told, true))

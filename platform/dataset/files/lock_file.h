@@ -1,10 +1,35 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 
-class QLockFile;
-
 namespace kib {
+
+/// A lock file as QLockFile makes and reads it: the holder's process, program and computer, the computer's id
+/// and its start, one to a line. This program makes it whole: written aside and given its name only where
+/// none exists, so that another program never finds it empty while its holder lives, as it would between
+/// QLockFile's making of the file and its writing of the holder, and take it for left by a killed program. A
+/// disk that has no second names gets it as QLockFile makes it. Where the disk keeps locks the file is held
+/// as QLockFile holds its own, so that QLockFile elsewhere does not take it for stale. The file goes when the
+/// lock is let go.
+class LockFile : public QLockFile {
+public:
+    using QLockFile::QLockFile;
+    ~LockFile();
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+
+    /// Takes the lock where no lock file exists; answers whether this program holds it.
+    bool TryLock();
+    /// Why the last TryLock failed.
+    QLockFile::LockError Error() const { return error_; }
+    bool IsLocked() const { return handle_ >= 0 || isLocked(); }
+    void Unlock();
+
+private:
+    int handle_ = -1;
+    QLockFile::LockError error_ = QLockFile::NoError;
+};
 
 /// Takes the lock, waiting at most that long. A lock is stale only when its process is gone, however old it
 /// is: a holder of this computer whose process no longer runs, runs another program, or ran before the computer was
@@ -17,7 +42,7 @@ namespace kib {
 /// While it waits the windows are repainted. A wait for a live holder that lasts more than a moment says in the
 /// status line and the protocol what it waits for (`what`, such as "složku C:\\LHP") and who holds it, and Esc
 /// ends it: it answers false then, with `broken` set where given.
-bool TakeLock(QLockFile& lock, int waitMs = 0, const QString& what = {}, bool* broken = nullptr);
+bool TakeLock(LockFile& lock, int waitMs = 0, const QString& what = {}, bool* broken = nullptr);
 
 /// Who holds the lock, as its file names it: "program KIB na počítači PC-12 (proces 4711)", "tento program"
 /// where this very program holds it (another reading of the same plan), or "jiný program" where the file

@@ -2,6 +2,7 @@
 #include "platform/core/scripted_prompt.h"
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/paradox_header.h"
+#include "platform/dataset/files/lock_file.h"
 #include "table_fixtures.h"
 #include "tests/support/disk_without_locks.h"
 #include "tests/support/paradox_fixtures.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -718,6 +720,42 @@ TEST_F(TableFilesTest, OnADiskWithoutLocksTheLockOfAKilledProgramIsTakenOver)
         Database::Paradox(folder_.Path())->EmptyTable(table);
         EXPECT_FALSE(QFile::exists(path + ".lock"));
     }
+}
+
+/// On such a disk no lock tells a live holder that has just made its lock file from a killed one: a lock file
+/// found empty for two seconds is taken over. One that a slow share keeps empty between its making and the
+/// writing of its holder must never be found so, or two programs hold the table at once. The file is as
+/// QLockFile makes it, for the programs that read it so.
+TEST_F(TableFilesTest, OnADiskWithoutLocksALockIsNeverFoundEmptyWhileItsHolderLives)
+{
+    const QString path = folder_.Path("t.db.lock");
+    LockFile first(path);
+    LockFile second(path);
+    bool secondHolds = false;
+    bool looked = false;
+    {
+        const DiskWithoutLocks disk(ENOLCK, [&](const QString& refused) {
+            if (QFileInfo(refused).fileName() == "t.db.lock" && !std::exchange(looked, true))
+                secondHolds = TakeLock(second);
+        });
+        EXPECT_TRUE(TakeLock(first));
+    }
+    ASSERT_TRUE(looked);
+    EXPECT_FALSE(secondHolds && first.IsLocked()) << "both programs hold the lock";
+    EXPECT_FALSE(secondHolds);
+
+    QLockFile made(folder_.Path("u.db.lock"));
+    ASSERT_TRUE(made.tryLock());
+    EXPECT_EQ(ReadBytes(path), ReadBytes(made.fileName()));
+    qint64 pid = 0;
+    QString host;
+    QString program;
+    ASSERT_TRUE(first.getLockInfo(&pid, &host, &program));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    first.Unlock();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(TakeLock(second));
+    EXPECT_EQ(QDir(folder_.Path()).entryList({"*.~kib-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 /// On such a disk a lock of this computer is taken over only where its holder has provably ended: its process
