@@ -2,8 +2,10 @@
 
 #include "platform/core/error.h"
 #include "platform/core/file_error_reason.h"
+#include "platform/core/ini_file.h"
 #include "platform/core/paths.h"
 #include "platform/core/rename_log.h"
+#include "platform/core/sightings.h"
 #include "platform/core/written_file.h"
 
 #include <QDir>
@@ -98,25 +100,38 @@ public:
     /// too: the write itself has succeeded.
     void RemoveEnded(const QByteArray& folder, const QByteArray& targetName)
     {
-        const std::scoped_lock lock(guard_);
-        auto listed = folders_.find(folder);
-        if (listed == folders_.end())
-            listed = folders_.emplace(folder, Read(folder)).first;
-        const auto own = listed->second.find(targetName);
-        if (own == listed->second.end())
-            return;
-        std::erase_if(own->second, [&](const QByteArray& name) {
+        std::vector<QByteArray> names;
+        {
+            const std::scoped_lock lock(guard_);
+            auto listed = folders_.find(folder);
+            if (listed == folders_.end())
+                listed = folders_.emplace(folder, Read(folder)).first;
+            const auto own = listed->second.find(targetName);
+            if (own == listed->second.end())
+                return;
+            names = own->second;
+        }
+        // Not under the guard: on a disk that keeps no locks the question notes what it has seen in a file of
+        // the settings, whose own safe write comes here again.
+        std::vector<QByteArray> gone;
+        for (const QByteArray& name : names) {
             const QByteArray path = folder + '/' + name;
             struct stat status {};
-            if (lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
-                return true;
-            if (MayBeWrittenNow(QFile::decodeName(path)))
-                return false;
-            (void)unlink(path.constData());
-            return true;
-        });
+            if (lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)) {
+                if (MayBeWrittenNow(QFile::decodeName(path)))
+                    continue;
+                (void)unlink(path.constData());
+            }
+            gone.push_back(name);
+        }
+        const std::scoped_lock lock(guard_);
+        auto& listed = folders_[folder];
+        const auto own = listed.find(targetName);
+        if (own == listed.end())
+            return;
+        std::erase_if(own->second, [&](const QByteArray& name) { return std::ranges::count(gone, name) > 0; });
         if (own->second.empty())
-            listed->second.erase(own);
+            listed.erase(own);
     }
 
 private:
@@ -451,24 +466,63 @@ bool IsLeftBySafeWrite(QStringView name)
            name.chopped(kLetters).endsWith(kLeftMark, Qt::CaseSensitive);
 }
 
-bool MayBeWrittenNow(const QString& path)
-{
-    return HeldByAWrite(path).value_or(true);
-}
+namespace {
 
-std::optional<bool> HeldByAWrite(const QString& path)
+/// Whether a write holds the file: nothing where the disk cannot tell, and then `refused` where it keeps no
+/// locks.
+std::optional<bool> AskWhetherHeld(const QString& path, bool& refused)
 {
-    const int handle = open(Native(ResolvePath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    refused = false;
+    const int handle =
+        open(Native(ResolvePath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (handle < 0)
         return errno == ENOENT ? std::optional(false) : std::nullopt;
     struct flock probe {};
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     const bool told = fcntl(handle, F_OFD_GETLK, &probe) == 0;
+    const int error = errno;
     close(handle);
-    if (!told)
+    if (!told) {
+        refused = error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
         return std::nullopt;
+    }
     return probe.l_type != F_UNLCK;
+}
+
+/// On a disk that keeps no locks, whether this program has seen the file unchanged for a day: no write is
+/// that slow, so it is one that a program ended. Where the note cannot be written, it may be in flight.
+bool LongUnchanged(const QString& path)
+{
+    const QFileInfo file(ResolvePath(path));
+    try {
+        const QString notes = SightingsFile("left_files");
+        ForceDirectories(ExtractFilePath(notes));
+        IniFile sightings(notes, IniFile::Saving::OnRequest);
+        bool noted = false;
+        const bool old = SeenUnchangedForADay(sightings, file, QDateTime::currentDateTimeUtc(), noted);
+        if (noted)
+            sightings.Save();
+        return old;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool MayBeWrittenNow(const QString& path)
+{
+    bool refused = false;
+    if (const std::optional<bool> held = AskWhetherHeld(path, refused))
+        return *held;
+    return !refused || !LongUnchanged(path);
+}
+
+std::optional<bool> HeldByAWrite(const QString& path)
+{
+    bool refused = false;
+    return AskWhetherHeld(path, refused);
 }
 
 QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask)

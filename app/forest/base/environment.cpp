@@ -8,6 +8,7 @@
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/sightings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <vector>
@@ -23,24 +23,8 @@
 namespace kib {
 namespace {
 
-/// Where this program notes when it first saw each Paradox lock file as the file is now.
-QString SightingsFile()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-        .filePath("kib/paradox_locks.ini");
-}
-
-constexpr char kSightings[] = "Seen";
-
-/// What changes whenever a program writes the file. Compared only for equality, so that whose clock stamped it
-/// does not matter.
-QString StateOf(const QFileInfo& file)
-{
-    return QString("%1;%2").arg(file.size()).arg(file.lastModified().toMSecsSinceEpoch());
-}
-
-/// Removes the lock file unless a program here holds it. On a disk that keeps no locks nobody can hold it, and
-/// QLockFile would never remove it there.
+/// Removes the lock file unless a program here holds it. On a disk that keeps no locks nobody can hold it,
+/// and QLockFile would never remove it there.
 bool RemoveUnheld(const QFileInfo& file)
 {
     if (QLockFile(file.filePath()).removeStaleLockFile())
@@ -48,31 +32,16 @@ bool RemoveUnheld(const QFileInfo& file)
     return KeepsNoLocks(file.filePath()) && QFile::remove(file.filePath());
 }
 
-/// A lock file is taken for left behind once this program has seen it unchanged for a day by this computer's clock.
-/// The file's own time is that of the computer that wrote it, or of the shared folder: a computer whose clock runs
-/// a day behind would have its live lock removed at once, and one whose clock runs ahead would leave a dead lock for
-/// good. Whether the note of sightings changed.
+/// A lock file is taken for left behind once this program has seen it unchanged for a day by this computer's
+/// clock (SeenUnchangedForADay). Whether the note of sightings changed.
 bool RemoveIfLongUnchanged(IniFile& sightings, const QFileInfo& file, const QDateTime& now)
 {
-    const QString key = file.absoluteFilePath();
-    if (!file.isFile()) {
-        if (!sightings.ValueExists(kSightings, key))
-            return false;
-        sightings.DeleteKey(kSightings, key);
-        return true;
-    }
-    const QString state = StateOf(file);
-    const QStringList seen = sightings.ReadString(kSightings, key).split(' ');
-    const QDateTime since =
-        seen.size() == 2 && seen[0] == state ? QDateTime::fromString(seen[1], Qt::ISODateWithMs) : QDateTime();
-    // Changed since, never seen, or seen "later" than now, as after this computer's clock was put back.
-    if (!since.isValid() || since > now) {
-        sightings.WriteString(kSightings, key, state + ' ' + now.toUTC().toString(Qt::ISODateWithMs));
-        return true;
-    }
-    if (since.addDays(1) >= now || !RemoveUnheld(file))
-        return false;
-    sightings.DeleteKey(kSightings, key);
+    if (!file.isFile())
+        return ForgetSighting(sightings, file);
+    bool noted = false;
+    if (!SeenUnchangedForADay(sightings, file, now, noted) || !RemoveUnheld(file))
+        return noted;
+    ForgetSighting(sightings, file);
     return true;
 }
 
@@ -137,13 +106,13 @@ void SmazZamkyParadoxu(const QString& dataFolder, const QDateTime& now)
         for (const char* name : {"Pdoxusrs.lck", "Paradox.lck"})
             locks.emplace_back(ResolvePath(JoinPath(folder, name)));
     }
-    const bool noted = FileExists(SightingsFile());
+    const bool noted = FileExists(SightingsFile("paradox_locks"));
     if (!noted && std::none_of(locks.begin(), locks.end(), [](const QFileInfo& lock) { return lock.isFile(); }))
         return;
     try {
         if (!noted)
-            ForceDirectories(ExtractFilePath(SightingsFile()));
-        IniFile sightings(SightingsFile(), IniFile::Saving::OnRequest);
+            ForceDirectories(ExtractFilePath(SightingsFile("paradox_locks")));
+        IniFile sightings(SightingsFile("paradox_locks"), IniFile::Saving::OnRequest);
         bool changed = false;
         for (const QFileInfo& lock : locks)
             changed = RemoveIfLongUnchanged(sightings, lock, now) || changed;

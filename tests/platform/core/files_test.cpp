@@ -8,7 +8,9 @@
 #include "platform/core/rename_log.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/scripted_prompt.h"
+#include "platform/core/sightings.h"
 #include "platform/core/written_file.h"
+#include "tests/support/disk_without_locks.h"
 #include "tests/support/test_support.h"
 
 #include <QCryptographicHash>
@@ -281,6 +283,49 @@ TEST(SafeFile, TheNextWriteOfATargetRemovesWhatAnEndedWriteOfItLeft)
     EXPECT_EQ(ReadBytes(path), "in flight");
     expected.removeOne("Vymena.xml.~kib-Zz99Yy");
     EXPECT_THAT(ListFiles(folder.Path()), testing::UnorderedElementsAreArray(expected));
+}
+
+/// On a disk that keeps no locks no write can be seen to hold its file: what an ended write left may be one in
+/// flight while it is young, and stays; once this program has seen it unchanged for a day by its own clock it goes,
+/// at the project's opening (LeftBySafeWrites) and at the target's next write alike. One that changed meanwhile is
+/// young again.
+TEST(SafeFile, OnADiskWithoutLocksWhatAnEndedWriteLeftGoesOnceUnchangedForADay)
+{
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", config); });
+    // As if this program had seen each noted file first a day earlier.
+    const auto aDayPasses = [] {
+        IniFile sightings(SightingsFile("left_files"));
+        for (const auto& [file, seen] : sightings.Values("Seen")) {
+            const QStringList parts = seen.split(' ');
+            const QDateTime earlier = QDateTime::fromString(parts[1], Qt::ISODateWithMs).addSecs(-25 * 3600);
+            sightings.WriteString("Seen", file, parts[0] + ' ' + earlier.toString(Qt::ISODateWithMs));
+        }
+    };
+    for (const int error : {ENOLCK, EOPNOTSUPP}) {
+        SCOPED_TRACE(error);
+        const test::TempFolder folder;
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.Path("config")));
+        const QString path = folder.Write("Ukazka.ZPP", "old");
+        const QString besideTarget = folder.Write("Ukazka.ZPP.~kib-Ab12Cd", "ended");
+        const QString besideProject = folder.Write("Ukazka.ZPR.~kib-Cd34Ef", "ended");
+        const QString slow = folder.Write("Ukazka.ZMP.~kib-Ef56Gh", "in flight");
+        const test::DiskWithoutLocks disk(error, true);
+        ASSERT_EQ(HeldByAWrite(besideProject), std::nullopt);
+
+        EXPECT_EQ(LeftBySafeWrites(folder.Path(), "Ukazka.*"), QStringList());
+        WriteFileSafely(path, "new");
+        EXPECT_TRUE(QFile::exists(besideTarget)) << "young";
+
+        aDayPasses();
+        AppendToFile(slow, " still");
+        EXPECT_EQ(LeftBySafeWrites(folder.Path(), "Ukazka.*"),
+                  QStringList({"Ukazka.ZPP.~kib-Ab12Cd", "Ukazka.ZPR.~kib-Cd34Ef"}));
+        WriteFileSafely(path, "newer");
+        EXPECT_FALSE(QFile::exists(besideTarget));
+        EXPECT_TRUE(QFile::exists(besideProject)) << "another target's";
+        EXPECT_TRUE(MayBeWrittenNow(slow));
+    }
 }
 
 /// The kill test learns each version of a file as it is moved into place, however soon the next replaces it.
