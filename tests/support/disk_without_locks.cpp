@@ -87,11 +87,5 @@ extern "C" int fcntl(int handle, int command, ...)
     return PassOrRefuse(handle, command, argument);
 }
 
-extern "C" int fcntl64(int handle, int command, ...)
-{
-    va_list arguments;
-    va_start(arguments, command);
-    void* argument = va_arg(arguments, void*);
-    va_end(arguments);
-    return PassOrRefuse(handle, command, argument);
-}
+// The name under which programs built for large files call it.
+extern "C" int fcntl64(int handle, int command, ...) __attribute__((alias("fcntl")));

@@ -573,6 +573,74 @@ def without_locks(folder):
     return library
 
 
+# As WITHOUT_LOCKS, on a share so slow that a program's first table lock stands for seconds between its making and
+# the writing of its holder: the refusal of the lock, which comes between the two where the lock file is made as
+# QLockFile makes it, is told in the file that KIB_TEST_SLOW_LOCK names and then waited out.
+SLOW_LOCK = r"""
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+#include <unistd.h>
+static int paused;
+int flock(int handle, int operation)
+{
+    (void)operation;
+    const char* told = getenv("KIB_TEST_SLOW_LOCK");
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", handle);
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (told && !paused && length > 8 && strcasecmp(path + length - 8, ".DB.lock") == 0) {
+        paused = 1;
+        fclose(fopen(told, "w"));
+        sleep(6);
+    }
+    errno = ENOLCK;
+    return -1;
+}
+"""
+
+
+def lock_of_a_slow_share(folder, form):
+    """On a disk that keeps no locks and answers slowly, a program that saves makes a table's lock and is still to
+    write its holder into it when another program saves the same compartment. A lock file that names no owner for two
+    seconds is taken for one that a killed program left: the other program must not find this one so, take it over
+    and save beside the first, but be refused as the table is in use, and the first one's save is done."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    lockless = {**environment, "LD_PRELOAD": without_locks(folder)}
+    library = os.path.join(folder, "slow_lock.so")
+    with open(os.path.join(folder, "slow_lock.c"), "w") as source:
+        source.write(SLOW_LOCK)
+    subprocess.run(["cc", "-shared", "-fPIC", "-o", library, os.path.join(folder, "slow_lock.c")], check=True)
+    paused, go = os.path.join(folder, f"{form}-slow-paused"), os.path.join(folder, f"{form}-slow-go")
+    stood = stored_value(program, lockless, plan)
+    first_value, second_value = ("50", "51") if stood not in ("50", "51") else ("52", "53")
+    second = Program(program, lockless, "second-on-the-share", OPEN.format(plan=plan) + WAIT.format(go=go) +
+                     f'stand.MAJ_KOD = "{second_value}"\n' + SAVE + END)
+    second.wait_for(r"^read ")
+    first = Program(program, {**lockless, "LD_PRELOAD": library, "KIB_TEST_SLOW_LOCK": paused}, "slow-share",
+                    OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{first_value}"\n' + SAVE + END)
+    end = time.monotonic() + PATIENCE
+    while not os.path.exists(paused) and time.monotonic() < end and first.process.poll() is None:
+        time.sleep(0.05)
+    if not os.path.exists(paused):
+        first.process.kill()
+        fail(f"{form}: the program on the slow share never made a table's lock:\n{first.ended()}")
+    open(go, "w").close()
+    answer, said = second.wait_for(r"^(saved|refused)"), second.ended()
+    first_answer, first_said = first.wait_for(r"^(saved|refused)"), first.ended()
+    if answer == "saved" or "právě používá" not in said:
+        fail(f"{form}: a save beside a program whose table lock the slow share had not yet filled says {answer}, "
+             f"as if it held the table too:\n{said}\n-- the program on the slow share:\n{first_said}")
+    if first_answer != "saved":
+        fail(f"{form}: the program on the slow share says {first_answer}:\n{first_said}")
+    if (now := stored_value(program, lockless, plan)) != first_value:
+        fail(f"{form}: after the save on the slow share the stand holds {now}, not {first_value}")
+
+
 def locks_of_a_killed_program(folder, form):
     """On a disk that keeps no locks, a program killed while it saves compartment after compartment leaves the locks
     of the tables, or of the folder's commits, that it held: they name its process here, which is gone. The next
@@ -748,6 +816,60 @@ def paradox_locks_of_other_clocks(folder, form, lockless=False):
                  f"Paradox locks of clocks three days behind and ahead, not {kept}:\n{said}")
 
 
+# As WITHOUT_LOCKS, and fcntl's locks of parts of a file refused too, as on a share that keeps locks of neither kind.
+WITHOUT_RECORD_LOCKS = WITHOUT_LOCKS + r"""
+#include <fcntl.h>
+#include <stdarg.h>
+#include <dlfcn.h>
+static int pass(int handle, int command, void* argument)
+{
+    if (command == F_SETLK || command == F_SETLKW || command == F_GETLK || command == F_OFD_GETLK ||
+        command == F_OFD_SETLK || command == F_OFD_SETLKW) {
+        errno = ENOLCK;
+        return -1;
+    }
+    static int (*real)(int, int, ...);
+    if (!real)
+        real = (int (*)(int, int, ...))dlsym(RTLD_NEXT, "fcntl64");
+    return real(handle, command, argument);
+}
+int fcntl(int handle, int command, ...)
+{
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return pass(handle, command, argument);
+}
+int fcntl64(int handle, int command, ...) __attribute__((alias("fcntl")));
+"""
+
+
+def left_writes_without_locks(folder, form):
+    """On a disk that keeps no locks of either kind, the new table that a safe write ended between its last two steps
+    left beside the plan's tables cannot be told from one that a write still has in flight: an opening of the plan
+    leaves it, and one a day later by this computer's clock (under faketime), the file unchanged, removes it."""
+    program = os.path.join(folder, form)
+    library = os.path.join(folder, "without_record_locks.so")
+    with open(os.path.join(folder, "without_record_locks.c"), "w") as source:
+        source.write(WITHOUT_RECORD_LOCKS)
+    subprocess.run(["cc", "-D_GNU_SOURCE", "-shared", "-fPIC", "-o", library,
+                    os.path.join(folder, "without_record_locks.c"), "-ldl"], check=True)
+    environment = {**unattended(folder), "XDG_CONFIG_HOME": os.path.join(folder, "config-left-writes"),
+                   "LD_PRELOAD": library}
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    left = os.path.join(plan, "POROST.DB.~kib-Ab12Cd")
+    shutil.copyfile(os.path.join(plan, "POROST.DB"), left)
+    for name, before, stays in (("left-writes-now", [], True),
+                                ("left-writes-a-day-later", ["faketime", "-f", "+25h"], False)):
+        reader = Program(program, environment, name, OPEN.format(plan=plan) + END, before=before)
+        reader.wait_for(r"^read ")
+        said = reader.ended()
+        if os.path.exists(left) != stays:
+            fail(f"{form}: {name}: on a disk without locks the opening {'removes' if stays else 'leaves'} what a "
+                 f"safe write ended between its last two steps left beside the tables:\n{said}")
+
+
 def block_beside_another_save(folder, form):
     """The block of the plan's decisions saved while another program's save of it is on its way: that save's new
     block lies beside the block under a name of its own, held by that program until it puts it in place. The save
@@ -795,10 +917,12 @@ def main():
         locks_of_a_dead_computer(folder, "paradox", socket.gethostname(), "f" * 32)
         commit_lock_of_a_dead_computer(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
+        lock_of_a_slow_share(folder, "paradox")
         commit_lock_of_a_live_program(folder, "paradox")
         commit_lock_broken_off_in_the_window(folder, "paradox")
         paradox_locks_of_other_clocks(folder, "paradox")
         paradox_locks_of_other_clocks(folder, "paradox", lockless=True)
+        left_writes_without_locks(folder, "paradox")
         block_beside_another_save(folder, "sqlite")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
