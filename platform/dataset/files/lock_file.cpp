@@ -247,7 +247,8 @@ bool TakeLock(LockFile& lock, int waitMs, const QString& what, bool* broken)
             ownerless.start();
         if (ownerless.isValid() && ownerless.elapsed() >= kOwnerlessMs)
             return RemoveLeftLock(lock, IsOwnerless) && lock.TryLock();
-        // QLockFile takes over the lock of a holder that ended here by itself, but only where the disk keeps locks.
+        // The lock of a holder that ended here goes, on any disk: QLockFile, which LockFile makes no use of to
+        // take a lock, takes none over.
         if (HolderEndedHere(lock) && RemoveLeftLock(lock, HolderEndedHere))
             continue;
         if (const QString holder = HolderElsewhere(lock); holder != elsewhere) {
