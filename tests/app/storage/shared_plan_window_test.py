@@ -28,7 +28,9 @@ asks whether that program ended, and a save answered Ano takes the locks over an
 computer bears this one's name and the locks name its own id. On a disk that keeps no locks (a library preloaded
 refuses every flock, as some network shares and FUSE disks do), a program killed amid its saves leaves the locks it
 held, which name its gone process here: the next save takes them over and is done; and the Paradox lock files go a
-day later there too.
+day later there too. On a share that keeps a program's new table lock waiting between its making and the writing of
+its holder, another program's save of the compartment is refused, not done beside it. Where fcntl's locks are
+refused too, what an ended safe write left beside the tables stays at an opening and goes at one a day later.
 The lock of the plan folder's commits that such a program left is asked about within seconds, not after the
 half minute that a save waits for a holder on this computer; a wait for a live holder here says after a moment which
 folder it waits for and who holds it, and saves once the lock is let go; in a window Esc ends the wait, the save told
