@@ -12,9 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kib {
 
@@ -27,6 +32,34 @@ QString programFolderOverride;
 fs::path Native(const QString& resolvedPath)
 {
     return QFile::encodeName(resolvedPath).toStdString();
+}
+
+/// Writes the whole note to the log. A pipe whose reader has gone away fails the write, as any error does, instead
+/// of ending the program by SIGPIPE: the signal is held back for the write, and the one that it raised is taken.
+void WriteNote(int handle, QByteArrayView note)
+{
+    sigset_t brokenPipe;
+    sigset_t before;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+    bool broken = false;
+    for (qsizetype done = 0; done < note.size();) {
+        const ssize_t written = write(handle, note.data() + done, size_t(note.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            broken = written < 0 && errno == EPIPE;
+            break;
+        }
+        done += written;
+    }
+    sigset_t pending;
+    if (broken && !sigismember(&before, SIGPIPE) && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
+        const timespec none{};
+        sigtimedwait(&brokenPipe, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 /// Also true for a link that leads nowhere.
@@ -387,11 +420,15 @@ void NoteMovedIntoPlace(const QString& path)
         return;
     QCryptographicHash digest(QCryptographicHash::Sha1);
     digest.addData(&file);
-    QFile out(log);
-    // A pipe, as a test reads the log through, cannot be positioned at its end.
+    // A pipe, as a test reads the log through, cannot be positioned at its end. Its opening waits for the
+    // reader, which a test relies on to hold the program at this move.
     const QFileInfo logFile(log);
-    if (out.open(logFile.exists() && !logFile.isFile() ? QIODevice::WriteOnly : QIODevice::Append))
-        out.write(digest.result().toHex() + '\t' + QFileInfo(file).absoluteFilePath().toUtf8() + '\n');
+    const int flags = logFile.exists() && !logFile.isFile() ? O_WRONLY : O_WRONLY | O_APPEND | O_CREAT;
+    const int handle = open(QFile::encodeName(log).constData(), flags | O_CLOEXEC, 0666);
+    if (handle < 0)
+        return;
+    WriteNote(handle, digest.result().toHex() + '\t' + QFileInfo(file).absoluteFilePath().toUtf8() + '\n');
+    close(handle);
 }
 
 void DeleteFileChecked(const QString& path)

@@ -350,6 +350,60 @@ TEST(SafeFile, TellsTheRenameLogEachVersionMovedIntoPlace)
                                  line("second", folder.Path("renamed.xls")), ""}));
 }
 
+/// A test that reads the notes through a pipe may go away while the program writes one: the note is lost, and the
+/// program lives on. Its write waits in a pipe kept full until the reader has gone.
+TEST(SafeFile, LivesOnWhenTheReaderOfTheRenameLogGoesAway)
+{
+    const test::TempFolder folder;
+    const QString noted = folder.Write("plan.zrn", "plan");
+    const QByteArray pipe = QFile::encodeName(folder.Path("moves"));
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    const int reader = open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    const int filler = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(filler, 0);
+    const QByteArray block(4096, 'x');
+    while (write(filler, block.constData(), block.size()) > 0) {
+    }
+    close(filler);
+
+    qputenv("KIB_RENAME_LOG", pipe);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        close(reader);
+        NoteMovedIntoPlace(noted);
+        _exit(0);
+    }
+    qunsetenv("KIB_RENAME_LOG");
+    ASSERT_GT(writer, 0);
+    // The reader goes once the writer holds the pipe open for writing.
+    const auto holdsThePipe = [&] {
+        for (const QFileInfo& entry : QDir(QString("/proc/%1/fd").arg(writer)).entryInfoList(QDir::System)) {
+            QFile info(QString("/proc/%1/fdinfo/%2").arg(writer).arg(entry.fileName()));
+            if (entry.symLinkTarget() != QFile::decodeName(pipe) || !info.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray flags = info.readAll().split('\n').value(1).split('\t').value(1).trimmed();
+            if ((flags.toInt(nullptr, 8) & O_ACCMODE) == O_WRONLY)
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 500 && !holdsThePipe(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(holdsThePipe());
+    close(reader);
+
+    int status = 0;
+    for (int i = 0; i < 500 && waitpid(writer, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (waitpid(writer, &status, WNOHANG) == 0) {
+        kill(writer, SIGKILL);
+        waitpid(writer, &status, 0);
+        FAIL() << "the note's write still waits after its reader has gone";
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
 /// A link in the target's place could lead anywhere: the new file takes the place of the link instead.
 TEST(SafeFile, NeverWritesThroughALink)
 {
