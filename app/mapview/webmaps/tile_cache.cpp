@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace kib {
@@ -29,9 +30,54 @@ QHash<QString, qint64>& Used()
     return used;
 }
 
+/// The holds of all drawings under way by file; a window drawn while another waits for its tiles holds its
+/// own.
+QHash<QString, int>& Held()
+{
+    static QHash<QString, int> held;
+    return held;
+}
+
+/// The tile's folder exists, and its name is found at once; a tile not yet kept would be sought in it.
+QString HoldKey(const QString& file)
+{
+    return QDir::cleanPath(QFileInfo(ResolvePath(ExtractFilePath(file)) + ExtractFileName(file)).absoluteFilePath());
+}
+
 } // namespace
 
 TileCache::TileCache(const QString& folder) : folder_(ResolvePath(folder)) {}
+
+TileCache::~TileCache()
+{
+    for (const QString& key : std::as_const(held_))
+        if (auto hold = Held().find(key); hold != Held().end() && --*hold <= 0)
+            Held().erase(hold);
+}
+
+void TileCache::Hold(const QString& file)
+{
+    const QString key = HoldKey(file);
+    held_.append(key);
+    ++Held()[key];
+}
+
+void TileCache::Release(const QString& file)
+{
+    const QString key = HoldKey(file);
+    if (!held_.removeOne(key))
+        return;
+    if (auto hold = Held().find(key); hold != Held().end() && --*hold <= 0)
+        Held().erase(hold);
+}
+
+void TileCache::Touch(const QString& file)
+{
+    // A store that may not be written keeps the time of the write; the tile is drawn all the same.
+    std::error_code error;
+    std::filesystem::last_write_time(QFile::encodeName(ResolvePath(file)).toStdString(),
+                                     std::filesystem::file_time_type::clock::now(), error);
+}
 
 qint64 TileCache::Measure(const QString& folder)
 {
@@ -78,7 +124,7 @@ void TileCache::MakeRoom(qint64 limit)
     for (const QFileInfo& info : files) {
         if (total <= goal)
             break;
-        if (QFile::remove(info.filePath()))
+        if (!Held().contains(QDir::cleanPath(info.absoluteFilePath())) && QFile::remove(info.filePath()))
             total -= OnDisk(info.size());
     }
 }

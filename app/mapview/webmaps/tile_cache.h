@@ -2,17 +2,31 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 namespace kib {
 
 /// The WMTS tiles kept on disk, under the cache root's folder "wmsoffline", so that a map is drawn from
 /// there the next time. The folder never grows past WebMapLimit.tileCacheMB, each file counted by the
-/// 4 KB blocks that it takes: when a new tile would pass that, the tiles written longest ago go first,
-/// until the folder holds nine tenths of the limit.
+/// 4 KB blocks that it takes: when a new tile would pass that, the tiles used longest ago (written, or
+/// drawn from the store) go first, until the folder holds nine tenths of the limit. A tile that a drawing
+/// in progress holds is not removed to make room: the store may then pass the limit by the tiles of the
+/// drawings under way, and only while nothing else is left to remove.
 class TileCache {
 public:
     /// The folder "wmsoffline" of the cache root, with a trailing separator.
     explicit TileCache(const QString& folder);
+    /// Lets go of the tiles that this cache still holds.
+    ~TileCache();
+    TileCache(const TileCache&) = delete;
+    TileCache& operator=(const TileCache&) = delete;
+
+    /// Keeps the tile's file from being removed to make room, until Release: a drawing holds the tiles that
+    /// it has yet to draw, so that none that the store held at its start is gone when it comes to it.
+    void Hold(const QString& file);
+    void Release(const QString& file);
+    /// Marks a tile drawn from the store as just used, so that it goes after those unused for longer.
+    static void Touch(const QString& file);
 
     /// Writes the tile's file, and makes room first. An error of the disk is thrown.
     void Keep(const QString& file, QByteArrayView content);
@@ -27,6 +41,8 @@ private:
     void MakeRoom(qint64 limit);
 
     QString folder_;
+    /// The files held by this cache, as the holds of all caches count them.
+    QStringList held_;
 };
 
 } // namespace kib

@@ -351,13 +351,18 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
     const bool ahead = !DownloadsThroughHost();
     bool serviceFailed = false;
     std::size_t asked = 0;
+    // A tile kept to the store may make room there: the tiles that this drawing has yet to draw stay, else
+    // one that the store held would be asked for again, or be a hole once the service fails.
     TileCache cache(JoinPath(FStoreDirectory, "wmsoffline"));
+    for (const WmtsTile& tile : tiles)
+        cache.Hold(tile.file);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         for (; asked < std::min(tiles.size(), i + (ahead ? kTilesInFlight : 1)); ++asked)
             if (!ReadStored(tiles[asked], cache) && ahead && !serviceFailed)
                 tiles[asked].request = requests.Start(tiles[asked].url, WebAsk::Tile);
         if (!DrawTile(layer, tiles[i], cache, requests, !serviceFailed))
             serviceFailed = true;
+        cache.Release(tiles[i].file);
         LetMessagesRun();
         if (BreakWork())
             return;
@@ -383,7 +388,10 @@ bool Tgis_WMSLayerInterpret::ReadStored(WmtsTile& tile, TileCache& cache)
         tile.cutInStore = true;
         return false;
     }
-    return tile.picture.loadFromData(content);
+    if (!tile.picture.loadFromData(content))
+        return false;
+    TileCache::Touch(tile.file);
+    return true;
 }
 
 bool Tgis_WMSLayerInterpret::DrawTile(Tgis_WMSLayer& layer, WmtsTile& tile, TileCache& cache,

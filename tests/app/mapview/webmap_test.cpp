@@ -10,6 +10,7 @@
 #include "kernel/message_codes.h"
 #include "kernel/values/list_elements.h"
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
 #include "script/command_line.h"
@@ -1266,6 +1267,59 @@ xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
          it.hasNext();)
         files << it.next();
     EXPECT_GE(files.size(), 200);
+}
+
+// A store at its limit, whose oldest tiles are those of the drawing: the tile that the drawing has to keep makes
+// room among the others, least recently used first, and none that the drawing has yet to draw is gone when the
+// service fails after that tile. What the store held is drawn from it, and marked used.
+TEST_F(WebMaps, ATileKeptAtTheCacheLimitDropsNoneThatTheDrawingHasYetToDraw)
+{
+    int tilesAsked = 0;
+    ScriptedServer server([&](const QByteArray& request) {
+        if (request.contains("GetCapabilities"))
+            return Sending{.body = Capabilities("EPSG:5514", 4)};
+        return ++tilesAsked > 1 ? Sending{.head = "HTTP/1.1 503 Service Unavailable"}
+                                : Sending{.body = test::PngBytes(256, 256)};
+    });
+    const auto layer = TiledLayer(server.Url());
+    const auto page = SixteenTilesPage();
+
+    // The store holds all tiles of the drawing but its first, from two days ago, and 241 tiles of another
+    // layer from yesterday, each a block: it holds its megabyte to the block.
+    const auto keep = [](const QString& path, const QByteArray& content, const QDateTime& time) {
+        WriteFileSafely(path, content);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const QString tiles = folder.Path("Store/wmsoffline/orto/" + AddressAsPathPart(server.Url()) + "/a/");
+    const QString others = folder.Path("Store/wmsoffline/jiná/");
+    ForceDirectories(tiles);
+    ForceDirectories(others);
+    const QDateTime start = QDateTime::currentDateTime();
+    for (int column = 0; column < 4; ++column)
+        for (int row = column == 0 ? 1 : 0; row < 4; ++row)
+            keep(tiles + QString("0-%1-%2.png").arg(column).arg(row), test::PngBytes(256, 256), start.addDays(-2));
+    for (int i = 0; i < 241; ++i)
+        keep(others + QString("%1.png").arg(i), "x", start.addDays(-1).addSecs(i));
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.tileCacheMB = 1});
+    ASSERT_EQ(TileCache::Measure(folder.Path("Store/wmsoffline")), 1 << 20);
+
+    page->GetHandle()->Fill({0, 0, 400, 400}, clWhite);
+    Draw(*page, *layer);
+    EXPECT_EQ(tilesAsked, 1);
+    EXPECT_EQ(layer->FError, 0);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_EQ(page->GetBitmap()->Image().pixel(TileCentre(column, row)), QColor(Qt::darkGreen).rgb())
+                << "tile " << column << "-" << row;
+            EXPECT_GE(QFileInfo(tiles + QString("0-%1-%2.png").arg(column).arg(row)).lastModified(),
+                      start.addSecs(-1));
+        }
+    // Room for the tile left nine tenths of the limit, 230 blocks: 26 of the others went, those used longest ago.
+    EXPECT_EQ(TileCache::Measure(folder.Path("Store/wmsoffline")), (230 + 1) * 4096);
+    EXPECT_FALSE(FileExists(others + "25.png"));
+    EXPECT_TRUE(FileExists(others + "26.png"));
 }
 
 // A service that fails midway through a drawing, a tile's answer not coming in time while others came: every
