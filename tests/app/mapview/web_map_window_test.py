@@ -19,7 +19,9 @@ ServiceException gives its own words. A WMTS that fails midway through a drawing
 the second does, must have the second drawn and kept, and be told once past its time-out.
 
 The WMTS whose tiles are kept offline has a login and a key in its address: no path of the offline folder may
-hold either.
+hold either. Opened again over a store at its limit of 1 MB, whose oldest tiles are those of its map, the project
+must keep the one tile that the store lacks by dropping other tiles: its service, which refuses all tiles but that
+one, is asked for no other, and every tile is shown.
 
 A script's HTTP_POST with a key in a header of its own, run by a start script, goes to a server that redirects it
 to another one: the other server must get nothing of the key, and the script must be told the redirect. A sketch of
@@ -101,12 +103,14 @@ class Service:
     in a second layer, after the first one's set) as a WMTS, whose level covers the box of the first map that the good WMS drew. It
     keeps the requests it got, and counts those it is still answering."""
 
-    def __init__(self, behaviour, good=None, picture=None):
+    def __init__(self, behaviour, good=None, picture=None, port=0):
         self.behaviour = behaviour
         self.good = good
         self.picture = picture
         # A WMTS whose first tile does not come, as a service that fails midway through a drawing.
         self.first_tile_held = False
+        # A WMTS that answers so many tiles, then refuses all others (None: it answers all).
+        self.tiles_before_refusing = None
         self.requests = []
         self.answering = 0
         service = self
@@ -125,7 +129,8 @@ class Service:
             def log_message(self, *_):
                 pass
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        self.port = self.server.server_address[1]
         self.server.daemon_threads = True
         self.url = "http://127.0.0.1:%d/wms" % self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
@@ -143,7 +148,9 @@ class Service:
                 crs = "EPSG:3857" if self.behaviour == "mercator tiles" else "urn:ogc:def:crs:EPSG::5514"
                 return self.send(handler, "application/xml", tile_capabilities([float(v) for v in box.groups()], crs,
                                                                                self.behaviour == "cut tiles"))
-            if self.behaviour == "refused tiles":
+            if self.tiles_before_refusing is not None:
+                self.tiles_before_refusing -= 1
+            if self.behaviour == "refused tiles" or (self.tiles_before_refusing or 0) < 0:
                 return self.send(handler, "application/xml", TILE_EXCEPTION, 400)
             if self.first_tile_held and query.endswith("&tilerow=0&tilecol=0"):
                 self.holds(handler, SLOW)
@@ -431,6 +438,73 @@ def stored_tiles_drawn_offline(screen, window, folder, drawn, slow, tiled, names
     return protocol
 
 
+def blocks(path):
+    """What the file takes in the tile store, as its limit counts it: 4 KB blocks, at least one."""
+    return max(1, -(-os.path.getsize(path) // 4096))
+
+
+def store_at_its_limit(folder, program_folder, tiles):
+    """A tile store of 1 MB, full to the block: the tiles of the WMTS layer "dlazdice" kept from two days ago, but
+    for the first tile of the map, which an earlier step removed, and tiles of another layer from yesterday. The
+    layer's service, `tiles`, sends the first tile that it is asked for and refuses all others. Gives the folder of
+    the store and the tiles of the layer."""
+    stores = [root for root, _, _ in os.walk(folder) if os.path.basename(root) == "wmsoffline"]
+    if len(stores) != 1:
+        fail("the tiles are kept in %d folders wmsoffline, not one" % len(stores))
+    store = stores[0]
+    for name in os.listdir(store):
+        if name != "dlazdice":
+            shutil.rmtree(os.path.join(store, name))
+    kept = [os.path.join(root, file) for root, _, files in os.walk(os.path.join(store, "dlazdice")) for file in files]
+    now = time.time()
+    for path in kept:
+        os.utime(path, (now - 2 * 86400, now - 2 * 86400))
+    others = os.path.join(store, "jina")
+    os.makedirs(others)
+    for number in range(256 - sum(blocks(path) for path in kept)):
+        path = os.path.join(others, "%d.png" % number)
+        with open(path, "wb") as file:
+            file.write(b"x")
+        os.utime(path, (now - 86400 + number, now - 86400 + number))
+    set_options(program_folder, WebMapTileCacheMB=1)
+    tiles.tiles_before_refusing = 1
+    return store, kept
+
+
+def tiles_kept_at_the_limit(screen, store, kept, drawn, slow, tiles, drawn_before, slow_before):
+    """The project opened again over the store at its limit: keeping the tile that the store lacks must make room
+    among the other layer's tiles, so that the map asks for no other tile and shows all that the store held, and the
+    store keeps to its limit."""
+    # The lock that the killed program left is taken back, and said.
+    box = screen.wait_for_window("^Informace$", "telling that the lock of the killed program is taken back")
+    told = screen.box_text(box)
+    if "Obnova zamčení zapomenutého projektu" not in told:
+        fail("opened again after the program was killed, the project tells %r" % told)
+    screen.confirm(box)
+    screen.wait_until(lambda: box not in screen.windows("^Informace$"), "the box about the lock stays")
+    window = screen.wait_for_window(r" - Ukazka$", "of the sample project opened again")
+    screen.wait_until(lambda: any("request=gettile" in path.lower() for path in tiles.requests) and not tiles.answering
+                      and len(slow.get_maps()) > slow_before and not slow.answering
+                      and len(drawn.get_maps()) > drawn_before,
+                      "the project opened again does not draw its web maps (%d tile requests, %d of the slow "
+                      "service, %d of the good one)" % (len(tiles.requests), len(slow.get_maps()) - slow_before,
+                                                        len(drawn.get_maps()) - drawn_before), patience=3 * SLOW)
+    left, top, width, height = screen.geometry(window)
+    screen.settled(left + 50, top + 140, width - 50, height - 180, what="the map of the project opened again")
+    asked = [path for path in tiles.requests if "request=gettile" in path.lower()]
+    if len(asked) != 1:
+        fail("at the store's limit, the map asks for %d tiles of dlazdice, not only the one that the store lacks: "
+             "keeping it dropped the tiles that the drawing had yet to draw: %s" % (len(asked), asked[:4]))
+    lost = [path for path in kept if not os.path.exists(path)]
+    if lost:
+        fail("at the store's limit, keeping a tile dropped %d tiles of the drawing: %s" % (len(lost), lost[:3]))
+    if map_shown(screen, window)[1] < 1000:
+        fail("at the store's limit, the map does not show the tiles that the store holds")
+    total = sum(blocks(os.path.join(root, file)) for root, _, files in os.walk(store) for file in files)
+    if total > 256:
+        fail("the store takes %d blocks of 4 KB, past its limit of 256" % total)
+
+
 def post_redirected(program_folder, environment, folder):
     """A script's HTTP_POST with a key in a header of its own, to a server that redirects it (307) to another:
     the other server must get nothing of the key, and the script is told the redirect."""
@@ -653,6 +727,18 @@ def main():
                                    (services["tiles"], services["cut tiles"]), ("dlazdice", "dlazdice-poskozene"), told)
         post_redirected(program_folder, environment, folder)
         sketch_read(program_folder, environment, folder)
+        # The tile store at its limit, the project opened again, its WMTS service again at its address.
+        program.kill()
+        program.wait()
+        again = services["tiles again"] = Service("tiles", services["good"], port=services["tiles"].port)
+        store, kept = store_at_its_limit(folder, program_folder, again)
+        drawn_before, slow_before = len(services["good"].get_maps()), len(services["slow"].get_maps())
+        with open(os.path.join(folder, "program-limit.log"), "w") as output:
+            program = subprocess.Popen([os.path.join(program_folder, "KIB"),
+                                        os.path.join(program_folder, "Projekty/Ukazka.ZPR")],
+                                       env=environment, cwd=folder, stdout=output, stderr=output)
+        tiles_kept_at_the_limit(screen, store, kept, services["good"], services["slow"], again, drawn_before,
+                                slow_before)
     finally:
         if program:
             program.kill()
