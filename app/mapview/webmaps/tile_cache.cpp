@@ -44,6 +44,12 @@ QString HoldKey(const QString& file)
     return QDir::cleanPath(QFileInfo(ResolvePath(ExtractFilePath(file)) + ExtractFileName(file)).absoluteFilePath());
 }
 
+void LetGo(const QString& key)
+{
+    if (auto hold = Held().find(key); hold != Held().end() && --*hold <= 0)
+        Held().erase(hold);
+}
+
 } // namespace
 
 TileCache::TileCache(const QString& folder) : folder_(ResolvePath(folder)) {}
@@ -51,8 +57,7 @@ TileCache::TileCache(const QString& folder) : folder_(ResolvePath(folder)) {}
 TileCache::~TileCache()
 {
     for (const QString& key : std::as_const(held_))
-        if (auto hold = Held().find(key); hold != Held().end() && --*hold <= 0)
-            Held().erase(hold);
+        LetGo(key);
 }
 
 void TileCache::Hold(const QString& file)
@@ -65,10 +70,8 @@ void TileCache::Hold(const QString& file)
 void TileCache::Release(const QString& file)
 {
     const QString key = HoldKey(file);
-    if (!held_.removeOne(key))
-        return;
-    if (auto hold = Held().find(key); hold != Held().end() && --*hold <= 0)
-        Held().erase(hold);
+    if (held_.removeOne(key))
+        LetGo(key);
 }
 
 void TileCache::Touch(const QString& file)
