@@ -29,7 +29,10 @@ namespace {
 
 /// How long a lock file may name no owner before it is taken over.
 constexpr qint64 kOwnerlessMs = 2000;
-/// How often an ownerless lock file is looked at again while it is waited for.
+/// How often a lock is looked at again while it is waited for: each millisecond for as long as a holder lets go as
+/// a rule, since a program that saves again and again takes the lock back within moments of letting it go, and a
+/// look each fiftieth of a second would mostly find it held again; less often in a longer wait.
+constexpr unsigned long kLookSoonMs = 1;
 constexpr unsigned long kLookAgainMs = 50;
 /// How long one holder on another computer may keep the lock before the user is asked whether its program
 /// ended there, however much longer a holder here would be waited for. A live program lets go of a lock
@@ -271,7 +274,7 @@ bool TakeLock(LockFile& lock, int waitMs, const QString& what, bool* broken)
                 *broken = true;
             return false;
         }
-        QThread::msleep(kLookAgainMs);
+        QThread::msleep(waited.elapsed() < kSilentMs ? kLookSoonMs : kLookAgainMs);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QLockFile>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -325,6 +326,44 @@ TEST(FolderCommit, AShortWaitForTheJournalLockIsSilent)
 
     EXPECT_THROW(HoldCommits(folder.Path(), 1000), FileError);
     EXPECT_EQ(ToldWait::Told(), QStringList());
+}
+
+/// Another program commits again and again, letting the journal go for a moment between its commits: each
+/// reading that holds the commits back finds one such moment within its wait, rather than being refused.
+TEST(FolderCommit, AReadingFindsItsTurnBetweenTheCommitsOfAProgramThatCommitsAgainAndAgain)
+{
+    const TempFolder folder;
+    std::atomic<bool> done = false;
+    std::atomic<bool> committing = false;
+    std::thread other([&] {
+        QLockFile lock(folder.Path("commit.journal.lock"));
+        while (!done) {
+            if (!lock.tryLock(0)) {
+                std::this_thread::yield();
+                continue;
+            }
+            committing = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            committing = false;
+            lock.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+
+    int refused = 0;
+    for (int reading = 0; reading < 20; ++reading) {
+        // Each reading comes while one of the other's commits holds the journal.
+        while (!committing)
+            std::this_thread::yield();
+        try {
+            HoldCommits(folder.Path(), 300);
+        } catch (const FileError&) {
+            ++refused;
+        }
+    }
+    done = true;
+    other.join();
+    EXPECT_EQ(refused, 0) << "readings refused of 20";
 }
 
 /// Esc ends the wait of a commit and of a reading that holds commits back, with nothing in the folder changed, and
