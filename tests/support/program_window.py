@@ -20,6 +20,8 @@ import zlib
 from xvfb import start_xvfb
 
 PATIENCE = 60
+# How long a window is waited for in all while the program that is to show it keeps working.
+BUSY_PATIENCE = 5 * PATIENCE
 # How often a search of the windows that an X error ended is made again: each takes a few milliseconds, and on a
 # loaded machine twenty in a row could all meet a window that went while they walked.
 SEARCHES = 100
@@ -178,6 +180,16 @@ def xml_errors(path, schema=None):
     return checked.stderr[-2000:] or "xmllint ended with status %d" % checked.returncode
 
 
+def processor_time(process):
+    """The processor time that the process has used, in ticks of the clock; None once it has ended."""
+    try:
+        with open("/proc/%d/stat" % process.pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+    except FileNotFoundError:
+        return None
+    return int(fields[11]) + int(fields[12])
+
+
 def digest(path):
     return hashlib.sha256(open(path, "rb").read()).hexdigest()
 
@@ -258,13 +270,21 @@ class Screen:
     def windows(self, pattern):
         return self.xdotool("search", "--onlyvisible", "--name", pattern).split()
 
-    def wait_for_window(self, pattern, what, other_than=()):
-        deadline = time.monotonic() + PATIENCE
+    def wait_for_window(self, pattern, what, other_than=(), busy=None):
+        """The first window of a title that the pattern matches. With `busy`, the program's process: the patience
+        runs only while the program does nothing, so that a long computation on a loaded machine, which shows its
+        result late, is waited for, up to BUSY_PATIENCE in all, while a program that waits for nothing fails soon."""
+        now = time.monotonic()
+        deadline, end = now + PATIENCE, now + BUSY_PATIENCE
+        used = processor_time(busy) if busy else None
         while time.monotonic() < deadline:
             found = [window for window in self.windows(pattern) if window not in other_than]
             if found:
                 return found[0]
             time.sleep(0.1)
+            if busy and (now_used := processor_time(busy)) != used:
+                used = now_used
+                deadline = min(time.monotonic() + PATIENCE, end)
         fail("no window " + what)
 
     def wait_until(self, check, what, patience=PATIENCE):
@@ -1031,10 +1051,7 @@ class SampleProgram:
             fail("the program ended with status %d" % self.process.returncode)
 
     def processor_time(self):
-        """The processor time that the program has used, in ticks of the clock."""
-        with open("/proc/%d/stat" % self.process.pid) as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])
+        return processor_time(self.process)
 
     def idle(self, what, quiet_for=1.0):
         """Waits until the program uses no processor time for a while: the command that it was given, whose end

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
 """The windows that a test finds on its screen while another client makes and destroys windows, as the program
 does when a dialog closes: a window that stays there is found by every search, so that a window that has gone is
-never taken for one that stays, nor one that stays for one that has gone."""
+never taken for one that stays, nor one that stays for one that has gone. A window that a program shows after a
+computation longer than the patience is waited for while the program works, and one that an idle program has not
+shown within the patience is not."""
+import contextlib
 import ctypes
+import io
 import os
+import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import program_window  # noqa: E402
 from program_window import Screen, fail  # noqa: E402
 
 SEARCHES = 200
@@ -46,6 +53,49 @@ def come_and_go(display, stop):
     _X11.XCloseDisplay(connection)
 
 
+def late_window(display, working, seconds):
+    """A process that works (or sleeps, if not `working`) for the seconds, then shows a window "Late" and stays."""
+    return subprocess.Popen([sys.executable, os.path.abspath(__file__), "--late", display, str(working), str(seconds)])
+
+
+def show_late(display, working, seconds):
+    end = time.monotonic() + float(seconds)
+    while time.monotonic() < end:
+        if working != "True":
+            time.sleep(0.05)
+    connection = _X11.XOpenDisplay(display.encode())
+    shown_window(connection, b"Late")
+    _X11.XSync(connection, 0)
+    time.sleep(60)
+
+
+def found_late(screen, working):
+    """Whether the window of a process that works or sleeps for three seconds is found, with a patience of one."""
+    process = late_window(screen.display, working, 3)
+    try:
+        # The failure that the wait would tell is the expected outcome here, and is not shown.
+        with contextlib.redirect_stdout(io.StringIO()):
+            screen.wait_for_window("^Late$", "Late", busy=process)
+        return True
+    except SystemExit:
+        return False
+    finally:
+        process.kill()
+        process.wait()
+
+
+def waits_while_busy(screen):
+    patience = program_window.PATIENCE
+    program_window.PATIENCE = 1
+    try:
+        if not found_late(screen, True):
+            fail("the window that a program shows after three seconds of work is not waited for")
+        if found_late(screen, False):
+            fail("the window that an idle program shows after three seconds is waited for beyond the patience")
+    finally:
+        program_window.PATIENCE = patience
+
+
 def main():
     with tempfile.TemporaryDirectory(prefix="kib-search-") as folder:
         screen = Screen(folder, 320, 200)
@@ -62,11 +112,16 @@ def main():
             stop.set()
             passing.join()
             _X11.XCloseDisplay(connection)
+            waits_while_busy(screen)
         finally:
             stop.set()
             screen.close()
-    print("A window that stays is found by every search while others come and go")
+    print("A window that stays is found by every search while others come and go; a window is waited for while the "
+          "program that is to show it works")
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:2] == ["--late"]:
+        show_late(*sys.argv[2:5])
+    else:
+        main()

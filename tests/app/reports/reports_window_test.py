@@ -93,8 +93,9 @@ class Program:
         self.main = screen.wait_for_window(r" - %s$" % project, "of the project " + project)
 
     def box(self, what):
-        """The next box, as its window, title and text."""
-        window = self.screen.wait_for_window(BOXES, what)
+        """The next box, as its window, title and text. A statistics run computes for a while before it tells, the
+        longer the busier the machine."""
+        window = self.screen.wait_for_window(BOXES, what, busy=self.process)
         title, text = box_parts(self.screen.box_text(window))
         self.told.append((title, text))
         print("box %s: %s" % (title, text[:160].replace("\r", "").replace("\n", " | ")))
