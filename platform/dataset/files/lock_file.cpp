@@ -29,9 +29,9 @@ namespace {
 
 /// How long a lock file may name no owner before it is taken over.
 constexpr qint64 kOwnerlessMs = 2000;
-/// How often a lock is looked at again while it is waited for: each millisecond for as long as a holder lets go as
-/// a rule, since a program that saves again and again takes the lock back within moments of letting it go, and a
-/// look each fiftieth of a second would mostly find it held again; less often in a longer wait.
+/// How often a lock is looked at again while it is waited for: each millisecond for as long as a holder lets
+/// go as a rule, since a program that saves again and again takes the lock back within moments of letting it
+/// go, and a look each fiftieth of a second would mostly find it held again; less often in a longer wait.
 constexpr unsigned long kLookSoonMs = 1;
 constexpr unsigned long kLookAgainMs = 50;
 /// How long one holder on another computer may keep the lock before the user is asked whether its program
