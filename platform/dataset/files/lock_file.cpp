@@ -169,6 +169,11 @@ bool LockFile::TryLock()
 {
     if (IsLocked())
         return true;
+    // A wait looks again each millisecond: a lock that is there is told without a file made and removed for it.
+    if (QFileInfo(fileName()).exists()) {
+        error_ = QLockFile::LockFailedError;
+        return false;
+    }
     try {
         if (!CreateFileWhole(fileName(), OwnLockContent())) {
             error_ = QLockFile::LockFailedError;
