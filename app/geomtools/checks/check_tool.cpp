@@ -434,6 +434,7 @@ void TCheckAndCreateErrorElements::DoIt()
             check->FFullCheck = true;
             check->FCreateErrorElements = true;
             check->FKnownErrors = FKnownErrors.Get();
+            check->StartLayerRun();
         }
     }
     ProgressScope progress(*this, FComment, layer->GetLastIndex());

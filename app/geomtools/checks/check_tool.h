@@ -82,6 +82,10 @@ public:
     virtual QString GetAuxMsg() { return {}; }
     virtual QString GetErrorTxt() { return FErrorTxt; }
     virtual void Reset() { FError = 0; }
+    /// Called before a run over the elements of a layer gives the check its first element: a check of single
+    /// elements drops there what it gathered or looked up for the last run, so that a run of the same check
+    /// again tells what a new check would.
+    virtual void StartLayerRun() {}
     /// A new error element for the current error, without geometry.
     virtual Owned<TErrorGeometryElement> CreateErrorElement();
     /// Whether the existing error element stands for the current error. `skip` tells that it is a known

@@ -227,6 +227,16 @@ void TCHeckAreaExists::PrepareQTree()
 void TCHeckAreaExists::MakeNewAreas()
 {
     auto* lines = As<TRectEntity>(FLines.Get());
+    // The errors of the last run lie on areas that it built, which are no shape of the map: a rerun builds them
+    // anew and finds each missing area again, so that they would be listed twice. The map's layer of errors keeps
+    // them until the board publishes the rerun.
+    if (FNewAreas && GetHasErrors()) {
+        GetErrors()->FreeElementsIf([this](TElement* element) {
+            const auto* error = As<TErrorGeometryElement>(element);
+            const TGeometry* shape = error ? error->GetGeometry() : nullptr;
+            return shape && shape->IsMyOwner(FNewAreas);
+        });
+    }
     FreeElement(std::exchange(FNewAreas, nullptr));
     if (!lines)
         return;

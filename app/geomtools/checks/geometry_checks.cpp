@@ -229,6 +229,11 @@ bool TCheckPointPointDistance::CheckInput()
     return passes;
 }
 
+void TCheckPointPointDistance::StartLayerRun()
+{
+    FreeElement(std::exchange(FQTree, nullptr));
+}
+
 KIB_PUBLISH(TCheckPointLineDistance, "T_Chk")
 {
     p.Field("Tolerance", &Self::FTolerance);
@@ -269,6 +274,11 @@ TInterpretLayer* LineLayerOfMap(TElement& point)
 }
 
 } // namespace
+
+void TCheckPointLineDistance::StartLayerRun()
+{
+    FreeElement(std::exchange(FQTree, nullptr));
+}
 
 void TCheckPointLineDistance::AddLines(const TEntity& lines)
 {

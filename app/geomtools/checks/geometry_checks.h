@@ -57,13 +57,16 @@ public:
     bool CheckInput() override;
 };
 
-/// Whether a point or text lies closer than Tolerance to one checked before it by the same check.
+/// Whether a point or text lies closer than Tolerance to one checked before it by the same check; in a run over
+/// a layer, before it in that run.
 class TCheckPointPointDistance : public TCheckSpaceEntitySingleValue {
     KIB_CLASS(TCheckPointPointDistance, TCheckSpaceEntitySingleValue)
 public:
     int GetCheckErrorCode() override { return 6020 + FState; }
     QString GetErrorMsg() override;
     bool CheckInput() override;
+    /// Forgets the points of the last run, which would each meet itself again.
+    void StartLayerRun() override;
     TQTree* GetQTree() const { return FQTree; }
 
     double FTolerance = 0;
@@ -83,6 +86,8 @@ public:
     TQTree* GetQTree() const { return FQTree; }
     /// Which points are checked. Made on first use, and owned.
     TIntegerPropertyFilter* GetFilter();
+    /// Looks the lines up again at the first point of the run: they may have changed since the last.
+    void StartLayerRun() override;
 
     double FTolerance = 0;
     bool FInTolerance = false;

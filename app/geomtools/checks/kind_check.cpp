@@ -30,6 +30,8 @@ void TCheck_Druhy::DoIt()
 {
     FNotChecked.clear();
     FEmpty.clear();
+    // A run that finds nothing passes, whatever the one before found: also one of an empty layer.
+    FError = 0;
     if (Lacks(FLayer, "LIN_DET"))
         return;
     auto* kinds = As<TKavonDruhCollection>(FDruhy.Get());
@@ -41,8 +43,6 @@ void TCheck_Druhy::DoIt()
     TakeDefault(FDruhPropertyName, "Druh");
     TakeDefault(FBarvaPropertyName, "Barva");
     TakeDefault(FZnackaPropertyName, "Znacka");
-    // A run that finds nothing passes, whatever the one before found.
-    FError = 0;
 
     ProgressScope progress(*this, FComment, FLayer->GetLastIndex());
     SetProgressText("hledáme nesrovnalosti...");

@@ -49,6 +49,9 @@ void TCHeckPARDuplication::DoIt()
     if (Lacks(FARE_PAR, "ARE_PAR"))
         return;
     IsEmpty(*FARE_PAR, "ARE_PAR");
+    // Each run judges every parcel afresh: a part may have gone to another group since the last.
+    if (FSolvedParc)
+        FSolvedParc->Clear();
     ProgressScope progress(*this, GetName(), FARE_PAR->GetLastIndex());
     // A part without a shape, as one whose area went to another when the areas were built again, judges no parcel;
     // its group is known all the same, and a part of its parcel that has a shape judges the parcel by it. It is

@@ -20,7 +20,7 @@ public:
     QString GetErrorMsg() override;
 
     Tgis_ParcelaCast* GetParC() const;
-    /// The parcels examined so far. Made on first use, and owned.
+    /// The parcels examined so far in the run. Made on first use, and owned.
     TEntity* GetSolvedParc();
 
     Ref<TEntity> FARE_PAR;

@@ -5,9 +5,15 @@
 #include "app/geomtools/checks/geometry_checks.h"
 #include "app/geomtools/checks/kind_check.h"
 #include "app/geomtools/checks/overlay_checks.h"
+#include "app/geomtools/checks/parcel_duplication.h"
 #include "app/geomtools/checks/property_checks.h"
 #include "app/geomtools/cleaning/border_tests.h"
 #include "app/geomtools/register.h"
+#include "app/gis/cadastre/parcel.h"
+#include "app/gis/cadastre/parcel_group.h"
+#include "app/gis/cadastre/parcel_model.h"
+#include "app/gis/cadastre/parcel_part.h"
+#include "app/gis/register.h"
 #include "geo/kavon/elements.h"
 #include "geo/kavon/kinds.h"
 #include "kernel/message_codes.h"
@@ -22,6 +28,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -1375,6 +1382,411 @@ TEST(LineTests, TellALineByItsLayerAndItsAccuracy)
     EXPECT_EQ(origin->GetLNames()->Count(), 2);
     origin->SetPropertyByName("Layers", QString("LIN_DET"));
     EXPECT_TRUE(passes(*origin)) << "the names are those of the last text";
+}
+
+/// A map with a fault, the check of it as its command makes it, and a change of the map that a rerun must see.
+struct Scene {
+    std::vector<Owned<TElement>> map;
+    Owned<TTool> run;
+    TCheckTool* check = nullptr;
+    std::function<void()> change;
+
+    template <class T>
+    T* Keep(Owned<T> element)
+    {
+        T* kept = element.Get();
+        map.emplace_back(element.Release());
+        return kept;
+    }
+    template <class Check>
+    Check* Make(const char* name, int code)
+    {
+        Owned<Check> made = New<Check>();
+        check = made.Get();
+        check->SetName(name);
+        check->FErrorCode = code;
+        check->FCreateErrorElements = check->FFullCheck = true;
+        run = Owned<TTool>(made.Release());
+        return static_cast<Check*>(check);
+    }
+    /// A check of single elements, run over the layer.
+    template <class Check>
+    Check* MakeEach(const char* name, int code, TEntity& layer)
+    {
+        auto* made = New<Check>().Release();
+        made->SetName(name);
+        made->FErrorCode = code;
+        Owned<TCheckAndCreateErrorElements> each = New<TCheckAndCreateErrorElements>();
+        each->SetName(name);
+        each->AddTool(made);
+        each->SetInput(&layer);
+        run = Owned<TTool>(each.Release());
+        check = made;
+        return made;
+    }
+};
+
+/// A check that a script makes once and runs again, as one that checks, repairs and checks again: each run tells
+/// what a new check of the same map would, also once the map has changed between the runs.
+TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
+{
+    RegisterGeomTools();
+    RegisterGis();
+    TestWorld world;
+    const ScriptedPrompt prompt;
+    const auto area = [](TRectEntity& layer, const Path& ring, const QString& name = {}) {
+        Owned<TAreaElement> shape = New<TAreaElement>();
+        shape->SetCoords(ring);
+        shape->CalculateLabelProps();
+        TPropertyGeometryElement* element = AddShape(layer, *shape.Release());
+        element->SetName(name);
+        return element;
+    };
+    const auto symbol = [](TEntity& layer, TDoubleCoord at, int kind = 0) {
+        auto* element = layer.Add<TKavonPointElement>();
+        Owned<TPointElement> shape = New<TPointElement>();
+        shape->SetXY(at.X, at.Y);
+        element->SetGeometry(shape.Release());
+        element->FDruh = quint16(kind);
+        return element;
+    };
+    const auto stream = [](TEntity& layer, const Path& path) {
+        auto* element = layer.Add<TKavonLineElement>();
+        if (!path.empty())
+            element->SetGeometry(NewPolyLine(path).Release());
+        return element;
+    };
+    const double sharp = 0.05;
+    // A border that leaves the node at (x, 0) at a sharp angle to another.
+    const auto sharpPair = [sharp](TRectEntity& lines, double x) {
+        AddShape(lines, *NewPolyLine(Path{{x, 0}, {x + 10, 0}}));
+        AddShape(lines, *NewPolyLine(Path{{x, 0}, {x + 10 * std::cos(sharp), 10 * std::sin(sharp)}}));
+    };
+    // Borders of a square group at x, the group bounded by them when `bounded`.
+    const auto squareOfBorders = [](TRectEntity& lines, TRectEntity* groups, double x) {
+        TPropertyGeometryElement* border = AddShape(lines, *NewPolyLine(Square(x, 0, 10)));
+        if (!groups)
+            return;
+        Owned<TPolyLineAreaElement> group = New<TPolyLineAreaElement>();
+        group->SetBorders(std::vector<OrientedLine>{{As<TPolyLineElement>(border->GetGeometry()), true}});
+        group->CalculateLabelProps();
+        AddShape(*groups, *group.Release());
+    };
+    const struct {
+        const char* name;
+        std::function<void(Scene&)> build;
+    } checks[] = {
+        {"Krátké úseky hranic",
+         [](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({{{0, 0}, {0.2, 0}, {10, 0}}}));
+             auto* check = scene.MakeEach<TCheckPolyDistance>("Krátké úseky hranic", 5010, *lines);
+             check->FMinValue = 0.5;
+             check->FMaxValue = 1e308;
+             scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 20}, {0.1, 20}, {10, 20}})); };
+         }},
+        {"Ostré lomy hranic",
+         [](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({{{0, 0}, {10, 0}, {0, 0.5}}}));
+             auto* check = scene.MakeEach<TCheckPolyAngle>("Ostré lomy hranic", 5000, *lines);
+             check->FMinValue = 0.1;
+             check->FMaxValue = 4;
+             scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 20}, {10, 20}, {0, 20.5}})); };
+         }},
+        {"Body popisu mimo plochu",
+         [area](Scene& scene) {
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             // A group whose label point was placed in the gap between its arms.
+             const auto horseshoe = [groups](double x) {
+                 Owned<TAreaElement> shape = New<TAreaElement>();
+                 shape->SetCoords(Path{{x, 0}, {x + 10, 0}, {x + 10, 10}, {x + 9, 10}, {x + 9, 1}, {x + 1, 1},
+                                       {x + 1, 10}, {x, 10}, {x, 0}});
+                 shape->PlaceRefPoint({x + 5, 5});
+                 AddShape(*groups, *shape.Release());
+             };
+             horseshoe(0);
+             area(*groups, Square(50, 0, 5));
+             scene.MakeEach<TCheckAreaPointInside>("Body popisu mimo plochu", 6000, *groups);
+             scene.change = [horseshoe] { horseshoe(100); };
+         }},
+        {"Skupiny mimo podmínku",
+         [area](Scene& scene) {
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             area(*groups, Square(0, 0, 5), "1a");
+             area(*groups, Square(20, 0, 20), "2b");
+             auto* check = scene.MakeEach<TCheckPropsTool>("Skupiny mimo podmínku", 1000, *groups);
+             check->FTestCondition = "Area > 100";
+             check->FMsgProp = "Name, Area";
+             scene.change = [groups, area] { area(*groups, Square(100, 0, 3), "3c"); };
+         }},
+        {"Hranice jiného druhu",
+         [](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({{{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}}));
+             As<TGeometryElement>(lines->Get(0))->SetGroup(1);
+             As<TGeometryElement>(lines->Get(1))->SetGroup(5);
+             auto* check = scene.MakeEach<TCheckPropsByFilter>("Hranice jiného druhu", 1100, *lines);
+             check->SetPropertyStringByName("PropertyName", "Group");
+             check->SetPropertyStringByName("ValuesString", "1");
+             scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 9}, {10, 9}}))->SetGroup(7); };
+         }},
+        {"Kódování textů",
+         [](Scene& scene) {
+             auto* texts = scene.Keep(New<TTextCollection>());
+             const auto text = [texts](const QString& written) {
+                 Owned<TTextElement> shape = New<TTextElement>();
+                 shape->SetText(written);
+                 auto* element = texts->Add<TKavonTextElement>();
+                 element->SetGeometry(shape.Release());
+                 element->SetCodePage(3);
+             };
+             text("Les");
+             text("Ёлка");
+             scene.MakeEach<TCheckTextCodePage>("Kódování textů", 1200, *texts)->FCodePage = 1250;
+             scene.change = [text] { text("1a → 2b"); };
+         }},
+        {"Kódování názvů skupin",
+         [area](Scene& scene) {
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             area(*groups, Square(0, 0, 5), "1a");
+             area(*groups, Square(10, 0, 5), "Ёлка");
+             auto* check = scene.MakeEach<TCheckGeometryElementCodePage>("Kódování názvů skupin", 1210, *groups);
+             check->FCodePage = 1250;
+             check->FPropertyName = "Name";
+             scene.change = [groups, area] { area(*groups, Square(20, 0, 5), "2 → 3"); };
+         }},
+        {"Blízké značky",
+         [symbol](Scene& scene) {
+             auto* symbols = scene.Keep(New<TPointCollection>());
+             symbol(*symbols, {0, 0});
+             symbol(*symbols, {0.5, 0});
+             symbol(*symbols, {20, 0});
+             scene.MakeEach<TCheckPointPointDistance>("Blízké značky", 6020, *symbols)->FTolerance = 1;
+             scene.change = [symbols, symbol] { symbol(*symbols, {20.5, 0}); };
+         }},
+        {"Slučky na liniích",
+         [symbol, stream](Scene& scene) {
+             auto* streams = scene.Keep(New<TPolyLineCollection>());
+             stream(*streams, {{0, 0}, {100, 0}});
+             auto* symbols = scene.Keep(New<TPointCollection>());
+             symbol(*symbols, {50, 0.2}, 1001);
+             symbol(*symbols, {50, 50}, 1001);
+             symbol(*symbols, {50, 80}, 1001);
+             auto* check = scene.MakeEach<TCheckPointLineDistance>("Slučky na liniích", 6030, *symbols);
+             check->FTolerance = 0.5;
+             check->FLines = streams;
+             check->SetPropertyStringByName("PropertyName", "Druh");
+             check->SetPropertyStringByName("ValuesString", "1001");
+             // A stream drawn under a loop, and one that has lost its shape.
+             scene.change = [streams, stream] {
+                 stream(*streams, {{0, 50}, {100, 50}});
+                 stream(*streams, {});
+             };
+         }},
+        {"Přiblížení hranic",
+         [](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({{{0, 0}, {10, 0}}, {{5, 0.2}, {5, 10}}}));
+             auto* check = scene.Make<TCheck_LIN_Approaching>("Přiblížení hranic", 7000);
+             check->FLines = lines;
+             check->FTolerance = 0.5;
+             check->FSkipSamePoints = true;
+             scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 10.3}, {4, 10.3}})); };
+         }},
+        {"Ostré úhly v uzlech",
+         [sharpPair](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({}));
+             sharpPair(*lines, 0);
+             auto* check = scene.Make<TCheck_LIN_NodeAngles>("Ostré úhly v uzlech", 7100);
+             check->FLines = lines;
+             check->FMinValue = 0.1;
+             scene.change = [lines, sharpPair] { sharpPair(*lines, 50); };
+         }},
+        {"Hranice mimo plochy",
+         [squareOfBorders](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({}));
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             squareOfBorders(*lines, groups, 0);
+             squareOfBorders(*lines, nullptr, 50);
+             auto* check = scene.Make<TCheck_LIN_ARE>("Hranice mimo plochy", 7200);
+             check->FLines = lines;
+             check->FAreas = groups;
+             scene.change = [lines, squareOfBorders] { squareOfBorders(*lines, nullptr, 100); };
+         }},
+        {"Chybějící plochy",
+         [squareOfBorders](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({}));
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             squareOfBorders(*lines, groups, 0);
+             squareOfBorders(*lines, nullptr, 50);
+             auto* check = scene.Make<TCHeckAreaExists>("Chybějící plochy", 7300);
+             check->FLines = lines;
+             check->FAreas = groups;
+             scene.change = [lines, squareOfBorders] { squareOfBorders(*lines, nullptr, 100); };
+         }},
+        {"Hranice bez linie",
+         [squareOfBorders](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({}));
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             squareOfBorders(*lines, groups, 0);
+             squareOfBorders(*lines, groups, 50);
+             lines->FreeElementIndex(1);
+             auto* check = scene.Make<TCheck_ARE_LIN_LostLines>("Hranice bez linie", 7400);
+             check->FLines = lines;
+             check->FAreas = groups;
+             scene.change = [lines] { lines->FreeElementIndex(0); };
+         }},
+        {"Hranice uvnitř plochy",
+         [squareOfBorders](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({}));
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             // A group whose one border runs round it and back along itself.
+             const auto folded = [lines, groups](double x) {
+                 TPropertyGeometryElement* round = AddShape(*lines, *NewPolyLine(Square(x, 0, 10)));
+                 TPropertyGeometryElement* spur = AddShape(*lines, *NewPolyLine(Path{{x, 0}, {x + 5, 5}}));
+                 const auto line = [](TPropertyGeometryElement* element) {
+                     return As<TPolyLineElement>(element->GetGeometry());
+                 };
+                 Owned<TPolyLineAreaElement> group = New<TPolyLineAreaElement>();
+                 group->SetBorders(std::vector<OrientedLine>{
+                     {line(round), true}, {line(spur), true}, {line(spur), false}});
+                 group->CalculateLabelProps();
+                 AddShape(*groups, *group.Release());
+             };
+             folded(0);
+             squareOfBorders(*lines, groups, 50);
+             auto* check = scene.Make<TCheck_ARE_LIN_SameAre>("Hranice uvnitř plochy", 7500);
+             check->FLines = lines;
+             check->FAreas = groups;
+             scene.change = [folded] { folded(100); };
+         }},
+        {"Hranice více než dvou ploch",
+         [](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({}));
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             const auto thrice = [lines, groups](double x) {
+                 TPropertyGeometryElement* border = AddShape(*lines, *NewPolyLine(Square(x, 0, 10)));
+                 for (int times = 0; times < 3; ++times) {
+                     Owned<TPolyLineAreaElement> group = New<TPolyLineAreaElement>();
+                     group->SetBorders(
+                         std::vector<OrientedLine>{{As<TPolyLineElement>(border->GetGeometry()), true}});
+                     group->CalculateLabelProps();
+                     AddShape(*groups, *group.Release());
+                 }
+             };
+             thrice(0);
+             auto* check = scene.Make<TCheck_ARE_LIN_TooManyAres>("Hranice více než dvou ploch", 7600);
+             check->FLines = lines;
+             check->FAreas = groups;
+             scene.change = [thrice] { thrice(100); };
+         }},
+        {"Neuzavřené plochy",
+         [squareOfBorders](Scene& scene) {
+             auto* lines = scene.Keep(LineLayer({}));
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             squareOfBorders(*lines, groups, 0);
+             squareOfBorders(*lines, groups, 50);
+             LineAt(*lines, 0)->SetX(0, 0.001);
+             scene.Make<TCheck_ARE_LIN_OpenShape>("Neuzavřené plochy", 7700)->FAreas = groups;
+             scene.change = [lines] { LineAt(*lines, 1)->SetX(0, 50.001); };
+         }},
+        {"Překryvy ploch",
+         [area](Scene& scene) {
+             auto* groups = scene.Keep(New<TAreaCollection>());
+             area(*groups, Square(0, 0, 10), "A0");
+             area(*groups, Square(2, 2, 3), "A1");
+             area(*groups, Square(50, 0, 10), "A2");
+             scene.Make<TCheck_ARE_Overlay>("Překryvy ploch", 8000)->FAreas = groups;
+             scene.change = [groups, area] { area(*groups, Square(52, 2, 3), "A3"); };
+         }},
+        {"Páry polovičních slouček",
+         [symbol](Scene& scene) {
+             auto* symbols = scene.Keep(New<TPointCollection>());
+             const auto half = [symbols, symbol](int code, TDoubleCoord at) {
+                 TKavonPointElement* element = symbol(*symbols, at);
+                 element->SetGroup(1002);
+                 element->FPresnost = quint8(code);
+             };
+             half(11, {0, 0});
+             half(10, {0, 0});
+             half(11, {0, -5});
+             auto* check = scene.Make<TCheck_PULSLU_Pairs>("Páry polovičních slouček", 8200);
+             check->FPoints = symbols;
+             check->FPulsluGroup = 1002;
+             scene.change = [half] { half(10, {40, 0}); };
+         }},
+        {"Hranice s barvou nebo značkou jiného druhu",
+         [](Scene& scene) {
+             auto* lines = scene.Keep(New<TPolyLineCollection>());
+             const auto border = [lines](int colour, double y) {
+                 auto* element = lines->Add<TKavonLineElement>();
+                 element->SetGeometry(NewPolyLine(Path{{0, y}, {10, y}}).Release());
+                 element->FDruh = 5;
+                 element->FBarva = quint16(colour);
+                 element->FZnacka = 8;
+             };
+             border(3, 0);
+             border(4, 5);
+             auto* kinds = scene.Keep(New<TKavonDruhCollection>());
+             kinds->AddDruh("cesta", 5, 3, 8);
+             auto* check = scene.Make<TCheck_Druhy>("Hranice s barvou nebo značkou jiného druhu", 3300);
+             check->FLayer = lines;
+             check->FDruhy = kinds;
+             // The drawing taken away, as a planner who draws the borders anew.
+             scene.change = [lines] { lines->FreeAll(); };
+         }},
+        {"Parcely ve více skupinách",
+         [](Scene& scene) {
+             auto* cadastre = scene.Keep(New<Tgis_ParcelModel>());
+             cadastre->CreateKatastrCislo(600100);
+             Tgis_SkupinaParcel* two = cadastre->CreateSkupinaParcelCislo(2);
+             // The parts go to the group made last, unless given another.
+             cadastre->CreateSkupinaParcelCislo(1);
+             auto* parts = scene.Keep(New<TAreaCollection>());
+             const auto parcel = [cadastre, parts](int number, Tgis_SkupinaParcel* second, double x) {
+                 cadastre->CreateParcelaCislo(number, 0, -1);
+                 for (int piece = 1; piece <= 2; ++piece) {
+                     Tgis_ParcelaCast* part = cadastre->CreateParCastDil(piece);
+                     if (piece == 2 && second)
+                         part->SetSkupinaParcel(second);
+                     Owned<TAreaElement> shape = New<TAreaElement>();
+                     shape->SetCoords(Square(x + 10 * piece, 0, 5));
+                     part->SetGeometry(shape.Release());
+                     parts->AddElement(part);
+                 }
+                 return parts->Get(parts->GetLastIndex());
+             };
+             // Parcel 15 in both groups; parcel 16 in one, until its second part goes to the other group.
+             parcel(15, two, 0);
+             auto* moved = As<Tgis_ParcelaCast>(parcel(16, nullptr, 100));
+             scene.Make<TCHeckPARDuplication>("Parcely ve více skupinách", 8100)->FARE_PAR = parts;
+             scene.change = [moved, two] { moved->SetSkupinaParcel(two); };
+         }},
+    };
+    // What the check tells once its board has published it: the protocol, a line an error in any order, and the
+    // answer that a script reads.
+    const auto told = [&world](Scene& scene) {
+        const ErrorBoard errors;
+        QStringList lines = PublishedRun(*scene.run, *errors.board, world, false).board;
+        lines.sort();
+        lines << "Error " + QString::number(scene.check->FError) << "ResultMsg " + scene.check->GetResultMsg();
+        return lines.join('\n').toStdString();
+    };
+    for (const auto& [name, build] : checks) {
+        SCOPED_TRACE(name);
+        const auto fresh = [&](bool changed) {
+            Scene scene;
+            build(scene);
+            if (changed)
+                scene.change();
+            return told(scene);
+        };
+        const std::string once = fresh(false);
+        EXPECT_THAT(once, ::testing::Not(::testing::HasSubstr(": chyb 0"))) << "the map has a fault to find";
+        Scene scene;
+        build(scene);
+        told(scene);
+        EXPECT_EQ(told(scene), once) << "run again";
+        scene.change();
+        EXPECT_EQ(told(scene), fresh(true)) << "run again once the map has changed";
+    }
 }
 
 } // namespace
