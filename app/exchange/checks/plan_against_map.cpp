@@ -236,6 +236,8 @@ QString TCHeck_VOQ_KIB::Place() const
 
 void TCHeck_VOQ_KIB::DoIt()
 {
+    // A run that cannot compare leaves no comparison of the run before, which a script would take for its own.
+    GiveUpComparison();
     if (!FForestModel)
         return ShowMessage("Není nastaven model LHC");
     if (!FDETLayer || FDETLayer->NoElements())

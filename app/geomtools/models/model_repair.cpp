@@ -43,6 +43,9 @@ KIB_PUBLISH(TCheckForestConnection, "t_LHCUtils")
 void TCheckForestConnection::DoIt()
 {
     FChanged = 0;
+    // A run that cannot check leaves no lists of the run before, which a script would show as its own.
+    kib::Free(GetOutput());
+    SetOutput(nullptr);
     if (!FDetLayer)
         return ShowMessage("Není nastavena vrstva ploch DETailu");
     Owned<TForestModelSelector> selector = New<TForestModelSelector>();

@@ -52,6 +52,11 @@ KIB_PUBLISH(TCheckForestParcelDetailConnection, "t_CheckForestParcelConnection")
 template <class T>
 bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& wording)
 {
+    // A run that cannot connect leaves no lists of the run before, which a script would show as its own.
+    kib::Free(GetOutput());
+    SetOutput(nullptr);
+    FMissing = 0;
+    FMultiple = 0;
     if (!layer) {
         ShowMessage(wording.missingLayer);
         return false;
@@ -70,7 +75,6 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
     FParcelModel->UpdateAll();
     StartProgress("Kontrola propojení Lesa a parcel", 0, layer->GetLastIndex());
 
-    kib::Free(GetOutput());
     auto* result = Add<TOwnerEntity>();
     result->SetName(wording.result);
     SetOutput(result);
@@ -78,8 +82,6 @@ bool TCheckForestParcelDetailConnection::Connect(TEntity* layer, const Wording& 
     missing->SetName(wording.missingList);
     auto* multiple = result->Add<TRectEntity>();
     multiple->SetName(wording.multipleList);
-    FMissing = 0;
-    FMultiple = 0;
 
     const auto groupAt = [&](TAreaElement& area) {
         const TDoubleCoord at = area.GetRefPoint();

@@ -489,6 +489,11 @@ TEST_F(PlanStands, TheLinkOfGroupsToStandsCountsTheGroupsThatItMoved)
         tool->DoIt();
         EXPECT_EQ(tool->FChanged, moved ? 1 : 0);
         EXPECT_EQ(groups.front()->Get_Porost(), own);
+        // Run again by a script without its layer, it checks nothing and lists nothing of the run before.
+        ASSERT_TRUE(tool->GetOutput());
+        tool->FDetLayer = nullptr;
+        tool->DoIt();
+        EXPECT_FALSE(tool->GetOutput()) << "the lists of the run before";
     }
 }
 

@@ -521,6 +521,15 @@ TEST_F(Balancing, FixedAreasAddUpToEachGroupsRecord)
     EXPECT_EQ(partial->GetSkupinaParcel(), Unit().GetSkupinaParcelCislo(12));
     EXPECT_EQ(ListCounts(*As<TEntity>(connect->GetOutput())),
               (std::map<QString, int>{{"Pod částí skupiny chybí parcela", 1}, {"Skupina ve více SKP", 0}}));
+    // Run again by a script, it tells the same; without its layer it connects nothing and lists nothing.
+    connect->DoIt();
+    EXPECT_EQ(connect->FError, 1);
+    EXPECT_EQ(ListCounts(*As<TEntity>(connect->GetOutput())),
+              (std::map<QString, int>{{"Pod částí skupiny chybí parcela", 1}, {"Skupina ve více SKP", 0}}));
+    connect->FDetLayer = nullptr;
+    connect->DoIt();
+    EXPECT_EQ(connect->FError, 0);
+    EXPECT_FALSE(connect->GetOutput()) << "the lists of the run before";
 
     Unit().GetSkupinaParcelCislo(1)->FVymera = 4.0;  // the reader's group of the rest, with no stand on it
     const Owned<TVyrovnani_SKP_DET> balance = New<TVyrovnani_SKP_DET>();

@@ -138,6 +138,27 @@ TEST_P(MapAgainstPlan, FindsEveryGroupAndNamesTheOneThatIsGone)
     EXPECT_EQ(DataSettings::Read(DataSettings::Key::PlanFolder), planInUse);
 }
 
+/// A check that a script makes once and runs again tells what a new check would: after a group has gone from the
+/// map, and after a run that could compare nothing, which leaves no consistency of the run before.
+TEST_P(MapAgainstPlan, ARunAgainTellsWhatANewCheckTells)
+{
+    const auto check = Prepared(planFolder);
+    check->DoIt();
+    check->DoIt();
+    EXPECT_EQ(check->FConsistency, 100);
+    EXPECT_EQ(Names(check->GetMissingInMap()), QStringList());
+    Groups().Get(5)->Free();
+    check->DoIt();
+    const auto fresh = Check(planFolder);
+    EXPECT_EQ(Names(check->GetMissingInMap()), Names(fresh->GetMissingInMap()));
+    EXPECT_EQ(check->FConsistency, fresh->FConsistency);
+    EXPECT_LT(check->FConsistency, 100);
+    check->FVOQDirectory = shell.folder.Path("nowhere");
+    check->DoIt();
+    EXPECT_FALSE(check->GetOutput()) << "the comparison of the run before";
+    EXPECT_EQ(check->FConsistency, 0);
+}
+
 TEST_P(MapAgainstPlan, AGroupDrawnElsewhereWithALeadingZeroIsThePlansGroup)
 {
     // Other programs write group 14 as "014": the plan itself takes that for 14.
