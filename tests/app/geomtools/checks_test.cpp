@@ -1399,11 +1399,10 @@ struct Scene {
         return kept;
     }
     template <class Check>
-    Check* Make(const char* name, int code)
+    Check* Make(int code)
     {
         Owned<Check> made = New<Check>();
         check = made.Get();
-        check->SetName(name);
         check->FErrorCode = code;
         check->FCreateErrorElements = check->FFullCheck = true;
         run = Owned<TTool>(made.Release());
@@ -1411,13 +1410,11 @@ struct Scene {
     }
     /// A check of single elements, run over the layer.
     template <class Check>
-    Check* MakeEach(const char* name, int code, TEntity& layer)
+    Check* MakeEach(int code, TEntity& layer)
     {
         auto* made = New<Check>().Release();
-        made->SetName(name);
         made->FErrorCode = code;
         Owned<TCheckAndCreateErrorElements> each = New<TCheckAndCreateErrorElements>();
-        each->SetName(name);
         each->AddTool(made);
         each->SetInput(&layer);
         run = Owned<TTool>(each.Release());
@@ -1472,6 +1469,19 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
         group->CalculateLabelProps();
         AddShape(*groups, *group.Release());
     };
+    // A check of a square of borders round a group and one round none, and of one more round none once changed.
+    const auto borderWithoutGroup = [squareOfBorders]<class Check>(std::type_identity<Check>, int code) {
+        return [squareOfBorders, code](Scene& scene) {
+            auto* lines = scene.Keep(LineLayer({}));
+            auto* groups = scene.Keep(New<TAreaCollection>());
+            squareOfBorders(*lines, groups, 0);
+            squareOfBorders(*lines, nullptr, 50);
+            auto* check = scene.Make<Check>(code);
+            check->FLines = lines;
+            check->FAreas = groups;
+            scene.change = [lines, squareOfBorders] { squareOfBorders(*lines, nullptr, 100); };
+        };
+    };
     const struct {
         const char* name;
         std::function<void(Scene&)> build;
@@ -1479,7 +1489,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
         {"Krátké úseky hranic",
          [](Scene& scene) {
              auto* lines = scene.Keep(LineLayer({{{0, 0}, {0.2, 0}, {10, 0}}}));
-             auto* check = scene.MakeEach<TCheckPolyDistance>("Krátké úseky hranic", 5010, *lines);
+             auto* check = scene.MakeEach<TCheckPolyDistance>(5010, *lines);
              check->FMinValue = 0.5;
              check->FMaxValue = 1e308;
              scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 20}, {0.1, 20}, {10, 20}})); };
@@ -1487,7 +1497,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
         {"Ostré lomy hranic",
          [](Scene& scene) {
              auto* lines = scene.Keep(LineLayer({{{0, 0}, {10, 0}, {0, 0.5}}}));
-             auto* check = scene.MakeEach<TCheckPolyAngle>("Ostré lomy hranic", 5000, *lines);
+             auto* check = scene.MakeEach<TCheckPolyAngle>(5000, *lines);
              check->FMinValue = 0.1;
              check->FMaxValue = 4;
              scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 20}, {10, 20}, {0, 20.5}})); };
@@ -1505,7 +1515,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              };
              horseshoe(0);
              area(*groups, Square(50, 0, 5));
-             scene.MakeEach<TCheckAreaPointInside>("Body popisu mimo plochu", 6000, *groups);
+             scene.MakeEach<TCheckAreaPointInside>(6000, *groups);
              scene.change = [horseshoe] { horseshoe(100); };
          }},
         {"Skupiny mimo podmínku",
@@ -1513,7 +1523,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              auto* groups = scene.Keep(New<TAreaCollection>());
              area(*groups, Square(0, 0, 5), "1a");
              area(*groups, Square(20, 0, 20), "2b");
-             auto* check = scene.MakeEach<TCheckPropsTool>("Skupiny mimo podmínku", 1000, *groups);
+             auto* check = scene.MakeEach<TCheckPropsTool>(1000, *groups);
              check->FTestCondition = "Area > 100";
              check->FMsgProp = "Name, Area";
              scene.change = [groups, area] { area(*groups, Square(100, 0, 3), "3c"); };
@@ -1523,7 +1533,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              auto* lines = scene.Keep(LineLayer({{{0, 0}, {10, 0}}, {{0, 5}, {10, 5}}}));
              As<TGeometryElement>(lines->Get(0))->SetGroup(1);
              As<TGeometryElement>(lines->Get(1))->SetGroup(5);
-             auto* check = scene.MakeEach<TCheckPropsByFilter>("Hranice jiného druhu", 1100, *lines);
+             auto* check = scene.MakeEach<TCheckPropsByFilter>(1100, *lines);
              check->SetPropertyStringByName("PropertyName", "Group");
              check->SetPropertyStringByName("ValuesString", "1");
              scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 9}, {10, 9}}))->SetGroup(7); };
@@ -1540,7 +1550,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              };
              text("Les");
              text("Ёлка");
-             scene.MakeEach<TCheckTextCodePage>("Kódování textů", 1200, *texts)->FCodePage = 1250;
+             scene.MakeEach<TCheckTextCodePage>(1200, *texts)->FCodePage = 1250;
              scene.change = [text] { text("1a → 2b"); };
          }},
         {"Kódování názvů skupin",
@@ -1548,7 +1558,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              auto* groups = scene.Keep(New<TAreaCollection>());
              area(*groups, Square(0, 0, 5), "1a");
              area(*groups, Square(10, 0, 5), "Ёлка");
-             auto* check = scene.MakeEach<TCheckGeometryElementCodePage>("Kódování názvů skupin", 1210, *groups);
+             auto* check = scene.MakeEach<TCheckGeometryElementCodePage>(1210, *groups);
              check->FCodePage = 1250;
              check->FPropertyName = "Name";
              scene.change = [groups, area] { area(*groups, Square(20, 0, 5), "2 → 3"); };
@@ -1559,7 +1569,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              symbol(*symbols, {0, 0});
              symbol(*symbols, {0.5, 0});
              symbol(*symbols, {20, 0});
-             scene.MakeEach<TCheckPointPointDistance>("Blízké značky", 6020, *symbols)->FTolerance = 1;
+             scene.MakeEach<TCheckPointPointDistance>(6020, *symbols)->FTolerance = 1;
              scene.change = [symbols, symbol] { symbol(*symbols, {20.5, 0}); };
          }},
         {"Slučky na liniích",
@@ -1570,7 +1580,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              symbol(*symbols, {50, 0.2}, 1001);
              symbol(*symbols, {50, 50}, 1001);
              symbol(*symbols, {50, 80}, 1001);
-             auto* check = scene.MakeEach<TCheckPointLineDistance>("Slučky na liniích", 6030, *symbols);
+             auto* check = scene.MakeEach<TCheckPointLineDistance>(6030, *symbols);
              check->FTolerance = 0.5;
              check->FLines = streams;
              check->SetPropertyStringByName("PropertyName", "Druh");
@@ -1584,7 +1594,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
         {"Přiblížení hranic",
          [](Scene& scene) {
              auto* lines = scene.Keep(LineLayer({{{0, 0}, {10, 0}}, {{5, 0.2}, {5, 10}}}));
-             auto* check = scene.Make<TCheck_LIN_Approaching>("Přiblížení hranic", 7000);
+             auto* check = scene.Make<TCheck_LIN_Approaching>(7000);
              check->FLines = lines;
              check->FTolerance = 0.5;
              check->FSkipSamePoints = true;
@@ -1594,33 +1604,13 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
          [sharpPair](Scene& scene) {
              auto* lines = scene.Keep(LineLayer({}));
              sharpPair(*lines, 0);
-             auto* check = scene.Make<TCheck_LIN_NodeAngles>("Ostré úhly v uzlech", 7100);
+             auto* check = scene.Make<TCheck_LIN_NodeAngles>(7100);
              check->FLines = lines;
              check->FMinValue = 0.1;
              scene.change = [lines, sharpPair] { sharpPair(*lines, 50); };
          }},
-        {"Hranice mimo plochy",
-         [squareOfBorders](Scene& scene) {
-             auto* lines = scene.Keep(LineLayer({}));
-             auto* groups = scene.Keep(New<TAreaCollection>());
-             squareOfBorders(*lines, groups, 0);
-             squareOfBorders(*lines, nullptr, 50);
-             auto* check = scene.Make<TCheck_LIN_ARE>("Hranice mimo plochy", 7200);
-             check->FLines = lines;
-             check->FAreas = groups;
-             scene.change = [lines, squareOfBorders] { squareOfBorders(*lines, nullptr, 100); };
-         }},
-        {"Chybějící plochy",
-         [squareOfBorders](Scene& scene) {
-             auto* lines = scene.Keep(LineLayer({}));
-             auto* groups = scene.Keep(New<TAreaCollection>());
-             squareOfBorders(*lines, groups, 0);
-             squareOfBorders(*lines, nullptr, 50);
-             auto* check = scene.Make<TCHeckAreaExists>("Chybějící plochy", 7300);
-             check->FLines = lines;
-             check->FAreas = groups;
-             scene.change = [lines, squareOfBorders] { squareOfBorders(*lines, nullptr, 100); };
-         }},
+        {"Hranice mimo plochy", borderWithoutGroup(std::type_identity<TCheck_LIN_ARE>(), 7200)},
+        {"Chybějící plochy", borderWithoutGroup(std::type_identity<TCHeckAreaExists>(), 7300)},
         {"Hranice bez linie",
          [squareOfBorders](Scene& scene) {
              auto* lines = scene.Keep(LineLayer({}));
@@ -1628,7 +1618,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              squareOfBorders(*lines, groups, 0);
              squareOfBorders(*lines, groups, 50);
              lines->FreeElementIndex(1);
-             auto* check = scene.Make<TCheck_ARE_LIN_LostLines>("Hranice bez linie", 7400);
+             auto* check = scene.Make<TCheck_ARE_LIN_LostLines>(7400);
              check->FLines = lines;
              check->FAreas = groups;
              scene.change = [lines] { lines->FreeElementIndex(0); };
@@ -1652,7 +1642,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              };
              folded(0);
              squareOfBorders(*lines, groups, 50);
-             auto* check = scene.Make<TCheck_ARE_LIN_SameAre>("Hranice uvnitř plochy", 7500);
+             auto* check = scene.Make<TCheck_ARE_LIN_SameAre>(7500);
              check->FLines = lines;
              check->FAreas = groups;
              scene.change = [folded] { folded(100); };
@@ -1672,7 +1662,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
                  }
              };
              thrice(0);
-             auto* check = scene.Make<TCheck_ARE_LIN_TooManyAres>("Hranice více než dvou ploch", 7600);
+             auto* check = scene.Make<TCheck_ARE_LIN_TooManyAres>(7600);
              check->FLines = lines;
              check->FAreas = groups;
              scene.change = [thrice] { thrice(100); };
@@ -1684,7 +1674,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              squareOfBorders(*lines, groups, 0);
              squareOfBorders(*lines, groups, 50);
              LineAt(*lines, 0)->SetX(0, 0.001);
-             scene.Make<TCheck_ARE_LIN_OpenShape>("Neuzavřené plochy", 7700)->FAreas = groups;
+             scene.Make<TCheck_ARE_LIN_OpenShape>(7700)->FAreas = groups;
              scene.change = [lines] { LineAt(*lines, 1)->SetX(0, 50.001); };
          }},
         {"Překryvy ploch",
@@ -1693,7 +1683,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              area(*groups, Square(0, 0, 10), "A0");
              area(*groups, Square(2, 2, 3), "A1");
              area(*groups, Square(50, 0, 10), "A2");
-             scene.Make<TCheck_ARE_Overlay>("Překryvy ploch", 8000)->FAreas = groups;
+             scene.Make<TCheck_ARE_Overlay>(8000)->FAreas = groups;
              scene.change = [groups, area] { area(*groups, Square(52, 2, 3), "A3"); };
          }},
         {"Páry polovičních slouček",
@@ -1707,7 +1697,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              half(11, {0, 0});
              half(10, {0, 0});
              half(11, {0, -5});
-             auto* check = scene.Make<TCheck_PULSLU_Pairs>("Páry polovičních slouček", 8200);
+             auto* check = scene.Make<TCheck_PULSLU_Pairs>(8200);
              check->FPoints = symbols;
              check->FPulsluGroup = 1002;
              scene.change = [half] { half(10, {40, 0}); };
@@ -1726,7 +1716,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              border(4, 5);
              auto* kinds = scene.Keep(New<TKavonDruhCollection>());
              kinds->AddDruh("cesta", 5, 3, 8);
-             auto* check = scene.Make<TCheck_Druhy>("Hranice s barvou nebo značkou jiného druhu", 3300);
+             auto* check = scene.Make<TCheck_Druhy>(3300);
              check->FLayer = lines;
              check->FDruhy = kinds;
              // The drawing taken away, as a planner who draws the borders anew.
@@ -1756,7 +1746,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              // Parcel 15 in both groups; parcel 16 in one, until its second part goes to the other group.
              parcel(15, two, 0);
              auto* moved = As<Tgis_ParcelaCast>(parcel(16, nullptr, 100));
-             scene.Make<TCHeckPARDuplication>("Parcely ve více skupinách", 8100)->FARE_PAR = parts;
+             scene.Make<TCHeckPARDuplication>(8100)->FARE_PAR = parts;
              scene.change = [moved, two] { moved->SetSkupinaParcel(two); };
          }},
     };
@@ -1771,9 +1761,13 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
     };
     for (const auto& [name, build] : checks) {
         SCOPED_TRACE(name);
+        const auto make = [&](Scene& scene) {
+            build(scene);
+            scene.check->SetName(name);
+        };
         const auto fresh = [&](bool changed) {
             Scene scene;
-            build(scene);
+            make(scene);
             if (changed)
                 scene.change();
             return told(scene);
@@ -1781,7 +1775,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
         const std::string once = fresh(false);
         EXPECT_THAT(once, ::testing::Not(::testing::HasSubstr(": chyb 0"))) << "the map has a fault to find";
         Scene scene;
-        build(scene);
+        make(scene);
         told(scene);
         EXPECT_EQ(told(scene), once) << "run again";
         scene.change();
