@@ -1482,26 +1482,30 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
             scene.change = [lines, squareOfBorders] { squareOfBorders(*lines, nullptr, 100); };
         };
     };
+    // A check of one value of the vertices of a border with a fault, run over the borders, and of one more such
+    // border once changed.
+    const auto ofOneValue = []<class Check>(std::type_identity<Check>, int code,
+                                            std::pair<double, double> range, Path faulty) {
+        return [code, range, faulty](Scene& scene) {
+            auto* lines = scene.Keep(LineLayer({faulty}));
+            auto* check = scene.MakeEach<Check>(code, *lines);
+            std::tie(check->FMinValue, check->FMaxValue) = range;
+            scene.change = [lines, faulty] {
+                Path moved = faulty;
+                for (TDoubleCoord& at : moved)
+                    at.Y += 20;
+                AddShape(*lines, *NewPolyLine(moved));
+            };
+        };
+    };
     const struct {
         const char* name;
         std::function<void(Scene&)> build;
     } checks[] = {
-        {"Krátké úseky hranic",
-         [](Scene& scene) {
-             auto* lines = scene.Keep(LineLayer({{{0, 0}, {0.2, 0}, {10, 0}}}));
-             auto* check = scene.MakeEach<TCheckPolyDistance>(5010, *lines);
-             check->FMinValue = 0.5;
-             check->FMaxValue = 1e308;
-             scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 20}, {0.1, 20}, {10, 20}})); };
-         }},
+        {"Krátké úseky hranic", ofOneValue(std::type_identity<TCheckPolyDistance>(), 5010, {0.5, 1e308},
+                                           {{0, 0}, {0.2, 0}, {10, 0}})},
         {"Ostré lomy hranic",
-         [](Scene& scene) {
-             auto* lines = scene.Keep(LineLayer({{{0, 0}, {10, 0}, {0, 0.5}}}));
-             auto* check = scene.MakeEach<TCheckPolyAngle>(5000, *lines);
-             check->FMinValue = 0.1;
-             check->FMaxValue = 4;
-             scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 20}, {10, 20}, {0, 20.5}})); };
-         }},
+         ofOneValue(std::type_identity<TCheckPolyAngle>(), 5000, {0.1, 4}, {{0, 0}, {10, 0}, {0, 0.5}})},
         {"Body popisu mimo plochu",
          [area](Scene& scene) {
              auto* groups = scene.Keep(New<TAreaCollection>());
