@@ -17,6 +17,9 @@ std::atomic<int> lockRefusal = 0;
 /// Whether fcntl's locks of parts of a file are refused too.
 std::atomic<bool> recordRefusal = false;
 std::function<void(const QString&)> refusing;
+/// The error with which the disk refuses a second name of a file; none while it is 0.
+std::atomic<int> linkRefusal = 0;
+std::atomic<int> linksRefused = 0;
 
 int Refuse(int handle)
 {
@@ -51,6 +54,22 @@ DiskWithoutLocks::~DiskWithoutLocks()
     lockRefusal = 0;
     recordRefusal = false;
     refusing = {};
+}
+
+DiskWithoutSecondNames::DiskWithoutSecondNames(int error)
+{
+    linksRefused = 0;
+    linkRefusal = error;
+}
+
+DiskWithoutSecondNames::~DiskWithoutSecondNames()
+{
+    linkRefusal = 0;
+}
+
+int DiskWithoutSecondNames::Refused() const
+{
+    return linksRefused.load();
 }
 
 } // namespace kib::test
@@ -89,3 +108,20 @@ extern "C" int fcntl(int handle, int command, ...)
 
 // The name under which programs built for large files call it.
 extern "C" int fcntl64(int handle, int command, ...) __attribute__((alias("fcntl")));
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept
+{
+    if (const int refusal = kib::test::linkRefusal.load()) {
+        ++kib::test::linksRefused;
+        errno = refusal;
+        return -1;
+    }
+    static const auto real =
+        reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(dlsym(RTLD_NEXT, "linkat"));
+    return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}

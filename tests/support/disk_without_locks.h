@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <cerrno>
+
 namespace kib::test {
 
 /// While it lives, the disk keeps no locks, as some network shares and FUSE disks: every flock of this test
@@ -18,6 +20,17 @@ public:
     ~DiskWithoutLocks();
     DiskWithoutLocks(const DiskWithoutLocks&) = delete;
     DiskWithoutLocks& operator=(const DiskWithoutLocks&) = delete;
+};
+
+/// While it lives, the disk gives no file a second name, as FAT disks and some shares: every link and linkat of
+/// this test program is refused with `error` (such as EPERM or EOPNOTSUPP). `Refused` counts the refusals.
+class DiskWithoutSecondNames {
+public:
+    explicit DiskWithoutSecondNames(int error = EPERM);
+    ~DiskWithoutSecondNames();
+    DiskWithoutSecondNames(const DiskWithoutSecondNames&) = delete;
+    DiskWithoutSecondNames& operator=(const DiskWithoutSecondNames&) = delete;
+    int Refused() const;
 };
 
 } // namespace kib::test

@@ -21,6 +21,7 @@
 #include <csignal>
 
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -203,8 +204,15 @@ void LockFile::Unlock()
         unlock();
     if (handle_ < 0)
         return;
+    // Another program that took this lock for left behind (a planner's word that this program had ended) may
+    // have made its own under the name meanwhile: that one is not this program's to remove. It goes while the
+    // file is still held, so that QLockFile elsewhere does not remove it first.
+    struct stat held {};
+    struct stat named {};
+    if (fstat(handle_, &held) == 0 && lstat(QFile::encodeName(fileName()).constData(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        QFile::remove(fileName());
     close(std::exchange(handle_, -1));
-    QFile::remove(fileName());
 }
 
 QString LockHolder(QLockFile& lock)

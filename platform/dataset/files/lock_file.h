@@ -11,7 +11,7 @@ namespace kib {
 /// QLockFile's making of the file and its writing of the holder, and take it for left by a killed program. A
 /// disk that has no second names gets it as QLockFile makes it. Where the disk keeps locks the file is held
 /// as QLockFile holds its own, so that QLockFile elsewhere does not take it for stale. The file goes when the
-/// lock is let go.
+/// lock is let go, unless another program has put its own lock under the name meanwhile.
 class LockFile : public QLockFile {
 public:
     using QLockFile::QLockFile;

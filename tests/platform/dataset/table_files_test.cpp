@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -756,6 +757,124 @@ TEST_F(TableFilesTest, OnADiskWithoutLocksALockIsNeverFoundEmptyWhileItsHolderLi
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(TakeLock(second));
     EXPECT_EQ(QDir(folder_.Path()).entryList({"*.~kib-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+/// A disk that gives no file a second name, as a FAT disk or some shares, gets the lock file as QLockFile makes
+/// it, also where it keeps no locks: it is taken, held against another program and let go as anywhere.
+TEST_F(TableFilesTest, OnADiskWithoutSecondNamesALockIsMadeInPlace)
+{
+    const QString path = folder_.Path("t.db.lock");
+    for (const bool keepsLocks : {true, false}) {
+        SCOPED_TRACE(keepsLocks ? "a disk with locks" : "a disk without locks");
+        const DiskWithoutSecondNames names;
+        std::optional<DiskWithoutLocks> locks;
+        if (!keepsLocks)
+            locks.emplace(ENOLCK);
+        LockFile first(path);
+        ASSERT_TRUE(TakeLock(first));
+        EXPECT_GT(names.Refused(), 0);
+        QLockFile made(folder_.Path("u.db.lock"));
+        ASSERT_TRUE(made.tryLock());
+        EXPECT_EQ(ReadBytes(path), ReadBytes(made.fileName()));
+        made.unlock();
+        EXPECT_EQ(InChildProcess([&] {
+                      LockFile second(path);
+                      return TakeLock(second) ? 1 : second.Error() == QLockFile::LockFailedError ? 0 : 2;
+                  }),
+                  0)
+            << "1: another program took the held lock, 2: it could not look at it";
+        first.Unlock();
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(QDir(folder_.Path()).entryList({"*.~kib-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+/// A lock that cannot be made, in a folder that may not be written or on a full disk, says so and leaves neither
+/// the lock nor its second name.
+TEST_F(TableFilesTest, ATableWhoseLockCannotBeMadeSaysThatItsFolderCannotBeWritten)
+{
+    const QString path = MakeTable("t.db", 3);
+    const std::string told = ("Do složky tabulky " + path + " nelze zapisovat.").toStdString();
+    Dataset table(path);
+    table.Open();
+    {
+        const test::FullDisk full;
+        EXPECT_THAT([&] { table.Delete(); }, testing::ThrowsMessage<TableError>(testing::StrEq(told)));
+    }
+    {
+        const test::ReadOnlyFolder readOnly(folder_.Path());
+        ASSERT_TRUE(readOnly.Holds());
+        EXPECT_THAT([&] { table.Delete(); }, testing::ThrowsMessage<TableError>(testing::StrEq(told)));
+    }
+    EXPECT_EQ(QDir(folder_.Path()).entryList({"t.db.lock*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(RowCount(path), 3);
+}
+
+/// An older version of the program locks by QLockFile itself: it must see this program's live lock as held, on a
+/// disk with locks or without, and neither take it over nor remove it; this program's sight of its lock is shown
+/// above.
+TEST_F(TableFilesTest, QLockFileElsewhereSeesALiveLockAsHeld)
+{
+    const QString path = folder_.Path("t.db.lock");
+    for (const int refusal : {0, ENOLCK}) {
+        SCOPED_TRACE(refusal);
+        const DiskWithoutLocks disk(refusal);
+        LockFile held(path);
+        ASSERT_TRUE(TakeLock(held));
+        EXPECT_EQ(InChildProcess([&] {
+                      QLockFile older(path);
+                      older.setStaleLockTime(0);
+                      if (older.tryLock(200))
+                          return 1;
+                      return older.removeStaleLockFile() || !QFile::exists(path) ? 2 : 0;
+                  }),
+                  0)
+            << "1: the older version took the held lock, 2: it removed it";
+        EXPECT_TRUE(QFile::exists(path));
+    }
+}
+
+/// A program that took this one's lock for left behind, where the planner said wrongly that it had ended on
+/// another computer, puts its own lock in its place: this program's letting go of its lock must leave that one.
+TEST_F(TableFilesTest, ALockLetGoLeavesTheLockThatAnotherProgramPutInItsPlace)
+{
+    const QString path = folder_.Path("t.db.lock");
+    LockFile first(path);
+    ASSERT_TRUE(TakeLock(first));
+    ASSERT_TRUE(QFile::remove(path));
+    LockFile other(path);
+    ASSERT_TRUE(other.TryLock());
+    first.Unlock();
+    EXPECT_TRUE(QFile::exists(path)) << "the other program's lock was removed";
+    EXPECT_FALSE(first.IsLocked());
+    EXPECT_TRUE(other.IsLocked());
+    other.Unlock();
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+/// A program killed after its lock got its name but before the second name under which it was written went
+/// leaves that name beside the lock: the next change of the table takes the lock over and removes both, on a
+/// disk with locks or without.
+TEST_F(TableFilesTest, TheNextChangeRemovesWhatAProgramKilledAsItMadeItsLockLeft)
+{
+    for (const int refusal : {0, ENOLCK}) {
+        SCOPED_TRACE(refusal);
+        const QString table = QString("t%1").arg(refusal);
+        const QString path = MakeTable(table + ".db", 3);
+        const DiskWithoutLocks disk(refusal);
+        const int status = InChildProcess([&] {
+            LockFile lock(path + ".lock");
+            if (!TakeLock(lock) || link(QFile::encodeName(path + ".lock").constData(),
+                                        QFile::encodeName(path + ".lock.~kib-Ab12Cd").constData()) != 0)
+                return 1;
+            return raise(SIGKILL);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status));
+        Database::Paradox(folder_.Path())->EmptyTable(table);
+        EXPECT_EQ(RowCount(path), 0);
+        EXPECT_EQ(QDir(folder_.Path()).entryList({table + ".db.lock*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
 }
 
 /// On such a disk a lock of this computer is taken over only where its holder has provably ended: its process
