@@ -299,6 +299,20 @@ void DBaseFormat::MarkNull(QByteArray& record, int column, bool null) const
     }
 }
 
+void DBaseFormat::AdoptMarks(QByteArray& record, int column, const TableFormat& other, const QByteArray& from,
+                             int source) const
+{
+    TableFormat::AdoptMarks(record, column, other, from, source);
+    const int shorter = marks_[size_t(column)].shorter;
+    const auto* read = dynamic_cast<const DBaseFormat*>(&other);
+    if (shorter < 0 || !read || MarkedNull(record, column))
+        return;
+    // Its bytes are as they were, with the length of a shorter value in the last one: a varchar's width never
+    // changes.
+    const int was = read->marks_[size_t(source)].shorter;
+    Mark(record, shorter, was >= 0 && read->Marked(from, was));
+}
+
 std::shared_ptr<const TableFormat> DBaseFormat::WithColumns(std::vector<FieldDef> columns) const
 {
     TableSchema schema = schema_;

@@ -59,6 +59,9 @@ protected:
     /// Visual FoxPro keeps the marks in bits of its system column `_NullFlags`.
     bool MarkedNull(const QByteArray& record, int column) const override;
     void MarkNull(QByteArray& record, int column, bool null) const override;
+    /// A varchar or varbinary keeps the mark of a value shorter than the column, which may lie elsewhere now.
+    void AdoptMarks(QByteArray& record, int column, const TableFormat& other, const QByteArray& from,
+                    int source) const override;
     FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const override;
     bool Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const override;
 

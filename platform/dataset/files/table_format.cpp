@@ -55,13 +55,20 @@ Records TableFormat::Adopt(const TableFormat& other, const Records& records) con
         }
         // The marks of null values may lie elsewhere now, and a column that can no longer be marked is blank.
         for (int column = 0; column < int(sources.size()); ++column) {
-            if (const int source = sources[column]; source >= 0 && other.MarkedNull(records[row], source))
-                (void)Write(adopted[row], column, {});
-            else if (source >= 0)
-                MarkNull(adopted[row], column, false);
+            if (const int source = sources[column]; source >= 0)
+                AdoptMarks(adopted[row], column, other, records[row], source);
         }
     }
     return adopted;
+}
+
+void TableFormat::AdoptMarks(QByteArray& record, int column, const TableFormat& other, const QByteArray& from,
+                             int source) const
+{
+    if (other.MarkedNull(from, source))
+        (void)Write(record, column, {});
+    else
+        MarkNull(record, column, false);
 }
 
 bool TableFormat::EncodeText(const FieldValue& value, std::span<char> bytes) const

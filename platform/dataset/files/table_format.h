@@ -58,6 +58,10 @@ protected:
     virtual bool MarkedNull(const QByteArray&, int) const { return false; }
     /// Marks the column's value as null, or as not, where the record keeps such marks apart from the values.
     virtual void MarkNull(QByteArray&, int, bool) const {}
+    /// Marks the column's value, whose bytes came from the source column of the other format's record, as the
+    /// other marked it there.
+    virtual void AdoptMarks(QByteArray& record, int column, const TableFormat& other, const QByteArray& from,
+                            int source) const;
     virtual FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const = 0;
     /// The bytes are blank at the call, and the value is not. False if a text had to be cut.
     virtual bool Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const = 0;

@@ -628,6 +628,64 @@ TEST_F(TableFilesTest, AVisualFoxProTableKeepsItsNullValuesThroughAChangeOfColum
     }
 }
 
+// A varchar keeps its length where a column before it goes and its bit moves: one as long as its column stays
+// unmarked, a shorter one marked, whatever bit the column that went had there. A bit that no column owns any longer
+// stays as it was.
+TEST_F(TableFilesTest, AVisualFoxProVarcharKeepsItsLengthWhereAColumnBeforeItGoes)
+{
+    // NAME's null bit is 0 and KOD's bit of a shorter value 1: the first row's NAME is there and its KOD short,
+    // the second's NAME null and its KOD whole.
+    const QByteArray before = MakeVisualFoxProTable(
+        "", {{"NAME", 'C', 4, 0x02}, {"KOD", 'V', 4, 0}, {"_NullFlags", '0', 1, 0x05}},
+        {QByteArray("smrkab\0\2\x02", 9), QByteArray("    abcd\x01", 9)});
+    folder_.Write("vfp.dbf", before);
+    Database::DBase(folder_.Path())->DropColumn("vfp", "NAME");
+    const QByteArray rows(" ab\0\2\x03 abcd\x00\x1A", 13);
+    EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).last(rows.size()).toHex(' '), rows.toHex(' '));
+}
+
+// Nine columns that may be null take two bytes of marks, wherever the column of marks lies, and a column whose bit
+// the marks lack is never null. A dBase table of another kind that has a column of that name keeps it as any other.
+TEST_F(TableFilesTest, VisualFoxProNullMarksTakeAsManyBytesAsTheirColumns)
+{
+    std::vector<VisualFoxProColumn> columns;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        columns.push_back({name, 'C', 1, 0x02});
+    columns.push_back({"_NullFlags", '0', 2, 0x05});
+    for (const char* name : {"F", "G", "H", "I"})
+        columns.push_back({name, 'C', 1, 0x02});
+    // A's bit is 0 and I's 8, the first of the second byte; bit 15 is nobody's.
+    const QByteArray record("abcde\x01\x81", 7);
+    for (const int marksWidth : {2, 1}) {
+        for (const bool visualFoxPro : {true, false}) {
+            SCOPED_TRACE(QString("%1 byte(s) of marks, %2").arg(marksWidth).arg(visualFoxPro ? "VFP" : "dBase").toStdString());
+            columns[5].width = marksWidth;
+            QByteArray before = MakeVisualFoxProTable("", columns, {record.first(5 + marksWidth) + "fghi"});
+            if (!visualFoxPro)
+                before[0] = 0x03;
+            Dataset table(folder_.Write("vfp.dbf", before));
+            table.Open();
+            EXPECT_EQ(table["A"].IsNull(), visualFoxPro);
+            EXPECT_EQ(table["B"].AsString(), QString("b"));
+            EXPECT_EQ(table["I"].IsNull(), visualFoxPro && marksWidth == 2);
+            table.Edit();
+            table["I"].SetString(QString("j"));
+            table["B"].SetString(QString());
+            table.Post();
+            table.Close();
+            // The row, as it was but for B and I and their bits.
+            QByteArray after = before.last(11 + marksWidth);
+            after[2] = ' ';
+            after[9 + marksWidth] = 'j';
+            if (visualFoxPro)
+                after[6] = '\x03';
+            if (visualFoxPro && marksWidth == 2)
+                after[7] = '\x80';
+            EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).last(after.size()).toHex(' '), after.toHex(' '));
+        }
+    }
+}
+
 TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)
 {
     const QString path = MakeTable("t.db", 2);
