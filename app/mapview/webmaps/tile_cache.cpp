@@ -101,6 +101,9 @@ void TileCache::Keep(const QString& file, QByteArrayView content)
         MakeRoom(limit);
         *used = Measure(folder_);
     }
+    // The store may have been removed since the drawing made the tile's folder, as by another program that
+    // emptied it.
+    ForceDirectories(ExtractFilePath(file));
     WriteFileSafely(file, content);
     *used += OnDisk(content.size());
 }

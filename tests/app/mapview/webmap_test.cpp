@@ -1322,6 +1322,47 @@ TEST_F(WebMaps, ATileKeptAtTheCacheLimitDropsNoneThatTheDrawingHasYetToDraw)
     EXPECT_TRUE(FileExists(others + "26.png"));
 }
 
+// Two drawings at once hold their tiles each: a tile that one has drawn and the other has yet to draw stays when a
+// third keeps one at the limit, and goes once neither holds it, also where a drawing ended without letting go. A
+// store removed while its tiles are held takes the next tile as a new store does.
+TEST_F(WebMaps, ATileStaysInTheStoreWhileAnyDrawingHoldsIt)
+{
+    const QString store = folder.Path("Store/wmsoffline/");
+    const QString held = store + "orto/held.png";
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.tileCacheMB = 1});
+    ForceDirectories(store + "orto/");
+    ForceDirectories(store + "jiná/");
+    WriteFileSafely(held, "x");
+    QFile file(held);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    file.close();
+    for (int i = 0; i < 255; ++i)
+        WriteFileSafely(store + QString("jiná/%1.png").arg(i), "x");
+    ASSERT_EQ(TileCache::Measure(store), 1 << 20);
+    {
+        TileCache first(store);
+        auto second = std::make_unique<TileCache>(store);
+        first.Hold(held);
+        second->Hold(held);
+        first.Release(held);
+        TileCache(store).Keep(store + "orto/new1.png", "y");
+        EXPECT_TRUE(FileExists(held)) << "a tile that a drawing has yet to draw is gone";
+        second.reset();
+        TileCache third(store);
+        for (int i = 0; i < 30; ++i)
+            third.Keep(store + QString("orto/new%1.png").arg(i + 2), "y");
+        EXPECT_FALSE(FileExists(held)) << "a tile that no drawing holds stays at the limit";
+    }
+
+    TileCache holding(store);
+    holding.Hold(store + "orto/a.png");
+    ASSERT_TRUE(QDir(store).removeRecursively());
+    holding.Keep(store + "orto/a.png", "z");
+    EXPECT_EQ(ReadFile(store + "orto/a.png"), "z");
+    holding.Release(store + "orto/a.png");
+}
+
 // A service that fails midway through a drawing, a tile's answer not coming in time while others came: every
 // tile that the store holds is drawn, and so is each tile asked for ahead whose answer had come whole, which is
 // kept; nothing more is waited for, and the layer is told missing once.
