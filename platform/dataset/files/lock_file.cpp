@@ -205,13 +205,19 @@ void LockFile::Unlock()
     if (handle_ < 0)
         return;
     // Another program that took this lock for left behind (a planner's word that this program had ended) may
-    // have made its own under the name meanwhile: that one is not this program's to remove. It goes while the
-    // file is still held, so that QLockFile elsewhere does not remove it first.
+    // have made its own under the name meanwhile: that one is not this program's to remove. The file is this
+    // program's where the name leads to it, or, on a share whose numbers of files are not kept, where it names
+    // this program. It goes while the file is still held, so that QLockFile elsewhere does not remove it first.
     struct stat held {};
     struct stat named {};
-    if (fstat(handle_, &held) == 0 && lstat(QFile::encodeName(fileName()).constData(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+    const QByteArray name = QFile::encodeName(fileName());
+    const bool same = fstat(handle_, &held) == 0 && lstat(name.constData(), &named) == 0 &&
+                      held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    QFile found(fileName());
+    if (same || (found.open(QIODevice::ReadOnly) && found.read(4096) == OwnLockContent())) {
+        found.close();
         QFile::remove(fileName());
+    }
     close(std::exchange(handle_, -1));
 }
 

@@ -892,22 +892,30 @@ TEST_F(TableFilesTest, QLockFileElsewhereSeesALiveLockAsHeld)
     }
 }
 
-/// A program that took this one's lock for left behind, where the planner said wrongly that it had ended on
-/// another computer, puts its own lock in its place: this program's letting go of its lock must leave that one.
+/// A program on another computer that took this one's lock for left behind, where its planner said wrongly that
+/// this one had ended, puts its own lock in its place: this program's letting go of its lock must leave that one.
 TEST_F(TableFilesTest, ALockLetGoLeavesTheLockThatAnotherProgramPutInItsPlace)
 {
     const QString path = folder_.Path("t.db.lock");
     LockFile first(path);
     ASSERT_TRUE(TakeLock(first));
     ASSERT_TRUE(QFile::remove(path));
-    LockFile other(path);
-    ASSERT_TRUE(other.TryLock());
+    const QByteArray others = "4242\nKIB\nkancelar\n";
+    folder_.Write("t.db.lock", others);
     first.Unlock();
-    EXPECT_TRUE(QFile::exists(path)) << "the other program's lock was removed";
     EXPECT_FALSE(first.IsLocked());
-    EXPECT_TRUE(other.IsLocked());
-    other.Unlock();
-    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(QFile::exists(path)) << "the other program's lock was removed";
+    EXPECT_EQ(ReadBytes(path), others);
+
+    // A share that does not keep the numbers of its files may show this program's own lock as another file: it
+    // goes all the same, by what it says.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(TakeLock(first));
+    const QByteArray own = ReadBytes(path);
+    ASSERT_TRUE(QFile::remove(path));
+    folder_.Write("t.db.lock", own);
+    first.Unlock();
+    EXPECT_FALSE(QFile::exists(path)) << "this program's own lock was left";
 }
 
 /// A program killed after its lock got its name but before the second name under which it was written went
