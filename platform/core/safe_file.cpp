@@ -220,9 +220,9 @@ bool OpenForReading(QFile& file, const QString& path, FileBuffering buffering)
     return file.open(QIODevice::ReadOnly);
 }
 
-void WriteFileSafely(const QString& path, QByteArrayView content)
+void WriteFileSafely(const QString& path, QByteArrayView content, PathCase pathCase)
 {
-    SafeFile file(path);
+    SafeFile file(path, pathCase);
     file.Write(content);
     file.Commit();
 }
@@ -305,9 +305,10 @@ void TakeAccessRightsOf(const QString& target, const QString& path)
         (void)chmod(Native(ResolvePath(path)).constData(), mode_t(rights));
 }
 
-void RequireReplaceable(const QString& path)
+namespace {
+
+void RequireReplaceableTarget(const QString& target)
 {
-    const QString target = ResolvePath(path);
     // A pipe or a device is nobody's file of work: a file put in its place would take it from the system, as
     // the administrator whom /dev lets write would take /dev/null.
     struct stat status = {};
@@ -322,6 +323,13 @@ void RequireReplaceable(const QString& path)
     }
 }
 
+} // namespace
+
+void RequireReplaceable(const QString& path)
+{
+    RequireReplaceableTarget(ResolvePath(path));
+}
+
 void MoveOverTarget(const QString& file, const QString& target)
 {
     RequireReplaceable(target);
@@ -329,7 +337,8 @@ void MoveOverTarget(const QString& file, const QString& target)
     RenameFileChecked(file, target);
 }
 
-SafeFile::SafeFile(const QString& path) : target_(ResolvePath(path))
+SafeFile::SafeFile(const QString& path, PathCase pathCase)
+    : target_(pathCase == PathCase::Resolve ? ResolvePath(path) : path)
 {
     if (path.isEmpty())
         throw FileError("Není zadáno jméno souboru");
@@ -338,7 +347,7 @@ SafeFile::SafeFile(const QString& path) : target_(ResolvePath(path))
     // own at once.
     // What cannot be replaced is said before anything is written, so that of several files written together
     // none is replaced.
-    RequireReplaceable(target_);
+    RequireReplaceableTarget(target_);
     static const bool canName = access("/proc/self/fd", X_OK) == 0;
     const QString folder = QFileInfo(target_).absolutePath();
     int handle = canName ? open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;

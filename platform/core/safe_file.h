@@ -44,8 +44,13 @@ void TakeAccessRightsOf(const QString& target, const QString& path);
 /// replaced (RequireReplaceable), and the file takes the target's access rights.
 void MoveOverTarget(const QString& file, const QString& target);
 
+/// How a write takes the path that it is given: resolved against the letter case of the names on disk, or as it
+/// stands, from a caller that has resolved it and knows its name free in every case, so that a folder of many
+/// thousand files is not read through again for a name that it lacks.
+enum class PathCase { Resolve, AsGiven };
+
 /// After a failure the file is as it was.
-void WriteFileSafely(const QString& path, QByteArrayView content);
+void WriteFileSafely(const QString& path, QByteArrayView content, PathCase pathCase = PathCase::Resolve);
 
 /// Creates the file, whole or not at all, unless it exists: then it answers false and leaves it alone. Of
 /// several programs that try at once, one succeeds.
@@ -68,7 +73,7 @@ QByteArray FileStamp(const QString& path);
 /// no write holds, as they stood when this program first wrote into the folder.
 class SafeFile {
 public:
-    explicit SafeFile(const QString& path);
+    explicit SafeFile(const QString& path, PathCase pathCase = PathCase::Resolve);
     ~SafeFile();
 
     void Write(QByteArrayView bytes);

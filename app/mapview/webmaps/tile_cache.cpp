@@ -38,10 +38,64 @@ QHash<QString, int>& Held()
     return held;
 }
 
-/// The tile's folder exists, and its name is found at once; a tile not yet kept would be sought in it.
+/// The tile's folder, absolute and resolved; it exists, and is found at once.
+QString FolderKey(const QString& file)
+{
+    return QDir::cleanPath(QFileInfo(ResolvePath(ExtractFilePath(file))).absoluteFilePath()) + u'/';
+}
+
+/// The tile's name, as it is written into the store, stands as it is: a tile not yet kept would be sought in
+/// its folder under every case.
 QString HoldKey(const QString& file)
 {
-    return QDir::cleanPath(QFileInfo(ResolvePath(ExtractFilePath(file)) + ExtractFileName(file)).absoluteFilePath());
+    return FolderKey(file) + ExtractFileName(file);
+}
+
+/// The names of each tile folder looked into in this run by their case-folded form; of several alike, the
+/// first by character code, as a path's resolving takes it.
+QHash<QString, QHash<QString, QString>>& Names()
+{
+    static QHash<QString, QHash<QString, QString>> names;
+    return names;
+}
+
+QHash<QString, QString>& NamesIn(const QString& folderKey)
+{
+    auto names = Names().find(folderKey);
+    if (names != Names().end())
+        return *names;
+    names = Names().insert(folderKey, {});
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(QFile::encodeName(folderKey).toStdString(), error), end;
+         !error && entry != end; entry.increment(error)) {
+        const QString name = QFile::decodeName(entry->path().filename().c_str());
+        QString& kept = (*names)[name.toCaseFolded()];
+        if (kept.isEmpty() || name < kept)
+            kept = name;
+    }
+    return *names;
+}
+
+/// A tile that the program wrote or found: of a folder not yet read, nothing needs to be kept.
+void Noted(const QString& folderKey, const QString& name)
+{
+    if (const auto names = Names().find(folderKey); names != Names().end())
+        names->insert(name.toCaseFolded(), name);
+}
+
+void Forgotten(const QString& folderKey, const QString& name)
+{
+    if (const auto names = Names().find(folderKey); names != Names().end())
+        if (const auto kept = names->find(name.toCaseFolded()); kept != names->end() && *kept == name)
+            names->erase(kept);
+}
+
+/// Without resolving its name again, which for a file that is not there would read its whole folder.
+bool IsFile(const QString& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 void LetGo(const QString& key)
@@ -58,6 +112,22 @@ TileCache::~TileCache()
 {
     for (const QString& key : std::as_const(held_))
         LetGo(key);
+}
+
+QString TileCache::Stored(const QString& file) const
+{
+    const QString folder = FolderKey(file);
+    const QString name = ExtractFileName(file);
+    if (IsFile(folder + name))
+        return folder + name;
+    QHash<QString, QString>& names = NamesIn(folder);
+    const auto kept = names.find(name.toCaseFolded());
+    if (kept == names.end())
+        return {};
+    if (*kept != name && IsFile(folder + *kept))
+        return folder + *kept;
+    names.erase(kept);
+    return {};
 }
 
 void TileCache::Hold(const QString& file)
@@ -101,18 +171,26 @@ void TileCache::Keep(const QString& file, QByteArrayView content)
         MakeRoom(limit);
         *used = Measure(folder_);
     }
+    const QString stored = Stored(file);
+    const QString target = stored.isEmpty() ? HoldKey(file) : stored;
     // The store may have been removed since the drawing made the tile's folder, as by another program that
     // emptied it.
-    ForceDirectories(ExtractFilePath(file));
-    WriteFileSafely(file, content);
+    ForceDirectories(ExtractFilePath(target));
+    // The store lacks the tile in every case: its name is free, and the write need not look for it again.
+    WriteFileSafely(target, content, PathCase::AsGiven);
+    Noted(FolderKey(target), ExtractFileName(target));
     *used += OnDisk(content.size());
 }
 
 void TileCache::Drop(const QString& file)
 {
-    const qint64 size = QFileInfo(ResolvePath(file)).size();
-    if (!QFile::remove(ResolvePath(file)))
+    const QString stored = Stored(file);
+    if (stored.isEmpty())
         return;
+    const qint64 size = QFileInfo(stored).size();
+    if (!QFile::remove(stored))
+        return;
+    Forgotten(FolderKey(stored), ExtractFileName(stored));
     if (const auto used = Used().find(folder_); used != Used().end())
         *used = std::max<qint64>(0, *used - OnDisk(size));
 }
@@ -130,8 +208,11 @@ void TileCache::MakeRoom(qint64 limit)
     for (const QFileInfo& info : files) {
         if (total <= goal)
             break;
-        if (!Held().contains(QDir::cleanPath(info.absoluteFilePath())) && QFile::remove(info.filePath()))
+        const QString path = QDir::cleanPath(info.absoluteFilePath());
+        if (!Held().contains(path) && QFile::remove(info.filePath())) {
             total -= OnDisk(info.size());
+            Forgotten(FolderKey(path), info.fileName());
+        }
     }
 }
 

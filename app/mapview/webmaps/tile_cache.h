@@ -21,6 +21,12 @@ public:
     TileCache(const TileCache&) = delete;
     TileCache& operator=(const TileCache&) = delete;
 
+    /// The tile's file as the store has it, empty when it lacks it: under the name given, or under another letter
+    /// case, as a store copied from a disk blind to case may hold it. A folder of tens of thousands of tiles
+    /// is read once in a run for the other cases, and then kept up to date by this program's own writes and
+    /// removals; a name found there that another program has removed since is missing.
+    QString Stored(const QString& file) const;
+
     /// Keeps the tile's file from being removed to make room, until Release: a drawing holds the tiles that
     /// it has yet to draw, so that none that the store held at its start is gone when it comes to it.
     void Hold(const QString& file);
@@ -28,7 +34,7 @@ public:
     /// Marks a tile drawn from the store as just used, so that it goes after those unused for longer.
     static void Touch(const QString& file);
 
-    /// Writes the tile's file, and makes room first. An error of the disk is thrown.
+    /// Writes the tile's file, under the name that the store has it by, and makes room first. An error of the disk is thrown.
     void Keep(const QString& file, QByteArrayView content);
 
     /// Removes a tile that is not to be drawn again, as one cut short.

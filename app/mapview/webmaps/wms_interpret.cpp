@@ -353,9 +353,13 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
     std::size_t asked = 0;
     // A tile kept to the store may make room there: the tiles that this drawing has yet to draw stay, else
     // one that the store held would be asked for again, or be a hole once the service fails.
+    // A tile stored under another letter case is held, drawn and kept under that name.
     TileCache cache(JoinPath(FStoreDirectory, "wmsoffline"));
-    for (const WmtsTile& tile : tiles)
+    for (WmtsTile& tile : tiles) {
+        if (QString stored = cache.Stored(tile.file); !stored.isEmpty())
+            tile.file = std::move(stored);
         cache.Hold(tile.file);
+    }
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         for (; asked < std::min(tiles.size(), i + (ahead ? kTilesInFlight : 1)); ++asked)
             if (!ReadStored(tiles[asked], cache) && ahead && !serviceFailed)
@@ -373,7 +377,7 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
 
 bool Tgis_WMSLayerInterpret::ReadStored(WmtsTile& tile, TileCache& cache)
 {
-    if (!FileExists(tile.file))
+    if (cache.Stored(tile.file).isEmpty())
         return false;
     QByteArray content;
     try {

@@ -1271,55 +1271,94 @@ xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0"><Contents>
 
 // A store at its limit, whose oldest tiles are those of the drawing: the tile that the drawing has to keep makes
 // room among the others, least recently used first, and none that the drawing has yet to draw is gone when the
-// service fails after that tile. What the store held is drawn from it, and marked used.
+// service fails after that tile. What the store held is drawn from it, and marked used; so is a tile stored
+// under another letter case, as a store copied from a disk blind to case holds it.
 TEST_F(WebMaps, ATileKeptAtTheCacheLimitDropsNoneThatTheDrawingHasYetToDraw)
 {
-    int tilesAsked = 0;
-    ScriptedServer server([&](const QByteArray& request) {
-        if (request.contains("GetCapabilities"))
-            return Sending{.body = Capabilities("EPSG:5514", 4)};
-        return ++tilesAsked > 1 ? Sending{.head = "HTTP/1.1 503 Service Unavailable"}
-                                : Sending{.body = test::PngBytes(256, 256)};
-    });
-    const auto layer = TiledLayer(server.Url());
-    const auto page = SixteenTilesPage();
+    for (const QString extension : {"png", "PNG"}) {
+        SCOPED_TRACE(extension.toStdString());
+        int tilesAsked = 0;
+        ScriptedServer server([&](const QByteArray& request) {
+            if (request.contains("GetCapabilities"))
+                return Sending{.body = Capabilities("EPSG:5514", 4)};
+            return ++tilesAsked > 1 ? Sending{.head = "HTTP/1.1 503 Service Unavailable"}
+                                    : Sending{.body = test::PngBytes(256, 256)};
+        });
+        const auto layer = TiledLayer(server.Url());
+        interpret->FStoreDirectory = folder.Path(extension == "png" ? "Store" : "Store copied");
+        const auto page = SixteenTilesPage();
 
-    // The store holds all tiles of the drawing but its first, from two days ago, and 241 tiles of another
-    // layer from yesterday, each a block: it holds its megabyte to the block.
-    const auto keep = [](const QString& path, const QByteArray& content, const QDateTime& time) {
-        WriteFileSafely(path, content);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
-    };
-    const QString tiles = folder.Path("Store/wmsoffline/orto/" + AddressAsPathPart(server.Url()) + "/a/");
-    const QString others = folder.Path("Store/wmsoffline/jiná/");
+        // The store holds all tiles of the drawing but its first, from two days ago, and 241 tiles of another
+        // layer from yesterday, each a block: it holds its megabyte to the block.
+        const auto keep = [](const QString& path, const QByteArray& content, const QDateTime& time) {
+            WriteFileSafely(path, content);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        const QString store = interpret->FStoreDirectory + "/wmsoffline/";
+        const QString tiles = store + "orto/" + AddressAsPathPart(server.Url()) + "/a/";
+        const QString others = store + "jiná/";
+        ForceDirectories(tiles);
+        ForceDirectories(others);
+        const auto stored = [&](int column, int row) {
+            return tiles + QString("0-%1-%2.%3").arg(column).arg(row).arg(column + row == 0 ? "png" : extension);
+        };
+        const QDateTime start = QDateTime::currentDateTime();
+        for (int column = 0; column < 4; ++column)
+            for (int row = column == 0 ? 1 : 0; row < 4; ++row)
+                keep(stored(column, row), test::PngBytes(256, 256), start.addDays(-2));
+        for (int i = 0; i < 241; ++i)
+            keep(others + QString("%1.png").arg(i), "x", start.addDays(-1).addSecs(i));
+        const ScopedValue limits(WebMapLimit, WebMapLimits{.tileCacheMB = 1});
+        ASSERT_EQ(TileCache::Measure(store), 1 << 20);
+
+        page->GetHandle()->Fill({0, 0, 400, 400}, clWhite);
+        Draw(*page, *layer);
+        EXPECT_EQ(tilesAsked, 1);
+        EXPECT_EQ(layer->FError, 0);
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_EQ(page->GetBitmap()->Image().pixel(TileCentre(column, row)), QColor(Qt::darkGreen).rgb())
+                    << "tile " << column << "-" << row;
+                EXPECT_GE(QFileInfo(stored(column, row)).lastModified(), start.addSecs(-1));
+            }
+        // Room for the tile left nine tenths of the limit, 230 blocks: 26 of the others went, those used longest
+        // ago.
+        EXPECT_EQ(TileCache::Measure(store), (230 + 1) * 4096);
+        EXPECT_FALSE(FileExists(others + "25.png"));
+        EXPECT_TRUE(FileExists(others + "26.png"));
+    }
+}
+
+// The store's look for a tile under another letter case: a folder read once is kept up to date by the program's
+// writes and removals, a tile that another program removed since is missing, and one that it wrote under the
+// program's own name is found. A tile kept replaces the one under another case, and one dropped goes whatever its
+// case.
+TEST(TileStore, ATileUnderAnotherCaseIsFoundUntilItIsGoneAndIsKeptUnderItsName)
+{
+    const test::TempFolder folder;
+    const QString tiles = folder.Path("wmsoffline/orto/a/");
     ForceDirectories(tiles);
-    ForceDirectories(others);
-    const QDateTime start = QDateTime::currentDateTime();
-    for (int column = 0; column < 4; ++column)
-        for (int row = column == 0 ? 1 : 0; row < 4; ++row)
-            keep(tiles + QString("0-%1-%2.png").arg(column).arg(row), test::PngBytes(256, 256), start.addDays(-2));
-    for (int i = 0; i < 241; ++i)
-        keep(others + QString("%1.png").arg(i), "x", start.addDays(-1).addSecs(i));
-    const ScopedValue limits(WebMapLimit, WebMapLimits{.tileCacheMB = 1});
-    ASSERT_EQ(TileCache::Measure(folder.Path("Store/wmsoffline")), 1 << 20);
+    WriteFileSafely(tiles + "0-1-2.PNG", "x");
+    WriteFileSafely(tiles + "0-2-2.Png", "x");
+    TileCache cache(folder.Path("wmsoffline"));
+    EXPECT_EQ(cache.Stored(tiles + "0-1-2.png"), tiles + "0-1-2.PNG");
+    EXPECT_EQ(cache.Stored(tiles + "0-1-3.png"), "");
 
-    page->GetHandle()->Fill({0, 0, 400, 400}, clWhite);
-    Draw(*page, *layer);
-    EXPECT_EQ(tilesAsked, 1);
-    EXPECT_EQ(layer->FError, 0);
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row) {
-            EXPECT_EQ(page->GetBitmap()->Image().pixel(TileCentre(column, row)), QColor(Qt::darkGreen).rgb())
-                << "tile " << column << "-" << row;
-            EXPECT_GE(QFileInfo(tiles + QString("0-%1-%2.png").arg(column).arg(row)).lastModified(),
-                      start.addSecs(-1));
-        }
-    // Room for the tile left nine tenths of the limit, 230 blocks: 26 of the others went, those used longest ago.
-    EXPECT_EQ(TileCache::Measure(folder.Path("Store/wmsoffline")), (230 + 1) * 4096);
-    EXPECT_FALSE(FileExists(others + "25.png"));
-    EXPECT_TRUE(FileExists(others + "26.png"));
+    ASSERT_TRUE(QFile::remove(tiles + "0-1-2.PNG"));
+    WriteFileSafely(tiles + "0-1-3.png", "y");
+    EXPECT_EQ(cache.Stored(tiles + "0-1-2.png"), "");
+    EXPECT_EQ(cache.Stored(tiles + "0-1-3.png"), tiles + "0-1-3.png");
+
+    cache.Keep(tiles + "0-2-2.png", "z");
+    cache.Keep(tiles + "0-1-2.png", "z");
+    EXPECT_EQ(cache.Stored(tiles + "0-1-2.PNG"), tiles + "0-1-2.png");
+    EXPECT_EQ(ReadFile(tiles + "0-2-2.Png"), "z");
+    cache.Drop(tiles + "0-2-2.png");
+    QStringList left = QDir(tiles).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"0-1-2.png", "0-1-3.png"}));
 }
 
 // Two drawings at once hold their tiles each: a tile that one has drawn and the other has yet to draw stays when a
