@@ -1331,6 +1331,59 @@ TEST_F(WebMaps, ATileKeptAtTheCacheLimitDropsNoneThatTheDrawingHasYetToDraw)
     }
 }
 
+// A drawing broken off holds none of its tiles: by Esc while a tile comes (as closing its window does), by the
+// service failing, and by a tile that is no picture. The store then filled past its limit makes room among them,
+// as the tiles used longest ago.
+TEST_F(WebMaps, ADrawingBrokenOffLetsGoOfEveryTileThatItHeld)
+{
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.tileCacheMB = 1});
+    const QByteArray tile = test::PngBytes(256, 256);
+    ASSERT_LE(tile.size(), 4096);
+    const struct {
+        const char* way;
+        std::function<Sending()> answer;
+    } ways[] = {
+        {"Esc",
+         [&] {
+             interpret->SetBreak(true);
+             return Sending{.body = tile};
+         }},
+        {"a failing service", [] { return Sending{.head = "HTTP/1.1 503 Service Unavailable"}; }},
+        {"no picture", [] { return Sending{.body = "<ExceptionReport/>"}; }},
+    };
+    for (const auto& [way, answer] : ways) {
+        SCOPED_TRACE(way);
+        ScriptedServer server([&](const QByteArray& request) {
+            return request.contains("GetCapabilities") ? Sending{.body = Capabilities("EPSG:5514", 4)} : answer();
+        });
+        const auto layer = TiledLayer(server.Url());
+        interpret->FStoreDirectory = folder.Path(QString("Store %1").arg(&way - &ways[0].way));
+        const QString store = interpret->FStoreDirectory + "/wmsoffline/";
+        const QString tiles = store + "orto/" + AddressAsPathPart(server.Url()) + "/a/";
+        ForceDirectories(tiles);
+        // The store holds all tiles of the drawing but its first, which the service is asked for.
+        const QDateTime past = QDateTime::currentDateTime().addDays(-2);
+        for (int column = 0; column < 4; ++column)
+            for (int row = column == 0 ? 1 : 0; row < 4; ++row) {
+                const QString path = tiles + QString("0-%1-%2.png").arg(column).arg(row);
+                WriteFileSafely(path, tile);
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(file.setFileTime(past, QFileDevice::FileModificationTime));
+            }
+        const auto page = SixteenTilesPage();
+        Draw(*page, *layer);
+        interpret->SetBreak(false);
+
+        ForceDirectories(store + "jiná");
+        TileCache cache(store);
+        for (int i = 0; i < 300; ++i)
+            cache.Keep(store + QString("jiná/%1.png").arg(i), "x");
+        EXPECT_LE(TileCache::Measure(store), 1 << 20);
+        EXPECT_EQ(QDir(tiles).entryList(QDir::Files), QStringList());
+    }
+}
+
 // The store's look for a tile under another letter case: a folder read once is kept up to date by the program's
 // writes and removals, a tile that another program removed since is missing, and one that it wrote under the
 // program's own name is found. A tile kept replaces the one under another case, and one dropped goes whatever its
