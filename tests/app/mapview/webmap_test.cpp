@@ -1384,6 +1384,43 @@ TEST_F(WebMaps, ADrawingBrokenOffLetsGoOfEveryTileThatItHeld)
     }
 }
 
+// Two programs on one store: each counts what the store held when it first kept a tile, and its own tiles since,
+// so the store passes its limit by what the other kept meanwhile, at most by the other's limit; once a program's
+// count reaches the limit it measures the store again and makes room among the other's tiles too. A hold is a
+// program's own: the other's tiles held by a drawing under way may go, and are then asked for again.
+TEST(TileStore, ASecondProgramsTilesAreCountedAtTheFirstsNextCleanUp)
+{
+    const test::TempFolder folder;
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.tileCacheMB = 1});
+    const QString store = folder.Path("wmsoffline/");
+    ForceDirectories(store + "a");
+    ForceDirectories(store + "b");
+    const auto used = [](const QString& path, int daysAgo) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addDays(-daysAgo), QFileDevice::FileModificationTime));
+    };
+    TileCache cache(store);
+    for (int i = 0; i < 200; ++i) {
+        cache.Keep(store + QString("a/%1.png").arg(i), "x");
+        used(store + QString("a/%1.png").arg(i), 2);
+    }
+    // The other program, from a store that it measured as empty, keeps as much.
+    for (int i = 0; i < 200; ++i) {
+        WriteFileSafely(store + QString("b/%1.png").arg(i), "x");
+        used(store + QString("b/%1.png").arg(i), 1);
+    }
+    for (int i = 200; i < 256; ++i)
+        cache.Keep(store + QString("a/%1.png").arg(i), "x");
+    EXPECT_EQ(TileCache::Measure(store), 456 * 4096);
+    cache.Keep(store + "a/256.png", "x");
+    EXPECT_EQ(TileCache::Measure(store), (230 + 1) * 4096);
+    // Those used longest ago went first, whoever kept them: all of the first 200 and 26 of the other's.
+    EXPECT_EQ(QDir(store + "a").entryList(QDir::Files).size(), 57);
+    EXPECT_EQ(QDir(store + "b").entryList(QDir::Files).size(), 174);
+}
+
 // The store's look for a tile under another letter case: a folder read once is kept up to date by the program's
 // writes and removals, a tile that another program removed since is missing, and one that it wrote under the
 // program's own name is found. A tile kept replaces the one under another case, and one dropped goes whatever its
