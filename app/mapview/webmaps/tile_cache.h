@@ -34,7 +34,8 @@ public:
     /// Marks a tile drawn from the store as just used, so that it goes after those unused for longer.
     static void Touch(const QString& file);
 
-    /// Writes the tile's file, under the name that the store has it by, and makes room first. An error of the disk is thrown.
+    /// Writes the tile's file, under the name that the store has it by, and makes room first. An error of the
+    /// disk is thrown.
     void Keep(const QString& file, QByteArrayView content);
 
     /// Removes a tile that is not to be drawn again, as one cut short.
