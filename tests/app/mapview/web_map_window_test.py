@@ -444,8 +444,9 @@ def blocks(path):
 
 
 def store_at_its_limit(folder, program_folder, tiles):
-    """A tile store of 1 MB, full to the block: the tiles of the WMTS layer "dlazdice" kept from two days ago, but
-    for the first tile of the map, which an earlier step removed, and tiles of another layer from yesterday. The
+    """A tile store of 1 MB, full to the block: the tiles of the WMTS layer "dlazdice" kept from two days ago (every
+    other one under another letter case), but for the first tile of the map, which an earlier step removed, and tiles
+    of another layer from yesterday. The
     layer's service, `tiles`, sends the first tile that it is asked for and refuses all others. Gives the folder of
     the store and the tiles of the layer."""
     stores = [root for root, _, _ in os.walk(folder) if os.path.basename(root) == "wmsoffline"]
@@ -455,6 +456,11 @@ def store_at_its_limit(folder, program_folder, tiles):
     for name in os.listdir(store):
         if name != "dlazdice":
             shutil.rmtree(os.path.join(store, name))
+    kept = [os.path.join(root, file) for root, _, files in os.walk(os.path.join(store, "dlazdice")) for file in files]
+    # Every other tile under another letter case, as a store copied from a disk blind to case holds it.
+    for number, path in enumerate(sorted(kept)):
+        if number % 2:
+            os.rename(path, path[:-4] + path[-4:].upper())
     kept = [os.path.join(root, file) for root, _, files in os.walk(os.path.join(store, "dlazdice")) for file in files]
     now = time.time()
     for path in kept:
