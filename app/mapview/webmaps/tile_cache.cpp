@@ -176,7 +176,7 @@ void TileCache::Keep(const QString& file, QByteArrayView content)
     // The store may have been removed since the drawing made the tile's folder, as by another program that
     // emptied it.
     ForceDirectories(ExtractFilePath(target));
-    // The store lacks the tile in every case: its name is free, and the write need not look for it again.
+    // The name is the one on disk, or one free in every case: the write need not look for it again.
     WriteFileSafely(target, content, PathCase::AsGiven);
     Noted(FolderKey(target), ExtractFileName(target));
     *used += OnDisk(content.size());

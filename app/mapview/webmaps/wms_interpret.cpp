@@ -352,8 +352,8 @@ void Tgis_WMSLayerInterpret::DrawWmts(Tgis_WMSLayer& layer)
     bool serviceFailed = false;
     std::size_t asked = 0;
     // A tile kept to the store may make room there: the tiles that this drawing has yet to draw stay, else
-    // one that the store held would be asked for again, or be a hole once the service fails.
-    // A tile stored under another letter case is held, drawn and kept under that name.
+    // one that the store held would be asked for again, or be a hole once the service fails. A tile stored under
+    // another letter case is held, drawn and kept under that name.
     TileCache cache(JoinPath(FStoreDirectory, "wmsoffline"));
     for (WmtsTile& tile : tiles) {
         if (QString stored = cache.Stored(tile.file); !stored.isEmpty())
