@@ -96,7 +96,8 @@ TEST(FileTools, AListReadsAFileOnlyWithinTheLimit)
     ToolFixture tools;
     tools.folder.Write("within.txt", QByteArray((1 << 20) - 5, 'a') + "\r\nb\r\n");
     tools.folder.Write("beyond.txt", QByteArray(1 << 20, 'a') + "\r\nb\r\n");
-    const QString list = "l:TElement = Create(TStringListElement, L)\nl.LoadFromFile = \"@/%1.txt\"\nl.Count";
+    const QString list = "l:TElement = Create(TStringListElement, L)\nl.LoadFromFile = \"@/%1.txt\"\n"
+                         "n:INTEGER = l.Count\nl.Free()\nn";
     tools.Expect({{list.arg("within"), "2"}});
     EXPECT_EQ(tools.Run(QString(list.arg("beyond")).replace(u'@', tools.folder.Path())), "0");
     ASSERT_EQ(tools.prompt.Texts().size(), 1);
