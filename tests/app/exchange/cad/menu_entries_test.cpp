@@ -457,6 +457,44 @@ TEST_F(ExchangeMenus, ParcelChecksSayWhatTheyCouldNotLookAt)
     EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY._ClassName"), "TOwnerEntity");
 }
 
+// A check refused for want of the parcel model leaves nothing selected, and frees what only the selection still
+// held: the parcel groups that an earlier check found, once their model has ended. While the model holds them, a
+// check refused for a missing layer only lets go of them.
+TEST_F(ExchangeMenus, ARefusedCheckFreesWhatOnlyTheSelectionStillHeld)
+{
+    ImportCadastre();
+    const QStringList whole = RunParcelScript("Check.ryn");
+    ASSERT_EQ(whole.size(), 1);
+    ASSERT_TRUE(whole[0].startsWith("Kontrola skupin parcel: nalezeno ")) << whole[0].toStdString();
+    auto* selection = As<TEntity>(FindZarnoEntity(shell.world, "World.WorkPlace.Selection"));
+    ASSERT_NE(selection, nullptr);
+    std::vector<Ref<TElement>> found;
+    selection->ForEach([&](TElement& element) { found.emplace_back(&element); });
+    ASSERT_FALSE(found.empty());
+    const auto living = [&] { return std::ranges::count_if(found, [](const Ref<TElement>& e) { return bool(e); }); };
+
+    const QString parcels = shell.Script("World.ObjectModel.DATA.PARCELY.WholeCount");
+    const QString rename = "r:TElement = World.ObjectModel.DATA.Layers.%1\nr.Name = \"%2\"";
+    shell.Script(rename.arg("ARE_PAR", "X"));
+    EXPECT_EQ(RunParcelScript("Check.ryn"), QStringList{"Kontrola skupin: chybí vrstva ARE_PAR; nic se nezměnilo."});
+    EXPECT_EQ(selection->Count(), 0);
+    EXPECT_EQ(living(), std::ssize(found));
+    EXPECT_EQ(shell.Script("World.ObjectModel.DATA.PARCELY.WholeCount"), parcels);
+    shell.Script(rename.arg("X", "ARE_PAR"));
+    ASSERT_EQ(RunParcelScript("Check.ryn"), whole);
+    ASSERT_EQ(selection->Count(), std::ssize(found));
+
+    shell.Script("d:TElement = World.ObjectModel.DATA.VAR\nd.ElementToFree = d.PARCELY.VAR");
+    ASSERT_EQ(living(), std::ssize(found));
+    for (const auto& [script, told] : {std::pair{"Check.ryn", "Kontrola skupin: chybí model parcel PARCELY; "
+                                                              "nezkontrolováno."},
+                                       std::pair{"Survey.ryn", "Průzkum skupin: chybí model parcel PARCELY; "
+                                                               "nezkontrolováno."}})
+        EXPECT_EQ(RunParcelScript(script), QStringList{told}) << script;
+    EXPECT_EQ(selection->Count(), 0);
+    EXPECT_EQ(living(), 0);
+}
+
 // A check or search of the task looks at the model and changes nothing of it: the project stays as it was, so
 // that closing it asks nothing of a change that was never made.
 TEST_F(ExchangeMenus, ParcelChecksAndSearchesLeaveTheProjectUnchanged)
