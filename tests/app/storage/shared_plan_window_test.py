@@ -191,6 +191,9 @@ def unattended(folder):
     environment = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "KIB_ANSWERS")}
     environment.update(LD_LIBRARY_PATH=PROGRAM_FOLDER, KIB_UNATTENDED="1", QT_QPA_PLATFORM="offscreen",
                        XDG_RUNTIME_DIR=folder)
+    # faketime and the disk without locks are preloaded ahead of the sanitizers' runtime, which that build then
+    # lets stand second.
+    environment["ASAN_OPTIONS"] = ":".join(filter(None, (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0")))
     return environment
 
 
@@ -341,8 +344,10 @@ CHECK = r"""  textStand = compartment.GetIDilec("0").GetIPorost("0")
     InformUser(Cat("WHERE: stand ", text, ", group ", textGroup))
   END
 """
-# Reads compartment 1 anew, and walks through the plan from it, so many times; says each mix that it reads.
-READINGS = TEXTS + r"""readings:INTEGER = "0"
+# Reads compartment 1 anew, and walks through the plan from it, so many times; says each mix that it reads. Each
+# compartment read anew is the script's own, freed once it is looked at.
+READINGS = TEXTS + r"""compartment.Free()
+readings:INTEGER = "0"
 tens:INTEGER = "0"
 mixed:INTEGER = "0"
 last:BOOLEAN = "False"
@@ -354,7 +359,8 @@ WHILE readings < READINGS
     InformUser(Cat("reading ", readings))
   END
   compartment = unit.OddeleniDleCisla1("1")
-""" + CHECK.replace("WHERE", "mixed") + r"""  unit.nactiPrvniOddeleni()
+""" + CHECK.replace("WHERE", "mixed") + r"""  compartment.Free()
+  unit.nactiPrvniOddeleni()
   compartment = unit.LHC.Oddeleni
 """ + CHECK.replace("WHERE", "mixed in the walk") + r"""  last = unit.KonecOddeleni()
   WHILE NOT last
@@ -375,6 +381,7 @@ END
 IF NOT saved THEN
   InformUser("refused")
 END
+mine.Free()
 """
 
 
