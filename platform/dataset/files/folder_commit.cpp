@@ -34,17 +34,25 @@ QString BrokenWait(const QString& folder)
     return "Čekání na složku " + folder + " bylo přerušeno, nic v ní nebylo změněno.";
 }
 
+/// Why the lock of the folder's journal was not taken: the user ended the wait, another program holds it, or it
+/// cannot be made there at all, in a folder that may not be written or on a full disk, where no program holds it.
+[[noreturn]] void RefuseJournalLock(LockFile& lock, const QString& folder, bool broken)
+{
+    if (broken)
+        throw FileError(BrokenWait(folder));
+    if (lock.Error() == QLockFile::LockFailedError)
+        throw FileError("Složku " + folder + " právě zapisuje " + LockHolder(lock) + ".");
+    throw FileError("Do složky " + folder + " nelze zapisovat.");
+}
+
 /// One program at a time may use the journal of a folder.
 class JournalLock {
 public:
     explicit JournalLock(const QString& folder) : lock_(JournalOf(folder) + ".lock")
     {
         bool broken = false;
-        if (TakeLock(lock_, kPatienceMs, "složku " + folder, &broken))
-            return;
-        if (broken)
-            throw FileError(BrokenWait(folder));
-        throw FileError("Do složky " + folder + " nelze zapisovat.");
+        if (!TakeLock(lock_, kPatienceMs, "složku " + folder, &broken))
+            RefuseJournalLock(lock_, folder, broken);
     }
 
 private:
@@ -164,11 +172,8 @@ std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
     const QString path = JournalOf(folder) + ".lock";
     auto lock = std::make_shared<LockFile>(path);
     bool broken = false;
-    if (TakeLock(*lock, waitMs, "složku " + folder, &broken))
-        return lock;
-    if (broken)
-        throw FileError(BrokenWait(folder));
-    throw FileError("Složku " + folder + " právě zapisuje " + LockHolder(*lock) + ".");
+    if (!TakeLock(*lock, waitMs, "složku " + folder, &broken))
+        RefuseJournalLock(*lock, folder, broken);
     return lock;
 }
 

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QLockFile>
 
+#include <gmock/gmock.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -232,6 +234,40 @@ TEST(FolderCommit, AJournalLockOfAnotherComputerIsTakenOverOnlyWhenTheUserSaysIt
     EXPECT_EQ(prompt.Texts().size(), 1);
 }
 
+/// A journal's lock that cannot be made, in a folder that may not be written or on a full disk, is held by no
+/// program: a reading that would hold the commits back, and a commit, say that the folder cannot be written rather
+/// than that another program writes it, and leave no lock behind.
+TEST(FolderCommit, AJournalLockThatCannotBeMadeSaysThatTheFolderCannotBeWritten)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    const std::string told = ("Do složky " + folder.Path() + " nelze zapisovat.").toStdString();
+    const auto tries = [&] {
+        EXPECT_THAT([&] { (void)HoldCommits(folder.Path(), 0); },
+                    testing::ThrowsMessage<FileError>(testing::StrEq(told)));
+        EXPECT_THAT([&] { ReplaceTogether(folder.Path(), {{"A.DB", "new"}}); },
+                    testing::ThrowsMessage<FileError>(testing::StrEq(told)));
+    };
+    {
+        SCOPED_TRACE("a full disk");
+        const FullDisk full;
+        tries();
+    }
+    {
+        SCOPED_TRACE("a read-only folder");
+        const ReadOnlyFolder readOnly(folder.Path());
+        ASSERT_TRUE(readOnly.Holds());
+        tries();
+    }
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "old");
+    // Held by this very program, the lock is told as held.
+    const std::shared_ptr<void> holding = HoldCommits(folder.Path(), 0);
+    EXPECT_THAT([&] { (void)HoldCommits(folder.Path(), 0); },
+                testing::ThrowsMessage<FileError>(
+                    testing::StrEq(("Složku " + folder.Path() + " právě zapisuje tento program.").toStdString())));
+}
+
 /// A commit waits a long while for a holder of the journal's lock here, which lets go once its commit is done. A
 /// holder on another computer that died there never does: the planner is asked after a few seconds, not after the
 /// whole wait; one that lets go within them is not asked about.
@@ -244,7 +280,11 @@ TEST(FolderCommit, ACommitAsksSoonAboutAJournalLockOfAnotherComputer)
         const ScriptedPrompt prompt{Answer::No};
         QElapsedTimer waited;
         waited.start();
-        EXPECT_THROW(ReplaceTogether(folder.Path(), {{"A.DB", "new"}}), FileError);
+        // The lock is held, not one that cannot be made: who holds it is told.
+        EXPECT_THAT([&] { ReplaceTogether(folder.Path(), {{"A.DB", "new"}}); },
+                    testing::ThrowsMessage<FileError>(testing::StrEq(
+                        ("Složku " + folder.Path() + " právě zapisuje program KIB na počítači kancelar (proces 4242).")
+                            .toStdString())));
         EXPECT_LT(waited.elapsed(), 20'000) << "the planner was asked only once the whole wait was over";
         EXPECT_EQ(prompt.Texts().size(), 1);
         EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "old");
