@@ -32,7 +32,9 @@ day later there too. On a share that keeps a program's new table lock waiting be
 its holder, another program's save of the compartment is refused, not done beside it. Where fcntl's locks are
 refused too, what an ended safe write left beside the tables stays at an opening and goes at one a day later.
 The lock of the plan folder's commits that such a program left is asked about within seconds, not after the
-half minute that a save waits for a holder on this computer; a wait for a live holder here says after a moment which
+half minute that a save waits for a holder on this computer, and a save refused there names that program; a reading
+that a colleague's commits keep crossing, in a plan folder that this planner may only read, says that the folder
+cannot be written; a wait for a live holder here says after a moment which
 folder it waits for and who holds it, and saves once the lock is let go; in a window Esc ends the wait, the save told
 as broken off and nothing saved. The Paradox lock files of computers whose clocks run
 three days behind and ahead stay at an opening, and go at one a day later by this computer's clock.
@@ -698,7 +700,8 @@ def locks_of_a_killed_program(folder, form):
 def commit_lock_of_a_dead_computer(folder, form):
     """The lock of the plan folder's commits as a program on another computer leaves it when it dies during a
     commit. A save waits a long while for a holder here; about one there the planner is asked within seconds, not
-    after the whole wait. Unattended the save is refused, and Ano takes the lock over and saves."""
+    after the whole wait. Unattended the save is refused and says who holds the lock, and Ano takes the lock over and
+    saves."""
     program = os.path.join(folder, form)
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
@@ -720,10 +723,52 @@ def commit_lock_of_a_dead_computer(folder, form):
             fail(f"{form}: a save over the commit lock of a dead program elsewhere says {answer}:\n{said}")
         if waited > 20:
             fail(f"{form}: a save over the commit lock of a dead program elsewhere asked after {waited:.0f} s")
+        # Refused, the save names who holds the lock: the folder itself may be written.
+        holding = f"Složku {plan} právě zapisuje program KIB na počítači kancelar (proces 4242)."
+        if answer != "saved" and (holding not in said or "nelze zapisovat" in said):
+            fail(f"{form}: the save refused over the commit lock of a dead program elsewhere does not say who holds "
+                 f"it:\n{said}")
     if (now := stored_value(program, environment, plan)) != value:
         fail(f"{form}: after Ano to the commit lock of a dead program elsewhere the stand holds {now}, not {value}")
     if os.path.exists(lock):
         os.remove(lock)
+
+
+def read_only_plan_during_commits(folder, form):
+    """A plan whose folder this planner may only read, while a colleague's program, which may write it, keeps
+    replacing its tables: a reading of compartment 1 that commits keep crossing would hold them back for its moment,
+    but cannot make the lock in a folder it may not write. It must say so, not that another program writes the
+    folder, for which it would wait in vain."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    tables = {path: os.stat(path) for path in glob.glob(os.path.join(plan, "*.DB"))}
+    stop = threading.Event()
+
+    def commits():
+        # What the colleague's commits change of each table as a reading sees it.
+        step = 0
+        while not stop.is_set():
+            step += 1
+            for path, stat in tables.items():
+                os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns + step))
+
+    os.chmod(plan, 0o555)
+    committing = threading.Thread(target=commits, daemon=True)
+    committing.start()
+    try:
+        reader = Program(program, environment, "read-only-plan", OPEN.format(plan=plan) + END,
+                         before=without_root_rights())
+        said = reader.ended()
+    finally:
+        stop.set()
+        committing.join()
+        os.chmod(plan, 0o755)
+        for path, stat in tables.items():
+            os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
+    if f"Do složky {plan} nelze zapisovat." not in said or "právě zapisuje" in said:
+        fail(f"{form}: a reading held back by commits in a plan folder that it may not write does not say that the "
+             f"folder cannot be written:\n{said}")
 
 
 def commit_lock_of_a_live_program(folder, form):
@@ -925,6 +970,7 @@ def main():
         # A computer that bears this one's name, as copies of one installation do, named apart by its own id.
         locks_of_a_dead_computer(folder, "paradox", socket.gethostname(), "f" * 32)
         commit_lock_of_a_dead_computer(folder, "paradox")
+        read_only_plan_during_commits(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")
         commit_lock_of_a_live_program(folder, "paradox")
