@@ -724,8 +724,8 @@ def commit_lock_of_a_dead_computer(folder, form):
         if waited > 20:
             fail(f"{form}: a save over the commit lock of a dead program elsewhere asked after {waited:.0f} s")
         # Refused, the save names who holds the lock: the folder itself may be written.
-        holding = f"Složku {plan} právě zapisuje program KIB na počítači kancelar (proces 4242)."
-        if answer != "saved" and (holding not in said or "nelze zapisovat" in said):
+        holding = re.escape(f"Složku {plan}") + r"/? právě zapisuje program KIB na počítači kancelar \(proces 4242\)\."
+        if answer != "saved" and (not re.search(holding, said) or "nelze zapisovat" in said):
             fail(f"{form}: the save refused over the commit lock of a dead program elsewhere does not say who holds "
                  f"it:\n{said}")
     if (now := stored_value(program, environment, plan)) != value:
@@ -766,7 +766,7 @@ def read_only_plan_during_commits(folder, form):
         os.chmod(plan, 0o755)
         for path, stat in tables.items():
             os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
-    if f"Do složky {plan} nelze zapisovat." not in said or "právě zapisuje" in said:
+    if not re.search(re.escape(f"Do složky {plan}") + r"/? nelze zapisovat\.", said) or "právě zapisuje" in said:
         fail(f"{form}: a reading held back by commits in a plan folder that it may not write does not say that the "
              f"folder cannot be written:\n{said}")
 
