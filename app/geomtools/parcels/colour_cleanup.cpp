@@ -18,6 +18,7 @@ KIB_PUBLISH(TTestTool, "t_TestTool")
 
 void TTestTool::DoIt()
 {
+    FError = kNothingRemoved;
     if (!FAreasEntity || !FLinesEntity || FAreasEntity->Count() == 0)
         return;
     SetProgressText("Rušení parcel se špatnou barvou");
@@ -43,6 +44,8 @@ void TTestTool::DoIt()
             LetMessagesRun();
     }
 
+    if (removed > 0)
+        FError = 0;
     removed = 0;
     for (int i = FLinesEntity->GetLastIndex(); i >= 0; --i) {
         auto* line = As<TKavonLineElement>(FLinesEntity->Get(i));
@@ -55,6 +58,7 @@ void TTestTool::DoIt()
         if (!bounds) {
             kib::Free(line);
             ++removed;
+            FError = 0;
         }
         SetProgressText(QString("linie %1/%2").arg(i).arg(removed));
         if (i % 50 == 0)

@@ -18,6 +18,7 @@ KIB_PUBLISH(TUpgradeParcelModel, "t_ParcelyUtils")
 
 void TUpgradeParcelModel::DoIt()
 {
+    FError = kUpgradeUnchanged;
     if (!FParcelModel || !FAreas)
         return ShowMessage("Upgrade parcely: Hrubá chyba - není nastaven Parcel model nebo vrstva ploch !!!!");
     if (FParcelModel->FVersion == 3)
@@ -26,8 +27,10 @@ void TUpgradeParcelModel::DoIt()
         return ToVersion3();
     if (!FAreas->NoElements() && Is<Tgis_ParcelaCast>(FAreas->Get(0))) {
         FParcelModel->FVersion = 2;
+        FError = 0;
         return;
     }
+    FError = 0;
     ToVersion2();
 }
 
@@ -38,6 +41,7 @@ void TUpgradeParcelModel::ToVersion3()
     if (!FOLHs)
         return ShowMessage("Upgrade parcely: Hrubá chyba - není nastavena entita OLHs !!!!");
     FParcelModel->FVersion = 3;
+    FError = 0;
     int index = 0;
     for (TElement* element : FAreas->Elements()) {
         SetProgress(index++);

@@ -988,12 +988,25 @@ def main():
         if told[1:2] != ["Skupiny parcel z parcel" + FOREIGN_BORDERS_TOLD] or \
                 any("Operace se podařila" in text for text in told):
             fail("Skupiny z parcel into a LIN_SKP of another class tells %r" % told)
+        # The upgrade brings the imported model to version 3 once; run again, it changes nothing, nor does the
+        # removal of a colour that no parcel has: neither marks the project changed.
+        program.tool("PARUPGRADE")
+        program.told("Upgrade modelu parcel of the imported model")
+        program.save()
+        program.tool("PARUPGRADE")
+        told = program.told("Upgrade modelu parcel of a model at version 3")
+        if not told[-1].startswith("Upgrade modelu parcel na verzi 3: nalezeno "):
+            fail("Upgrade modelu parcel of a model at version 3 tells %r" % told)
+        program.tool("PARCOLOUR")
+        program.texts("Parcely", ["77"])
+        program.quiet("Odstranit parcely barvy of a colour that no parcel has")
         # The import's questions have a question() of their own: the close's is the program's.
         screen.ask_to_close(program.window)
         asked = SampleProgram.question(program)
         if "uložit" in said(screen.box_text(asked)):
-            fail("the close after Synchronizace s tabulkou closed without Hobluj! and for the answer 4, and the "
-                 "group tools refused for a LIN_SKP of another class, asks %r" % said(screen.box_text(asked)))
+            fail("the close after Synchronizace s tabulkou closed without Hobluj! and for the answer 4, the group "
+                 "tools refused for a LIN_SKP of another class, Upgrade modelu parcel of a model at version 3 and "
+                 "Odstranit parcely barvy of a colour that no parcel has asks %r" % said(screen.box_text(asked)))
         program.answer(asked, "alt+a")
         program.require_ended()
         program = None

@@ -1142,6 +1142,60 @@ TEST_F(ExchangeMenus, ParcelGroupToolsRefusedOverALineLayerOfAnotherClassLeaveTh
     EXPECT_EQ(drawn(), area);
 }
 
+// "Upgrade modelu parcel", "Odstranit parcely barvy" and "Vyčistit model parcel" where they change nothing: a model already at version 3,
+// one at version 2 in a project without its forest managers, which the upgrade refuses (and tells once), and a
+// colour that no parcel has, and a model with nothing empty. The project is then not marked changed, so that closing it asks nothing of saving;
+// where they do change the model, it is marked.
+TEST_F(ExchangeMenus, ParcelToolsThatChangeNothingLeaveTheProjectUnchanged)
+{
+    ImportCadastre();
+    const auto modified = [&] { return shell.Script("World.MainTool.Project.Modified"); };
+    const auto unmark = [&] { shell.Script("World.MainTool.Project.Modified = \"False\""); };
+    const QString version = "World.ObjectModel.DATA.PARCELY.Version";
+    // The import leaves the version unset: the parts are there, and the first run brings the model to version 3.
+    unmark();
+    RunParcelScript("Upgrade.ryn");
+    ASSERT_EQ(shell.Script(version), "3");
+    EXPECT_EQ(modified(), "True");
+    unmark();
+    EXPECT_EQ(RunParcelScript("Upgrade.ryn").last(), "Upgrade modelu parcel na verzi 3: nalezeno 13, viz protokol");
+    EXPECT_EQ(modified(), "False");
+
+    const QString refused = "Upgrade parcely: Hrubá chyba - není nastavena entita OLHs !!!!";
+    shell.Script(version + " = \"2\"");
+    shell.Script("m:TElement = World.ObjectModel.DATA.FINDELEMENTBYNAME(OLH)\nm.Name = \"OLH_JINDE\"");
+    unmark();
+    const QStringList told = RunParcelScript("Upgrade.ryn");
+    EXPECT_EQ(told.filter(refused).size(), 1) << told.join('|').toStdString();
+    EXPECT_EQ(shell.Script(version), "2");
+    EXPECT_EQ(modified(), "False");
+    shell.Script("m:TElement = World.ObjectModel.DATA.FINDELEMENTBYNAME(OLH_JINDE)\nm.Name = \"OLH\"");
+    RunParcelScript("Upgrade.ryn");
+    EXPECT_EQ(shell.Script(version), "3");
+    EXPECT_EQ(modified(), "True");
+
+    // Nothing empty to clean up in the model as imported; once its parts are gone, its parcels and groups go.
+    const QString cleaned = "V modelu Parcel bylo odstraněno 0 prázdných jednotek";
+    unmark();
+    EXPECT_EQ(RunParcelScript("CleanUp.ryn").last(), cleaned);
+    EXPECT_EQ(modified(), "False");
+
+    // Every imported part has colour 9, none 4.
+    const QString parts = Data("ARE_PAR.Count");
+    unmark();
+    shell.prompt.QueueText("4");
+    RunParcelScript("RemoveByColour.ryn");
+    EXPECT_EQ(Data("ARE_PAR.Count"), parts);
+    EXPECT_EQ(modified(), "False");
+    shell.prompt.QueueText("9");
+    RunParcelScript("RemoveByColour.ryn");
+    EXPECT_EQ(Data("ARE_PAR.Count"), "0");
+    EXPECT_EQ(modified(), "True");
+    unmark();
+    EXPECT_NE(RunParcelScript("CleanUp.ryn").last(), cleaned);
+    EXPECT_EQ(modified(), "True");
+}
+
 /// Workbooks of scripts and parcel lists lie in the project's own folder, where another project's do not
 /// reach them, and each kind of list under a name of its own.
 TEST_F(ExchangeMenus, WorkbooksGoIntoTheProjectsOwnFolderEachListUnderItsName)

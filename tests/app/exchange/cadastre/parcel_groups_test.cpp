@@ -803,6 +803,7 @@ TEST_F(ParcelGroups, VersionOneModelUpgradesToPartsThenToManagers)
     upgrade->FParcelModel = old.Get();
     upgrade->FAreas = layer.Get();
     upgrade->DoIt();
+    EXPECT_EQ(upgrade->FError, 0);
     EXPECT_EQ(old->FVersion, 2);
     EXPECT_EQ(layer->Count(), 5);
     EXPECT_EQ(layer->ElementsOf<Tgis_ParcelaCast>().size(), 5u);
@@ -821,14 +822,22 @@ TEST_F(ParcelGroups, VersionOneModelUpgradesToPartsThenToManagers)
     upgrade->DoIt();
     EXPECT_EQ(prompt.Texts().last(), u"Upgrade parcely: Hrubá chyba - není nastavena entita OLHs !!!!");
     EXPECT_EQ(old->FVersion, 2);
+    // The refusal changed nothing, and says so for a script not to mark the project changed.
+    EXPECT_EQ(upgrade->FError, kUpgradeUnchanged);
     const Owned<TGis_OLHs> managers = New<TGis_OLHs>();
     upgrade->FOLHs = managers.Get();
     upgrade->DoIt();
+    EXPECT_EQ(upgrade->FError, 0);
     EXPECT_EQ(old->FVersion, 3);
     ASSERT_EQ(managers->Count(), 1);
     EXPECT_EQ(pieces->Parts()[2]->GetOLH(), managers->Get(0));
     EXPECT_EQ(As<TGis_OLH>(managers->Get(0))->FOLH_PR_TIT, u"LHC Žďár");
     EXPECT_FALSE(As<TDynamicProperties>(pieces->Parts()[0]->GetProperties())->HasPropertyByName("OLH_ID"));
+
+    // At version 3 nothing is left to do.
+    upgrade->DoIt();
+    EXPECT_EQ(upgrade->FError, kUpgradeUnchanged);
+    EXPECT_EQ(managers->Count(), 1);
 }
 
 TEST_F(ParcelGroups, SearchToolsFindIslandsAccuracyAndPieces)

@@ -146,6 +146,24 @@ TEST_F(ParcelLineTests, PartsOfAColourGoWithTheLinesThatBoundOnlyThem)
     EXPECT_NE(model->GetKatastrCislo(600001)->GetParcelaCislo(7, 0, 0), nullptr);
     EXPECT_EQ(model->GetKatastrCislo(600001)->GetParcelaCislo(1, 0, 0), nullptr);
     EXPECT_EQ(lines->Count(), lineCount - 2);  // the outer sides of the corner
+    EXPECT_EQ(tool->FError, 0);
+
+    // Again: no parcel has the colour any more and every line bounds one, so nothing is removed, and the tool
+    // tells so, for a script not to mark the project changed. A line left bounding nothing still counts.
+    tool->DoIt();
+    EXPECT_EQ(areas->Count(), 11);
+    EXPECT_EQ(lines->Count(), lineCount - 2);
+    EXPECT_EQ(tool->FError, kNothingRemoved);
+    Part("1002").FBarva = 5;
+    tool->FAreaColor = 5;
+    tool->DoIt();
+    EXPECT_EQ(areas->Count(), 10);
+    EXPECT_EQ(tool->FError, 0);
+    tool->FAreaColor = 6;
+    const Owned<TEntity> noParcels = New<TEntity>();
+    tool->FAreasEntity = noParcels.Get();
+    tool->DoIt();
+    EXPECT_EQ(tool->FError, kNothingRemoved);
 }
 
 TEST_F(ParcelLineTests, GroupDrawingNamesTheMissingInput)
