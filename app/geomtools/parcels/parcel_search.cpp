@@ -82,6 +82,7 @@ void TFindParcelyNoParZar::SetOE(TRectEntity* list)
 void TFindParcelyNoParZar::DoIt()
 {
     SetOutput(GetOE());
+    FError = kNoPartMoved;
     TEntity* parts = GetParcely();
     if (!parts)
         return;
@@ -98,8 +99,10 @@ void TFindParcelyNoParZar::DoIt()
         auto* part = As<Tgis_ParcelaCast>(element);
         if (!part || FOE->Contains(part))
             continue;
-        if (!FTest)
+        if (!FTest && !part->FParZar) {
             part->FParZar = true;
+            FError = 0;
+        }
         TestParcast(part);
     }
     EndProgress();
@@ -150,6 +153,8 @@ void TFindParcelyNoParZar::TestParcast(Tgis_ParcelaCast* part)
         waiting.insert(waiting.end(), next.rbegin(), next.rend());
     }
     for (Tgis_ParcelaCast* member : island) {
+        if (member->FParZar)
+            FError = 0;
         member->FParZar = false;
         if (!FOE->Contains(member))
             FOE->AddAndUpdateRect(member);

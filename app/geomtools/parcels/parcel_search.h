@@ -12,6 +12,9 @@ class TRectEntity;
 /// group, alone or with their neighbours of the group, and together stay below MinArea (m², 50 for 0) by
 /// their recorded or their drawn area. Such islands leave the plan (ParZar cleared) and are listed in
 /// "PARZAR-". Unless Test is set, every part of the input is first taken into the plan.
+///
+/// A run that takes no part into the plan or out of it, also one of islands that were out of it already, ends
+/// with Error kNoPartMoved, one that did with Error 0: a script marks the project changed only then.
 class TFindParcelyNoParZar : public TTool {
     KIB_CLASS(TFindParcelyNoParZar, TTool)
 public:
@@ -32,6 +35,9 @@ public:
 private:
     Ref<TRectEntity> FOE;
 };
+
+/// The Error of an island search that left every part in the plan or out of it as it was.
+constexpr int kNoPartMoved = 2;
 
 /// Lists the areas bounded by at least one line of Lines with the accuracy code Presnost, in
 /// "ATR_PUV <code>".

@@ -947,9 +947,9 @@ TEST_F(ExchangeMenus, ParcelToolsOnAMapWithoutStandGroupsDoTheirWorkOrSayWhatIsM
     } found[] = {
         {"Survey.ryn", "Průzkum skupin parcel: nalezeno 0, viz protokol", "False"},
         {"MultiAreas.ryn", "Skupiny parcel ve více kusech: nalezeno 0, viz protokol", "False"},
-        {"Islands.ryn", "Ostrůvky parcel mimo plán: nalezeno 0, viz protokol", "True"},
+        {"Islands.ryn", "Ostrůvky parcel mimo plán: nalezeno 0, viz protokol", "False"},
     };
-    // The islands may have been left out of the plan: the project is then to be saved. The searches only look.
+    // The searches only look, and no island was left out of the plan.
     for (const auto& [script, told, modified] : found) {
         shell.Script("World.MainTool.Project.Modified = \"False\"");
         EXPECT_EQ(RunParcelScript(script).last(), told) << script;

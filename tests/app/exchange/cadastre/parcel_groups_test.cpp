@@ -856,6 +856,14 @@ TEST_F(ParcelGroups, SearchToolsFindIslandsAccuracyAndPieces)
     EXPECT_TRUE(islands->IsIslandArea(&Part("1006")));  // inside its group
     EXPECT_FALSE(islands->IsIslandArea(&Part("1002")));  // on the edge of the map
     EXPECT_FALSE(islands->IsIslandArea(&Part("1007")));
+    EXPECT_EQ(islands->FError, 0);
+    // Found again in a search that only looks, the island is out of the plan already: nothing moved.
+    const Owned<TFindParcelyNoParZar> again = New<TFindParcelyNoParZar>();
+    again->SetInput(areas.Get());
+    again->FTest = true;
+    again->DoIt();
+    EXPECT_EQ(again->GetOE()->Count(), 1);
+    EXPECT_EQ(again->FError, kNoPartMoved);
     // In the group of 7 it is no island: the walk crosses into 7.
     Part("1007").SetSkupinaParcel(Part("1008").GetSkupinaParcel());
     const Owned<TFindParcelyNoParZar> joined = New<TFindParcelyNoParZar>();
@@ -863,6 +871,7 @@ TEST_F(ParcelGroups, SearchToolsFindIslandsAccuracyAndPieces)
     joined->DoIt();
     EXPECT_EQ(joined->GetOE()->Count(), 0);
     EXPECT_TRUE(Part("1007").FParZar);
+    EXPECT_EQ(joined->FError, 0);  // 7 taken back into the plan
 
     // The two parcels on the sides of a line of accuracy 3.
     TKavonLineElement* marked = nullptr;
