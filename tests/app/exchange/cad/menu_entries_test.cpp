@@ -1142,10 +1142,10 @@ TEST_F(ExchangeMenus, ParcelGroupToolsRefusedOverALineLayerOfAnotherClassLeaveTh
     EXPECT_EQ(drawn(), area);
 }
 
-// "Upgrade modelu parcel", "Odstranit parcely barvy" and "Vyčistit model parcel" where they change nothing: a model already at version 3,
-// one at version 2 in a project without its forest managers, which the upgrade refuses (and tells once), and a
-// colour that no parcel has, and a model with nothing empty. The project is then not marked changed, so that closing it asks nothing of saving;
-// where they do change the model, it is marked.
+// "Upgrade modelu parcel", "Odstranit parcely barvy" and "Vyčistit model parcel" where they change nothing: a
+// model already at version 3, one at version 2 in a project without its forest managers, which the upgrade refuses
+// (and tells once), a colour that no parcel has, and a model with nothing empty. The project is then not marked
+// changed, so that closing it asks nothing of saving; where they do change the model, it is marked.
 TEST_F(ExchangeMenus, ParcelToolsThatChangeNothingLeaveTheProjectUnchanged)
 {
     ImportCadastre();
