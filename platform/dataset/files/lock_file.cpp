@@ -187,8 +187,9 @@ bool LockFile::TryLock()
     error_ = QLockFile::NoError;
     handle_ = open(QFile::encodeName(fileName()).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (handle_ < 0) {
-        // Made and gone at once: another program took it for left behind, which it never is.
-        error_ = QLockFile::UnknownError;
+        // Made and gone at once: another program took it for left behind, which it never is, and may hold its
+        // own in its place; a wait looks again.
+        error_ = errno == ENOENT ? QLockFile::LockFailedError : QLockFile::UnknownError;
         return false;
     }
     // As QLockFile holds its own, so that QLockFile elsewhere never removes it while it is held; a disk that keeps
