@@ -208,6 +208,14 @@ bool TCheckTool::AboveNought(double value, const QString& property)
     return false;
 }
 
+void TCheckTool::StartLayerRun()
+{
+    for (TErrorElementCollection* list : {FErrors.Get(), FSkippedErrors.Get()}) {
+        if (list)
+            list->FreeAll();
+    }
+}
+
 TErrorElementCollection* TCheckTool::GetErrors()
 {
     if (!FErrors) {

@@ -84,8 +84,10 @@ public:
     virtual void Reset() { FError = 0; }
     /// Called before a run over the elements of a layer gives the check its first element: a check of single
     /// elements drops there what it gathered or looked up for the last run, so that a run of the same check
-    /// again tells what a new check would.
-    virtual void StartLayerRun() {}
+    /// again tells what a new check would. Its lists of errors start empty: an error that the map has lost since,
+    /// as a point moved away from its neighbour, is no error of the run. The map's layer of errors keeps them
+    /// until the board publishes the run.
+    virtual void StartLayerRun();
     /// A new error element for the current error, without geometry.
     virtual Owned<TErrorGeometryElement> CreateErrorElement();
     /// Whether the existing error element stands for the current error. `skip` tells that it is a known

@@ -206,13 +206,19 @@ bool TCheckPointPointDistance::CheckInput()
         return true;
     bool passes = true;
     const TDoubleCoord at = shape->GetRefPoint();
+    // A point checked again, as a script may feed it after a run over its layer, is held already: it meets
+    // itself at no distance, which is no neighbour.
+    bool held = false;
     if (FQTree) {
         FState = 0;
         for (TRectEntity* other : FQTree->Find(shape->GetDoubleRect().Grown(FTolerance))) {
-            FValue = Distance(at, other->GetRefPoint());
-            if (FValue < FTolerance) {
-                FState = 1;
-                break;
+            if (other == shape) {
+                held = true;
+                continue;
+            }
+            if (FState == 0) {
+                FValue = Distance(at, other->GetRefPoint());
+                FState = FValue < FTolerance ? 1 : 0;
             }
         }
         if (FState >= 1) {
@@ -225,12 +231,14 @@ bool TCheckPointPointDistance::CheckInput()
     }
     if (!FQTree)
         FQTree = Add<TRectEntityQTree>();
-    FQTree->Add(shape);
+    if (!held)
+        FQTree->Add(shape);
     return passes;
 }
 
 void TCheckPointPointDistance::StartLayerRun()
 {
+    Inherited::StartLayerRun();
     FreeElement(std::exchange(FQTree, nullptr));
 }
 
@@ -277,6 +285,7 @@ TInterpretLayer* LineLayerOfMap(TElement& point)
 
 void TCheckPointLineDistance::StartLayerRun()
 {
+    Inherited::StartLayerRun();
     FreeElement(std::exchange(FQTree, nullptr));
 }
 

@@ -1787,5 +1787,110 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
     }
 }
 
+
+/// "Chybějící plochy" made once and run again on one board, as a script that checks, accepts and checks again:
+/// the accepted error stays accepted, and the layer of errors lists each missing area once.
+TEST(CheckReruns, AMissingAreaAcceptedStaysAcceptedThroughARerun)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    const auto lines = LineLayer({});
+    const Owned<TAreaCollection> groups = New<TAreaCollection>();
+    const auto squareOfBorders = [&](double x, bool bounded) {
+        TPropertyGeometryElement* border = AddShape(*lines, *NewPolyLine(Square(x, 0, 10)));
+        if (!bounded)
+            return;
+        Owned<TPolyLineAreaElement> group = New<TPolyLineAreaElement>();
+        group->SetBorders(std::vector<OrientedLine>{{As<TPolyLineElement>(border->GetGeometry()), true}});
+        group->CalculateLabelProps();
+        AddShape(*groups, *group.Release());
+    };
+    squareOfBorders(0, true);
+    squareOfBorders(50, false);
+    const ErrorBoard errors;
+    const auto& [shown, known, board] = errors;
+    const Owned<TCHeckAreaExists> check = New<TCHeckAreaExists>();
+    check->SetName("Chybějící plochy");
+    check->FErrorCode = 7300;
+    check->FCreateErrorElements = check->FFullCheck = true;
+    check->FLines = lines.Get();
+    check->FAreas = groups.Get();
+    check->FKnownErrors = known.Get();
+    const auto run = [&] { return PublishedRun(*check, *board, world, false).board.join('\n').toStdString(); };
+
+    EXPECT_EQ(run(), "Chybějící plochy:  Are: 100 [55,5]\nChybějící plochy: chyb 1");
+    EXPECT_EQ(run(), "Chybějící plochy:  Are: 100 [55,5]\nChybějící plochy: chyb 1") << "run again";
+    EXPECT_EQ(shown->Count(), 1);
+    EXPECT_EQ(board->Accept(), 1);
+    EXPECT_EQ(run(), "Chybějící plochy: chyb 0, přijatých 1");
+    EXPECT_EQ(run(), "Chybějící plochy: chyb 0, přijatých 1") << "run again once accepted";
+    ASSERT_EQ(known->Count(), 1);
+    EXPECT_NE(As<TErrorGeometryElement>(known->Get(0))->GetGeometry(), nullptr) << "the accepted area is kept";
+    EXPECT_EQ(shown->Count(), 0);
+    // A further area missing is a new error beside the accepted one.
+    squareOfBorders(100, false);
+    EXPECT_EQ(run(), "Chybějící plochy:  Are: 100 [105,5]\nChybějící plochy: chyb 1, přijatých 1");
+    EXPECT_EQ(run(), "Chybějící plochy:  Are: 100 [105,5]\nChybějící plochy: chyb 1, přijatých 1");
+    EXPECT_EQ(shown->Count(), 1);
+    EXPECT_EQ(known->Count(), 1);
+}
+
+/// The points that a check of close points holds against: those fed to it one by one over its life, as a script
+/// feeds them, and in a run over a layer those of the run. A point checked again meets no copy of itself, and a
+/// run again lists no error of the run before that the map has lost.
+TEST(CheckReruns, CloseSymbolsAreHeldAgainstThePointsCheckedBefore)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    const Owned<TPointCollection> symbols = New<TPointCollection>();
+    const auto symbol = [&](TDoubleCoord at) {
+        auto* element = symbols->Add<TKavonPointElement>();
+        Owned<TPointElement> shape = New<TPointElement>();
+        shape->SetXY(at.X, at.Y);
+        element->SetGeometry(shape.Release());
+        return element;
+    };
+    TKavonPointElement* first = symbol({0, 0});
+    TKavonPointElement* near = symbol({0.5, 0});
+    TKavonPointElement* far = symbol({20, 0});
+    auto* close = New<TCheckPointPointDistance>().Release();
+    close->SetName("Blízké značky");
+    close->FErrorCode = 6020;
+    close->FTolerance = 1;
+    close->FCreateErrorElements = true;
+    const auto single = [&](TElement* point) {
+        close->SetInput(point);
+        close->DoIt();
+        return close->FError;
+    };
+    // One by one, each point is held against those before it, whether or not they come from one layer.
+    EXPECT_EQ(single(first), 0);
+    EXPECT_EQ(single(far), 0);
+    EXPECT_EQ(single(near), 6021);
+    EXPECT_EQ(single(far), 0) << "a point checked again is not near itself";
+    EXPECT_EQ(single(first), 6021) << "but near the point beside it";
+    const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+    run->AddTool(close);
+    run->SetInput(symbols.Get());
+    const ErrorBoard errors;
+    const auto told = [&] {
+        QStringList lines = PublishedRun(*run, *errors.board, world, false).board;
+        lines.sort();
+        return lines.join('\n').toStdString();
+    };
+    for (int times = 0; times < 2; ++times) {
+        EXPECT_EQ(told(), "Blízké značky: 0,5 [0,5,0]\nBlízké značky: chyb 1");
+        EXPECT_EQ(errors.shown->Count(), 1);
+    }
+    // The planner moves the near point away: the same shape, at another place.
+    As<TPointElement>(near->GetGeometry())->SetXY(10, 0);
+    EXPECT_EQ(told(), "Blízké značky: chyb 0");
+    EXPECT_EQ(errors.shown->Count(), 0);
+    EXPECT_EQ(close->GetHasErrors(), false);
+    // A script that checks single points after the run holds them against the points of the run.
+    EXPECT_EQ(single(far), 0);
+    EXPECT_EQ(single(symbol({10.5, 0})), 6021);
+}
+
 } // namespace
 } // namespace kib::test
