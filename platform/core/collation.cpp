@@ -1,5 +1,6 @@
 #include "platform/core/collation.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kib {
@@ -98,6 +99,13 @@ bool SameText(QStringView a, QStringView b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](QChar x, QChar y) { return x == y || Fold(x) == Fold(y); });
+}
+
+QString FoldedText(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    std::ranges::transform(text, folded.begin(), Fold);
+    return folded;
 }
 
 } // namespace kib

@@ -16,6 +16,10 @@ int CompareStr(QStringView a, QStringView b);
 /// Equal but for case.
 bool SameText(QStringView a, QStringView b);
 
+/// The text with each character in the case that SameText compares: two texts are SameText exactly when these
+/// are equal, so that it serves as the key of a map blind to case.
+QString FoldedText(QStringView text);
+
 /// CompareText as an ordering for sorting and maps.
 struct TextLess {
     using is_transparent = void;

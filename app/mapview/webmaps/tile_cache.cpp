@@ -1,6 +1,7 @@
 #include "app/mapview/webmaps/tile_cache.h"
 
 #include "kernel/global_settings.h"
+#include "platform/core/collation.h"
 #include "platform/core/paths.h"
 #include "platform/core/safe_file.h"
 
@@ -51,8 +52,8 @@ QString HoldKey(const QString& file)
     return FolderKey(file) + ExtractFileName(file);
 }
 
-/// The names of each tile folder looked into in this run by their case-folded form; of several alike, the
-/// first by character code, as a path's resolving takes it.
+/// The names of each tile folder looked into in this run by their form blind to case, the one that a path's
+/// resolving compares; of several alike, the first by character code, as the resolving takes it.
 QHash<QString, QHash<QString, QString>>& Names()
 {
     static QHash<QString, QHash<QString, QString>> names;
@@ -69,7 +70,7 @@ QHash<QString, QString>& NamesIn(const QString& folderKey)
     for (std::filesystem::directory_iterator entry(QFile::encodeName(folderKey).toStdString(), error), end;
          !error && entry != end; entry.increment(error)) {
         const QString name = QFile::decodeName(entry->path().filename().c_str());
-        QString& kept = (*names)[name.toCaseFolded()];
+        QString& kept = (*names)[FoldedText(name)];
         if (kept.isEmpty() || name < kept)
             kept = name;
     }
@@ -80,13 +81,13 @@ QHash<QString, QString>& NamesIn(const QString& folderKey)
 void Noted(const QString& folderKey, const QString& name)
 {
     if (const auto names = Names().find(folderKey); names != Names().end())
-        names->insert(name.toCaseFolded(), name);
+        names->insert(FoldedText(name), name);
 }
 
 void Forgotten(const QString& folderKey, const QString& name)
 {
     if (const auto names = Names().find(folderKey); names != Names().end())
-        if (const auto kept = names->find(name.toCaseFolded()); kept != names->end() && *kept == name)
+        if (const auto kept = names->find(FoldedText(name)); kept != names->end() && *kept == name)
             names->erase(kept);
 }
 
@@ -121,7 +122,7 @@ QString TileCache::Stored(const QString& file) const
     if (IsFile(folder + name))
         return folder + name;
     QHash<QString, QString>& names = NamesIn(folder);
-    const auto kept = names.find(name.toCaseFolded());
+    const auto kept = names.find(FoldedText(name));
     if (kept == names.end())
         return {};
     if (*kept != name && IsFile(folder + *kept))

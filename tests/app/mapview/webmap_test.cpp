@@ -1451,6 +1451,40 @@ TEST(TileStore, ATileUnderAnotherCaseIsFoundUntilItIsGoneAndIsKeptUnderItsName)
     EXPECT_EQ(left, QStringList({"0-1-2.png", "0-1-3.png"}));
 }
 
+// A folder of the store may hold names from anywhere: the store takes a tile's name in another letter case where a
+// path's resolving takes it, and no other, also for letters whose case folding is no simple swap.
+TEST(TileStore, ATileIsTakenUnderAnotherCaseWhereAPathWouldBeAndNowhereElse)
+{
+    const test::TempFolder folder;
+    const QString tiles = folder.Path("wmsoffline/orto/a/");
+    ForceDirectories(tiles);
+    const QStringList foreign = {"ss-1-1.png", "\u212A-1-1.png", "\u0130-1-1.png", "i-2-1.png", "\u03A3-1-1.png",
+                                 "\u017F-2-2.png", "\U00010400-1-1.png"};
+    for (const QString& name : foreign)
+        WriteFileSafely(tiles + name, "x");
+    TileCache cache(folder.Path("wmsoffline"));
+    const struct {
+        const char16_t* tile;
+        const char16_t* stored;
+    } cases[] = {
+        {u"\u00DF-1-1.png", u""},           // sharp s is no "ss"
+        {u"k-1-1.png", u"\u212A-1-1.png"},  // the Kelvin sign folds to k
+        {u"i-1-1.png", u""},                 // dotted capital I is no i
+        {u"\u0131-2-1.png", u""},           // nor is i the dotless one
+        {u"I-2-1.png", u"i-2-1.png"},
+        {u"\u03C2-1-1.png", u"\u03A3-1-1.png"},
+        {u"S-2-2.png", u"\u017F-2-2.png"},
+        {u"\U00010428-1-1.png", u""},
+    };
+    for (const auto& [tile, stored] : cases) {
+        const QString name = QString::fromUtf16(tile);
+        SCOPED_TRACE(name.toStdString());
+        const QString resolved = ResolvePath(tiles + name);
+        EXPECT_EQ(cache.Stored(tiles + name), FileExists(resolved) ? resolved : QString());
+        EXPECT_EQ(cache.Stored(tiles + name), *stored ? tiles + QString::fromUtf16(stored) : QString());
+    }
+}
+
 // Two drawings at once hold their tiles each: a tile that one has drawn and the other has yet to draw stays when a
 // third keeps one at the limit, and goes once neither holds it, also where a drawing ended without letting go. A
 // store removed while its tiles are held takes the next tile as a new store does.

@@ -34,6 +34,14 @@ TEST(Collation, CaseCountsLastOrNotAtAll)
     EXPECT_EQ(CompareStr(u"ab", u"Ab"), -1);
     EXPECT_EQ(CompareStr(u"Ab", u"ac"), -1);
     EXPECT_EQ(CompareStr(u"ab", u"ab"), 0);
+    // The folded text is equal exactly where SameText holds, also for letters whose case is no simple swap and
+    // for a letter outside the first plane, which neither folds.
+    const std::pair<const char16_t*, const char16_t*> pairs[] = {
+        {u"CHŘÁST", u"chřást"}, {u"\u00DF", u"ss"},        {u"\u212A", u"k"},          {u"\u0130", u"i"},
+        {u"\u0131", u"I"},      {u"\u03A3", u"\u03C2"},   {u"\U00010400", u"\U00010428"}, {u"a", u"á"},
+    };
+    for (const auto& [a, b] : pairs)
+        EXPECT_EQ(FoldedText(a) == FoldedText(b), SameText(a, b)) << QString::fromUtf16(a).toStdString();
 }
 
 TEST(CodePages, EncodeCzechAndGiveEveryByteBack)
