@@ -259,24 +259,33 @@ bool TakeLock(LockFile& lock, int waitMs, const QString& what, bool* broken)
         if (told)
             WriteStatusLine({});
     });
+    // Who holds the lock is read from its file, and looked up among the processes, once in each pause of a longer
+    // wait: a look each millisecond asks only whether the lock is there, and on a share reads the file of a live
+    // holder no more often than a look each 50 ms did.
+    QElapsedTimer inspected;
     for (;;) {
         if (lock.TryLock())
             return true;
         if (lock.Error() != QLockFile::LockFailedError)
             return false;
-        if (!IsOwnerless(lock))
-            ownerless.invalidate();
-        else if (!ownerless.isValid())
-            ownerless.start();
-        if (ownerless.isValid() && ownerless.elapsed() >= kOwnerlessMs)
-            return RemoveLeftLock(lock, IsOwnerless) && lock.TryLock();
-        // The lock of a holder that ended here goes, on any disk: QLockFile, which LockFile makes no use of to
-        // take a lock, takes none over.
-        if (HolderEndedHere(lock) && RemoveLeftLock(lock, HolderEndedHere))
-            continue;
-        if (const QString holder = HolderElsewhere(lock); holder != elsewhere) {
-            elsewhere = holder;
-            heldElsewhere.start();
+        if (!inspected.isValid() || inspected.elapsed() >= qint64(kLookAgainMs)) {
+            inspected.start();
+            if (!IsOwnerless(lock))
+                ownerless.invalidate();
+            else if (!ownerless.isValid())
+                ownerless.start();
+            if (ownerless.isValid() && ownerless.elapsed() >= kOwnerlessMs)
+                return RemoveLeftLock(lock, IsOwnerless) && lock.TryLock();
+            // The lock of a holder that ended here goes, on any disk: QLockFile, which LockFile makes no use of
+            // to take a lock, takes none over.
+            if (HolderEndedHere(lock) && RemoveLeftLock(lock, HolderEndedHere)) {
+                inspected.invalidate();
+                continue;
+            }
+            if (const QString holder = HolderElsewhere(lock); holder != elsewhere) {
+                elsewhere = holder;
+                heldElsewhere.start();
+            }
         }
         const bool longElsewhere = !elsewhere.isEmpty() && heldElsewhere.elapsed() >= kElsewhereMs;
         if (!ownerless.isValid() && (waited.elapsed() >= waitMs || longElsewhere))
