@@ -136,11 +136,12 @@ endfunction()
 # own. The program ends as a planner ends it, so the sanitizer build checks it for leaks as it checks the tests.
 function(kib_window_test name script seconds)
     add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARGN})
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds})
+    # The test knows its own time-out, so that a wait that the program's work lengthens ends before it.
+    set(environment KIB_TEST_SECONDS=${seconds})
     if(KIB_SANITIZE)
-        set_tests_properties(${name} PROPERTIES
-            ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
+        list(APPEND environment LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp)
     endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${seconds} ENVIRONMENT "${environment}")
 endfunction()
 
 # kib_benchmarks(<name> USES <libraries>): the folder's benchmark program, built only on request.

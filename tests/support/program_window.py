@@ -22,6 +22,9 @@ from xvfb import start_xvfb
 PATIENCE = 60
 # How long a window is waited for in all while the program that is to show it keeps working.
 BUSY_PATIENCE = 5 * PATIENCE
+# When the test runner stops the test, which it tells in KIB_TEST_SECONDS: a wait that the program's work lengthens
+# ends before it, so that the test fails with what it waited for, and what a failure keeps is kept.
+TEST_END = time.monotonic() + float(os.environ.get("KIB_TEST_SECONDS") or "inf") - 15
 # How often a search of the windows that an X error ended is made again: each takes a few milliseconds, and on a
 # loaded machine twenty in a row could all meet a window that went while they walked.
 SEARCHES = 100
@@ -273,9 +276,10 @@ class Screen:
     def wait_for_window(self, pattern, what, other_than=(), busy=None):
         """The first window of a title that the pattern matches. With `busy`, the program's process: the patience
         runs only while the program does nothing, so that a long computation on a loaded machine, which shows its
-        result late, is waited for, up to BUSY_PATIENCE in all, while a program that waits for nothing fails soon."""
+        result late, is waited for, up to BUSY_PATIENCE in all and never past the test's own time, while a program that
+        waits for nothing fails soon."""
         now = time.monotonic()
-        deadline, end = now + PATIENCE, now + BUSY_PATIENCE
+        deadline, end = now + PATIENCE, min(now + BUSY_PATIENCE, TEST_END)
         used = processor_time(busy) if busy else None
         while time.monotonic() < deadline:
             found = [window for window in self.windows(pattern) if window not in other_than]
@@ -284,7 +288,7 @@ class Screen:
             time.sleep(0.1)
             if busy and (now_used := processor_time(busy)) != used:
                 used = now_used
-                deadline = min(time.monotonic() + PATIENCE, end)
+                deadline = max(deadline, min(time.monotonic() + PATIENCE, end))
         fail("no window " + what)
 
     def wait_until(self, check, what, patience=PATIENCE):

@@ -69,9 +69,9 @@ def show_late(display, working, seconds):
     time.sleep(60)
 
 
-def found_late(screen, working):
-    """Whether the window of a process that works or sleeps for three seconds is found, with a patience of one."""
-    process = late_window(screen.display, working, 3)
+def found_late(screen, working, seconds=3):
+    """Whether the window of a process that works or sleeps for the seconds is found, with a patience of one."""
+    process = late_window(screen.display, working, seconds)
     try:
         # The failure that the wait would tell is the expected outcome here, and is not shown.
         with contextlib.redirect_stdout(io.StringIO()):
@@ -85,15 +85,23 @@ def found_late(screen, working):
 
 
 def waits_while_busy(screen):
-    patience = program_window.PATIENCE
-    program_window.PATIENCE = 1
+    kept = program_window.PATIENCE, program_window.BUSY_PATIENCE, program_window.TEST_END
+    program_window.PATIENCE, program_window.BUSY_PATIENCE = 1, 5
     try:
         if not found_late(screen, True):
             fail("the window that a program shows after three seconds of work is not waited for")
         if found_late(screen, False):
             fail("the window that an idle program shows after three seconds is waited for beyond the patience")
+        # A program stuck in a loop works for ever: the wait for it ends all the same, and before the test's own
+        # time-out, which a runner that gives it would stop the test at without a word of what it waited for.
+        if found_late(screen, True, 3600):
+            fail("a window of a program that works for ever is found")
+        program_window.BUSY_PATIENCE = 3600
+        program_window.TEST_END = time.monotonic() + 5
+        if found_late(screen, True, 3600):
+            fail("a window of a program that works for ever is found")
     finally:
-        program_window.PATIENCE = patience
+        program_window.PATIENCE, program_window.BUSY_PATIENCE, program_window.TEST_END = kept
 
 
 def main():
