@@ -1384,6 +1384,18 @@ TEST(LineTests, TellALineByItsLayerAndItsAccuracy)
     EXPECT_TRUE(passes(*origin)) << "the names are those of the last text";
 }
 
+/// Borders of a square group at x, and the group bounded by them where `groups` are given.
+void SquareOfBorders(TRectEntity& lines, TRectEntity* groups, double x)
+{
+    TPropertyGeometryElement* border = AddShape(lines, *NewPolyLine(Square(x, 0, 10)));
+    if (!groups)
+        return;
+    Owned<TPolyLineAreaElement> group = New<TPolyLineAreaElement>();
+    group->SetBorders(std::vector<OrientedLine>{{As<TPolyLineElement>(border->GetGeometry()), true}});
+    group->CalculateLabelProps();
+    AddShape(*groups, *group.Release());
+}
+
 /// A map with a fault, the check of it as its command makes it, and a change of the map that a rerun must see.
 struct Scene {
     std::vector<Owned<TElement>> map;
@@ -1459,16 +1471,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
         AddShape(lines, *NewPolyLine(Path{{x, 0}, {x + 10, 0}}));
         AddShape(lines, *NewPolyLine(Path{{x, 0}, {x + 10 * std::cos(sharp), 10 * std::sin(sharp)}}));
     };
-    // Borders of a square group at x, the group bounded by them when `bounded`.
-    const auto squareOfBorders = [](TRectEntity& lines, TRectEntity* groups, double x) {
-        TPropertyGeometryElement* border = AddShape(lines, *NewPolyLine(Square(x, 0, 10)));
-        if (!groups)
-            return;
-        Owned<TPolyLineAreaElement> group = New<TPolyLineAreaElement>();
-        group->SetBorders(std::vector<OrientedLine>{{As<TPolyLineElement>(border->GetGeometry()), true}});
-        group->CalculateLabelProps();
-        AddShape(*groups, *group.Release());
-    };
+    const auto squareOfBorders = &SquareOfBorders;
     // A check of a square of borders round a group and one round none, and of one more round none once changed.
     const auto borderWithoutGroup = [squareOfBorders]<class Check>(std::type_identity<Check>, int code) {
         return [squareOfBorders, code](Scene& scene) {
@@ -1796,17 +1799,8 @@ TEST(CheckReruns, AMissingAreaAcceptedStaysAcceptedThroughARerun)
     TestWorld world;
     const auto lines = LineLayer({});
     const Owned<TAreaCollection> groups = New<TAreaCollection>();
-    const auto squareOfBorders = [&](double x, bool bounded) {
-        TPropertyGeometryElement* border = AddShape(*lines, *NewPolyLine(Square(x, 0, 10)));
-        if (!bounded)
-            return;
-        Owned<TPolyLineAreaElement> group = New<TPolyLineAreaElement>();
-        group->SetBorders(std::vector<OrientedLine>{{As<TPolyLineElement>(border->GetGeometry()), true}});
-        group->CalculateLabelProps();
-        AddShape(*groups, *group.Release());
-    };
-    squareOfBorders(0, true);
-    squareOfBorders(50, false);
+    SquareOfBorders(*lines, groups.Get(), 0);
+    SquareOfBorders(*lines, nullptr, 50);
     const ErrorBoard errors;
     const auto& [shown, known, board] = errors;
     const Owned<TCHeckAreaExists> check = New<TCHeckAreaExists>();
@@ -1828,7 +1822,7 @@ TEST(CheckReruns, AMissingAreaAcceptedStaysAcceptedThroughARerun)
     EXPECT_NE(As<TErrorGeometryElement>(known->Get(0))->GetGeometry(), nullptr) << "the accepted area is kept";
     EXPECT_EQ(shown->Count(), 0);
     // A further area missing is a new error beside the accepted one.
-    squareOfBorders(100, false);
+    SquareOfBorders(*lines, nullptr, 100);
     EXPECT_EQ(run(), "Chybějící plochy:  Are: 100 [105,5]\nChybějící plochy: chyb 1, přijatých 1");
     EXPECT_EQ(run(), "Chybějící plochy:  Are: 100 [105,5]\nChybějící plochy: chyb 1, přijatých 1");
     EXPECT_EQ(shown->Count(), 1);
