@@ -11,12 +11,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <mutex>
 
 #include <fcntl.h>
+#include <time.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,22 +72,100 @@ bool EntryExists(const QString& resolvedPath)
     return fs::exists(fs::symlink_status(Native(resolvedPath), error));
 }
 
+/// What identifies a folder's entries: a new, removed or renamed entry changes its change times.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FolderStamp& other) const
+    {
+        return device == other.device && inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+               changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FolderStamp> StampOfFolder(const QString& folderPrefix)
+{
+    struct stat status {};
+    if (stat(QFile::encodeName(folderPrefix + u'.').constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return FolderStamp{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
+}
+
+/// A file system keeps a change time to its own step (two seconds on a FAT stick): a folder changed this shortly
+/// before it was read may change again within the same step without a new time, so its names are not kept.
+constexpr time_t kStampStepSeconds = 3;
+
+/// The names of a folder, by their text in one case, each list in character code order.
+struct FolderNames {
+    FolderStamp stamp;
+    QHash<QString, QStringList> names;
+};
+
+/// Folders whose names were read, kept while their stamps stand, so that a look for a name that is missing reads a
+/// large folder once and not at every look. Kept for a few folders only.
+class FolderListings {
+public:
+    QStringList Candidates(const QString& folderPrefix, const QString& name)
+    {
+        const std::optional<FolderStamp> stamp = StampOfFolder(folderPrefix);
+        if (!stamp)
+            return {};
+        const QString key = FoldedText(name);
+        {
+            const std::scoped_lock lock(mutex_);
+            if (const auto kept = listings_.constFind(folderPrefix);
+                kept != listings_.cend() && kept->stamp == *stamp)
+                return kept->names.value(key);
+        }
+        timespec readAt{};
+        clock_gettime(CLOCK_REALTIME, &readAt);
+        FolderNames read{*stamp, {}};
+        std::error_code error;
+        for (fs::directory_iterator entry(Native(folderPrefix + u'.'), error), end; !error && entry != end;
+             entry.increment(error)) {
+            const QString entryName = QFile::decodeName(entry->path().filename().c_str());
+            read.names[FoldedText(entryName)].append(entryName);
+        }
+        QStringList found = read.names.value(key);
+        std::ranges::sort(found);
+        const time_t lastChange = std::max(stamp->modified.tv_sec, stamp->changed.tv_sec);
+        if (!error && StampOfFolder(folderPrefix) == stamp && lastChange + kStampStepSeconds < readAt.tv_sec) {
+            for (QStringList& same : read.names)
+                std::ranges::sort(same);
+            const std::scoped_lock lock(mutex_);
+            if (listings_.size() >= kFolders)
+                listings_.clear();
+            listings_.insert(folderPrefix, std::move(read));
+        }
+        return found;
+    }
+
+private:
+    static constexpr qsizetype kFolders = 64;
+    std::mutex mutex_;
+    QHash<QString, FolderNames> listings_;
+};
+
+FolderListings& Listings()
+{
+    static FolderListings listings;
+    return listings;
+}
+
 /// The entry of a folder that has the name in some letter case; of several, the first by character code.
 /// With the suffix "/" only folders count: the program "KIB" lies beside the folder "kib".
 std::optional<QString> FindEntry(const QString& folderPrefix, const QString& name, const QString& suffix)
 {
     if (EntryExists(folderPrefix + name + suffix))
         return name;
-    std::optional<QString> found;
-    std::error_code error;
-    for (fs::directory_iterator entry(Native(folderPrefix + u'.'), error), end; !error && entry != end;
-         entry.increment(error)) {
-        const QString candidate = QFile::decodeName(entry->path().filename().c_str());
-        if (SameText(candidate, name) && (!found || candidate < *found) &&
-            EntryExists(folderPrefix + candidate + suffix))
-            found = candidate;
-    }
-    return found;
+    for (const QString& candidate : Listings().Candidates(folderPrefix, name))
+        if (EntryExists(folderPrefix + candidate + suffix))
+            return candidate;
+    return std::nullopt;
 }
 
 /// Where the last name of the path begins.

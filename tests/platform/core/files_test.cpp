@@ -51,6 +51,31 @@ TEST(Paths, ResolveEitherSeparatorAndAnyCase)
     EXPECT_TRUE(SamePath(file, folder.Path("lesy\\..\\LESY\\číselník.db")));
 }
 
+/// A folder left alone for some seconds has its names kept for the next look: what another program adds, renames
+/// or removes in it afterwards is still found as it lies.
+TEST(Paths, ANameIsFoundAsItLiesAfterTheFolderChanged)
+{
+    const test::TempFolder folder;
+    folder.Write("added/porost.db", "p");
+    folder.Write("renamed/Ukazka.ZRN", "u");
+    folder.Write("removed/Plan.DB", "a");
+    folder.Write("removed/PLAN.db", "b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(4200));
+    for (const char* name : {"ADDED/ost_poz.DB", "RENAMED/ukazka.zrn", "REMOVED/plan.DB"})
+        (void)ResolvePath(folder.Path(name));
+
+    folder.Write("added/OST_POZ.db", "o");
+    ASSERT_EQ(rename(QFile::encodeName(folder.Path("renamed/Ukazka.ZRN")).constData(),
+                     QFile::encodeName(folder.Path("renamed/UKAZKA.zrn")).constData()),
+              0);
+    ASSERT_TRUE(QFile::remove(folder.Path("removed/PLAN.db")));
+
+    EXPECT_EQ(ResolvePath(folder.Path("ADDED/ost_poz.DB")), folder.Path("added/OST_POZ.db"));
+    EXPECT_EQ(ResolvePath(folder.Path("RENAMED/ukazka.zrn")), folder.Path("renamed/UKAZKA.zrn"));
+    EXPECT_EQ(ResolvePath(folder.Path("REMOVED/plan.DB")), folder.Path("removed/Plan.DB"));
+    EXPECT_FALSE(FileExists(folder.Path("ADDED/pp.fst")));
+}
+
 TEST(Paths, PartsOfAPath)
 {
     EXPECT_EQ(ExtractFileName("C:\\a/b.c.txt"), "b.c.txt");
