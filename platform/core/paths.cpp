@@ -14,14 +14,16 @@
 #include <QHash>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <mutex>
 
 #include <fcntl.h>
-#include <time.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace kib {
@@ -95,9 +97,35 @@ std::optional<FolderStamp> StampOfFolder(const QString& folderPrefix)
     return FolderStamp{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
 }
 
-/// A file system keeps a change time to its own step (two seconds on a FAT stick): a folder changed this shortly
-/// before it was read may change again within the same step without a new time, so its names are not kept.
-constexpr time_t kStampStepSeconds = 3;
+/// How long after its last change a folder's names may be kept: a file system keeps its times to a step of its own
+/// (a clock tick on a disk of this machine, two seconds on a FAT stick), and a change within the same step may leave
+/// the stamp as it was. A share or a disk of another kind may show a stamp that is not yet current, so its names are
+/// read at every look.
+std::optional<std::chrono::nanoseconds> KeptAfter(const QString& folderPrefix)
+{
+    struct statfs volume {};
+    if (statfs(QFile::encodeName(folderPrefix + u'.').constData(), &volume) != 0)
+        return std::nullopt;
+    switch (static_cast<unsigned long>(volume.f_type)) {
+    case 0xEF53:     // ext2, ext3, ext4
+    case 0x58465342: // XFS
+    case 0x9123683E: // Btrfs
+    case 0x01021994: // tmpfs
+    case 0xF2F52010: // F2FS
+    case 0x794C7630: // overlay
+        return std::chrono::milliseconds(100);
+    case 0x4D44:     // FAT
+    case 0x2011BAB0: // exFAT
+        return std::chrono::seconds(3);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::chrono::nanoseconds SinceEpoch(const timespec& time)
+{
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
 
 /// The names of a folder, by their text in one case, each list in character code order.
 struct FolderNames {
@@ -132,8 +160,10 @@ public:
         }
         QStringList found = read.names.value(key);
         std::ranges::sort(found);
-        const time_t lastChange = std::max(stamp->modified.tv_sec, stamp->changed.tv_sec);
-        if (!error && StampOfFolder(folderPrefix) == stamp && lastChange + kStampStepSeconds < readAt.tv_sec) {
+        const auto lastChange = std::max(SinceEpoch(stamp->modified), SinceEpoch(stamp->changed));
+        const auto keptAfter = KeptAfter(folderPrefix);
+        if (!error && keptAfter && StampOfFolder(folderPrefix) == stamp &&
+            lastChange + *keptAfter < SinceEpoch(readAt)) {
             for (QStringList& same : read.names)
                 std::ranges::sort(same);
             const std::scoped_lock lock(mutex_);

@@ -13,7 +13,7 @@ namespace kib {
 namespace {
 
 /// A folder of as many files as the benchmark's argument says, as a raster or project folder grows. It is made once
-/// for each size and then left alone for some seconds, as a folder that is only read for the length of a command.
+/// for each size and then left alone for a moment, as a folder that is only read for the length of a command.
 class FilledFolder {
 public:
     static const FilledFolder& OfSize(qsizetype files)
@@ -22,7 +22,7 @@ public:
         auto& folder = made[files];
         if (!folder) {
             folder = std::make_unique<FilledFolder>(files);
-            std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
         }
         return *folder;
     }
@@ -40,25 +40,18 @@ private:
     QTemporaryDir folder_;
 };
 
-/// The look for a name that is not there in any case, as for an optional table or a file about to be written.
-void MissingName(benchmark::State& state)
+/// The look for a name that is not there in any case, as for an optional table or a file about to be written, and
+/// for one that is there in another letter case.
+void LookForName(benchmark::State& state)
 {
-    const FilledFolder& folder = FilledFolder::OfSize(state.range());
-    const QString missing = folder.Path("OST_POZ.DB");
+    const FilledFolder& folder = FilledFolder::OfSize(state.range(0));
+    const bool inOtherCase = state.range(1) != 0;
+    state.SetLabel(inOtherCase ? "in other case" : "missing");
+    const QString name = folder.Path(inOtherCase ? "UKAZKA.ZRN" : "OST_POZ.DB");
     for (auto _ : state)
-        benchmark::DoNotOptimize(FileExists(missing));
+        benchmark::DoNotOptimize(FileExists(name));
 }
-BENCHMARK(MissingName)->Arg(100)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
-
-/// The look for a name that is there in another letter case.
-void NameInOtherCase(benchmark::State& state)
-{
-    const FilledFolder& folder = FilledFolder::OfSize(state.range());
-    const QString other = folder.Path("UKAZKA.ZRN");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(FileExists(other));
-}
-BENCHMARK(NameInOtherCase)->Arg(100)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LookForName)->ArgsProduct({{100, 5000, 50000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kib

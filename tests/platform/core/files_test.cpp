@@ -51,7 +51,7 @@ TEST(Paths, ResolveEitherSeparatorAndAnyCase)
     EXPECT_TRUE(SamePath(file, folder.Path("lesy\\..\\LESY\\číselník.db")));
 }
 
-/// A folder left alone for some seconds has its names kept for the next look: what another program adds, renames
+/// A folder left alone for a moment has its names kept for the next look: what another program adds, renames
 /// or removes in it afterwards is still found as it lies.
 TEST(Paths, ANameIsFoundAsItLiesAfterTheFolderChanged)
 {
@@ -60,7 +60,7 @@ TEST(Paths, ANameIsFoundAsItLiesAfterTheFolderChanged)
     folder.Write("renamed/Ukazka.ZRN", "u");
     folder.Write("removed/Plan.DB", "a");
     folder.Write("removed/PLAN.db", "b");
-    std::this_thread::sleep_for(std::chrono::milliseconds(4200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     for (const char* name : {"ADDED/ost_poz.DB", "RENAMED/ukazka.zrn", "REMOVED/plan.DB"})
         (void)ResolvePath(folder.Path(name));
 
