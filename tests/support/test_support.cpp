@@ -6,8 +6,10 @@
 #include <QProcess>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +168,29 @@ ReadOnlyFolder::~ReadOnlyFolder()
     else
         QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+struct ReadingAsAUser::Capabilities {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+};
+
+ReadingAsAUser::ReadingAsAUser() : before_(std::make_unique<Capabilities>())
+{
+    if (syscall(SYS_capget, &before_->header, before_->data) != 0) {
+        before_.reset();
+        return;
+    }
+    __user_cap_data_struct lowered[2] = {before_->data[0], before_->data[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    if (syscall(SYS_capset, &before_->header, lowered) != 0)
+        before_.reset();
+}
+
+ReadingAsAUser::~ReadingAsAUser()
+{
+    if (before_)
+        syscall(SYS_capset, &before_->header, before_->data);
 }
 
 } // namespace kib::test

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 
 /// Lets GoogleTest show texts in its failure messages.
@@ -97,6 +98,20 @@ private:
     QString path_;
     bool immutable_ = false;
     bool holds_ = false;
+};
+
+/// While it lives, the calling thread reads and writes files only by their rights, as a user does: root's rights to
+/// pass them by are put aside from its effective capabilities, and taken back at the end. Other threads keep theirs.
+class ReadingAsAUser {
+public:
+    ReadingAsAUser();
+    ~ReadingAsAUser();
+    ReadingAsAUser(const ReadingAsAUser&) = delete;
+    ReadingAsAUser& operator=(const ReadingAsAUser&) = delete;
+
+private:
+    struct Capabilities;
+    std::unique_ptr<Capabilities> before_;
 };
 
 } // namespace kib::test

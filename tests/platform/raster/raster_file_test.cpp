@@ -14,9 +14,7 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace kib {
@@ -81,32 +79,6 @@ TEST(RasterFile, RefusesWhatIsNoRasterOnDisk)
     EXPECT_THROW(RasterFile(folder.Path()), FileError);
 }
 
-/// While it lives, the calling thread reads files only by their rights, as a user does: root's rights to read and
-/// search past them are put aside from its effective capabilities, and taken back at the end.
-class ReadingAsAUser {
-public:
-    ReadingAsAUser()
-    {
-        if (syscall(SYS_capget, &header_, data_) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {data_[0], data_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~ReadingAsAUser()
-    {
-        if (lowered_)
-            syscall(SYS_capset, &header_, data_);
-    }
-    ReadingAsAUser(const ReadingAsAUser&) = delete;
-    ReadingAsAUser& operator=(const ReadingAsAUser&) = delete;
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data_[2] = {};
-    bool lowered_ = false;
-};
-
 // The planner is told which file and why in Czech, from the system's error or a look at the file; GDAL's own
 // English words go to the protocol after it.
 TEST(RasterFile, AFileThatCannotBeOpenedIsToldByNameAndWhy)
@@ -115,7 +87,7 @@ TEST(RasterFile, AFileThatCannotBeOpenedIsToldByNameAndWhy)
     const QString closed = folder.Write("zamceny.tif", "II*");
     chmod(QFile::encodeName(closed).constData(), 0);
     // Root would read the file all the same.
-    const ReadingAsAUser user;
+    const test::ReadingAsAUser user;
     const int probe = open(QFile::encodeName(closed).constData(), O_RDONLY | O_CLOEXEC);
     const bool rootReads = probe >= 0;
     if (probe >= 0)
