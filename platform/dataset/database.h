@@ -67,7 +67,8 @@ public:
     virtual std::optional<QByteArray> FilesMark(const QStringList& /*tables*/) { return QByteArray(); }
     /// In a folder: keeps other programs' commits out until the answer is let go, so that tables read
     /// meanwhile are of one state. It makes them wait, so hold it only for moments, and show nothing
-    /// meanwhile. Waits that long for a commit being written; then throws TableInUseError. Null elsewhere.
+    /// meanwhile. Waits that long for a commit being written; then throws TableInUseError. Null elsewhere, and in a
+    /// folder where this program cannot hold them back, one that it may not write.
     virtual std::shared_ptr<void> HoldCommits(int /*waitMs*/) { return nullptr; }
     virtual void Commit() = 0;
     virtual void Rollback() = 0;

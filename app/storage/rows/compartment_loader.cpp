@@ -10,8 +10,11 @@
 #include "app/storage/rows/note_rows.h"
 #include "app/storage/rows/proposal_rows.h"
 #include "platform/core/prompt.h"
+#include "platform/core/pump.h"
 #include "platform/core/scoped_value.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 
@@ -449,6 +452,11 @@ private:
 constexpr int kFreeReadings = 5;
 /// How long that last reading waits for a commit being written.
 constexpr int kHoldingPatienceMs = 5000;
+/// How long a load that cannot hold commits back, in a folder that this program may not write, reads again for
+/// a moment between two commits: as long as a commit waits for another.
+constexpr qint64 kReadingTurnPatienceMs = 30'000;
+/// A wait of a moment is not told.
+constexpr qint64 kSilentReadingMs = 2000;
 
 /// A load's compartment or its failure, with its messages held.
 struct Reading {
@@ -478,6 +486,50 @@ Reading ReadOnce(PlanRows& rows, int id, const QString& number, TVcetneBarev col
     return reading;
 }
 
+/// A reading that counts only between two equal marks of the plan's files; none where they differ.
+std::optional<Reading> ReadBetweenMarks(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+{
+    const std::optional<QByteArray> before = rows.FilesMark();
+    Reading reading = ReadOnce(rows, id, number, colors);
+    if (before && before == rows.FilesMark())
+        return reading;
+    return std::nullopt;
+}
+
+/// Where the commits cannot be held back, in a plan folder that this program may only read, the load is read
+/// again until one reading falls between two commits, a little later each time; after a moment the planner is
+/// told what it waits for, and Esc ends the wait.
+Owned<TOddeleni> LoadBetweenCommits(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+{
+    const QString folder = rows.GetDatabase()->Path();
+    QElapsedTimer waited;
+    waited.start();
+    BreakOfWait breakOfWait;
+    bool told = false;
+    const auto untold = qScopeGuard([&] {
+        if (told)
+            WriteStatusLine({});
+    });
+    for (unsigned long pause = 10; waited.elapsed() < kReadingTurnPatienceMs; pause = std::min(pause * 2, 200UL)) {
+        HeldMessages messages;
+        if (std::optional<Reading> reading = ReadBetweenMarks(rows, id, number, colors))
+            return reading->Result(messages);
+        if (waited.elapsed() >= kSilentReadingMs) {
+            const QString waiting = "Čekám, až jiný program přestane ukládat do složky " + folder +
+                                    ", abych načetl celé oddělení " + number + ".";
+            if (!std::exchange(told, true))
+                WriteProtocolLine(waiting + " Čekání lze přerušit klávesou Esc.");
+            WriteStatusLine(waiting + " (Esc čekání přeruší)");
+        }
+        if (breakOfWait.Heard())
+            throw Error("Načítání oddělení " + number + " bylo přerušeno.");
+        QThread::msleep(pause);
+    }
+    // Holding the commits back would need a lock in the folder.
+    throw Error("Oddělení " + number + " se nepodařilo načíst celé, jiný program do jeho složky stále ukládá. " +
+                "Do složky " + folder + " nelze zapisovat. Zkuste to znovu.");
+}
+
 /// A Paradox plan is a folder of tables, read one file at a time, which another program's commit replaces
 /// together. A load that such a commit crossed would have some tables from before it and some from after:
 /// a compartment that nobody saved, and a digest that would let its next save write that mix back. So the
@@ -489,11 +541,9 @@ Owned<TOddeleni> LoadWholeParadoxState(PlanRows& rows, int id, const QString& nu
         // A commit takes moments: the next reading waits a little longer each time.
         if (attempt > 0)
             QThread::msleep(10UL * attempt);
-        const std::optional<QByteArray> before = rows.FilesMark();
         HeldMessages messages;
-        Reading reading = ReadOnce(rows, id, number, colors);
-        if (before && before == rows.FilesMark())
-            return reading.Result(messages);
+        if (std::optional<Reading> reading = ReadBetweenMarks(rows, id, number, colors))
+            return reading->Result(messages);
     }
     std::shared_ptr<void> holding;
     try {
@@ -503,6 +553,8 @@ Owned<TOddeleni> LoadWholeParadoxState(PlanRows& rows, int id, const QString& nu
         throw Error("Oddělení " + number + " se nepodařilo načíst celé. " + held.Text() +
                     " Zkuste to znovu.");
     }
+    if (!holding)
+        return LoadBetweenCommits(rows, id, number, colors);
     HeldMessages messages;
     Reading reading = ReadOnce(rows, id, number, colors);
     // The user may take a while over the messages: the others commit meanwhile.

@@ -45,14 +45,25 @@ QString BrokenWait(const QString& folder)
     throw FileError("Do složky " + folder + " nelze zapisovat.");
 }
 
+/// Takes the lock of the folder's journal, waiting at most that long. Answers false where it cannot be made there
+/// at all (RefuseJournalLock says so); throws where the user ended the wait or another program holds it.
+bool TakeJournalLock(LockFile& lock, const QString& folder, int waitMs)
+{
+    bool broken = false;
+    if (TakeLock(lock, waitMs, "složku " + folder, &broken))
+        return true;
+    if (broken || lock.Error() == QLockFile::LockFailedError)
+        RefuseJournalLock(lock, folder, broken);
+    return false;
+}
+
 /// One program at a time may use the journal of a folder.
 class JournalLock {
 public:
     explicit JournalLock(const QString& folder) : lock_(JournalOf(folder) + ".lock")
     {
-        bool broken = false;
-        if (!TakeLock(lock_, kPatienceMs, "složku " + folder, &broken))
-            RefuseJournalLock(lock_, folder, broken);
+        if (!TakeJournalLock(lock_, folder, kPatienceMs))
+            RefuseJournalLock(lock_, folder, false);
     }
 
 private:
@@ -162,18 +173,24 @@ void FinishInterruptedCommit(const QString& folder)
 #endif
     if (!QFile::exists(JournalOf(folder)) && Leftovers(folder).isEmpty())
         return;
-    const JournalLock lock(folder);
-    InstallLeftovers(folder);
+    LockFile lock(JournalOf(folder) + ".lock");
+    if (TakeJournalLock(lock, folder, kPatienceMs)) {
+        InstallLeftovers(folder);
+        return;
+    }
+    // A program that may not write the folder leaves what is there for one that may. Files written aside
+    // without a journal, by a colleague's commit under way or by one that ended before its journal, leave the
+    // tables whole; a journal's half installed commit leaves them disagreeing.
+    if (QFile::exists(JournalOf(folder)))
+        RefuseJournalLock(lock, folder, false);
 }
 
 std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
 {
     FinishInterruptedCommit(folder);
-    const QString path = JournalOf(folder) + ".lock";
-    auto lock = std::make_shared<LockFile>(path);
-    bool broken = false;
-    if (!TakeLock(*lock, waitMs, "složku " + folder, &broken))
-        RefuseJournalLock(*lock, folder, broken);
+    auto lock = std::make_shared<LockFile>(JournalOf(folder) + ".lock");
+    if (!TakeJournalLock(*lock, folder, waitMs))
+        return nullptr;
     return lock;
 }
 

@@ -21,7 +21,8 @@ struct FileReplacement {
 void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& files);
 
 /// Does the renames that a program which ended in the middle of ReplaceTogether has left undone, and removes
-/// the files that one which ended before its journal was written has left aside.
+/// the files that one which ended before its journal was written has left aside. Where this program may not
+/// write the folder it leaves files aside to one that may, and throws FileError only for a commit half installed.
 void FinishInterruptedCommit(const QString& folder);
 
 /// Whether a commit of several files is being installed in the folder, or one that a program left there half
@@ -30,7 +31,8 @@ bool CommitUnderway(const QString& folder);
 
 /// Keeps other programs' commits out of the folder until the answer is let go, so that the files read
 /// meanwhile are of one state: what is being installed is finished first. Waits that long for a commit being
-/// written, and throws FileError after.
+/// written, and throws FileError after. Null where the lock cannot be made in the folder at all, one that this
+/// program may not write or on a full disk: commits cannot be held back from there.
 std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs);
 
 /// The files that are named like this one and have an extension that fits one of the masks.

@@ -4,11 +4,16 @@
 #include "app/storage/rows/compartment_loader.h"
 #include "platform/dataset/dataset.h"
 #include "tests/support/plan_description.h"
+#include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
+#include "tests/support/told_wait.h"
 
+#include <QElapsedTimer>
 #include <QLockFile>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace kib::test {
 namespace {
@@ -533,6 +538,87 @@ TEST_P(StoredParadoxPlan, ALoadThatCommitsKeepCrossingHoldsThemBackForItsLastRea
                                     QFileInfo(journalLock).path() +
                                     " právě zapisuje tento program. Zkuste to znovu.");
     }
+}
+
+/// A planner who may only read the plan's folder, as a user of a share, and a colleague's program that commits
+/// there, which the test plays: it writes the folder for a moment by its owner's right.
+class ReadOnlyParadoxPlan : public StoredParadoxPlan {
+protected:
+    ReadOnlyParadoxPlan() { SetFolderMode(0555); }
+    ~ReadOnlyParadoxPlan() override { SetFolderMode(0755); }
+
+    void SetFolderMode(mode_t mode) { chmod(QFile::encodeName(plan.Folder()).constData(), mode); }
+    /// A commit of the stands' table, whole by its rename.
+    void CommitStands()
+    {
+        const QString stands = QDir(plan.Folder()).filePath("POROST.DB");
+        SetFolderMode(0755);
+        QFile::copy(stands, stands + ".neu");
+        std::rename(QFile::encodeName(stands + ".neu").constData(), QFile::encodeName(stands).constData());
+        SetFolderMode(0555);
+    }
+    bool MayWriteFolder() const
+    {
+        QFile probe(QDir(plan.Folder()).filePath("probe"));
+        const bool opened = probe.open(QIODevice::WriteOnly);
+        if (opened)
+            probe.remove();
+        return opened;
+    }
+
+    const ReadingAsAUser user;
+};
+INSTANTIATE_TEST_SUITE_P(Forms, ReadOnlyParadoxPlan, testing::Values(PlanForm::Paradox));
+
+// The colleague's commits cross the first readings, more of them than a load reads before it would hold them
+// back, which it cannot here: the load is read again until a reading falls between two commits, and makes no
+// lock.
+TEST_P(ReadOnlyParadoxPlan, ALoadThatCommitsCrossWaitsForAReadingBetweenThem)
+{
+    if (MayWriteFolder())
+        GTEST_SKIP() << "this process may write any folder";
+    int readings = 0;
+    const ScopedValue commitMeanwhile(afterLoadedTable, std::function<void(PlanTable)>([&](PlanTable table) {
+                                          if (table == Stand && ++readings <= 8)
+                                              CommitStands();
+                                      }));
+    const int told = int(Messages().size());
+    const Owned<TOddeleni> read = tables.NactiOddeleniDleCisla("7", kColors);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(readings, 9);
+    EXPECT_EQ(Messages().size(), told) << Messages().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(plan.Folder()).filePath("commit.journal.lock")));
+}
+
+// Commits that never stop crossing: after a moment the planner is told what the load waits for, Esc ends the wait,
+// and the load gives nothing it read.
+TEST_P(ReadOnlyParadoxPlan, ALoadThatCommitsKeepCrossingTellsItsWaitAndEscEndsIt)
+{
+    if (MayWriteFolder())
+        GTEST_SKIP() << "this process may write any folder";
+    ToldWait wait;
+    QElapsedTimer waited;
+    waited.start();
+    const ScopedValue commitEachTime(afterLoadedTable, std::function<void(PlanTable)>([&](PlanTable table) {
+                                         if (table != Stand)
+                                             return;
+                                         CommitStands();
+                                         if (waited.elapsed() > 3000)
+                                             wait.Break();
+                                     }));
+    try {
+        (void)tables.NactiOddeleniDleCisla("7", kColors);
+        ADD_FAILURE() << "a load that commits kept crossing was taken as whole";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Text(), "Načítání oddělení 7 bylo přerušeno.");
+    }
+    EXPECT_LT(waited.elapsed(), 20'000) << "Esc did not end the wait";
+    const QString waiting = "Čekám, až jiný program přestane ukládat do složky " + plan.Folder() +
+                            ", abych načetl celé oddělení 7.";
+    EXPECT_EQ(ToldWait::Told().filter("protokol:"),
+              QStringList("protokol: " + waiting + " Čekání lze přerušit klávesou Esc."));
+    EXPECT_TRUE(ToldWait::Told().contains("stav: " + waiting + " (Esc čekání přeruší)"));
+    EXPECT_EQ(ToldWait::Told().last(), "stav: ");
 }
 
 /// SQLite's form: another program holds the file's write lock for a moment.

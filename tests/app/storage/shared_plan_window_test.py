@@ -33,8 +33,9 @@ its holder, another program's save of the compartment is refused, not done besid
 refused too, what an ended safe write left beside the tables stays at an opening and goes at one a day later.
 The lock of the plan folder's commits that such a program left is asked about within seconds, not after the
 half minute that a save waits for a holder on this computer, and a save refused there names that program; a reading
-that a colleague's commits keep crossing, in a plan folder that this planner may only read, says that the folder
-cannot be written; a wait for a live holder here says after a moment which
+in a plan folder that this planner may only read waits for a moment between a colleague's saves, each one whole,
+and one beside a commit that the colleague's program left half installed there says that the folder cannot be
+written; a wait for a live holder here says after a moment which
 folder it waits for and who holds it, and saves once the lock is let go; in a window Esc ends the wait, the save told
 as broken off and nothing saved. The Paradox lock files of computers whose clocks run
 three days behind and ahead stay at an opening, and go at one a day later by this computer's clock.
@@ -734,41 +735,65 @@ def commit_lock_of_a_dead_computer(folder, form):
         os.remove(lock)
 
 
-def read_only_plan_during_commits(folder, form):
-    """A plan whose folder this planner may only read, while a colleague's program, which may write it, keeps
-    replacing its tables: a reading of compartment 1 that commits keep crossing would hold them back for its moment,
-    but cannot make the lock in a folder it may not write. It must say so, not that another program writes the
-    folder, for which it would wait in vain."""
+def read_only_reading_during_saves(folder, form):
+    """A planner who may only read the plan's folder reads compartment 1 anew and walks through the plan, while a
+    colleague's program, which may write it, saves compartment 1 again and again: the reader cannot hold the saves
+    back, so each reading waits for its moment between two saves; none is refused, and each holds one save's
+    texts."""
     program = os.path.join(folder, form)
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
-    tables = {path: os.stat(path) for path in glob.glob(os.path.join(plan, "*.DB"))}
-    stop = threading.Event()
-
-    def commits():
-        # What the colleague's commits change of each table as a reading sees it.
-        step = 0
-        while not stop.is_set():
-            step += 1
-            for path, stat in tables.items():
-                os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns + step))
-
+    go, done = (os.path.join(folder, f"{form}-read-only-saves-{step}") for step in ("go", "done"))
     os.chmod(plan, 0o555)
-    committing = threading.Thread(target=commits, daemon=True)
-    committing.start()
+    try:
+        reader = Program(program, environment, "read-only-reader", OPEN.format(plan=plan) + WAIT.format(go=go) +
+                         READINGS.replace("READINGS", "30") + END, before=without_root_rights())
+        saver = Program(program, environment, "colleague", OPEN.format(plan=plan) + WAIT.format(go=go) +
+                        SAVES.replace("DONE", done) + END)
+        reader.wait_for(r"^read ")
+        saver.wait_for(r"^read ")
+        open(go, "w").close()
+        counted = reader.wait_for(r"^readings ")
+        open(done, "w").close()
+        saves = saver.wait_for(r"^saves ")
+        saver.ended()
+        said = reader.ended()
+    finally:
+        os.chmod(plan, 0o755)
+    if not saves.endswith(", refused 0"):
+        fail(f"{form}: the colleague's saves while a planner who may only read the plan read it were refused "
+             f"({saves}):\n" + "\n".join(saver.said))
+    if not counted.startswith("readings 30,") or not counted.endswith(", mixed 0") or "nepodařilo načíst" in said:
+        fail(f"{form}: readings of a planner who may only read the plan during the colleague's {saves} failed or "
+             f"gave compartments that neither saved ({counted}):\n{said}")
+
+
+def read_only_plan_during_commits(folder, form):
+    """A plan whose folder this planner may only read, where a colleague's program, which may write it, was ended
+    in the middle of a commit: its journal stands, and only a program that may write the folder can finish it. A
+    reading of compartment 1 must not take the tables that disagree; it waits for the commit to be finished, and when
+    it is not, says that the folder cannot be written, not that another program holds it."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    journal = os.path.join(plan, "commit.journal")
+    aside = os.path.join(plan, "POROST.DB.commit")
+    shutil.copyfile(os.path.join(plan, "POROST.DB"), aside)
+    with open(journal, "w") as listed:
+        listed.write("POROST.DB")
+    os.chmod(plan, 0o555)
     try:
         reader = Program(program, environment, "read-only-plan", OPEN.format(plan=plan) + END,
                          before=without_root_rights())
         said = reader.ended()
     finally:
-        stop.set()
-        committing.join()
         os.chmod(plan, 0o755)
-        for path, stat in tables.items():
-            os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
-    if not re.search(re.escape(f"Do složky {plan}") + r"/? nelze zapisovat\.", said) or "právě zapisuje" in said:
-        fail(f"{form}: a reading held back by commits in a plan folder that it may not write does not say that the "
-             f"folder cannot be written:\n{said}")
+        os.remove(journal)
+        os.remove(aside)
+    if (not re.search(re.escape(f"Do složky {plan}") + r"/? nelze zapisovat\.", said) or "právě zapisuje" in said or
+            re.search(r"^read ", said, re.M)):
+        fail(f"{form}: a reading in a plan folder that it may not write, beside a commit left half installed, does "
+             f"not say that the folder cannot be written:\n{said}")
 
 
 def commit_lock_of_a_live_program(folder, form):
@@ -970,6 +995,7 @@ def main():
         # A computer that bears this one's name, as copies of one installation do, named apart by its own id.
         locks_of_a_dead_computer(folder, "paradox", socket.gethostname(), "f" * 32)
         commit_lock_of_a_dead_computer(folder, "paradox")
+        read_only_reading_during_saves(folder, "paradox")
         read_only_plan_during_commits(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")

@@ -7,6 +7,7 @@
 #include "table_fixtures.h"
 #include "tests/support/disk_without_locks.h"
 #include "tests/support/test_support.h"
+#include "tests/support/told_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -235,16 +236,15 @@ TEST(FolderCommit, AJournalLockOfAnotherComputerIsTakenOverOnlyWhenTheUserSaysIt
 }
 
 /// A journal's lock that cannot be made, in a folder that may not be written or on a full disk, is held by no
-/// program: a reading that would hold the commits back, and a commit, say that the folder cannot be written rather
-/// than that another program writes it, and leave no lock behind.
+/// program: a commit says that the folder cannot be written rather than that another program writes it, a reading
+/// that would hold the commits back learns that it cannot, and neither leaves a lock behind.
 TEST(FolderCommit, AJournalLockThatCannotBeMadeSaysThatTheFolderCannotBeWritten)
 {
     const TempFolder folder;
     folder.Write("A.DB", "old");
     const std::string told = ("Do složky " + folder.Path() + " nelze zapisovat.").toStdString();
     const auto tries = [&] {
-        EXPECT_THAT([&] { (void)HoldCommits(folder.Path(), 0); },
-                    testing::ThrowsMessage<FileError>(testing::StrEq(told)));
+        EXPECT_EQ(HoldCommits(folder.Path(), 0), nullptr);
         EXPECT_THAT([&] { ReplaceTogether(folder.Path(), {{"A.DB", "new"}}); },
                     testing::ThrowsMessage<FileError>(testing::StrEq(told)));
     };
@@ -266,6 +266,33 @@ TEST(FolderCommit, AJournalLockThatCannotBeMadeSaysThatTheFolderCannotBeWritten)
     EXPECT_THAT([&] { (void)HoldCommits(folder.Path(), 0); },
                 testing::ThrowsMessage<FileError>(
                     testing::StrEq(("Složku " + folder.Path() + " právě zapisuje tento program.").toStdString())));
+}
+
+/// A planner who may only read the folder cannot finish what a colleague's commit has written aside, and needs
+/// not: without a journal the old files stand whole, and stay for the colleague. A commit half installed by its
+/// journal leaves the files disagreeing: that opening says the folder cannot be written.
+TEST(FolderCommit, AFolderThatMayOnlyBeReadKeepsWhatIsWrittenAsideForOneThatMayWriteIt)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    folder.Write("A.DB.commit", "new");
+    {
+        const ReadOnlyFolder readOnly(folder.Path());
+        ASSERT_TRUE(readOnly.Holds());
+        EXPECT_NO_THROW(FinishInterruptedCommit(folder.Path()));
+        EXPECT_EQ(HoldCommits(folder.Path(), 0), nullptr);
+    }
+    folder.Write("commit.journal", "A.DB");
+    {
+        const ReadOnlyFolder readOnly(folder.Path());
+        EXPECT_THAT([&] { FinishInterruptedCommit(folder.Path()); },
+                    testing::ThrowsMessage<FileError>(
+                        testing::StrEq(("Do složky " + folder.Path() + " nelze zapisovat.").toStdString())));
+    }
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "A.DB.commit", "commit.journal"}));
+    FinishInterruptedCommit(folder.Path());
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
 }
 
 /// A commit waits a long while for a holder of the journal's lock here, which lets go once its commit is done. A
@@ -307,35 +334,6 @@ TEST(FolderCommit, ACommitAsksSoonAboutAJournalLockOfAnotherComputer)
     EXPECT_EQ(prompt.Texts().size(), 0);
     EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "newer");
 }
-
-/// What a wait told in the protocol and the status line, while it lives; the break that the windows would give
-/// by Esc stands in an event that work lets through to no window.
-class ToldWait {
-public:
-    ToldWait()
-    {
-        Told().clear();
-        SetProtocolWriter([](const QString& line) { Told().append("protokol: " + line); });
-        SetStatusWriter([](const QString& text) { Told().append("stav: " + text); });
-        SetBreakKey([](const QEvent& event) { return event.type() == QEvent::Close; });
-    }
-    ~ToldWait()
-    {
-        SetProtocolWriter(nullptr);
-        SetStatusWriter(nullptr);
-        SetBreakKey(nullptr);
-    }
-    static QStringList& Told()
-    {
-        static QStringList told;
-        return told;
-    }
-    /// The user's break, heard once the wait lets the windows' events run.
-    void Break() { QCoreApplication::postEvent(&receiver_, new QEvent(QEvent::Close)); }
-
-private:
-    QObject receiver_;
-};
 
 /// A colleague's program may hold the journal's lock for the whole wait, stuck on a share: after a moment the
 /// planner is told which folder the program waits for and who holds it, and the status line is cleared after.
