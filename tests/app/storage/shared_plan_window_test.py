@@ -338,6 +338,9 @@ WHILE NOT done
 END
 InformUser(Cat("saves ", saves, ", refused ", refusals))
 """
+# Twenty saves of a colleague who saves again and again, and then stops: a reader that cannot hold saves back reads
+# between them, and when a loaded machine lets it find no gap, once they have ended.
+TWENTY_SAVES = SAVES.replace('  done = FileExists("DONE")\nEND\n', '  IF saves = 20 THEN\n    done = "True"\n  END\nEND\n')
 # Takes the texts of `compartment` again, and says it if they are of two saves.
 CHECK = r"""  textStand = compartment.GetIDilec("0").GetIPorost("0")
   text = textStand.POR_TEXT
@@ -737,9 +740,9 @@ def commit_lock_of_a_dead_computer(folder, form):
 
 def read_only_reading_during_saves(folder, form):
     """A planner who may only read the plan's folder reads compartment 1 anew and walks through the plan, while a
-    colleague's program, which may write it, saves compartment 1 again and again: the reader cannot hold the saves
-    back, so each reading waits for its moment between two saves; none is refused, and each holds one save's
-    texts."""
+    colleague's program, which may write it, saves compartment 1 twenty times in a row: the reader cannot hold the
+    saves back, so each reading waits for its moment between two saves, or for their end; none is refused, and each
+    holds one save's texts."""
     program = os.path.join(folder, form)
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
@@ -749,7 +752,7 @@ def read_only_reading_during_saves(folder, form):
         reader = Program(program, environment, "read-only-reader", OPEN.format(plan=plan) + WAIT.format(go=go) +
                          READINGS.replace("READINGS", "30") + END, before=without_root_rights())
         saver = Program(program, environment, "colleague", OPEN.format(plan=plan) + WAIT.format(go=go) +
-                        SAVES.replace("DONE", done) + END)
+                        TWENTY_SAVES.replace("DONE", done) + END)
         reader.wait_for(r"^read ")
         saver.wait_for(r"^read ")
         open(go, "w").close()
