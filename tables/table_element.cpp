@@ -204,6 +204,10 @@ void TDBTableElement::StoreFields()
     const bool editing = tab_.Editing();
     const auto changed = [&](const auto& value, const auto& stored) { return !editing || value != stored; };
     ForEachField([&](const Field& field, TTypeElement& value) {
+        // The table keeps such a column for itself (Visual FoxPro's marks of null values), so a script's
+        // ClearFields and StoreFields leave it as the table keeps it.
+        if (field.Def().ownedByFormat)
+            return;
         switch (value.GetType()) {
         case _Integer:
             if (changed(value.GetAsInteger(), field.AsInteger()))

@@ -38,6 +38,9 @@ struct FieldDef {
     int precision = 0;     ///< The decimals of a dBase number.
     bool required = false; ///< Kept by SQLite only.
     char nativeType = 0;   ///< The type in the file that the column was read from; a letter in dBase.
+    /// The file format keeps the column for itself, as Visual FoxPro its marks of null values: it is read, but
+    /// takes no value.
+    bool ownedByFormat = false;
 
     bool IsWholeNumber() const;
     bool IsText() const;

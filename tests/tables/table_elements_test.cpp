@@ -8,6 +8,7 @@
 #include "tables/register.h"
 #include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
+#include "tests/support/visual_foxpro_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,43 @@ TEST_F(TableElementsTest, ScriptFillsAndWalksADBaseTable)
         seen)ryn"),
               "Žďár 10;Žďár 20;");
     EXPECT_TRUE(ReadBytes(folder_.Path("plots.dbf")).contains(Encode(u"Žďár", CodePage::Dos852)));
+}
+
+// A script that clears a Visual FoxPro row's fields and stores them leaves the table's marks of null values
+// to the table, and a varchar takes a text with its length and mark.
+TEST_F(TableElementsTest, ScriptEditsAVisualFoxProRowWithItsNullMarks)
+{
+    // KOD's bit of a shorter value is 0 and its null bit 1, NAME's null bit 2; the row's NAME is null.
+    const std::vector<VisualFoxProColumn> columns = {
+        {"KOD", 'V', 4, 0x02}, {"NAME", 'C', 6, 0x02}, {"_NullFlags", '0', 1, 0x05}};
+    struct Case {
+        QString kod;
+        QByteArray after;
+    };
+    for (const Case& c :
+         {Case{"", QByteArray("\0\0\0\0dub   \x03", 11)}, Case{"ab", QByteArray("ab\0\2dub   \x01", 11)}}) {
+        SCOPED_TRACE(c.kod.toStdString());
+        folder_.Write("vfp.dbf", MakeVisualFoxProTable("", columns, {QByteArray("abcdsmrk  \x04", 11)}));
+        EXPECT_EQ(Run(R"ryn(
+            t: TElement = CREATE(TDBTableElement)
+            t.FileName = "%/vfp.dbf"
+            t.Active = "True"
+            t.Edit = "True"
+            t.ClearFields()
+            t.Fields.KOD.Value = ")ryn" +
+                      c.kod + R"ryn("
+            t.Fields.NAME.Value = "dub"
+            t.StoreFields = "True"
+            t.Post = "True"
+            t.Active = "False"
+            t.Active = "True"
+            kod: STRING = t.Fields.KOD.Value
+            t.FREE()
+            kod)ryn"),
+                  c.kod);
+        EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).last(13).toHex(' '),
+                  (' ' + c.after + '\x1A').toHex(' '));
+    }
 }
 
 TEST_F(TableElementsTest, ScriptWalksASelect)

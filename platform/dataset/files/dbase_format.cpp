@@ -46,10 +46,27 @@ constexpr int kIntegerWidth = 11;
 /// A real with this many decimals is written with just the digits that it needs.
 constexpr int kFreeDecimals = 15;
 
+/// Visual FoxPro's varchar and varbinary: a value shorter than the column keeps its length in the last byte.
+bool IsVarying(const FieldDef& column)
+{
+    return column.nativeType == 'V' || column.nativeType == 'Q';
+}
+
+/// Writes the value and, where it is shorter than the slot, its length in the last byte. False if it had to be cut.
+bool PlaceVarying(std::span<char> slot, QByteArrayView value)
+{
+    const size_t kept = std::min(slot.size(), size_t(value.size()));
+    std::fill(std::copy_n(value.begin(), kept, slot.begin()), slot.end(), 0);
+    if (kept < slot.size())
+        slot.back() = char(kept);
+    return kept == size_t(value.size());
+}
+
 FieldType TypeOf(char letter, int width, int decimals)
 {
     switch (letter) {
     case 'C':
+    case 'V':
         return FieldType::Text;
     case 'N':
     case 'F':
@@ -228,6 +245,17 @@ const QByteArray* DBaseFormat::EntryAsRead(const FieldDef& column) const
     return same != heritage_.fieldEntries.end() ? &*same : nullptr;
 }
 
+char DBaseFormat::FlagsAsRead(const FieldDef& column) const
+{
+    if (const QByteArray* entry = EntryAsRead(column))
+        return (*entry)[kColumnFlagsOffset];
+    // A widened column is the one of that name and type that was read.
+    const auto same = std::ranges::find_if(heritage_.fieldEntries, [&](const QByteArray& read) {
+        return read[kTypeOffset] == column.nativeType && ColumnName(read, schema_.codePage) == column.name;
+    });
+    return same != heritage_.fieldEntries.end() ? (*same)[kColumnFlagsOffset] : char(0);
+}
+
 /// Visual FoxPro gives the bits out in the order of the columns: a varchar or varbinary column takes one for a
 /// value shorter than the column, then a column that may be null one for null.
 void DBaseFormat::PlaceNullMarks()
@@ -237,15 +265,15 @@ void DBaseFormat::PlaceNullMarks()
         return;
     int bit = 0;
     for (int column = 0; column < int(schema_.columns.size()); ++column) {
-        const FieldDef& def = schema_.columns[size_t(column)];
-        const QByteArray* entry = EntryAsRead(def);
-        const char flags = entry ? (*entry)[kColumnFlagsOffset] : char(0);
+        FieldDef& def = schema_.columns[size_t(column)];
+        const char flags = FlagsAsRead(def);
         if (flags & kSystemColumnFlag) {
+            def.ownedByFormat = true;
             if (def.nativeType == kNullMarksType)
                 marksColumn_ = column;
             continue;
         }
-        if (def.nativeType == 'V' || def.nativeType == 'Q')
+        if (IsVarying(def))
             marks_[size_t(column)].shorter = bit++;
         if (flags & kNullableFlag)
             marks_[size_t(column)].null = bit++;
@@ -299,6 +327,22 @@ void DBaseFormat::MarkNull(QByteArray& record, int column, bool null) const
     }
 }
 
+void DBaseFormat::MarkWritten(QByteArray& record, int column, const FieldValue& value) const
+{
+    TableFormat::MarkWritten(record, column, value);
+    const FieldDef& def = schema_.columns[size_t(column)];
+    if (!value.IsBlank() && IsVarying(def))
+        Mark(record, marks_[size_t(column)].shorter, VaryingBytes(def, value).size() < Width(column));
+}
+
+QByteArrayView DBaseFormat::ValueBytes(const QByteArray& record, int column) const
+{
+    const QByteArrayView slot = TableFormat::ValueBytes(record, column);
+    if (!Marked(record, marks_[size_t(column)].shorter))
+        return slot;
+    return slot.first(std::min(qsizetype(quint8(slot.back())), slot.size() - 1));
+}
+
 void DBaseFormat::AdoptMarks(QByteArray& record, int column, const TableFormat& other, const QByteArray& from,
                              int source) const
 {
@@ -307,10 +351,16 @@ void DBaseFormat::AdoptMarks(QByteArray& record, int column, const TableFormat& 
     const auto* read = dynamic_cast<const DBaseFormat*>(&other);
     if (shorter < 0 || !read || MarkedNull(record, column))
         return;
-    // Its bytes are as they were, with the length of a shorter value in the last one: a varchar's width never
-    // changes.
     const int was = read->marks_[size_t(source)].shorter;
-    Mark(record, shorter, was >= 0 && read->Marked(from, was));
+    if (Width(column) == read->Width(source)) {
+        // Its bytes are as they were, with the length of a shorter value in the last one.
+        Mark(record, shorter, was >= 0 && read->Marked(from, was));
+        return;
+    }
+    // A widened column's length byte is its new last one.
+    const QByteArrayView value = read->ValueBytes(from, source);
+    (void)PlaceVarying(std::span(record.data() + Offset(column), Width(column)), value);
+    Mark(record, shorter, value.size() < Width(column));
 }
 
 std::shared_ptr<const TableFormat> DBaseFormat::WithColumns(std::vector<FieldDef> columns) const
@@ -332,10 +382,12 @@ TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64
         entry[kDecimalsOffset] = char(column.precision);
         if (visualFoxPro) {
             // A column as it was read keeps what else its descriptor said of it: whether it may be null, or is
-            // the system's own.
+            // the system's own. A widened one keeps its flags.
             if (const QByteArray* read = EntryAsRead(column))
                 entry.replace(kDisplacementOffset, kEntrySize - kDisplacementOffset,
                               read->sliced(kDisplacementOffset));
+            else
+                entry[kColumnFlagsOffset] = FlagsAsRead(column);
             qToLittleEndian(quint32(displacement), entry.data() + kDisplacementOffset);
         }
         displacement += column.size;
@@ -365,8 +417,21 @@ TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64
     return {file.append(kFileEnd)};
 }
 
+QByteArray DBaseFormat::VaryingBytes(const FieldDef& column, const FieldValue& value) const
+{
+    if (const QByteArray* bytes = value.Bytes())
+        return *bytes;
+    // A varchar holds text in the table's code page; a varbinary reads as text in Windows-1250.
+    return kib::Encode(ValueAsText(column, value),
+                       column.type == FieldType::Text ? schema_.codePage : CodePage::Windows1250);
+}
+
 FieldValue DBaseFormat::Decode(const FieldDef& column, QByteArrayView bytes) const
 {
+    // A varchar's value is all of its bytes, blanks at the end too.
+    if (IsVarying(column) && !bytes.isEmpty())
+        return column.type == FieldType::Text ? FieldValue(kib::Decode(bytes, schema_.codePage))
+                                              : FieldValue(bytes.toByteArray());
     const QByteArrayView content = Trimmed(bytes, column.type != FieldType::Text);
     if (content.isEmpty())
         return {};
@@ -402,6 +467,8 @@ FieldValue DBaseFormat::Decode(const FieldDef& column, QByteArrayView bytes) con
 
 bool DBaseFormat::Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const
 {
+    if (IsVarying(column))
+        return PlaceVarying(bytes, VaryingBytes(column, value));
     switch (column.type) {
     case FieldType::Text:
         return EncodeText(value, bytes);

@@ -59,6 +59,11 @@ protected:
     /// Visual FoxPro keeps the marks in bits of its system column `_NullFlags`.
     bool MarkedNull(const QByteArray& record, int column) const override;
     void MarkNull(QByteArray& record, int column, bool null) const override;
+    /// A varchar or varbinary marks a value shorter than the column.
+    void MarkWritten(QByteArray& record, int column, const FieldValue& value) const override;
+    /// A varchar's or varbinary's value that is marked shorter than the column ends before the length in its last
+    /// byte.
+    QByteArrayView ValueBytes(const QByteArray& record, int column) const override;
     /// A varchar or varbinary keeps the mark of a value shorter than the column, which may lie elsewhere now.
     void AdoptMarks(QByteArray& record, int column, const TableFormat& other, const QByteArray& from,
                     int source) const override;
@@ -68,6 +73,10 @@ protected:
 private:
     /// The descriptor that the column was read with, if it is written as it was read.
     const QByteArray* EntryAsRead(const FieldDef& column) const;
+    /// Visual FoxPro's flags of the column as read, also where it has been widened since.
+    char FlagsAsRead(const FieldDef& column) const;
+    /// The bytes that a varchar or varbinary keeps of the value.
+    QByteArray VaryingBytes(const FieldDef& column, const FieldValue& value) const;
     void PlaceNullMarks();
     bool Marked(const QByteArray& record, int bit) const;
     void Mark(QByteArray& record, int bit, bool on) const;

@@ -23,16 +23,30 @@ FieldValue TableFormat::Read(const QByteArray& record, int column) const
 {
     if (MarkedNull(record, column))
         return {};
-    return Decode(schema_.columns[column], QByteArrayView(record).sliced(Offset(column), Width(column)));
+    return Decode(schema_.columns[column], ValueBytes(record, column));
+}
+
+QByteArrayView TableFormat::ValueBytes(const QByteArray& record, int column) const
+{
+    return QByteArrayView(record).sliced(Offset(column), Width(column));
 }
 
 bool TableFormat::Write(QByteArray& record, int column, const FieldValue& value) const
 {
+    const FieldDef& def = schema_.columns[column];
+    // The format's own column holds what it keeps of the other columns: a value written there would change them.
+    if (def.ownedByFormat)
+        throw TableError("Do pole " + def.name + " nelze zapisovat: tabulka si je vede sama.");
     const std::span<char> bytes(record.data() + Offset(column), Width(column));
     std::ranges::fill(bytes, blank_);
-    const bool whole = value.IsBlank() || Encode(schema_.columns[column], value, bytes);
-    MarkNull(record, column, value.IsBlank());
+    const bool whole = value.IsBlank() || Encode(def, value, bytes);
+    MarkWritten(record, column, value);
     return whole;
+}
+
+void TableFormat::MarkWritten(QByteArray& record, int column, const FieldValue& value) const
+{
+    MarkNull(record, column, value.IsBlank());
 }
 
 Records TableFormat::Adopt(const TableFormat& other, const Records& records) const

@@ -58,6 +58,10 @@ protected:
     virtual bool MarkedNull(const QByteArray&, int) const { return false; }
     /// Marks the column's value as null, or as not, where the record keeps such marks apart from the values.
     virtual void MarkNull(QByteArray&, int, bool) const {}
+    /// Marks what was just written into the column: by default whether it is null.
+    virtual void MarkWritten(QByteArray& record, int column, const FieldValue& value) const;
+    /// The bytes of the column's value: its whole slot, unless the record says the value is shorter.
+    virtual QByteArrayView ValueBytes(const QByteArray& record, int column) const;
     /// Marks the column's value, whose bytes came from the source column of the other format's record, as the
     /// other marked it there.
     virtual void AdoptMarks(QByteArray& record, int column, const TableFormat& other, const QByteArray& from,

@@ -6,6 +6,7 @@
 #include "table_fixtures.h"
 #include "tests/support/disk_without_locks.h"
 #include "tests/support/paradox_fixtures.h"
+#include "tests/support/visual_foxpro_tables.h"
 #include "tests/support/test_support.h"
 
 #include <QCoreApplication>
@@ -468,41 +469,7 @@ TEST_F(TableFilesTest, AFoxProTablesMemosAreToldAsUnreadFromTheirOwnFile)
     }
 }
 
-struct VisualFoxProColumn {
-    const char* name;
-    char type;
-    int width, flags;
-};
-
-/// A Visual FoxPro table of a database: each descriptor with its place in the record and its flags, then the 263
-/// bytes that name the database. The header's flags say that it belongs to a database and has a structural index.
-/// Each row holds the bytes of its columns.
-QByteArray MakeVisualFoxProTable(const QByteArray& database, const std::vector<VisualFoxProColumn>& columns,
-                                 const QByteArrayList& rows)
-{
-    const int headerSize = 32 + int(columns.size()) * 32 + 1 + 263;
-    int recordSize = 1;
-    QByteArray table(32, 0);
-    for (const VisualFoxProColumn& column : columns) {
-        QByteArray field = QByteArray(column.name).leftJustified(32, 0);
-        field[11] = column.type;
-        qToLittleEndian(quint32(recordSize), field.data() + 12);
-        field[16] = char(column.width);
-        field[18] = char(column.flags);
-        table += field;
-        recordSize += column.width;
-    }
-    table[0] = 0x30;
-    qToLittleEndian(quint32(rows.size()), table.data() + 4);
-    qToLittleEndian(quint16(headerSize), table.data() + 8);
-    qToLittleEndian(quint16(recordSize), table.data() + 10);
-    table[28] = 0x05;
-    table[29] = char(0xC8); // Windows-1250
-    table += '\r' + database.leftJustified(263, 0);
-    for (const QByteArray& row : rows)
-        table += ' ' + row;
-    return table + '\x1A';
-}
+using test::MakeVisualFoxProTable;
 
 /// A text NAME that may be null, a number POCET and the system's column of null flags, no value null.
 QByteArray MakeVisualFoxProTable(const QByteArray& database, const QByteArrayList& names)
@@ -566,7 +533,7 @@ TEST_F(TableFilesTest, AVisualFoxProTableReadsAndWritesTheNullMarksOfItsColumns)
     EXPECT_EQ(table.FieldCount(), 5);
     EXPECT_TRUE(table["NAME"].IsNull()) << "the old text under the mark is no value";
     EXPECT_EQ(table["POCET"].AsInteger(), 1);
-    EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("ab\0\2", 4));
+    EXPECT_EQ(table["KOD"].AsString(), QString("ab")) << "a varchar's value ends before its length";
     table.Next();
     EXPECT_EQ(table["NAME"].AsString(), QString("buk"));
     EXPECT_TRUE(table["POCET"].IsNull());
@@ -684,6 +651,101 @@ TEST_F(TableFilesTest, VisualFoxProNullMarksTakeAsManyBytesAsTheirColumns)
             EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).last(after.size()).toHex(' '), after.toHex(' '));
         }
     }
+}
+
+// A varchar or varbinary that takes a value writes its length and mark to match: a value shorter than the column
+// ends with its length in the last byte and sets its bit, one as long as the column clears it, and a longer one is cut.
+TEST_F(TableFilesTest, AVisualFoxProVarcharIsWrittenWithTheLengthAndMarkOfItsValue)
+{
+    // KOD's bit of a shorter value is 0 and its null bit 1, ZKR's bit of a shorter value 2.
+    const std::vector<VisualFoxProColumn> columns = {
+        {"KOD", 'V', 4, 0x02}, {"ZKR", 'Q', 3, 0}, {"_NullFlags", '0', 1, 0x05}};
+    struct Case {
+        QByteArray row;
+        QString kod, zkr;
+        QByteArray after;
+    };
+    const std::vector<Case> cases = {
+        {QByteArray("abcdxyz\x00", 8), "ab", "q", QByteArray("ab\0\2q\0\1\x05", 8)},
+        {QByteArray("a\0\0\1x\0\1\x05", 8), "wxyz", "uvw", QByteArray("wxyzuvw\x00", 8)},
+        {QByteArray("abcdxyz\x00", 8), "smrků", "", QByteArray("smrk\0\0\0\x04", 8)},
+        {QByteArray("abcdxyz\x00", 8), "", "xy", QByteArray("\0\0\0\0xy\2\x07", 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kod.toStdString());
+        const ScriptedPrompt prompt;
+        const QByteArray before = MakeVisualFoxProTable("", columns, {c.row});
+        Dataset table(folder_.Write("vfp.dbf", before));
+        table.Open();
+        table.Edit();
+        table["KOD"].SetString(c.kod);
+        table["ZKR"].SetString(c.zkr);
+        table.Post();
+        table.Close();
+        const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+        EXPECT_EQ(after.mid(32, after.size() - 32 - 10), before.mid(32, before.size() - 32 - 10));
+        EXPECT_EQ(after.last(10).toHex(' '), (' ' + c.after + '\x1A').toHex(' '));
+        table.Open();
+        EXPECT_EQ(table["KOD"].IsNull(), c.kod.isEmpty());
+        EXPECT_EQ(table["KOD"].AsString(), c.kod.left(4));
+        EXPECT_EQ(table["ZKR"].AsString(), c.zkr);
+        table.Close();
+    }
+}
+
+// The column of null marks is the table's own: a write to it is refused with the table as it was, and a script that
+// clears and stores a row's fields leaves it as the table keeps it.
+TEST_F(TableFilesTest, AVisualFoxProColumnOfNullMarksTakesNoValue)
+{
+    const QByteArray before = MakeVisualFoxProTable("", kMarkedColumns, kMarkedRows);
+    Dataset table(folder_.Write("vfp.dbf", before));
+    table.Open();
+    for (const QString& value : {QString(), QString("A")}) {
+        table.Edit();
+        table["_NullFlags"].SetString(value);
+        try {
+            table.Post();
+            ADD_FAILURE() << "written: " << value.toStdString();
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.Text(), "Do pole _NullFlags nelze zapisovat: tabulka si je vede sama.");
+        }
+        table.Cancel();
+    }
+    table.Close();
+    EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")), before);
+}
+
+// A column that may be null stays so when it is widened, and keeps its bit; a widened varchar's length moves to its
+// new last byte.
+TEST_F(TableFilesTest, AWidenedVisualFoxProColumnStaysNullable)
+{
+    folder_.Write("vfp.dbf", MakeVisualFoxProTable("", kMarkedColumns, kMarkedRows));
+    constexpr int kHeaderSize = 32 + 5 * 32 + 1 + 263;
+    const auto database = Database::DBase(folder_.Path());
+    database->WidenColumn("vfp", "NAME", 12);
+    EXPECT_EQ(int(ReadBytes(folder_.Path("vfp.dbf")).at(2 * 32 + 18)), 0x02) << "NAME";
+    EXPECT_EQ(int(quint8(ReadBytes(folder_.Path("vfp.dbf")).at(kHeaderSize + 1 + 4 + 12 + 5 + 3))), 0x85)
+        << "the first row's bits";
+    database->WidenColumn("vfp", "KOD", 6);
+    const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+    EXPECT_EQ(int(after[32 + 18]), 0x02) << "KOD";
+    EXPECT_EQ(int(after[2 * 32 + 18]), 0x02) << "NAME";
+    // A null value is blank, a blank varchar of no bytes.
+    const QByteArray rows = QByteArray(" ab\0\0\0\2", 7) + QByteArray(12, ' ') + "    1xyz\x85" +
+                            QByteArray(" \0\0\0\0\0\0buk", 10) + QByteArray(9 + 5, ' ') +
+                            QByteArray("q\0\1\x3B\x1A", 5);
+    EXPECT_EQ(after.mid(kHeaderSize).toHex(' '), rows.toHex(' '));
+    Dataset table(folder_.Path("vfp.dbf"));
+    table.Open();
+    EXPECT_EQ(table["KOD"].AsString(), QString("ab"));
+    EXPECT_TRUE(table["NAME"].IsNull());
+    table.Next();
+    EXPECT_TRUE(table["KOD"].IsNull());
+    table.Edit();
+    table["NAME"].SetString(QString());
+    table.Post();
+    table.Close();
+    EXPECT_EQ(int(ReadBytes(folder_.Path("vfp.dbf")).at(kHeaderSize + 2 * 28 - 1)), 0x3F) << "NAME's bit";
 }
 
 TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)
