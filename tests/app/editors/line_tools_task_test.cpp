@@ -168,6 +168,38 @@ TEST_F(LineToolsTask, BordersOfASelectionWithoutGroupsLeaveTheSelection)
     EXPECT_EQ(Selection().Get(0), border);
 }
 
+// The borders take the place of what was selected: an area that only the selection still held, such as one that
+// has left its layer, is freed with it rather than left with no holder, while the groups of the layer, and the
+// borders of both, stay.
+TEST_F(LineToolsTask, BordersOfTheSelectionFreeWhatOnlyTheSelectionHeld)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    const Owned<TEntity> built = BuildAreasOfLines(Layer("LIN_DET"), true);
+    ASSERT_NE(built, nullptr);
+    const std::vector<TAreaElement*> areas = built->ElementsOf<TAreaElement>();
+    ASSERT_FALSE(areas.empty());
+    auto* loose = Layer("ARE_PAR").Add<TKavonAreaElement>();
+    loose->SetGeometry(areas.back());
+    Selection().AddElement(loose);
+    Layer("ARE_PAR").RemoveElement(loose);
+    const Ref<TElement> looseRef = loose;
+    const Ref<TElement> group = Groups().front();
+    Selection().AddElement(group);
+    const int lines = Layer("LIN_DET").Count();
+
+    Choose("LINES");
+    Choose("SELECTEDBORDERS");
+    EXPECT_FALSE(looseRef) << "the area that only the selection held is freed";
+    ASSERT_TRUE(group);
+    EXPECT_TRUE(Layer("ARE_DET").Contains(group));
+    EXPECT_NE(GeometryOf<TAreaElement>(group), nullptr);
+    EXPECT_EQ(Layer("LIN_DET").Count(), lines);
+    ASSERT_FALSE(Selection().NoElements());
+    for (TElement* line : Selection().ElementsView())
+        EXPECT_TRUE(Layer("LIN_DET").Contains(line));
+    EXPECT_EQ(prompt.Texts().last(), "Hranice vybraných ploch: linií " + QString::number(Selection().Count()));
+}
+
 // With LIN_DET emptied, or gone as a project from elsewhere may lack it, the borders are refused: the refusal
 // is all that is told, with no count of borders after it, and the selection stays.
 TEST_F(LineToolsTask, BordersOfTheSelectionWithoutTheLinesSayOnlyTheRefusal)
