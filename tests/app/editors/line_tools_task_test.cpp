@@ -141,6 +141,41 @@ TEST_F(LineToolsTask, SimplifyingBordersKeepsTheirEndsAndTheirAreas)
     EXPECT_NEAR(TotalArea(), area, 1e-3 * area) << "the areas still close";
 }
 
+// Cleaning and joining the borders mark the project where they took a border away, and only there: run again
+// on what they left, they change nothing, and closing asks nothing of a change that was never made.
+TEST_F(LineToolsTask, CleaningAndJoiningMarkTheProjectOnlyWhereABorderWent)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    const TDoubleRect extent = Layer("LIN_DET").GetDoubleRect();
+    const double x = extent.MinX - 500;
+    const double y = extent.MinY;
+    const struct {
+        const char* tool;
+        std::vector<Path> planted;
+    } cases[] = {
+        {"CLEANLINES", {{{x, y}, {x, y}}}},
+        {"JOINLINES", {{{x, y + 100}, {x, y + 200}}, {{x, y + 200}, {x + 50, y + 300}}}},
+    };
+    for (const auto& [tool, planted] : cases) {
+        SCOPED_TRACE(tool);
+        Choose("LINES");
+        Choose(tool);
+        const int settled = Layer("LIN_DET").Count();
+        Script("World.MainTool.Project.Modified = \"False\"");
+        Choose("LINES");
+        Choose(tool);
+        EXPECT_EQ(Layer("LIN_DET").Count(), settled);
+        EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "False");
+
+        for (const Path& line : planted)
+            AddLine("LIN_DET", line);
+        Choose("LINES");
+        Choose(tool);
+        EXPECT_EQ(Layer("LIN_DET").Count(), settled + std::ssize(planted) - 1);
+        EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "True");
+    }
+}
+
 TEST_F(LineToolsTask, BordersOfTheSelectedGroupsReplaceThemInTheSelection)
 {
     Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");

@@ -7,7 +7,8 @@ symbol and a road without one.
 
 Each tool is judged in the data file saved after it, read from its documented form:
 - "Vyčistit hranice" removes the border without length and nothing else, and says so once for each cleaning;
-- "Spojit hranice" makes one line of the two pieces, with their ends, and tells the one joint;
+- "Spojit hranice" makes one line of the two pieces, with their ends, and tells the one joint; run again, the two
+  remove and join nothing, and the close asks for no save;
 - "Zjednodušit linie" changes nothing at Storno; at a tolerance it keeps each border's ends, drops only vertices
   within the tolerance, and keeps the marked bend; at a tolerance that no vertex is then within it says that
   nothing changed, and the close asks for no save;
@@ -218,6 +219,13 @@ def check_line_tools(kib):
     if [line for line in joined if line[1] != whole[0]] != without(lines, "KusA", "KusB"):
         fail("\"Spojit hranice\" changed borders other than the two pieces")
     lines = joined
+
+    kib.tool("LINES", "CLEANLINES")
+    kib.told_once("\"Vyčistit hranice\" again", "LIN_DET Bylo odstraněno 0 duplicit, 0 násobných vlastnictví",
+                  "Bylo odstraněno 0 chybných liní!")
+    kib.tool("LINES", "JOINLINES")
+    kib.told_once("\"Spojit hranice\" again", "Počet spojených kusů hranic je 0")
+    kib.require_unmarked("\"Vyčistit hranice\" and \"Spojit hranice\" again")
 
     standing = groups(model)
     kib.tool("AREAS", "REBUILD")
