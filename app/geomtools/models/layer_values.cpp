@@ -40,14 +40,15 @@ QString TransferItemName(const TStringElement& item)
     return item.GetName() == item.ClassName() ? QString() : item.GetName();
 }
 
-void AddToLayerOnce(TEntity* layer, TElement* element)
+bool AddToLayerOnce(TEntity* layer, TElement* element)
 {
     if (!layer || layer->Contains(element))
-        return;
+        return false;
     if (auto* rect = As<TRectEntity>(layer))
         rect->AddAndUpdateRect(element);
     else
         layer->AddElement(element);
+    return true;
 }
 
 QString NotAnIntegerProblem(int record, const QString& attribute, const QString& text)

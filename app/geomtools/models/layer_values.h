@@ -24,8 +24,8 @@ int AttributeInteger(TElement& element, const QString& name);
 /// The name of an item of a transfer list; empty for an item that has none.
 QString TransferItemName(const TStringElement& item);
 /// Adds the element unless the layer holds it, widening a rectangle entity's rectangle. A null layer takes
-/// nothing.
-void AddToLayerOnce(TEntity* layer, TElement* element);
+/// nothing. Answers whether it added the element.
+bool AddToLayerOnce(TEntity* layer, TElement* element);
 /// What a builder says of a record whose attribute should be an integer and is not.
 QString NotAnIntegerProblem(int record, const QString& attribute, const QString& text);
 

@@ -275,6 +275,7 @@ KIB_PUBLISH(TSolveForestModelMishMash, "t_LHCUtils")
     p.Field("DETAreas", &Self::FDETAreas);
     p.Field("SilentMode", &Self::FSilentMode);
     p.Field("EmptyUnits", &Self::FEmptyUnits).NotStored().Public();
+    p.Field("Changed", &Self::FChanged).NotStored().Public();
 }
 
 Tgis_ForestModel* TSolveForestModelMishMash::GetForestModel() const
@@ -291,6 +292,7 @@ void TSolveForestModelMishMash::DoIt()
 {
     FError = 0;
     FEmptyUnits = 0;
+    FChanged = 0;
     Tgis_ForestModel* model = GetForestModel();
     if (!model)
         return ShowMessage("Model LHC chybí nebo není modelem LHC!");
@@ -311,10 +313,12 @@ void TSolveForestModelMishMash::SolveForestUnit(Tgis_ForestUnit& unit)
         const Ref<Tgis_ForestUnit> item = *it;
         if (!item)
             continue;
-        if (Is<Tgis_Dilec>(item.Get()))
-            item->SetName(NormalName(item->GetName(), true));
-        else if (Is<Tgis_Porost>(item.Get()))
-            item->SetName(NormalName(item->GetName(), false));
+        if (const bool sub = Is<Tgis_Dilec>(item.Get()); sub || Is<Tgis_Porost>(item.Get())) {
+            if (const QString name = NormalName(item->GetName(), sub); name != item->GetName()) {
+                item->SetName(name);
+                ++FChanged;
+            }
+        }
         Tgis_ForestUnit* first = nullptr;
         if (auto* numbered = As<Tgis_CisloForestUnit>(item.Get()); numbered && Is<Tgis_CisloForestUnit>(parent))
             first = static_cast<Tgis_CisloForestUnit*>(parent)->GetItemCislo(numbered->GetCislo());
@@ -328,12 +332,13 @@ void TSolveForestModelMishMash::SolveForestUnit(Tgis_ForestUnit& unit)
             if (FFreeEmptyItems && (emptied || bareGroup)) {
                 kib::Free(item.Get());
                 ++FEmptyUnits;
+                ++FChanged;
                 continue;
             }
             if (item->GetGeometry() && Is<Tgis_Porost>(item.Get()))
-                AddToLayerOnce(FZAKAreas, item.Get());
+                FChanged += AddToLayerOnce(FZAKAreas, item.Get());
             if (item->GetGeometry() && Is<Tgis_PorostniSkupina>(item.Get()))
-                AddToLayerOnce(FDETAreas, item.Get());
+                FChanged += AddToLayerOnce(FDETAreas, item.Get());
             continue;
         }
         if (auto* from = As<Tgis_ItemsForestUnit>(item.Get()); from && !from->GetNoItems()) {
@@ -345,6 +350,7 @@ void TSolveForestModelMishMash::SolveForestUnit(Tgis_ForestUnit& unit)
             first->AddGeometry(shape);
         kib::Free(item.Get());
         ++FError;
+        ++FChanged;
     }
 }
 

@@ -50,7 +50,8 @@ public:
 };
 
 /// Normalises the names of sub-compartments and stands and merges the units that then repeat. Error counts
-/// the merged duplicates.
+/// the merged duplicates; Changed counts every change to the model and its layers: names put right, units
+/// merged or freed, and units added to ZAKAreas or DETAreas.
 class TSolveForestModelMishMash : public TTool {
     KIB_CLASS(TSolveForestModelMishMash, TTool)
 public:
@@ -64,6 +65,7 @@ public:
     Ref<TEntity> FDETAreas;
     bool FSilentMode = false;
     int FEmptyUnits = 0;
+    int FChanged = 0;
 };
 
 /// Puts a new element of DstClass in the place of the input everywhere, with the input's elements and name.

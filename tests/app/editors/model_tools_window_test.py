@@ -21,10 +21,10 @@ Each tool is judged in the data file saved after it, read from its documented fo
 - "Hranice dělení" on a map without the stands' lines says once what must come first, and does not run;
 - "Porosty z hranic" draws each stand over exactly its groups, "Propojení DET a ZAK" (answered Ne to showing its
   list, it says that nothing changed, and the close asks for no save) and "Vyčistit model LHC" leave a sound
-  forest model as it was (with the names of ARE_DET and LIN_DET
-  swapped, "Propojení DET a ZAK" and "1. vegetační stupeň" tell that the map has no stand groups; with the forest
-  model under another name, "Vyrovnání výměr", "Vyčistit model LHC", "Propojení DET a ZAK" and "Porosty z hranic"
-  name it and change nothing), and "Vyrovnání výměr", once the program has given the stands recorded areas by
+  forest model as it was, and run again after a save the close asks for no save (with the names of ARE_DET and
+  LIN_DET swapped, "Propojení DET a ZAK" and "1. vegetační stupeň" tell that the map has no stand groups; with
+  the forest model under another name, "Vyrovnání výměr", "Vyčistit model LHC", "Propojení DET a ZAK" and
+  "Porosty z hranic" name it and change nothing), and "Vyrovnání výměr", once the program has given the stands recorded areas by
   data/recorded_areas.ryn, shares each stand's area out over its groups so that they add up to it, and lists the
   one stand drawn far off its area; with every stand recorded as drawn it tells that all are within tolerance and
   how many groups it shared anew, and run again, that nothing changed;
@@ -418,6 +418,10 @@ def check_model_tools(kib):
     model = kib.save()
     if stand_tree(model) != tree:
         fail("\"Propojení DET a ZAK\" or \"Vyčistit model LHC\" moved stand groups of a sound model")
+    kib.tool("MODELS", "FORESTCLEANUP")
+    kib.told_once("\"Vyčistit model LHC\" after a save",
+                  "V modelu LHC bylo odstraněno 0 duplicit a myšmašů a 0 prázdných jednotek")
+    kib.require_unmarked("\"Vyčistit model LHC\" of a sound model")
     check_without_forest_model(kib, model)
 
     run_from_menu(kib.screen, kib.window, RECORDER)

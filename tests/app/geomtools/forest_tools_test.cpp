@@ -162,6 +162,24 @@ TEST_F(ForestTools, MishMashNormalisesNamesAndMergesDuplicates)
     ASSERT_EQ(stands.size(), 2u);
     EXPECT_EQ(stands[0]->GetName(), "a");
     EXPECT_EQ(stands[1]->GetName(), "a");
+    EXPECT_EQ(solve->FChanged, 3) << "two names put right, one sub-compartment merged";
+
+    // The next pass merges the two stands a; a model so made sound changes no more, and says so.
+    solve->DoIt();
+    EXPECT_EQ(solve->FChanged, 1);
+    solve->DoIt();
+    EXPECT_EQ(solve->FChanged, 0);
+    EXPECT_EQ(static_cast<Tgis_Dilec*>(compartment->ItemsOf()[0])->ItemsOf().size(), 1u);
+
+    // A group with its shape counts as a change once, where it joins the layer of groups.
+    Owned<TAreaCollection> groups = New<TAreaCollection>();
+    Group("1", 0, 100);
+    solve->FDETAreas = groups.Get();
+    solve->DoIt();
+    EXPECT_EQ(groups->Count(), 1);
+    EXPECT_EQ(solve->FChanged, 1);
+    solve->DoIt();
+    EXPECT_EQ(solve->FChanged, 0);
 }
 
 TEST_F(ForestTools, ExchangingAClassReplacesTheElementInEveryLayer)

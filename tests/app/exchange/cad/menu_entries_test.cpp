@@ -864,6 +864,14 @@ TEST_F(ExchangeMenus, ForestModelToolsThatChangeNothingSaySoAndLeaveTheProjectUn
     const QStringList linked = run("Models\\Connection.ryn", "False");
     ASSERT_EQ(linked.size(), 3) << linked.join('|').toStdString();
     EXPECT_EQ(linked[2], u"Propojení DET a ZAK: žádná skupina nepřešla pod jiný porost; nic se nezměnilo.");
+
+    // The names of a sound model are right and its units do not repeat; a blank after the stands' names is put
+    // right, and that is a change.
+    const QStringList cleaned{"V modelu LHC bylo odstraněno 0 duplicit a myšmašů a 0 prázdných jednotek"};
+    EXPECT_EQ(run("Models\\CleanUp.ryn", "False"), cleaned);
+    shell.Script("FOR stand IN World.ObjectModel.DATA.Layers.ARE_ZAK\n  stand.Name = {stand.Name + ' '}\nEND");
+    EXPECT_EQ(run("Models\\CleanUp.ryn", "True"), cleaned);
+    EXPECT_EQ(run("Models\\CleanUp.ryn", "False"), cleaned);
 }
 
 // Vyrovnání výměr tells what it did also where no stand is off: a run that changed the groups' areas from one
