@@ -563,6 +563,75 @@ WriteHold::~WriteHold()
         close(handle_);
 }
 
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+/// Whether the handle's file is still the one under the name: a clean-up may have removed it, or a write
+/// replaced it, after it was opened.
+bool StillNamed(int handle, const QByteArray& path)
+{
+    struct stat opened {};
+    struct stat named {};
+    return fstat(handle, &opened) == 0 && lstat(path.constData(), &named) == 0 && S_ISREG(opened.st_mode) &&
+           SameFile(opened, named);
+}
+
+bool RefusesLocks(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
+}
+
+} // namespace
+
+ReadHold::ReadHold(const QString& path)
+{
+    const QByteArray native = Native(path);
+    const int handle = open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (handle < 0)
+        return;
+    struct flock shared {};
+    shared.l_type = F_RDLCK;
+    shared.l_whence = SEEK_SET;
+    // Taken while a clean-up removes the file, or after it has: the file is gone, and nothing is held.
+    if (fcntl(handle, F_OFD_SETLK, &shared) == 0 && StillNamed(handle, native))
+        handle_ = handle;
+    else
+        close(handle);
+}
+
+ReadHold::~ReadHold()
+{
+    if (handle_ >= 0)
+        close(handle_);
+}
+
+bool RemoveUnlessHeld(const QString& path)
+{
+    const QByteArray native = Native(path);
+    const auto remove = [&] { return unlink(native.constData()) == 0; };
+    // The lock that a removal takes shuts out a hold taken meanwhile; one that can only be asked for (a file that
+    // may not be written) is asked.
+    int handle = open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const bool writable = handle >= 0;
+    if (!writable)
+        handle = open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (handle < 0)
+        return remove();
+    const auto closeHandle = qScopeGuard([&] { close(handle); });
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fcntl(handle, writable ? F_OFD_SETLK : F_OFD_GETLK, &whole) != 0)
+        return RefusesLocks(errno) && remove();
+    if (!writable && whole.l_type != F_UNLCK)
+        return false;
+    return StillNamed(handle, native) && remove();
+}
+
 FileAside::FileAside(const QString& target) : target_(ResolvePath(target))
 {
     if (target.isEmpty())

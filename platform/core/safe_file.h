@@ -129,6 +129,26 @@ public:
 private:
     int handle_;
 };
+/// Holds a file that this program has yet to read, so that a clean-up of another program, also on another computer
+/// through a shared folder, leaves it (RemoveUnlessHeld). The path is taken as it stands on disk. A file that is not
+/// there, that cannot be opened or that lies on a disk that keeps no locks is held by nothing: Holds then answers
+/// false, and the clean-ups of other programs may remove it as before.
+class ReadHold {
+public:
+    explicit ReadHold(const QString& path);
+    ~ReadHold();
+    ReadHold(const ReadHold&) = delete;
+    ReadHold& operator=(const ReadHold&) = delete;
+
+    bool Holds() const { return handle_ >= 0; }
+
+private:
+    int handle_ = -1;
+};
+/// Removes a file that a clean-up lets go, unless a ReadHold of any program holds it or a write holds it: answers
+/// whether it was removed. Where the disk keeps no locks, or the file cannot be opened to ask, it is removed as any
+/// file is. A file put in the name's place while it was asked about is a new one, and stays.
+bool RemoveUnlessHeld(const QString& path);
 /// A new file under a safe write's own name beside its target, for a library that opens and writes the file by its
 /// name: made new, and held while it lives as a safe write holds its file, so that another write of the target
 /// leaves it alone while it is written and takes it once a program that ended left it (LeftBySafeWrites). PutInPlace

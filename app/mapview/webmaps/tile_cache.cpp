@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace kib {
@@ -31,13 +32,24 @@ QHash<QString, qint64>& Used()
     return used;
 }
 
+/// A tile held by the drawings of this program, and for other programs too where the disk keeps locks.
+struct HeldTile {
+    int holds = 0;
+    std::shared_ptr<ReadHold> lock;
+};
+
 /// The holds of all drawings under way by file; a window drawn while another waits for its tiles holds its
 /// own.
-QHash<QString, int>& Held()
+QHash<QString, HeldTile>& Held()
 {
-    static QHash<QString, int> held;
+    static QHash<QString, HeldTile> held;
     return held;
 }
+
+/// Each hold seen by other programs keeps its file open: a print of a large sheet holds thousands of tiles, and
+/// those past the first few hundred are held by this program alone, so that reading them still finds handles free.
+constexpr int kLockedAtMost = 256;
+int lockedTiles = 0;
 
 /// The tile's folder, absolute and resolved; it exists, and is found at once.
 QString FolderKey(const QString& file)
@@ -52,43 +64,73 @@ QString HoldKey(const QString& file)
     return FolderKey(file) + ExtractFileName(file);
 }
 
-/// The names of each tile folder looked into in this run by their form blind to case, the one that a path's
-/// resolving compares; of several alike, the first by character code, as the resolving takes it.
-QHash<QString, QHash<QString, QString>>& Names()
+/// The names of a tile folder by their form blind to case, the one that a path's resolving compares; of several
+/// alike, the first by character code, as the resolving takes it. The stamp is the folder's when it was read
+/// (zeros for none), moved on by the program's own changes: a new, removed or renamed entry changes it.
+struct FolderNames {
+    DiskStamp stamp;
+    QHash<QString, QString> names;
+};
+
+/// The tile folders looked into in this run.
+QHash<QString, FolderNames>& Names()
 {
-    static QHash<QString, QHash<QString, QString>> names;
+    static QHash<QString, FolderNames> names;
     return names;
 }
 
-QHash<QString, QString>& NamesIn(const QString& folderKey)
+FolderNames Read(const QString& folderKey)
 {
-    auto names = Names().find(folderKey);
-    if (names != Names().end())
-        return *names;
-    names = Names().insert(folderKey, {});
+    FolderNames read{StampOf(folderKey), {}};
     std::error_code error;
     for (std::filesystem::directory_iterator entry(QFile::encodeName(folderKey).toStdString(), error), end;
          !error && entry != end; entry.increment(error)) {
         const QString name = QFile::decodeName(entry->path().filename().c_str());
-        QString& kept = (*names)[FoldedText(name)];
+        QString& kept = read.names[FoldedText(name)];
         if (kept.isEmpty() || name < kept)
             kept = name;
     }
+    return read;
+}
+
+FolderNames& NamesIn(const QString& folderKey)
+{
+    auto names = Names().find(folderKey);
+    if (names == Names().end())
+        names = Names().insert(folderKey, Read(folderKey));
     return *names;
 }
 
-/// A tile that the program wrote or found: of a folder not yet read, nothing needs to be kept.
-void Noted(const QString& folderKey, const QString& name)
+/// The stamp of a folder whose names are kept, taken before a change of the program's own there.
+DiskStamp BeforeOwnChange(const QString& folderKey)
 {
-    if (const auto names = Names().find(folderKey); names != Names().end())
-        names->insert(FoldedText(name), name);
+    return Names().contains(folderKey) ? StampOf(folderKey) : DiskStamp{};
 }
 
-void Forgotten(const QString& folderKey, const QString& name)
+/// After a change of the program's own, the kept stamp moves on with it only where the folder stood as the names
+/// have it: a change of another program before it stays to be seen.
+void MoveStampOn(FolderNames& names, const QString& folderKey, const DiskStamp& before)
 {
-    if (const auto names = Names().find(folderKey); names != Names().end())
-        if (const auto kept = names->find(FoldedText(name)); kept != names->end() && *kept == name)
-            names->erase(kept);
+    if (before != DiskStamp{} && names.stamp == before)
+        names.stamp = StampOf(folderKey);
+}
+
+/// A tile that the program wrote: of a folder not yet read, nothing needs to be kept.
+void Noted(const QString& folderKey, const QString& name, const DiskStamp& before)
+{
+    if (const auto names = Names().find(folderKey); names != Names().end()) {
+        names->names.insert(FoldedText(name), name);
+        MoveStampOn(*names, folderKey, before);
+    }
+}
+
+void Forgotten(const QString& folderKey, const QString& name, const DiskStamp& before)
+{
+    if (const auto names = Names().find(folderKey); names != Names().end()) {
+        if (const auto kept = names->names.find(FoldedText(name)); kept != names->names.end() && *kept == name)
+            names->names.erase(kept);
+        MoveStampOn(*names, folderKey, before);
+    }
 }
 
 /// Without resolving its name again, which for a file that is not there would read its whole folder.
@@ -101,8 +143,23 @@ bool IsFile(const QString& path)
 
 void LetGo(const QString& key)
 {
-    if (auto hold = Held().find(key); hold != Held().end() && --*hold <= 0)
+    if (auto hold = Held().find(key); hold != Held().end() && --hold->holds <= 0) {
+        if (hold->lock)
+            --lockedTiles;
         Held().erase(hold);
+    }
+}
+
+/// The tile under the kept name of its form blind to case; a kept name whose file is gone is forgotten.
+QString FoundAmong(FolderNames& folder, const QString& folderKey, const QString& name)
+{
+    const auto kept = folder.names.find(FoldedText(name));
+    if (kept == folder.names.end())
+        return {};
+    if (*kept != name && IsFile(folderKey + *kept))
+        return folderKey + *kept;
+    folder.names.erase(kept);
+    return {};
 }
 
 } // namespace
@@ -121,21 +178,30 @@ QString TileCache::Stored(const QString& file) const
     const QString name = ExtractFileName(file);
     if (IsFile(folder + name))
         return folder + name;
-    QHash<QString, QString>& names = NamesIn(folder);
-    const auto kept = names.find(FoldedText(name));
-    if (kept == names.end())
+    FolderNames& names = NamesIn(folder);
+    if (QString found = FoundAmong(names, folder, name); !found.isEmpty())
+        return found;
+    // Another program may have written the tile under another case since the names were read, or removed the
+    // copy of two that they kept: a folder changed since then is read again.
+    if (names.stamp == DiskStamp{} || names.stamp == StampOf(folder))
         return {};
-    if (*kept != name && IsFile(folder + *kept))
-        return folder + *kept;
-    names.erase(kept);
-    return {};
+    names = Read(folder);
+    return FoundAmong(names, folder, name);
 }
 
 void TileCache::Hold(const QString& file)
 {
     const QString key = HoldKey(file);
     held_.append(key);
-    ++Held()[key];
+    HeldTile& held = Held()[key];
+    if (held.holds++ > 0 || lockedTiles >= kLockedAtMost)
+        return;
+    // A tile that the store lacks yet is held by none: another program's clean-up cannot remove it.
+    auto lock = std::make_shared<ReadHold>(key);
+    if (lock->Holds()) {
+        held.lock = std::move(lock);
+        ++lockedTiles;
+    }
 }
 
 void TileCache::Release(const QString& file)
@@ -178,8 +244,10 @@ void TileCache::Keep(const QString& file, QByteArrayView content)
     // emptied it.
     ForceDirectories(ExtractFilePath(target));
     // The name is the one on disk, or one free in every case: the write need not look for it again.
+    const QString folderKey = FolderKey(target);
+    const DiskStamp before = BeforeOwnChange(folderKey);
     WriteFileSafely(target, content, PathCase::AsGiven);
-    Noted(FolderKey(target), ExtractFileName(target));
+    Noted(folderKey, ExtractFileName(target), before);
     *used += OnDisk(content.size());
 }
 
@@ -189,9 +257,11 @@ void TileCache::Drop(const QString& file)
     if (stored.isEmpty())
         return;
     const qint64 size = QFileInfo(stored).size();
+    const QString folderKey = FolderKey(stored);
+    const DiskStamp before = BeforeOwnChange(folderKey);
     if (!QFile::remove(stored))
         return;
-    Forgotten(FolderKey(stored), ExtractFileName(stored));
+    Forgotten(folderKey, ExtractFileName(stored), before);
     if (const auto used = Used().find(folder_); used != Used().end())
         *used = std::max<qint64>(0, *used - OnDisk(size));
 }
@@ -210,9 +280,14 @@ void TileCache::MakeRoom(qint64 limit)
         if (total <= goal)
             break;
         const QString path = QDir::cleanPath(info.absoluteFilePath());
-        if (!Held().contains(path) && QFile::remove(info.filePath())) {
+        if (Held().contains(path))
+            continue;
+        // A tile that a drawing of another program holds stays too, where the disk lets it tell.
+        const QString folderKey = FolderKey(path);
+        const DiskStamp before = BeforeOwnChange(folderKey);
+        if (RemoveUnlessHeld(info.filePath())) {
             total -= OnDisk(info.size());
-            Forgotten(FolderKey(path), info.fileName());
+            Forgotten(folderKey, info.fileName(), before);
         }
     }
 }

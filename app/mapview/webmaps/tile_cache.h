@@ -10,8 +10,9 @@ namespace kib {
 /// there the next time. The folder never grows past WebMapLimit.tileCacheMB, each file counted by the
 /// 4 KB blocks that it takes: when a new tile would pass that, the tiles used longest ago (written, or
 /// drawn from the store) go first, until the folder holds nine tenths of the limit. A tile that a drawing
-/// in progress holds is not removed to make room: the store may then pass the limit by the tiles of the
-/// drawings under way, and only while nothing else is left to remove.
+/// in progress holds is not removed to make room, by this program nor, where the disk keeps locks, by another one on
+/// the same store: the store may then pass the limit by the tiles of the drawings under way, and only while nothing
+/// else is left to remove.
 class TileCache {
 public:
     /// The folder "wmsoffline" of the cache root, with a trailing separator.
@@ -24,11 +25,13 @@ public:
     /// The tile's file as the store has it, empty when it lacks it: under the name given, or under another letter
     /// case, as a store copied from a disk blind to case may hold it. A folder of tens of thousands of tiles
     /// is read once in a run for the other cases, and then kept up to date by this program's own writes and
-    /// removals; a name found there that another program has removed since is missing.
+    /// removals; a tile not found among those names is looked for once more where the folder has changed since,
+    /// as when another program has written or removed a tile there.
     QString Stored(const QString& file) const;
 
     /// Keeps the tile's file from being removed to make room, until Release: a drawing holds the tiles that
-    /// it has yet to draw, so that none that the store held at its start is gone when it comes to it.
+    /// it has yet to draw, so that none that the store held at its start is gone when it comes to it. Other
+    /// programs' clean-ups see the hold where the disk keeps locks, for the first few hundred tiles held.
     void Hold(const QString& file);
     void Release(const QString& file);
     /// Marks a tile drawn from the store as just used, so that it goes after those unused for longer.

@@ -21,7 +21,8 @@ the second does, must have the second drawn and kept, and be told once past its 
 The WMTS whose tiles are kept offline has a login and a key in its address: no path of the offline folder may
 hold either. Opened again over a store at its limit of 1 MB, whose oldest tiles are those of its map, the project
 must keep the one tile that the store lacks by dropping other tiles: its service, which refuses all tiles but that
-one, is asked for no other, and every tile is shown.
+one, is asked for no other, and every tile is shown. The oldest tile of the other layer is held by a drawing of
+another program on the same store, and must stay.
 
 A script's HTTP_POST with a key in a header of its own, run by a start script, goes to a server that redirects it
 to another one: the other server must get nothing of the key, and the script must be told the redirect. A sketch of
@@ -30,12 +31,14 @@ must be ready with no error.
 
 Usage: web_map_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the saved protocol and the screen of a failure in FOLDER."""
+import fcntl
 import http.server
 import os
 import re
 import select
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -446,9 +449,9 @@ def blocks(path):
 def store_at_its_limit(folder, program_folder, tiles):
     """A tile store of 1 MB, full to the block: the tiles of the WMTS layer "dlazdice" kept from two days ago (every
     other one under another letter case), but for the first tile of the map, which an earlier step removed, and tiles
-    of another layer from yesterday. The
-    layer's service, `tiles`, sends the first tile that it is asked for and refuses all others. Gives the folder of
-    the store and the tiles of the layer."""
+    of another layer from yesterday, the oldest of them held as another program's drawing holds a tile that it has yet
+    to draw (a shared lock of its open file). The layer's service, `tiles`, sends the first tile that it is asked for
+    and refuses all others. Gives the folder of the store, the tiles of the layer and the held tile's open file."""
     stores = [root for root, _, _ in os.walk(folder) if os.path.basename(root) == "wmsoffline"]
     if len(stores) != 1:
         fail("the tiles are kept in %d folders wmsoffline, not one" % len(stores))
@@ -474,13 +477,16 @@ def store_at_its_limit(folder, program_folder, tiles):
         os.utime(path, (now - 86400 + number, now - 86400 + number))
     set_options(program_folder, WebMapTileCacheMB=1)
     tiles.tiles_before_refusing = 1
-    return store, kept
+    held = open(os.path.join(others, "0.png"), "rb")
+    # struct flock: the kind, whence, start and length (the whole file), and a process id that must be 0.
+    fcntl.fcntl(held, fcntl.F_OFD_SETLK, struct.pack("hhxxxxqqixxxx", fcntl.F_RDLCK, os.SEEK_SET, 0, 0, 0))
+    return store, kept, held
 
 
-def tiles_kept_at_the_limit(screen, store, kept, drawn, slow, tiles, drawn_before, slow_before):
+def tiles_kept_at_the_limit(screen, store, kept, held, drawn, slow, tiles, drawn_before, slow_before):
     """The project opened again over the store at its limit: keeping the tile that the store lacks must make room
-    among the other layer's tiles, so that the map asks for no other tile and shows all that the store held, and the
-    store keeps to its limit."""
+    among the other layer's tiles, but for the one that another program holds, so that the map asks for no other tile
+    and shows all that the store held, and the store keeps to its limit."""
     # The lock that the killed program left is taken back, and said.
     box = screen.wait_for_window("^Informace$", "telling that the lock of the killed program is taken back")
     told = screen.box_text(box)
@@ -506,6 +512,8 @@ def tiles_kept_at_the_limit(screen, store, kept, drawn, slow, tiles, drawn_befor
         fail("at the store's limit, keeping a tile dropped %d tiles of the drawing: %s" % (len(lost), lost[:3]))
     if map_shown(screen, window)[1] < 1000:
         fail("at the store's limit, the map does not show the tiles that the store holds")
+    if not os.path.exists(held.name):
+        fail("at the store's limit, keeping a tile removed %s, which a drawing of another program holds" % held.name)
     total = sum(blocks(os.path.join(root, file)) for root, _, files in os.walk(store) for file in files)
     if total > 256:
         fail("the store takes %d blocks of 4 KB, past its limit of 256" % total)
@@ -737,14 +745,15 @@ def main():
         program.kill()
         program.wait()
         again = services["tiles again"] = Service("tiles", services["good"], port=services["tiles"].port)
-        store, kept = store_at_its_limit(folder, program_folder, again)
+        store, kept, held = store_at_its_limit(folder, program_folder, again)
         drawn_before, slow_before = len(services["good"].get_maps()), len(services["slow"].get_maps())
         with open(os.path.join(folder, "program-limit.log"), "w") as output:
             program = subprocess.Popen([os.path.join(program_folder, "KIB"),
                                         os.path.join(program_folder, "Projekty/Ukazka.ZPR")],
                                        env=environment, cwd=folder, stdout=output, stderr=output)
-        tiles_kept_at_the_limit(screen, store, kept, services["good"], services["slow"], again, drawn_before,
+        tiles_kept_at_the_limit(screen, store, kept, held, services["good"], services["slow"], again, drawn_before,
                                 slow_before)
+        held.close()
     finally:
         if program:
             program.kill()

@@ -17,6 +17,7 @@
 #include "tests/support/flood_server.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_rasters.h"
+#include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
 #include "tests/support/window_support.h"
 #include "web_map_server.h"
@@ -32,6 +33,12 @@
 #include <QTimer>
 
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kib {
 namespace {
@@ -1386,8 +1393,7 @@ TEST_F(WebMaps, ADrawingBrokenOffLetsGoOfEveryTileThatItHeld)
 
 // Two programs on one store: each counts what the store held when it first kept a tile, and its own tiles since,
 // so the store passes its limit by what the other kept meanwhile, at most by the other's limit; once a program's
-// count reaches the limit it measures the store again and makes room among the other's tiles too. A hold is a
-// program's own: the other's tiles held by a drawing under way may go, and are then asked for again.
+// count reaches the limit it measures the store again and makes room among the other's tiles too.
 TEST(TileStore, ASecondProgramsTilesAreCountedAtTheFirstsNextCleanUp)
 {
     const test::TempFolder folder;
@@ -1419,6 +1425,91 @@ TEST(TileStore, ASecondProgramsTilesAreCountedAtTheFirstsNextCleanUp)
     // Those used longest ago went first, whoever kept them: all of the first 200 and 26 of the other's.
     EXPECT_EQ(QDir(store + "a").entryList(QDir::Files).size(), 57);
     EXPECT_EQ(QDir(store + "b").entryList(QDir::Files).size(), 174);
+}
+
+// A drawing of another program on the same store holds its tiles against this program's clean-up as against its
+// own, also a tile that this program may not write; once that drawing has let go, the tile goes as any other.
+TEST(TileStore, ATileThatAnotherProgramsDrawingHoldsStaysAtThisProgramsCleanUp)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read only" : "writable");
+        const test::TempFolder folder;
+        const ScopedValue limits(WebMapLimit, WebMapLimits{.tileCacheMB = 1});
+        const QString store = folder.Path("wmsoffline/");
+        const QString held = store + "orto/held.png";
+        ForceDirectories(store + "orto/");
+        WriteFileSafely(held, "x");
+        QFile file(held);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+        file.close();
+        if (readOnly) {
+            ASSERT_TRUE(file.setPermissions(QFileDevice::ReadOwner));
+        }
+        for (int i = 0; i < 255; ++i)
+            WriteFileSafely(store + QString("orto/%1.png").arg(i), "x");
+        ASSERT_EQ(TileCache::Measure(store), 1 << 20);
+
+        int holding[2];
+        int letGo[2];
+        ASSERT_EQ(pipe(holding), 0);
+        ASSERT_EQ(pipe(letGo), 0);
+        const pid_t drawing = fork();
+        if (drawing == 0) {
+            TileCache cache(store);
+            cache.Hold(held);
+            char signal = 'h';
+            (void)!write(holding[1], &signal, 1);
+            (void)!read(letGo[0], &signal, 1);
+            cache.Release(held);
+            _exit(0);
+        }
+        ASSERT_GT(drawing, 0);
+        char signal = 0;
+        ASSERT_EQ(read(holding[0], &signal, 1), 1);
+        TileCache(store).Keep(store + "orto/new1.png", "y");
+        EXPECT_TRUE(FileExists(held)) << "a tile that another program's drawing has yet to draw is gone";
+        EXPECT_LE(QDir(store + "orto").entryList(QDir::Files).size(), 232);
+        (void)!write(letGo[1], &signal, 1);
+        int status = 0;
+        waitpid(drawing, &status, 0);
+        for (const int end : {holding[0], holding[1], letGo[0], letGo[1]})
+            close(end);
+        TileCache cache(store);
+        for (int i = 0; i < 30; ++i)
+            cache.Keep(store + QString("orto/new%1.png").arg(i + 2), "y");
+        EXPECT_FALSE(FileExists(held)) << "a tile that no drawing holds stays at the limit";
+    }
+}
+
+// Another program on the store writes a tile under another letter case after this one has read the folder's names,
+// or removes the copy of two in other case that those names keep: the tile is found all the same.
+TEST(TileStore, ATileThatAnotherProgramWroteOrLeftUnderAnotherCaseIsFound)
+{
+    const test::TempFolder folder;
+    const QString tiles = folder.Path("wmsoffline/orto/a/");
+    ForceDirectories(tiles);
+    WriteFileSafely(tiles + "0-1-2.PNG", "x");
+    WriteFileSafely(tiles + "0-1-2.Png", "y", PathCase::AsGiven);
+    // The folder's time stands well before the other program's changes, as on a disk whose clock steps are coarse.
+    std::filesystem::last_write_time(QFile::encodeName(tiles).toStdString(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    TileCache cache(folder.Path("wmsoffline"));
+    EXPECT_EQ(cache.Stored(tiles + "0-1-2.png"), tiles + "0-1-2.PNG");
+    EXPECT_EQ(cache.Stored(tiles + "0-1-3.png"), "");
+
+    ASSERT_EQ(test::InChildProcess([&] {
+                  WriteFileSafely(tiles + "0-1-3.PNG", "z");
+                  return QFile::remove(tiles + "0-1-2.PNG") ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(cache.Stored(tiles + "0-1-2.png"), tiles + "0-1-2.Png");
+    EXPECT_EQ(cache.Stored(tiles + "0-1-3.png"), tiles + "0-1-3.PNG");
+    // The program's own tiles kept since change the folder too, and are found without reading it again.
+    cache.Keep(tiles + "0-1-4.png", "w");
+    EXPECT_EQ(cache.Stored(tiles + "0-1-4.PNG"), tiles + "0-1-4.png");
+    EXPECT_EQ(cache.Stored(tiles + "0-1-5.png"), "");
 }
 
 // The store's look for a tile under another letter case: a folder read once is kept up to date by the program's
