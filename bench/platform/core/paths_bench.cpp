@@ -1,4 +1,5 @@
 #include "platform/core/paths.h"
+#include "platform/core/safe_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,6 +53,27 @@ void LookForName(benchmark::State& state)
         benchmark::DoNotOptimize(FileExists(name));
 }
 BENCHMARK(LookForName)->ArgsProduct({{100, 5000, 50000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+/// A program's own write into a folder of 5,000 files, alone and followed by a look for a name there in another
+/// letter case, as a save that writes a table and then opens another one named in other case: the write changes
+/// the folder, so the look reads it again. The last case writes a new file each time, as an export of many files
+/// into one folder, whose name is looked for in every case before it is written.
+void LookAfterOwnWrite(benchmark::State& state)
+{
+    static const FilledFolder folder(5000);
+    const bool look = state.range(0) == 1;
+    const bool fresh = state.range(0) == 2;
+    state.SetLabel(look ? "write and look in other case" : fresh ? "write a new file" : "write alone");
+    const QString written = folder.Path("zapis.txt");
+    const QString name = folder.Path("UKAZKA.ZRN");
+    int made = 0;
+    for (auto _ : state) {
+        WriteFileSafely(fresh ? folder.Path(QString("novy_%1.txt").arg(made++)) : written, "x");
+        if (look)
+            benchmark::DoNotOptimize(FileExists(name));
+    }
+}
+BENCHMARK(LookAfterOwnWrite)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kib
