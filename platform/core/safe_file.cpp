@@ -227,6 +227,23 @@ void WriteFileSafely(const QString& path, QByteArrayView content, PathCase pathC
     file.Commit();
 }
 
+namespace {
+
+/// Whether the path names the open file, which had a single name before.
+bool IsSecondNameOf(int handle, const QString& path)
+{
+    struct stat held {};
+    struct stat named {};
+    if (fstat(handle, &held) != 0)
+        return false;
+    if (held.st_nlink == 2)
+        return true;
+    return lstat(Native(path).constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+} // namespace
+
 bool CreateFileWhole(const QString& path, QByteArrayView content)
 {
     const QString target = ResolvePath(path);
@@ -250,6 +267,11 @@ bool CreateFileWhole(const QString& path, QByteArrayView content)
         // A second name is given only if the target does not exist, and only to a file that is whole.
         std::filesystem::create_hard_link(QFileInfo(aside).filesystemFilePath(),
                                           QFileInfo(target).filesystemFilePath(), error);
+        // A share may give the name and answer with a failure all the same, as a network share answers a
+        // request sent again after its first answer was lost: "exists". The name is this file's where the file
+        // has two names now, or where the name leads to it.
+        if (error && IsSecondNameOf(file.handle(), target))
+            error.clear();
         QFile::remove(aside);
     }
     if (!error)

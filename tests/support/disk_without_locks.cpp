@@ -20,6 +20,8 @@ std::function<void(const QString&)> refusing;
 /// The error with which the disk refuses a second name of a file; none while it is 0.
 std::atomic<int> linkRefusal = 0;
 std::atomic<int> linksRefused = 0;
+/// The error with which the disk answers a second name that it gave; none while it is 0.
+std::atomic<int> linkAnswerLost = 0;
 
 int Refuse(int handle)
 {
@@ -72,6 +74,16 @@ int DiskWithoutSecondNames::Refused() const
     return linksRefused.load();
 }
 
+LinkAnswersLost::LinkAnswersLost(int error)
+{
+    linkAnswerLost = error;
+}
+
+LinkAnswersLost::~LinkAnswersLost()
+{
+    linkAnswerLost = 0;
+}
+
 } // namespace kib::test
 
 // The program's own calls of flock and fcntl come here, and those of its libraries, since a test program that
@@ -118,7 +130,12 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
     }
     static const auto real =
         reinterpret_cast<int (*)(int, const char*, int, const char*, int)>(dlsym(RTLD_NEXT, "linkat"));
-    return real(fromFolder, from, toFolder, to, flags);
+    const int made = real(fromFolder, from, toFolder, to, flags);
+    if (const int answer = kib::test::linkAnswerLost.load(); made == 0 && answer) {
+        errno = answer;
+        return -1;
+    }
+    return made;
 }
 
 extern "C" int link(const char* from, const char* to) noexcept

@@ -33,4 +33,14 @@ public:
     int Refused() const;
 };
 
+/// While it lives, every link and linkat of this test program gives the second name and answers with `error`
+/// all the same, as a network share answers a request sent again after its first answer was lost (EEXIST).
+class LinkAnswersLost {
+public:
+    explicit LinkAnswersLost(int error = EEXIST);
+    ~LinkAnswersLost();
+    LinkAnswersLost(const LinkAnswersLost&) = delete;
+    LinkAnswersLost& operator=(const LinkAnswersLost&) = delete;
+};
+
 } // namespace kib::test

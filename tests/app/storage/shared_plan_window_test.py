@@ -701,6 +701,63 @@ def locks_of_a_killed_program(folder, form):
         os.remove(os.path.join(plan, name))
 
 
+# A share that gives each lock file its second name and answers "exists" all the same, as one whose first answer
+# was lost and that was asked again.
+LINK_ANSWER_LOST = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags)
+{
+    static int (*real)(int, const char*, int, const char*, int);
+    if (!real)
+        real = (int (*)(int, const char*, int, const char*, int))dlsym(RTLD_NEXT, "linkat");
+    const int made = real(from_folder, from, to_folder, to, flags);
+    const size_t length = strlen(to);
+    if (made == 0 && length > 5 && strcmp(to + length - 5, ".lock") == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return made;
+}
+int link(const char* from, const char* to)
+{
+    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+"""
+
+
+def lock_whose_answer_was_lost(folder, form):
+    """A share that makes a lock file's name and answers that it exists: the lock is the program's own, and the save
+    must be done at once and leave no lock, not wait for itself and be refused as the table is in use."""
+    program = os.path.join(folder, form)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    library = os.path.join(folder, "link_answer_lost.so")
+    with open(os.path.join(folder, "link_answer_lost.c"), "w") as source:
+        source.write(LINK_ANSWER_LOST)
+    subprocess.run(["cc", "-shared", "-fPIC", "-o", library, os.path.join(folder, "link_answer_lost.c"), "-ldl"],
+                   check=True)
+    environment = unattended(folder)
+    stood = stored_value(program, environment, plan)
+    value = "46" if stood != "46" else "47"
+    started = time.monotonic()
+    saver = Program(program, {**environment, "LD_PRELOAD": library}, "link-answer-lost",
+                    OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
+    answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
+    if answer != "saved":
+        fail(f"{form}: a save on a share that answers a made lock as existing says {answer}:\n{said}")
+    if time.monotonic() - started > PATIENCE / 2:
+        fail(f"{form}: a save on a share that answers a made lock as existing waited "
+             f"{time.monotonic() - started:.0f} s")
+    if left := sorted(name for name in os.listdir(plan) if name.endswith(".lock")):
+        fail(f"{form}: a save on a share that answers a made lock as existing left {left}")
+    if (now := stored_value(program, environment, plan)) != value:
+        fail(f"{form}: after the save on a share that answers a made lock as existing the stand holds {now}, "
+             f"not {value}")
+
+
 def commit_lock_of_a_dead_computer(folder, form):
     """The lock of the plan folder's commits as a program on another computer leaves it when it dies during a
     commit. A save waits a long while for a holder here; about one there the planner is asked within seconds, not
@@ -1002,6 +1059,7 @@ def main():
         read_only_plan_during_commits(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")
+        lock_whose_answer_was_lost(folder, "paradox")
         commit_lock_of_a_live_program(folder, "paradox")
         commit_lock_broken_off_in_the_window(folder, "paradox")
         paradox_locks_of_other_clocks(folder, "paradox")
@@ -1015,7 +1073,8 @@ def main():
           "during another's saves each hold one of its saves; a save over a read-only index is refused whole and told, "
           "and so is one on a clock an hour ahead over locks that a live program is filling; the locks of a program that "
           "died on another computer are taken over at Ano, and its commit lock is asked about within seconds; on a "
-          "disk without locks those of a program killed here are taken over")
+          "disk without locks those of a program killed here are taken over; a lock that a share made but answered as existing "
+          "is held and let go")
 
 
 main()

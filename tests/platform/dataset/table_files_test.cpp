@@ -909,6 +909,33 @@ TEST_F(TableFilesTest, OnADiskWithoutSecondNamesALockIsMadeInPlace)
     }
 }
 
+/// A share that gives the lock file its name and answers "exists" all the same, as one whose first answer was
+/// lost, leaves the lock this program's: it holds it, says so, and lets it go, rather than waiting for itself and
+/// leaving a lock that names it behind.
+TEST_F(TableFilesTest, ALockWhoseNameTheShareGaveButAnsweredAsRefusedIsHeldAndLetGo)
+{
+    const QString path = folder_.Path("t.db.lock");
+    LockFile first(path);
+    {
+        const LinkAnswersLost lost;
+        ASSERT_TRUE(TakeLock(first, 200)) << LockHolder(first).toStdString();
+    }
+    EXPECT_TRUE(first.IsLocked());
+    QLockFile made(folder_.Path("u.db.lock"));
+    ASSERT_TRUE(made.tryLock());
+    EXPECT_EQ(ReadBytes(path), ReadBytes(made.fileName()));
+    made.unlock();
+    EXPECT_EQ(InChildProcess([&] {
+                  LockFile second(path);
+                  return TakeLock(second) ? 1 : 0;
+              }),
+              0)
+        << "another program took the held lock";
+    first.Unlock();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(folder_.Path()).entryList({"*.~kib-*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
 /// A lock that cannot be made, in a folder that may not be written or on a full disk, says so and leaves neither
 /// the lock nor its second name.
 TEST_F(TableFilesTest, ATableWhoseLockCannotBeMadeSaysThatItsFolderCannotBeWritten)
