@@ -1289,6 +1289,83 @@ TEST_F(CentralReader, AStatementThatFailsOrWaitsTooLongInASavepointTakesBackOnly
     }
 }
 
+/// A wait for a colleague's lock that the planner breaks off at the moment the colleague lets go: the server may
+/// grant the lock before the cancel comes or take it back with the statement, and the program must believe what
+/// the server did: the hold told as got is held, and one told as broken off is not, with the transaction usable.
+/// A server that ends the session while the statement waits is told as a lost connection, whether or not the
+/// planner broke the wait off meanwhile.
+TEST_F(CentralReader, AHoldWaitedForIsHeldExactlyWhenItIsToldAsGotAndALostServerIsToldAsLost)
+{
+    central->Sql("CREATE TABLE SAVED (N integer)");
+    const ScopedValue seconds(DatabaseQuerySeconds, 10);
+    const QString lock = "LOCK TABLE SAVED IN SHARE ROW EXCLUSIVE MODE";
+    const auto heldBy = [&](const QString& pid) {
+        return central->Sql("SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE c.relname "
+                            "= 'saved' AND l.mode = 'ShareRowExclusiveLock' AND l.granted AND l.pid = " + pid);
+    };
+    for (int attempt = 0; attempt < 24; ++attempt) {
+        SCOPED_TRACE(attempt);
+        CentralConnection colleague;
+        colleague.Connect(central->TestLogin());
+        colleague.Query(lock);
+        CentralConnection planner;
+        planner.Connect(central->TestLogin());
+        const QString pid = planner.Query("SELECT pg_backend_pid()").rows.at(0).at(0);
+        // The colleague lets go from just before the cancel is sent to a moment after it.
+        std::thread letGo;
+        const auto joined = qScopeGuard([&] {
+            if (letGo.joinable())
+                letGo.join();
+        });
+        bool told = false;
+        try {
+            planner.InSavepoint("kib_hold", [&] {
+                planner.QueryUntilBroken(lock, [&] {
+                    if (!letGo.joinable())
+                        letGo = std::thread([&] {
+                            std::this_thread::sleep_for(std::chrono::microseconds(100 * attempt));
+                            colleague.Commit();
+                        });
+                    return true;
+                });
+            });
+            told = true;
+        } catch (const CentralWaitBroken&) {
+        }
+        letGo.join();
+        ASSERT_TRUE(planner.IsConnected());
+        EXPECT_EQ(heldBy(pid), told ? "1" : "0");
+        EXPECT_EQ(planner.Query("SELECT COUNT(*) FROM SAVED").rows.at(0).at(0), "0");
+        planner.Rollback();
+        EXPECT_EQ(heldBy(pid), "0");
+    }
+
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken off as the server ended it" : "not broken off");
+        CentralConnection colleague;
+        colleague.Connect(central->TestLogin());
+        colleague.Query(lock);
+        CentralConnection planner;
+        planner.Connect(central->TestLogin());
+        const QString pid = planner.Query("SELECT pg_backend_pid()").rows.at(0).at(0);
+        bool ended = false;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_THROW(planner.InSavepoint("kib_hold",
+                                         [&] {
+                                             planner.QueryUntilBroken(lock, [&] {
+                                                 if (!std::exchange(ended, true))
+                                                     central->Sql("SELECT pg_terminate_backend(" + pid + ")");
+                                                 return broken;
+                                             });
+                                         }),
+                     CentralWorkLost);
+        EXPECT_LT(clock.elapsed(), 5'000);
+        EXPECT_FALSE(planner.IsConnected());
+        colleague.Rollback();
+    }
+}
+
 TEST_F(CentralUnits, AColleagueWhoWritesIntoTheUnitMidwayComesWhollyBeforeOrAfterTheCommand)
 {
     struct Case {

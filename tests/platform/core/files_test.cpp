@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <array>
 #include <bit>
 #include <chrono>
 #include <functional>
@@ -74,6 +75,44 @@ TEST(Paths, ANameIsFoundAsItLiesAfterTheFolderChanged)
     EXPECT_EQ(ResolvePath(folder.Path("RENAMED/ukazka.zrn")), folder.Path("renamed/UKAZKA.zrn"));
     EXPECT_EQ(ResolvePath(folder.Path("REMOVED/plan.DB")), folder.Path("removed/Plan.DB"));
     EXPECT_FALSE(FileExists(folder.Path("ADDED/pp.fst")));
+}
+
+/// A folder whose names were kept, replaced by another folder under its name (removed and made again, which may
+/// give it the same number on the disk, or another one renamed there) whose times are set to those of the first,
+/// and a folder changed twice within a moment of the look: the names are those that lie there now.
+TEST(Paths, ANameIsFoundAsItLiesInAFolderReplacedUnderTheSameTimesOrChangedWithinATick)
+{
+    const test::TempFolder folder;
+    const auto native = [&](const QString& name) { return QFile::encodeName(folder.Path(name)); };
+    const auto times = [&](const QString& name) {
+        struct stat status {};
+        EXPECT_EQ(stat(native(name).constData(), &status), 0);
+        return std::array<timespec, 2>{status.st_atim, status.st_mtim};
+    };
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "another folder renamed under its name" : "removed and made again");
+        folder.Write("plan/Porost.db", "p");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(ResolvePath(folder.Path("PLAN/porost.DB")), folder.Path("plan/Porost.db"));
+        const std::array<timespec, 2> stood = times("plan");
+        ASSERT_TRUE(QDir(folder.Path("plan")).removeRecursively());
+        folder.Write(renamed ? "other/POROST.db" : "plan/POROST.db", "q");
+        if (renamed) {
+            ASSERT_EQ(rename(native("other").constData(), native("plan").constData()), 0);
+        }
+        ASSERT_EQ(utimensat(AT_FDCWD, native("plan").constData(), stood.data(), 0), 0);
+        EXPECT_EQ(ResolvePath(folder.Path("PLAN/porost.DB")), folder.Path("plan/POROST.db"));
+        ASSERT_TRUE(QDir(folder.Path("plan")).removeRecursively());
+    }
+    folder.Write("tick/a.db", "a");
+    EXPECT_EQ(ResolvePath(folder.Path("TICK/A.DB")), folder.Path("tick/a.db"));
+    folder.Write("tick/B.db", "b");
+    EXPECT_EQ(ResolvePath(folder.Path("TICK/b.DB")), folder.Path("tick/B.db"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ResolvePath(folder.Path("TICK/b.DB")), folder.Path("tick/B.db"));
+    ASSERT_EQ(rename(native("tick/B.db").constData(), native("tick/c.db").constData()), 0);
+    EXPECT_EQ(ResolvePath(folder.Path("TICK/C.DB")), folder.Path("tick/c.db"));
+    EXPECT_FALSE(FileExists(folder.Path("TICK/b.DB")));
 }
 
 TEST(Paths, PartsOfAPath)
