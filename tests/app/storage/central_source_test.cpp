@@ -1303,14 +1303,23 @@ TEST_F(CentralReader, AHoldWaitedForIsHeldExactlyWhenItIsToldAsGotAndALostServer
         return central->Sql("SELECT COUNT(*) FROM pg_locks l JOIN pg_class c ON c.oid = l.relation WHERE c.relname "
                             "= 'saved' AND l.mode = 'ShareRowExclusiveLock' AND l.granted AND l.pid = " + pid);
     };
+    // A colleague's transaction holds the table, and the planner's session is ready to wait for it.
+    struct Sessions {
+        CentralConnection colleague;
+        CentralConnection planner;
+        QString pid;
+    };
+    const auto begin = [&](Sessions& sessions) {
+        sessions.colleague.Connect(central->TestLogin());
+        sessions.colleague.Query(lock);
+        sessions.planner.Connect(central->TestLogin());
+        sessions.pid = sessions.planner.Query("SELECT pg_backend_pid()").rows.at(0).at(0);
+    };
     for (int attempt = 0; attempt < 24; ++attempt) {
         SCOPED_TRACE(attempt);
-        CentralConnection colleague;
-        colleague.Connect(central->TestLogin());
-        colleague.Query(lock);
-        CentralConnection planner;
-        planner.Connect(central->TestLogin());
-        const QString pid = planner.Query("SELECT pg_backend_pid()").rows.at(0).at(0);
+        Sessions sessions;
+        begin(sessions);
+        auto& [colleague, planner, pid] = sessions;
         // The colleague lets go from just before the cancel is sent to a moment after it.
         std::thread letGo;
         const auto joined = qScopeGuard([&] {
@@ -1342,12 +1351,9 @@ TEST_F(CentralReader, AHoldWaitedForIsHeldExactlyWhenItIsToldAsGotAndALostServer
 
     for (const bool broken : {false, true}) {
         SCOPED_TRACE(broken ? "broken off as the server ended it" : "not broken off");
-        CentralConnection colleague;
-        colleague.Connect(central->TestLogin());
-        colleague.Query(lock);
-        CentralConnection planner;
-        planner.Connect(central->TestLogin());
-        const QString pid = planner.Query("SELECT pg_backend_pid()").rows.at(0).at(0);
+        Sessions sessions;
+        begin(sessions);
+        auto& [colleague, planner, pid] = sessions;
         bool ended = false;
         QElapsedTimer clock;
         clock.start();

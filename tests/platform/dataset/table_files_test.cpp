@@ -880,19 +880,35 @@ TEST_F(TableFilesTest, OnADiskWithoutLocksALockIsNeverFoundEmptyWhileItsHolderLi
 }
 
 /// A disk that gives no file a second name, as a FAT disk or some shares, gets the lock file as QLockFile makes
-/// it, also where it keeps no locks: it is taken, held against another program and let go as anywhere.
-TEST_F(TableFilesTest, OnADiskWithoutSecondNamesALockIsMadeInPlace)
+/// it, also where it keeps no locks: it is taken, held against another program and let go as anywhere. So is one
+/// that a share names and answers "exists" all the same, as a share whose first answer was lost does: the lock is
+/// this program's, not one that it waits for as another's and leaves behind naming itself.
+TEST_F(TableFilesTest, OnADiskWithoutSecondNamesOrWhoseNamesAreAnsweredAsRefusedALockIsHeldAndLetGo)
 {
     const QString path = folder_.Path("t.db.lock");
-    for (const bool keepsLocks : {true, false}) {
-        SCOPED_TRACE(keepsLocks ? "a disk with locks" : "a disk without locks");
-        const DiskWithoutSecondNames names;
+    struct Case {
+        const char* name;
+        bool answerLost;
+        bool keepsLocks;
+    };
+    for (const Case& c : {Case{"no second names, a disk with locks", false, true},
+                          Case{"no second names, a disk without locks", false, false},
+                          Case{"a second name answered as refused", true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::optional<DiskWithoutSecondNames> names;
+        std::optional<LinkAnswersLost> lost;
+        if (c.answerLost)
+            lost.emplace();
+        else
+            names.emplace();
         std::optional<DiskWithoutLocks> locks;
-        if (!keepsLocks)
+        if (!c.keepsLocks)
             locks.emplace(ENOLCK);
         LockFile first(path);
-        ASSERT_TRUE(TakeLock(first));
-        EXPECT_GT(names.Refused(), 0);
+        ASSERT_TRUE(TakeLock(first, 200)) << LockHolder(first).toStdString();
+        if (names) {
+            EXPECT_GT(names->Refused(), 0);
+        }
         QLockFile made(folder_.Path("u.db.lock"));
         ASSERT_TRUE(made.tryLock());
         EXPECT_EQ(ReadBytes(path), ReadBytes(made.fileName()));
@@ -907,33 +923,6 @@ TEST_F(TableFilesTest, OnADiskWithoutSecondNamesALockIsMadeInPlace)
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(QDir(folder_.Path()).entryList({"*.~kib-*"}, QDir::Files | QDir::Hidden), QStringList());
     }
-}
-
-/// A share that gives the lock file its name and answers "exists" all the same, as one whose first answer was
-/// lost, leaves the lock this program's: it holds it, says so, and lets it go, rather than waiting for itself and
-/// leaving a lock that names it behind.
-TEST_F(TableFilesTest, ALockWhoseNameTheShareGaveButAnsweredAsRefusedIsHeldAndLetGo)
-{
-    const QString path = folder_.Path("t.db.lock");
-    LockFile first(path);
-    {
-        const LinkAnswersLost lost;
-        ASSERT_TRUE(TakeLock(first, 200)) << LockHolder(first).toStdString();
-    }
-    EXPECT_TRUE(first.IsLocked());
-    QLockFile made(folder_.Path("u.db.lock"));
-    ASSERT_TRUE(made.tryLock());
-    EXPECT_EQ(ReadBytes(path), ReadBytes(made.fileName()));
-    made.unlock();
-    EXPECT_EQ(InChildProcess([&] {
-                  LockFile second(path);
-                  return TakeLock(second) ? 1 : 0;
-              }),
-              0)
-        << "another program took the held lock";
-    first.Unlock();
-    EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(QDir(folder_.Path()).entryList({"*.~kib-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 /// A lock that cannot be made, in a folder that may not be written or on a full disk, says so and leaves neither
