@@ -374,6 +374,9 @@ void TCheck_LIN_Approaching::DoIt()
     FNotChecked.clear();
     FEmpty.clear();
     FUnlooked = 0;
+    // A run that finds nothing passes, whatever the one before found.
+    FError = 0;
+    StartLayerRun();
     if (FOld)
         return DoIt_();
     if (Lacks(FLines, "LIN_DET") || (FTwoLayers && Lacks(FRefLines, "srovnávacích hranic")) ||
@@ -573,6 +576,7 @@ void TCheck_LIN_NodeAngles::DoIt()
     FNotChecked.clear();
     FEmpty.clear();
     FUnlooked = 0;
+    StartLayerRun();
     if (Lacks(FLines, "LIN_DET"))
         return;
     if (IsEmpty(*FLines, "LIN_DET"))

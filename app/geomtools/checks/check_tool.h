@@ -65,7 +65,8 @@ public:
 };
 
 /// The base of the checks. Error is 0 after a pass, else the check's failure code. Error elements gather
-/// over all runs of one check object; errors that the user has accepted (KnownErrors) are not recorded
+/// over the elements of one run, as a script gives them one by one; a run over a layer, and a check of whole
+/// layers at each run, starts them anew. Errors that the user has accepted (KnownErrors) are not recorded
 /// again but collected apart, in SkippedErrors.
 class TCheckTool : public TTool {
     KIB_CLASS(TCheckTool, TTool)
@@ -82,11 +83,11 @@ public:
     virtual QString GetAuxMsg() { return {}; }
     virtual QString GetErrorTxt() { return FErrorTxt; }
     virtual void Reset() { FError = 0; }
-    /// Called before a run over the elements of a layer gives the check its first element: a check of single
-    /// elements drops there what it gathered or looked up for the last run, so that a run of the same check
-    /// again tells what a new check would. Its lists of errors start empty: an error that the map has lost since,
-    /// as a point moved away from its neighbour, is no error of the run. The map's layer of errors keeps them
-    /// until the board publishes the run.
+    /// Called before a run over the elements of a layer gives the check its first element, and by a check of
+    /// whole layers as its own run starts: a check drops there what it gathered or looked up for the last run,
+    /// so that a run of the same check again tells what a new check would. Its lists of errors start empty: an
+    /// error that the map has lost since, as a point moved away from its neighbour or a colour set right in
+    /// place, is no error of the run. The map's layer of errors keeps them until the board publishes the run.
     virtual void StartLayerRun();
     /// A new error element for the current error, without geometry.
     virtual Owned<TErrorGeometryElement> CreateErrorElement();

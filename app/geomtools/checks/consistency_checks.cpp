@@ -81,6 +81,7 @@ void TCheck_LIN_ARE::DoIt()
 {
     FNotChecked.clear();
     FUnlooked = 0;
+    StartLayerRun();
     if (Lacks(FLines, "LIN_DET") || Lacks(FAreas, "ARE_DET"))
         return;
     if (IsEmptyLayer(FLines))
@@ -171,6 +172,7 @@ void TCHeckAreaExists::DoIt()
 {
     FNotChecked.clear();
     FUnlooked = 0;
+    StartLayerRun();
     if ((!FRefCompareOnly && Lacks(FLines, "LIN_DET")) ||
         (FRefCompareOnly && Lacks(FRefAreas, "srovnávacích ploch")))
         return;
@@ -338,6 +340,7 @@ void TCheck_ARE_LIN_LostLines::DoIt()
     FNotChecked.clear();
     FEmpty.clear();
     FUnlooked = 0;
+    StartLayerRun();
     if (Lacks(FLines, "LIN_DET") || Lacks(FAreas, "ARE_DET"))
         return;
     if (IsEmptyLayer(FLines)) {
@@ -432,6 +435,7 @@ void TCheck_ARE_LIN_OpenShape::DoIt()
     FNotChecked.clear();
     FEmpty.clear();
     FUnlooked = 0;
+    StartLayerRun();
     if (Lacks(FAreas, "ARE_DET"))
         return;
     IsEmpty(*FAreas, "ARE_DET");

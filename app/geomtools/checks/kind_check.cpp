@@ -32,6 +32,7 @@ void TCheck_Druhy::DoIt()
     FEmpty.clear();
     // A run that finds nothing passes, whatever the one before found: also one of an empty layer.
     FError = 0;
+    StartLayerRun();
     if (Lacks(FLayer, "LIN_DET"))
         return;
     auto* kinds = As<TKavonDruhCollection>(FDruhy.Get());

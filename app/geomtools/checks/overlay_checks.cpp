@@ -197,6 +197,7 @@ void TCheck_ARE_Overlay::DoIt()
 {
     FNotChecked.clear();
     FEmpty.clear();
+    StartLayerRun();
     if (Lacks(FAreas, "ARE_DET") || IsEmpty(*FAreas, "ARE_DET"))
         return;
     // The layer is told by its first element with a shape: a group that lost its own when the areas were built
@@ -413,6 +414,9 @@ void TCheck_PULSLU_Pairs::DoIt()
 {
     FNotChecked.clear();
     FEmpty.clear();
+    // A run that finds nothing passes, whatever the one before found.
+    FError = 0;
+    StartLayerRun();
     if (Lacks(FPoints, "PNT_SLU") || IsEmpty(*FPoints, "PNT_SLU"))
         return;
     FErrorsFound = 0;

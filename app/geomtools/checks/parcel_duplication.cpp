@@ -46,6 +46,7 @@ void TCHeckPARDuplication::DoIt()
     FNotChecked.clear();
     FEmpty.clear();
     FUnlooked = 0;
+    StartLayerRun();
     if (Lacks(FARE_PAR, "ARE_PAR"))
         return;
     IsEmpty(*FARE_PAR, "ARE_PAR");

@@ -1402,6 +1402,9 @@ struct Scene {
     Owned<TTool> run;
     TCheckTool* check = nullptr;
     std::function<void()> change;
+    /// Of a check of the whole map: a fault mended where it lies, its element keeping its shape, as a colour set
+    /// right or a vertex moved.
+    std::function<void()> mend;
 
     template <class T>
     T* Keep(Owned<T> element)
@@ -1483,6 +1486,13 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
             check->FLines = lines;
             check->FAreas = groups;
             scene.change = [lines, squareOfBorders] { squareOfBorders(*lines, nullptr, 100); };
+            // The group drawn round the border that bounded none.
+            scene.mend = [lines, groups] {
+                Owned<TPolyLineAreaElement> group = New<TPolyLineAreaElement>();
+                group->SetBorders(std::vector<OrientedLine>{{LineAt(*lines, 1), true}});
+                group->CalculateLabelProps();
+                AddShape(*groups, *group.Release());
+            };
         };
     };
     // A check of one value of the vertices of a border with a fault, run over the borders, and of one more such
@@ -1606,6 +1616,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              check->FTolerance = 0.5;
              check->FSkipSamePoints = true;
              scene.change = [lines] { AddShape(*lines, *NewPolyLine(Path{{0, 10.3}, {4, 10.3}})); };
+             scene.mend = [lines] { LineAt(*lines, 1)->SetY(0, 5); };
          }},
         {"Ostré úhly v uzlech",
          [sharpPair](Scene& scene) {
@@ -1615,6 +1626,10 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              check->FLines = lines;
              check->FMinValue = 0.1;
              scene.change = [lines, sharpPair] { sharpPair(*lines, 50); };
+             scene.mend = [lines] {
+                 LineAt(*lines, 1)->SetX(1, 0);
+                 LineAt(*lines, 1)->SetY(1, 10);
+             };
          }},
         {"Hranice mimo plochy", borderWithoutGroup(std::type_identity<TCheck_LIN_ARE>(), 7200)},
         {"Chybějící plochy", borderWithoutGroup(std::type_identity<TCHeckAreaExists>(), 7300)},
@@ -1624,11 +1639,14 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              auto* groups = scene.Keep(New<TAreaCollection>());
              squareOfBorders(*lines, groups, 0);
              squareOfBorders(*lines, groups, 50);
+             // The groups keep the line of a border whose element is deleted.
+             TPolyLineElement* lost = LineAt(*lines, 1);
              lines->FreeElementIndex(1);
              auto* check = scene.Make<TCheck_ARE_LIN_LostLines>(7400);
              check->FLines = lines;
              check->FAreas = groups;
              scene.change = [lines] { lines->FreeElementIndex(0); };
+             scene.mend = [lines, lost] { AddShape(*lines, *lost); };
          }},
         {"Hranice uvnitř plochy",
          [squareOfBorders](Scene& scene) {
@@ -1653,6 +1671,11 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              check->FLines = lines;
              check->FAreas = groups;
              scene.change = [folded] { folded(100); };
+             // The group bounded by its round border alone.
+             scene.mend = [lines, groups] {
+                 GeometryOf<TPolyLineAreaElement>(groups->Get(0))
+                     ->SetBorders(std::vector<OrientedLine>{{LineAt(*lines, 0), true}});
+             };
          }},
         {"Hranice více než dvou ploch",
          [](Scene& scene) {
@@ -1673,6 +1696,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              check->FLines = lines;
              check->FAreas = groups;
              scene.change = [thrice] { thrice(100); };
+             scene.mend = [groups] { groups->FreeElementIndex(2); };
          }},
         {"Neuzavřené plochy",
          [squareOfBorders](Scene& scene) {
@@ -1683,6 +1707,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              LineAt(*lines, 0)->SetX(0, 0.001);
              scene.Make<TCheck_ARE_LIN_OpenShape>(7700)->FAreas = groups;
              scene.change = [lines] { LineAt(*lines, 1)->SetX(0, 50.001); };
+             scene.mend = [lines] { LineAt(*lines, 0)->SetX(0, 0); };
          }},
         {"Překryvy ploch",
          [area](Scene& scene) {
@@ -1692,6 +1717,12 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              area(*groups, Square(50, 0, 10), "A2");
              scene.Make<TCheck_ARE_Overlay>(8000)->FAreas = groups;
              scene.change = [groups, area] { area(*groups, Square(52, 2, 3), "A3"); };
+             scene.mend = [groups] {
+                 auto* moved = GeometryOf<TAreaElement>(groups->Get(1));
+                 moved->SetCoords(Square(20, 0, 3));
+                 moved->CalculateLabelProps();
+                 groups->UpdateRect(groups->Get(1));
+             };
          }},
         {"Páry polovičních slouček",
          [symbol](Scene& scene) {
@@ -1708,6 +1739,8 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              check->FPoints = symbols;
              check->FPulsluGroup = 1002;
              scene.change = [half] { half(10, {40, 0}); };
+             // The lone half taken out of the group of half loops.
+             scene.mend = [symbols] { As<TKavonPointElement>(symbols->Get(2))->SetGroup(0); };
          }},
         {"Hranice s barvou nebo značkou jiného druhu",
          [](Scene& scene) {
@@ -1728,6 +1761,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              check->FDruhy = kinds;
              // The drawing taken away, as a planner who draws the borders anew.
              scene.change = [lines] { lines->FreeAll(); };
+             scene.mend = [lines] { As<TKavonLineElement>(lines->Get(1))->FBarva = 3; };
          }},
         {"Parcely ve více skupinách",
          [](Scene& scene) {
@@ -1755,6 +1789,10 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
              auto* moved = As<Tgis_ParcelaCast>(parcel(16, nullptr, 100));
              scene.Make<TCHeckPARDuplication>(8100)->FARE_PAR = parts;
              scene.change = [moved, two] { moved->SetSkupinaParcel(two); };
+             scene.mend = [parts] {
+                 As<Tgis_ParcelaCast>(parts->Get(1))
+                     ->SetSkupinaParcel(As<Tgis_ParcelaCast>(parts->Get(0))->GetSkupinaParcel());
+             };
          }},
     };
     // What the check tells once its board has published it: the protocol, a line an error in any order, and the
@@ -1772,21 +1810,30 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
             build(scene);
             scene.check->SetName(name);
         };
-        const auto fresh = [&](bool changed) {
+        const auto fresh = [&](std::function<void()> Scene::*alter) {
             Scene scene;
             make(scene);
-            if (changed)
-                scene.change();
+            if (alter)
+                (scene.*alter)();
             return told(scene);
         };
-        const std::string once = fresh(false);
+        const std::string once = fresh(nullptr);
         EXPECT_THAT(once, ::testing::Not(::testing::HasSubstr(": chyb 0"))) << "the map has a fault to find";
         Scene scene;
         make(scene);
         told(scene);
         EXPECT_EQ(told(scene), once) << "run again";
         scene.change();
-        EXPECT_EQ(told(scene), fresh(true)) << "run again once the map has changed";
+        EXPECT_EQ(told(scene), fresh(&Scene::change)) << "run again once the map has changed";
+        if (!scene.mend)
+            continue;
+        Scene mended;
+        make(mended);
+        told(mended);
+        mended.mend();
+        const std::string anew = fresh(&Scene::mend);
+        EXPECT_NE(anew, once) << "the mend mends a fault";
+        EXPECT_EQ(told(mended), anew) << "run again once a fault is mended in place";
     }
 }
 

@@ -229,6 +229,46 @@ CALL(KIB\Etc\Editor\Checks\Approaching.ryn)
     EXPECT_EQ(summaries, QStringList{"0/" + found}) << reopened.output.toStdString();
 }
 
+// A user's script that makes one check of approaches, runs it, moves a vertex of a near miss away in place and
+// runs it again: the second run tells what the command, with a check of its own, then tells.
+TEST_F(Checks, AnApproachCheckRunAgainAfterAMendInPlaceTellsWhatANewOneTells)
+{
+    const QString output = Run(AddBorders({{"Body", "0 100 20 100"}, {"Short", "10 100.3 10 120"}}) + R"ryn(
+INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
+check:TElement = Create(TCheck_LIN_Approaching, Check)
+check.ErrorCode = "7000"
+check.Lines = layers.LIN_DET
+check.Tolerance = "0,5"
+check.SkipSamePoints = "True"
+RunOverLayers(check, "Přiblížení hranic")
+board.Publish(check)
+TellOutcome("Přiblížení hranic")
+InformUser({'first ' + told}, "True")
+border = lines.FINDELEMENTBYNAME(Short)
+k:INTEGER = "0"
+FOR corner IN border.Geometry
+  IF k = 0 THEN
+    corner.Y = {y + 110}
+  END
+  k = {k + 1}
+END
+RunOverLayers(check, "Přiblížení hranic")
+board.Publish(check)
+TellOutcome("Přiblížení hranic")
+InformUser({'again ' + told}, "True")
+check.Free()
+board.Free()
+)ryn" + kApproaching)
+                               .output;
+    const QStringList first = Summaries(output, "first Přiblížení hranic");
+    const QStringList again = Summaries(output, "again Přiblížení hranic");
+    const QStringList all = Summaries(output, "Přiblížení hranic");
+    ASSERT_FALSE(first.isEmpty() || again.isEmpty()) << output.toStdString();
+    EXPECT_EQ(again.first(), all.last()) << output.toStdString();
+    EXPECT_GT(first.first().section('/', 0, 0).toInt(), again.first().section('/', 0, 0).toInt())
+        << "the near miss is mended";
+}
+
 // "Souběžné hranice" tells the border drawn along another, and neither of two that cross.
 TEST_F(Checks, ABorderAlongAnotherIsToldAndTwoThatCrossAreNot)
 {
