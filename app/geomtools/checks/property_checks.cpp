@@ -100,6 +100,8 @@ TCondition* TCheckPropsTool::Condition()
     if (FCondition && FCompiledText == FTestCondition)
         return FCondition;
     FreeElement(std::exchange(FCondition, nullptr));
+    if (FCompiledText != FTestCondition)
+        FConditionReported = false;
     FCompiledText = FTestCondition;
     Owned<TCondition> condition = CompileCondition(FTestCondition);
     FCondition = condition.Get();
@@ -112,6 +114,12 @@ void TCheckPropsTool::ReportConditionError()
     if (std::exchange(FConditionReported, true))
         return;
     ShowMessage("Condition processing Error\r\n" + FTestCondition);
+}
+
+void TCheckPropsTool::StartLayerRun()
+{
+    Inherited::StartLayerRun();
+    FConditionReported = false;
 }
 
 bool TCheckPropsTool::CheckInput()
@@ -215,6 +223,15 @@ void TCheckTextCodePage::SetAutoCodePage(bool automatic)
     FAutoCodePage = automatic;
     FCodePage = -1;
     FMultiCp = false;
+}
+
+void TCheckTextCodePage::StartLayerRun()
+{
+    Inherited::StartLayerRun();
+    FMultiCp = false;
+    FErrCodePage = 0;
+    if (FAutoCodePage)
+        FCodePage = -1;
 }
 
 namespace {

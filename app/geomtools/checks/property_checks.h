@@ -56,8 +56,10 @@ class TCheckPropsTool : public TCheckTool {
 public:
     int GetCheckErrorCode() override { return 1000; }
     QString GetErrorMsg() override;
-    /// A condition that cannot be built or evaluated fails every element; the user hears of it once.
+    /// A condition that cannot be built or evaluated fails every element; the user hears of it once a run over
+    /// a layer, and once for each condition text that a script gives it.
     bool CheckInput() override;
+    void StartLayerRun() override;
 
     QString FTestCondition;
     QString FMsgProp;
@@ -97,6 +99,8 @@ class TCheckTextCodePage : public TCheckTool {
 public:
     QString GetErrorMsg() override { return FReport; }
     bool CheckInput() override;
+    /// What the elements of the last run declared goes: with AutoCodePage, CodePage is cleared as well.
+    void StartLayerRun() override;
     /// Also clears CodePage and MultiCp.
     void SetAutoCodePage(bool automatic);
 

@@ -39,6 +39,17 @@ std::vector<TDoubleCoord> ErrorPlaces(TCheckTool& check)
     return places;
 }
 
+/// A drawing text of the layer, declaring the code page by its byte.
+TKavonTextElement* AddText(TTextCollection& layer, const QString& text, quint8 declared)
+{
+    auto* element = layer.Add<TKavonTextElement>();
+    auto* shape = New<TTextElement>().Release();
+    shape->SetText(text);
+    element->SetGeometry(shape);
+    element->SetCodePage(declared);
+    return element;
+}
+
 template <class Check>
 Owned<Check> Recording(const QString& name = "CHECK")
 {
@@ -173,17 +184,37 @@ TEST(PropertyChecks, ABrokenConditionFailsAndIsReportedOnce)
                                            "Condition processing Error\r\n1 / 0 = 1"}));
 }
 
+/// One check given a broken condition again, as a script that checks, mends its condition and checks again, or
+/// that runs the same check over a layer twice: the user hears of the broken condition each run and of each text.
+TEST(PropertyChecks, ABrokenConditionIsToldAtEachRunAndOfEachText)
+{
+    const ScriptedPrompt prompt;
+    const Owned<TPolyLineCollection> layer = LineLayer({{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}});
+    const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+    auto* check = static_cast<TCheckPropsTool*>(run->AddTool(Recording<TCheckPropsTool>().Release()));
+    check->FTestCondition = "A = (";
+    run->SetInput(layer);
+    run->DoIt();
+    run->DoIt();
+    EXPECT_EQ(prompt.Texts(), (QStringList(2, "Condition processing Error\r\nA = ("))) << "told at each run";
+
+    const auto byScript = Recording<TCheckPropsTool>();
+    for (const QString& condition : {QString("A = ("), QString("1 / 0 = 1"), QString("1 / 0 = 1")}) {
+        byScript->FTestCondition = condition;
+        for (TElement* element : layer->Elements()) {
+            byScript->SetInput(element);
+            byScript->DoIt();
+        }
+    }
+    EXPECT_EQ(prompt.Texts().mid(2), (QStringList{"Condition processing Error\r\nA = (",
+                                                  "Condition processing Error\r\n1 / 0 = 1"}))
+        << "once for each text that a script gives";
+}
+
 TEST(CodePageChecks, ReportTheCodePagesThatATextFits)
 {
     const Owned<TTextCollection> layer = New<TTextCollection>();
-    const auto addText = [&](const QString& text, quint8 declared) {
-        auto* element = layer->Add<TKavonTextElement>();
-        auto* shape = New<TTextElement>().Release();
-        shape->SetText(text);
-        element->SetGeometry(shape);
-        element->SetCodePage(declared);
-        return element;
-    };
+    const auto addText = [&](const QString& text, quint8 declared) { return AddText(*layer, text, declared); };
     const auto check = Recording<TCheckTextCodePage>();
     check->FCodePage = 852;
     check->SetInput(addText("Žluťoučký kůň", 1));
@@ -203,6 +234,36 @@ TEST(CodePageChecks, ReportTheCodePagesThatATextFits)
     automatic->SetInput(addText("plain", 3));
     automatic->DoIt();
     EXPECT_TRUE(automatic->FMultiCp);
+}
+
+/// A check of texts run over a layer again tells of the code pages that the texts declare now: with AutoCodePage
+/// each text is held against its own declaration, and mixed declarations are those of the run.
+TEST(CodePageChecks, ARunAgainTellsOfTheCodePagesDeclaredNow)
+{
+    const Owned<TTextCollection> texts = New<TTextCollection>();
+    TKavonTextElement* first = AddText(*texts, "Žluťoučký", 3);
+    AddText(*texts, "kůň", 3);
+    const Owned<TCheckAndCreateErrorElements> run = New<TCheckAndCreateErrorElements>();
+    auto* check = static_cast<TCheckTextCodePage*>(run->AddTool(Recording<TCheckTextCodePage>().Release()));
+    check->SetPropertyBooleanByName("AutoCodePage", true);
+    const auto runOnce = [&] {
+        run->SetInput(texts);
+        run->DoIt();
+        return std::pair{check->FMultiCp, ErrorNames(*check)};
+    };
+    EXPECT_EQ(runOnce(), (std::pair{false, QStringList{}})) << "Windows-1250 texts declared so";
+    first->SetCodePage(1);
+    EXPECT_EQ(runOnce(), (std::pair{true, QStringList{"Má být [852] je [1250]"}}));
+    // The planner declares the text right.
+    first->SetCodePage(3);
+    EXPECT_EQ(runOnce(), (std::pair{false, QStringList{}})) << "what a new check tells";
+    EXPECT_EQ(check->FCodePage, 1250) << "that of the last text";
+    // The last text of a run is not held against the first of the next.
+    const Owned<TTextCollection> others = New<TTextCollection>();
+    AddText(*others, "", 1);
+    run->SetInput(others);
+    run->DoIt();
+    EXPECT_FALSE(check->FMultiCp);
 }
 
 TEST(CodePageChecks, ALetterThatTheCodePagesLackFailsEveryCodePage)
