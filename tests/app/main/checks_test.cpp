@@ -269,6 +269,63 @@ board.Free()
         << "the near miss is mended";
 }
 
+// A user's script that runs one check of properties with a broken condition over the stand groups twice hears of
+// the condition at each run.
+TEST_F(Checks, ABrokenConditionIsToldAtEachRunOfOneCheck)
+{
+    const QString output = Run(R"ryn(
+check:TElement = Create(TCheckPropsTool, Vlastnosti)
+check.TestCondition = "Area > ("
+run:TElement = Create(TCheckAndCreateErrorElements, CheckRun)
+run.ToolToAdd = check
+run.Input = World.ObjectModel.DATA.Layers.ARE_DET.VAR
+run.DoIt()
+run.DoIt()
+run.Free()
+)ryn")
+                               .output;
+    EXPECT_EQ(output.count("Condition processing Error"), 2) << output.toStdString();
+}
+
+// A user's script that runs one check of the texts' code pages, each text against its own, over texts whose
+// declarations differ, declares them alike and runs it again: the second run finds them alike.
+TEST_F(Checks, ACodePageCheckRunAgainTellsOfTheDeclarationsOfNow)
+{
+    const QString output = Run(R"ryn(
+texts:TElement = Create(TTextCollection, Texts)
+ACTIVEELEMENT = texts
+CREATEELEMENT(TKavonTextElement, First)
+CREATEELEMENT(TKavonTextElement, Second)
+first:TElement = texts.FINDELEMENTBYNAME(First)
+first.CodePage = "1"
+ACTIVEELEMENT = first
+CREATEELEMENT(TTextElement, G)
+first.Geometry.Text = "Les"
+second:TElement = texts.FINDELEMENTBYNAME(Second)
+second.CodePage = "3"
+ACTIVEELEMENT = second
+CREATEELEMENT(TTextElement, G)
+second.Geometry.Text = "Bor"
+check:TElement = Create(TCheckTextCodePage, Kodovani)
+check.AutoCodePage = "True"
+run:TElement = Create(TCheckAndCreateErrorElements, CheckRun)
+run.ToolToAdd = check
+run.Input = texts
+run.DoIt()
+mixed:STRING = check.MultiCp
+InformUser({'first mixed ' + mixed}, "True")
+first.CodePage = "3"
+run.DoIt()
+mixed = check.MultiCp
+InformUser({'again mixed ' + mixed}, "True")
+run.Free()
+texts.Free()
+)ryn")
+                               .output;
+    EXPECT_TRUE(output.contains("first mixed True")) << output.toStdString();
+    EXPECT_TRUE(output.contains("again mixed False")) << output.toStdString();
+}
+
 // "Souběžné hranice" tells the border drawn along another, and neither of two that cross.
 TEST_F(Checks, ABorderAlongAnotherIsToldAndTwoThatCrossAreNot)
 {
