@@ -11,6 +11,7 @@
 #include "kernel/values/list_elements.h"
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/test_shapes.h"
+#include "tests/support/test_symbols.h"
 
 #include <gmock/gmock.h>
 
@@ -396,13 +397,7 @@ TEST(GeometryChecks, AReferencePointOutsideItsAreaFailsAsGeosSays)
 TEST(GeometryChecks, PointsTooCloseToPointsAndToLines)
 {
     const Owned<TPointCollection> points = New<TPointCollection>();
-    const auto addPoint = [&](TDoubleCoord at) {
-        auto* element = points->Add<TKavonPointElement>();
-        Owned<TPointElement> shape = New<TPointElement>();
-        shape->SetXY(at.X, at.Y);
-        element->SetGeometry(shape.Release());
-        return element;
-    };
+    const auto addPoint = [&](TDoubleCoord at) { return AddSymbol(*points, at); };
     const auto near = Recording<TCheckPointPointDistance>();
     near->FTolerance = 1;
     std::vector<int> errors;
@@ -1015,11 +1010,7 @@ TEST(PointPairs, CodesOpenAndCloseThePairs)
 {
     const Owned<TPointCollection> points = New<TPointCollection>();
     const auto add = [&](int code, TDoubleCoord at, double angle) {
-        auto* element = points->Add<TKavonPointElement>();
-        Owned<TPointElement> shape = New<TPointElement>();
-        shape->SetXY(at.X, at.Y);
-        shape->SetAngle(angle);
-        element->SetGeometry(shape.Release());
+        auto* element = AddSymbol(*points, at, angle);
         element->SetGroup(3);
         element->FPresnost = quint8(code);
     };
@@ -1051,11 +1042,7 @@ TEST(PointPairs, TheOuterSidesMustAgreeInTheListedProperties)
     }
     const Owned<TPointCollection> points = New<TPointCollection>();
     const auto add = [&](int code, TDoubleCoord at, double angle) {
-        auto* element = points->Add<TKavonPointElement>();
-        Owned<TPointElement> shape = New<TPointElement>();
-        shape->SetXY(at.X, at.Y);
-        shape->SetAngle(angle);
-        element->SetGeometry(shape.Release());
+        auto* element = AddSymbol(*points, at, angle);
         element->SetGroup(1002);
         element->FPresnost = quint8(code);
     };

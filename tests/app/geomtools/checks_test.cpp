@@ -24,6 +24,7 @@
 #include "tests/support/break_by_click.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_support.h"
+#include "tests/support/test_symbols.h"
 #include "tests/support/test_world.h"
 
 #include <gmock/gmock.h>
@@ -345,10 +346,7 @@ TEST(CheckBreaks, ALayerCheckThatTheUserBreaksOffLeavesTheErrorListAndSaysSo)
     // Half loops of precision 5, which opens and closes no pair.
     const Owned<TPointCollection> halfLoops = New<TPointCollection>();
     for (int i = 0; i < 3000; ++i) {
-        auto* element = halfLoops->Add<TKavonPointElement>();
-        Owned<TPointElement> shape = New<TPointElement>();
-        shape->SetXY(10.0 * i, 400);
-        element->SetGeometry(shape.Release());
+        auto* element = AddSymbol(*halfLoops, {10.0 * i, 400});
         element->SetGroup(3);
         element->FPresnost = 5;
     }
@@ -1455,10 +1453,7 @@ TEST(CheckReruns, ACheckRunAgainTellsWhatANewOneTells)
         return element;
     };
     const auto symbol = [](TEntity& layer, TDoubleCoord at, int kind = 0) {
-        auto* element = layer.Add<TKavonPointElement>();
-        Owned<TPointElement> shape = New<TPointElement>();
-        shape->SetXY(at.X, at.Y);
-        element->SetGeometry(shape.Release());
+        auto* element = AddSymbol(layer, at);
         element->FDruh = quint16(kind);
         return element;
     };
@@ -1884,13 +1879,7 @@ TEST(CheckReruns, CloseSymbolsAreHeldAgainstThePointsCheckedBefore)
     RegisterGeomTools();
     TestWorld world;
     const Owned<TPointCollection> symbols = New<TPointCollection>();
-    const auto symbol = [&](TDoubleCoord at) {
-        auto* element = symbols->Add<TKavonPointElement>();
-        Owned<TPointElement> shape = New<TPointElement>();
-        shape->SetXY(at.X, at.Y);
-        element->SetGeometry(shape.Release());
-        return element;
-    };
+    const auto symbol = [&](TDoubleCoord at) { return AddSymbol(*symbols, at); };
     TKavonPointElement* first = symbol({0, 0});
     TKavonPointElement* near = symbol({0.5, 0});
     TKavonPointElement* far = symbol({20, 0});
