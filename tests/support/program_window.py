@@ -4,9 +4,11 @@ the keys, through xdotool, with the screen read back through ImageMagick's `impo
 Each wait polls, and a wait that runs out ends the test with a failure that says what did not happen."""
 import contextlib
 import ctypes
+import glob
 import hashlib
 import os
 import pathlib
+import queue
 import re
 import shutil
 import socket
@@ -14,6 +16,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
@@ -28,7 +31,7 @@ TEST_END = time.monotonic() + float(os.environ.get("KIB_TEST_SECONDS") or "inf")
 # How often a search of the windows that an X error ended is made again: each takes a few milliseconds, and on a
 # loaded machine twenty in a row could all meet a window that went while they walked.
 SEARCHES = 100
-# How long the program must show no further box once one is closed, for it to have said all.
+# How long the program must show no further box once one is closed, and do nothing, for it to have said all.
 QUIET = 3
 BOXES = "^(Informace|Upozornění|Chyba|Potvrzení)$"
 # The caption of a box that tells the user something.
@@ -185,12 +188,37 @@ def xml_errors(path, schema=None):
 
 def processor_time(process):
     """The processor time that the process has used, in ticks of the clock; None once it has ended."""
+    return ticks_of(process.pid)
+
+
+def ticks_of(pid):
     try:
-        with open("/proc/%d/stat" % process.pid) as stat:
+        with open("/proc/%d/stat" % pid) as stat:
             fields = stat.read().rsplit(")", 1)[1].split()
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):
         return None
     return int(fields[11]) + int(fields[12])
+
+
+def started_programs():
+    """The ids of the test's runs of the program: the processes that the test started, or theirs, named as it."""
+    found, parents = [], [os.getpid()]
+    while parents:
+        for listed in glob.glob("/proc/%d/task/*/children" % parents.pop()):
+            try:
+                with open(listed) as children:
+                    pids = [int(child) for child in children.read().split()]
+            except OSError:
+                continue
+            parents += pids
+            for pid in pids:
+                try:
+                    with open("/proc/%d/comm" % pid) as name:
+                        if name.read().strip() == "KIB":
+                            found.append(pid)
+                except OSError:
+                    pass
+    return found
 
 
 def digest(path):
@@ -257,6 +285,7 @@ class Screen:
             fail(str(error))
         self.folder = folder
         self._holders = []
+        self._watched = []
         if keep:
             at_failure(lambda: self.keep_screen(keep))
 
@@ -536,16 +565,37 @@ class Screen:
         self.press(chooser, "Escape")
         self.wait_until(lambda: chooser not in self.windows("."), "the file dialog stays at Escape")
 
+    def watch(self, process):
+        """Has the process, which shows its windows on this screen, counted as at work while it uses processor
+        time, as the test's runs of the program are: the quiet that ends a wait for a next box runs only while they
+        do nothing."""
+        self._watched.append(process)
+
+    def work_done(self):
+        """The processor time that each watched process and each run of the program has used, by their ids."""
+        pids = {process.pid for process in self._watched} | set(started_programs())
+        return {pid: ticks_of(pid) for pid in pids}
+
     def next_box(self, pattern=BOXES):
         """The next message box, or window of a title that the pattern matches, that the program shows within QUIET
-        seconds, or None."""
-        deadline = time.monotonic() + QUIET
-        while time.monotonic() < deadline:
+        seconds of doing nothing, or None. The seconds in which a program that the screen watches works do not
+        count, so that a box that a loaded machine shows late is waited for, up to BUSY_PATIENCE in all and never past
+        the test's own time."""
+        last = time.monotonic()
+        end = min(last + BUSY_PATIENCE, TEST_END)
+        quiet = 0.0
+        used = self.work_done()
+        while True:
             found = self.windows(pattern)
             if found:
                 return found[0]
+            if quiet >= QUIET or time.monotonic() >= end:
+                return None
             time.sleep(0.1)
-        return None
+            now, now_used = time.monotonic(), self.work_done()
+            if now_used == used:
+                quiet += now - last
+            last, used = now, now_used
 
     def boxes(self, what):
         """The texts of the message boxes that the program shows in turn, each closed by its default button, until
@@ -999,6 +1049,68 @@ def red_marks(screen, window):
     return sum(1 for at in range(0, len(data), 3) if data[at] > 200 and data[at + 1] < 50 and data[at + 2] < 50)
 
 
+class ScriptRun:
+    """A run of the program in its folder with a start script, the options of run.INI there, and nobody at it,
+    whose output lines are read as they come. Every run is kept in `started`, so that however the test ends, by a
+    failure or a time-out, `stop_all` leaves none running."""
+    started = []
+
+    def __init__(self, program, environment, name, script, before=()):
+        path = os.path.join(program, "kib", name + ".ryn")
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(script)
+        self.name, self.lines, self.said = name, queue.Queue(), []
+        self.process = subprocess.Popen([*before, os.path.join(program, "KIB"), path, os.path.join(program, "run.INI")],
+                                        env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True)
+        ScriptRun.started.append(self)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def wait_for(self, pattern):
+        """The first line that matches, of those that come next; a failure if it does not come in time."""
+        end = time.monotonic() + PATIENCE
+        while time.monotonic() < end:
+            try:
+                line = self.lines.get(timeout=end - time.monotonic())
+            except queue.Empty:
+                break
+            if line is None:
+                break
+            self.said.append(line)
+            if re.search(pattern, line):
+                return line
+        self.process.kill()
+        fail(f"{self.name} did not say /{pattern}/; it said:\n" + "\n".join(self.said[-30:]))
+
+    def ended(self, status=0):
+        """All that the program said, once it has ended with the status: 0, or 1 where its script is to fail. Any
+        other end, a crash or a leak, which the sanitizers' build tells by the status, fails the test."""
+        try:
+            self.process.wait(timeout=PATIENCE)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            fail(f"{self.name} did not end")
+        while (line := self.lines.get()) is not None:
+            self.said.append(line)
+        if self.process.returncode != status:
+            fail(f"{self.name} ended with status {self.process.returncode}; it said:\n" + "\n".join(self.said[-30:]))
+        return "\n".join(self.said)
+
+    @classmethod
+    def stop_all(cls):
+        """Kills each run that has not ended."""
+        for run in cls.started:
+            if run.process.poll() is None:
+                run.process.kill()
+            run.process.wait()
+        cls.started.clear()
+
+
 class SampleProgram:
     """The program of a folder of the test's own, with the sample project, in the screen's windows; what it says
     goes to a log that a failure shows. A test's own kind adds `files()`, the digests of the files that it
@@ -1023,6 +1135,7 @@ class SampleProgram:
             self.process = subprocess.Popen([*before, os.path.join(self.program, "KIB"),
                                              os.path.join(self.projects, "Ukazka.ZPR")],
                                             env=self.environment, cwd=self.folder, stdout=log, stderr=log)
+        self.screen.watch(self.process)
         if told is not None:
             def shown():
                 for box in self.screen.windows(BOXES):

@@ -3,7 +3,9 @@
 does when a dialog closes: a window that stays there is found by every search, so that a window that has gone is
 never taken for one that stays, nor one that stays for one that has gone. A window that a program shows after a
 computation longer than the patience is waited for while the program works, and one that an idle program has not
-shown within the patience is not."""
+shown within the patience is not; so too the next box, whose quiet counts only while the program does nothing. A run
+of the program with a start script that ends with a status other than its own fails the test, and a failure or a
+time-out leaves no run behind."""
 import contextlib
 import ctypes
 import io
@@ -69,10 +71,14 @@ def show_late(display, working, seconds):
     time.sleep(60)
 
 
-def found_late(screen, working, seconds=3):
-    """Whether the window of a process that works or sleeps for the seconds is found, with a patience of one."""
+def found_late(screen, working, seconds=3, box=False):
+    """Whether the window of a process that works or sleeps for the seconds is found, with a patience of one; with
+    `box`, whether it is the next box, with a quiet of one, the screen watching the process."""
     process = late_window(screen.display, working, seconds)
     try:
+        if box:
+            screen.watch(process)
+            return screen.next_box("^Late$") is not None
         # The failure that the wait would tell is the expected outcome here, and is not shown.
         with contextlib.redirect_stdout(io.StringIO()):
             screen.wait_for_window("^Late$", "Late", busy=process)
@@ -85,23 +91,72 @@ def found_late(screen, working, seconds=3):
 
 
 def waits_while_busy(screen):
-    kept = program_window.PATIENCE, program_window.BUSY_PATIENCE, program_window.TEST_END
-    program_window.PATIENCE, program_window.BUSY_PATIENCE = 1, 5
+    kept = program_window.PATIENCE, program_window.QUIET, program_window.BUSY_PATIENCE, program_window.TEST_END
+    program_window.PATIENCE, program_window.QUIET, program_window.BUSY_PATIENCE = 1, 1, 5
     try:
-        if not found_late(screen, True):
-            fail("the window that a program shows after three seconds of work is not waited for")
-        if found_late(screen, False):
-            fail("the window that an idle program shows after three seconds is waited for beyond the patience")
-        # A program stuck in a loop works for ever: the wait for it ends all the same, and before the test's own
-        # time-out, which a runner that gives it would stop the test at without a word of what it waited for.
-        if found_late(screen, True, 3600):
-            fail("a window of a program that works for ever is found")
+        for box, what in ((False, "window"), (True, "next box")):
+            if not found_late(screen, True, box=box):
+                fail("the %s that a program shows after three seconds of work is not waited for" % what)
+            if found_late(screen, False, box=box):
+                fail("the %s that an idle program shows after three seconds is waited for beyond the patience" % what)
+            # A program stuck in a loop works for ever: the wait for it ends all the same, and before the test's
+            # own time-out, which a runner that gives it would stop the test at without a word of what it waited
+            # for.
+            if found_late(screen, True, 3600, box=box):
+                fail("a %s of a program that works for ever is found" % what)
         program_window.BUSY_PATIENCE = 3600
         program_window.TEST_END = time.monotonic() + 5
         if found_late(screen, True, 3600):
             fail("a window of a program that works for ever is found")
     finally:
-        program_window.PATIENCE, program_window.BUSY_PATIENCE, program_window.TEST_END = kept
+        program_window.PATIENCE, program_window.QUIET, program_window.BUSY_PATIENCE, program_window.TEST_END = kept
+
+
+# A program folder of a stand-in for the program, which says a line and ends with the status, or says nothing and
+# stays.
+STAND_IN = """#!/bin/sh
+case "$1" in
+  *says.ryn) echo said; exit %d ;;
+  *) exec sleep 600 ;;
+esac
+"""
+
+
+def script_runs_told(folder):
+    """A run of the program that ends with a status other than 0, as a leak ends it in the sanitizers' build, fails
+    the test; a run that the test waits for in vain is killed, and so is every other run that the test started."""
+    for status, failing in ((0, False), (1, True), (23, True)):
+        program = os.path.join(folder, "status-%d" % status)
+        os.makedirs(os.path.join(program, "kib"))
+        with open(os.path.join(program, "KIB"), "w") as stand_in:
+            stand_in.write(STAND_IN % status)
+        os.chmod(os.path.join(program, "KIB"), 0o755)
+        run = program_window.ScriptRun(program, dict(os.environ), "says", "")
+        try:
+            with contextlib.redirect_stdout(io.StringIO()):
+                run.wait_for("^said$")
+                run.ended()
+            failed = False
+        except SystemExit:
+            failed = True
+        if failed != failing:
+            fail("a run of the program that ends with status %d %s" % (status, "fails" if failed else "passes"))
+    kept = program_window.PATIENCE
+    program_window.PATIENCE = 1
+    staying = program_window.ScriptRun(program, dict(os.environ), "stays", "")
+    silent = program_window.ScriptRun(program, dict(os.environ), "silent", "")
+    try:
+        with contextlib.redirect_stdout(io.StringIO()):
+            silent.wait_for("^said$")
+        fail("a run of the program that says nothing is taken to have said a line")
+    except SystemExit:
+        pass
+    finally:
+        program_window.PATIENCE = kept
+        program_window.ScriptRun.stop_all()
+    left = [run.name for run in (staying, silent) if run.process.poll() is None]
+    if left:
+        fail("the runs %s of the program stay after the test that started them has ended" % left)
 
 
 def main():
@@ -121,11 +176,13 @@ def main():
             passing.join()
             _X11.XCloseDisplay(connection)
             waits_while_busy(screen)
+            script_runs_told(folder)
         finally:
             stop.set()
             screen.close()
-    print("A window that stays is found by every search while others come and go; a window is waited for while the "
-          "program that is to show it works")
+    print("A window that stays is found by every search while others come and go; a window or a next box is waited "
+          "for while the program that is to show it works; a run of the program that ends with an error fails, and "
+          "none outlives the test")
 
 
 if __name__ == "__main__":

@@ -44,7 +44,6 @@ Usage: shared_plan_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]""
 import fcntl
 import glob
 import os
-import queue
 import re
 import shutil
 import socket
@@ -56,8 +55,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
-from program_window import (BOXES, PATIENCE, Screen, command_line, copy_program, fail, make_sample,  # noqa: E402
-                            window_environment, without_root_rights)
+from program_window import (BOXES, PATIENCE, Screen, ScriptRun, command_line, copy_program, fail,  # noqa: E402
+                            make_sample, window_environment, without_root_rights)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, _ = command_line()
 REFUSED = "je v plánu mezitím uloženo jinak, než bylo načteno"
@@ -137,53 +136,8 @@ END
 """
 
 
-class Program:
-    """A run of the program with a start script, whose output lines are read as they come."""
-
-    def __init__(self, program, environment, name, script, before=()):
-        path = os.path.join(program, "kib", name + ".ryn")
-        with open(path, "w", encoding="utf-8") as file:
-            file.write(script)
-        self.name, self.lines, self.said = name, queue.Queue(), []
-        self.process = subprocess.Popen([*before, os.path.join(program, "KIB"), path, os.path.join(program, "run.INI")],
-                                        env=environment, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                        text=True)
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            self.lines.put(line.rstrip("\n"))
-        self.lines.put(None)
-
-    def wait_for(self, pattern):
-        """The first line that matches, of those that come next; a failure if it does not come in time."""
-        end = time.monotonic() + PATIENCE
-        while time.monotonic() < end:
-            try:
-                line = self.lines.get(timeout=end - time.monotonic())
-            except queue.Empty:
-                break
-            if line is None:
-                break
-            self.said.append(line)
-            if re.search(pattern, line):
-                return line
-        self.process.kill()
-        fail(f"{self.name} did not say /{pattern}/; it said:\n" + "\n".join(self.said[-30:]))
-
-    def ended(self):
-        try:
-            self.process.wait(timeout=PATIENCE)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            fail(f"{self.name} did not end")
-        while (line := self.lines.get()) is not None:
-            self.said.append(line)
-        return "\n".join(self.said)
-
-
 def stored_value(program, environment, plan):
-    reader = Program(program, environment, "reader", OPEN.format(plan=plan) + END)
+    reader = ScriptRun(program, environment, "reader", OPEN.format(plan=plan) + END)
     value = reader.wait_for(r"^read ").split(" ", 1)[1]
     reader.ended()
     return value
@@ -218,10 +172,10 @@ def two_planners(folder, form, template):
         fail("the Paradox plan was not made: " + ", ".join(sorted(os.listdir(plan))))
 
     go = [os.path.join(folder, f"{form}-go{step}") for step in range(3)]
-    first = Program(program, environment, "first",
+    first = ScriptRun(program, environment, "first",
                     OPEN.format(plan=plan) + WAIT.format(go=go[0]) + 'stand.MAJ_KOD = "77"\n' + SAVE +
                     HEADER.format(name="První") + END)
-    second = Program(program, environment, "second",
+    second = ScriptRun(program, environment, "second",
                      OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go[1]) + READ_AGAIN +
                      'stand.MAJ_KOD = "55"\n' + SAVE +
                      HEADER.format(name="Druhý") + WAIT.format(go=go[2]) + SAVE + HEADER.format(name="Druhý") + END)
@@ -285,10 +239,10 @@ def during_a_walk(folder, form):
     go = [os.path.join(folder, f"{form}-walk-go{step}") for step in range(2)]
     ninth = READ_AGAIN.replace('"1"', '"9"')
     save_ninth = SAVE.replace("compartment", "again").replace("stand.", "againStand.")
-    walker = Program(program, environment, "walker", WALK.format(plan=plan, go=go[0]) + WAIT.format(go=go[1]) +
+    walker = ScriptRun(program, environment, "walker", WALK.format(plan=plan, go=go[0]) + WAIT.format(go=go[1]) +
                      'againStand.MAJ_KOD = "66"\n' + save_ninth + END)
     walker.wait_for(r"^walking 2")
-    other = Program(program, environment, "other",
+    other = ScriptRun(program, environment, "other",
                     OPEN.format(plan=plan) + 'stand.MAJ_KOD = "44"\n' + SAVE + ninth +
                     DELETE.replace("(compartment)", "(again)") + END)
     if (answer := other.wait_for(r"^(saved|refused)")) != "saved":
@@ -398,9 +352,9 @@ def reading_during_saves(folder, form):
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     go, done, then = (os.path.join(folder, f"{form}-saves-{step}") for step in ("go", "done", "then"))
-    reader = Program(program, environment, "reader", OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go) +
+    reader = ScriptRun(program, environment, "reader", OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go) +
                      READINGS.replace("READINGS", "100") + WAIT.format(go=then) + OWN_SAVE + END)
-    saver = Program(program, environment, "saver", OPEN.format(plan=plan) + WAIT.format(go=go) +
+    saver = ScriptRun(program, environment, "saver", OPEN.format(plan=plan) + WAIT.format(go=go) +
                     SAVES.replace("DONE", done) + END)
     reader.wait_for(r"^read ")
     saver.wait_for(r"^read ")
@@ -425,7 +379,7 @@ def reading_during_saves(folder, form):
              f"({answer}):\n" + "\n".join(reader.said[-10:]))
     reader.ended()
     last = "kolo " + saves.split()[1].rstrip(",")
-    stored = Program(program, environment, "stored", OPEN.format(plan=plan) + TEXTS +
+    stored = ScriptRun(program, environment, "stored", OPEN.format(plan=plan) + TEXTS +
                      'InformUser(Cat("stored ", value, ", ", text, ", ", textGroup))\n' + END)
     if (line := stored.wait_for(r"^stored ")) != f"stored 33, {last}, {last}":
         fail(f"{form}: after the reader's save the plan holds {line}, not its owner with the saver's last texts "
@@ -450,7 +404,7 @@ def read_only_index(folder, form):
     before = plan_files(plan)
     os.chmod(index, 0o444)
     try:
-        saver = Program(program, environment, "read-only", OPEN.format(plan=plan) + 'stand.MAJ_KOD = "22"\n' + SAVE +
+        saver = ScriptRun(program, environment, "read-only", OPEN.format(plan=plan) + 'stand.MAJ_KOD = "22"\n' + SAVE +
                         END, before=without_root_rights())
         answer = saver.wait_for(r"^(saved|refused)")
         said = saver.ended()
@@ -482,7 +436,7 @@ def lock_from_a_clock_ahead(folder, form):
     stood = stored_value(program, environment, plan)
     before = plan_files(plan)
     go = os.path.join(folder, f"{form}-clock-go")
-    saver = Program(program, environment, "clock-ahead", OPEN.format(plan=plan) + WAIT.format(go=go) +
+    saver = ScriptRun(program, environment, "clock-ahead", OPEN.format(plan=plan) + WAIT.format(go=go) +
                     'stand.MAJ_KOD = "33"\n' + SAVE + END, before=["faketime", "-f", "+1h"])
     saver.wait_for(r"^read ")
     locks = [os.path.join(plan, name + ".lock") for name in sorted(os.listdir(plan)) if name.upper().endswith(".DB")]
@@ -540,7 +494,7 @@ def locks_of_a_dead_computer(folder, form, computer="kancelar", computer_id=""):
             with open(os.path.join(plan, name + ".lock"), "w") as lock:
                 lock.write(f"4242\nKIB\n{computer}\n" + (computer_id + "\n" if computer_id else ""))
     script = OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END
-    refused = Program(program, environment, "dead-elsewhere-refused", script)
+    refused = ScriptRun(program, environment, "dead-elsewhere-refused", script)
     answer, said = refused.wait_for(r"^(saved|refused)"), refused.ended()
     holder = f"právě používá program KIB na počítači {computer} (proces 4242)."
     if answer != "refused, kept " + value or holder not in said:
@@ -549,7 +503,7 @@ def locks_of_a_dead_computer(folder, form, computer="kancelar", computer_id=""):
         fail(f"{form}: a save over the locks of a dead program elsewhere does not ask whether it ended:\n{said}")
     if (now := stored_value(program, environment, plan)) != stood:
         fail(f"{form}: after the refused save the stand holds {now}, not {stood}")
-    saver = Program(program, {**environment, "KIB_ANSWERS": ",".join(["yes"] * 40)}, "dead-elsewhere-taken", script)
+    saver = ScriptRun(program, {**environment, "KIB_ANSWERS": ",".join(["yes"] * 40)}, "dead-elsewhere-taken", script)
     answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
     if answer != "saved":
         fail(f"{form}: Ano to the locks of a dead program elsewhere does not save ({answer}):\n{said}")
@@ -633,10 +587,10 @@ def lock_of_a_slow_share(folder, form):
     paused, go = os.path.join(folder, f"{form}-slow-paused"), os.path.join(folder, f"{form}-slow-go")
     stood = stored_value(program, lockless, plan)
     first_value, second_value = ("50", "51") if stood not in ("50", "51") else ("52", "53")
-    second = Program(program, lockless, "second-on-the-share", OPEN.format(plan=plan) + WAIT.format(go=go) +
+    second = ScriptRun(program, lockless, "second-on-the-share", OPEN.format(plan=plan) + WAIT.format(go=go) +
                      f'stand.MAJ_KOD = "{second_value}"\n' + SAVE + END)
     second.wait_for(r"^read ")
-    first = Program(program, {**lockless, "LD_PRELOAD": library, "KIB_TEST_SLOW_LOCK": paused}, "slow-share",
+    first = ScriptRun(program, {**lockless, "LD_PRELOAD": library, "KIB_TEST_SLOW_LOCK": paused}, "slow-share",
                     OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{first_value}"\n' + SAVE + END)
     end = time.monotonic() + PATIENCE
     while not os.path.exists(paused) and time.monotonic() < end and first.process.poll() is None:
@@ -672,7 +626,7 @@ def locks_of_a_killed_program(folder, form):
     left = []
     for attempt in range(10):
         go = os.path.join(folder, f"{form}-killed-go{attempt}")
-        saver = Program(program, lockless, "killed", OPEN.format(plan=plan) + WAIT.format(go=go) +
+        saver = ScriptRun(program, lockless, "killed", OPEN.format(plan=plan) + WAIT.format(go=go) +
                         SAVES.replace("DONE", os.path.join(folder, "never")) + END)
         saver.wait_for(r"^read ")
         open(go, "w").close()
@@ -687,7 +641,7 @@ def locks_of_a_killed_program(folder, form):
         fail(f"{form}: a program that saves again and again never left a lock when it was killed")
     script = OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END
     started = time.monotonic()
-    saver = Program(program, lockless, "after-the-kill", script)
+    saver = ScriptRun(program, lockless, "after-the-kill", script)
     answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
     if answer != "saved" or "právě používá" in said:
         fail(f"{form}: on a disk without locks, a save after a program was killed with the locks {left} says "
@@ -774,7 +728,7 @@ def commit_lock_of_a_dead_computer(folder, form):
                                 ("dead-commit-taken", {**environment, "KIB_ANSWERS": "yes"}, "saved")):
         with open(lock, "w") as held:
             held.write("4242\nKIB\nkancelar\n")
-        saver = Program(program, answers, name, script)
+        saver = ScriptRun(program, answers, name, script)
         saver.wait_for(r"^read ")
         began = time.monotonic()
         answer = saver.wait_for(r"^(saved|refused)")
@@ -843,9 +797,10 @@ def read_only_plan_during_commits(folder, form):
         listed.write("POROST.DB")
     os.chmod(plan, 0o555)
     try:
-        reader = Program(program, environment, "read-only-plan", OPEN.format(plan=plan) + END,
+        reader = ScriptRun(program, environment, "read-only-plan", OPEN.format(plan=plan) + END,
                          before=without_root_rights())
-        said = reader.ended()
+        # The reading fails, and the run that it ends with its error ends with status 1.
+        said = reader.ended(status=1)
     finally:
         os.chmod(plan, 0o755)
         os.remove(journal)
@@ -870,7 +825,7 @@ def commit_lock_of_a_live_program(folder, form):
     with open(lock, "w") as held:
         held.write(f"{os.getpid()}\n{holder}\n{socket.gethostname()}\n")
     try:
-        saver = Program(program, environment, "live-commit", OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' +
+        saver = ScriptRun(program, environment, "live-commit", OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' +
                         SAVE + END)
         saver.wait_for(r"^read ")
         waiting = f"Čekám, až program {holder} na počítači {socket.gethostname()} (proces {os.getpid()}) uvolní " \
@@ -947,7 +902,7 @@ def paradox_locks_of_other_clocks(folder, form, lockless=False):
         os.utime(path, (time.time() + shift, time.time() + shift))
     for name, before, kept in (("paradox-locks-now", [], [behind, ahead]),
                                ("paradox-locks-a-day-later", ["faketime", "-f", "+25h"], [])):
-        reader = Program(program, environment, name, OPEN.format(plan=plan) + END, before=before)
+        reader = ScriptRun(program, environment, name, OPEN.format(plan=plan) + END, before=before)
         reader.wait_for(r"^read ")
         said = reader.ended()
         if [path for path in (behind, ahead) if os.path.exists(path)] != kept:
@@ -1001,7 +956,7 @@ def left_writes_without_locks(folder, form):
     shutil.copyfile(os.path.join(plan, "POROST.DB"), left)
     for name, before, stays in (("left-writes-now", [], True),
                                 ("left-writes-a-day-later", ["faketime", "-f", "+25h"], False)):
-        reader = Program(program, environment, name, OPEN.format(plan=plan) + END, before=before)
+        reader = ScriptRun(program, environment, name, OPEN.format(plan=plan) + END, before=before)
         reader.wait_for(r"^read ")
         said = reader.ended()
         if os.path.exists(left) != stays:
@@ -1028,7 +983,7 @@ def block_beside_another_save(folder, form):
         held.write(content)
         held.flush()
         fcntl.lockf(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        saver = Program(program, environment, "decisions", script)
+        saver = ScriptRun(program, environment, "decisions", script)
         saver.wait_for(r"^block saved")
         said = saver.ended()
         if not os.path.exists(other) or open(other, "rb").read() != content:
@@ -1067,6 +1022,7 @@ def main():
         left_writes_without_locks(folder, "paradox")
         block_beside_another_save(folder, "sqlite")
     finally:
+        ScriptRun.stop_all()
         shutil.rmtree(folder, ignore_errors=True)
     print("two programs on one plan: a save of a compartment or of the header over another's is refused once, told, "
           "with the edit kept; a save and a deletion during another's walk are done, and the walk goes on; readings "
