@@ -11,10 +11,12 @@
 #include "platform/widgets/window_prompt.h"
 #include "script/unresolved_names.h"
 
+#include <QFileInfo>
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kib {
@@ -134,6 +136,28 @@ void RunMainTool(const QStringList& arguments)
 }
 
 } // namespace
+
+QString CommandLineUsage()
+{
+    return "Použití: KIB [PROJEKT] [SKRIPT.RYN] [NASTAVENÍ.INI]\n"
+           "  PROJEKT        soubor projektu, který se otevře; je jím vždy první argument\n"
+           "  SKRIPT.RYN     skript, který se spustí místo úvodního skriptu z nastavení\n"
+           "  NASTAVENÍ.INI  soubor nastavení místo KIB.INI ve složce programu\n"
+           "  --help         vypíše tento přehled\n";
+}
+
+bool AsksForUsage(const QStringList& arguments)
+{
+    return arguments.contains("--help");
+}
+
+std::optional<QString> UnknownOption(const QStringList& arguments)
+{
+    const auto found = std::ranges::find_if(arguments, [](const QString& argument) {
+        return argument.startsWith('-') && !QFileInfo::exists(argument);
+    });
+    return found != arguments.end() ? std::optional(*found) : std::nullopt;
+}
 
 bool HelpJump(const QString& jumpId)
 {

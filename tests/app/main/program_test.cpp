@@ -5,7 +5,10 @@
 #include "tests/support/program_copy.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <tuple>
 
 namespace kib::test {
 namespace {
@@ -55,6 +58,50 @@ TEST(Program, EndsWithOneAfterAScriptError)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_THAT(outcome.output.toStdString(), testing::HasSubstr("Nemohu nalézt element Nothing"));
     EXPECT_EQ(ProgramCopy().Run({"missing.ryn"}).status, 1);
+}
+
+/// The program has no options but --help, which prints the command line's usage even where no display
+/// is there; any other option is told on standard error with that usage, and nothing runs. Qt's own
+/// options work.
+TEST(Program, TellsItsUsageAndRefusesAnOptionItLacks)
+{
+    const ProgramCopy folder;
+    const auto run = [&](const QStringList& arguments, bool display) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_LIBRARY_PATH", ProgramPath());
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        if (display)
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        else
+            environment.remove("QT_QPA_PLATFORM");
+        environment.insert("KIB_UNATTENDED", "1");
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(ProgramPath("KIB"), arguments);
+        const bool ended = program.waitForFinished(120'000) && program.exitStatus() == QProcess::NormalExit;
+        return std::tuple(ended ? program.exitCode() : -1,
+                          QString::fromLocal8Bit(program.readAllStandardOutput()),
+                          QString::fromLocal8Bit(program.readAllStandardError()));
+    };
+    const auto [helped, usage, helpErrors] = run({"--help"}, false);
+    EXPECT_EQ(helped, 0) << helpErrors.toStdString();
+    EXPECT_TRUE(usage.startsWith("Použití: KIB [PROJEKT] [SKRIPT.RYN] [NASTAVENÍ.INI]\n"))
+        << usage.toStdString();
+    EXPECT_THAT(usage.toStdString(), testing::HasSubstr("--help"));
+    EXPECT_EQ(helpErrors, "");
+
+    const QString script = folder.WriteScript("told.ryn", "InformUser(\"ran\")\nClose()\n");
+    for (const QString option : {"--verbose", "-x", "--hlep"}) {
+        const auto [status, output, errors] = run({option, script}, true);
+        EXPECT_EQ(status, 2) << option.toStdString();
+        const QString told = "KIB: neznámá volba " + option + "\nPoužití: KIB ";
+        EXPECT_THAT(errors.toStdString(), testing::HasSubstr(told.toStdString()));
+        EXPECT_FALSE(output.contains("ran")) << output.toStdString();
+    }
+    const auto ran = folder.Run({"-platform", "offscreen", script});
+    EXPECT_EQ(ran.status, 0) << ran.output.toStdString();
+    EXPECT_THAT(ran.output.toStdString(), testing::HasSubstr("ran"));
 }
 
 TEST(Program, SavesAProjectThatTheNextRunReads)
