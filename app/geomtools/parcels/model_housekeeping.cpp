@@ -92,10 +92,12 @@ void TSolveParcelModelMishMash::DoIt()
 KIB_PUBLISH(TRenumberSkupinyParcel, "t_ParcelyUtils")
 {
     p.Field("ParcelModel", &Self::FParcelModel);
+    p.Field("Changed", &Self::FChanged).Public();
 }
 
 void TRenumberSkupinyParcel::DoIt()
 {
+    FChanged = 0;
     if (!FParcelModel)
         return;
     for (Tgis_Katastr* unit : FParcelModel->ElementsOf<Tgis_Katastr>()) {
@@ -104,19 +106,27 @@ void TRenumberSkupinyParcel::DoIt()
             continue;
         const auto groups = GroupsOf(*unit);
         for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
-            if (IsEmpty(**group) && (*group)->GetNoGeometry())
+            if (IsEmpty(**group) && (*group)->GetNoGeometry()) {
                 kib::Free(*group);
+                ++FChanged;
+            }
         }
         int next = 1;
         Tgis_SkupinaParcel* zero = nullptr;
         for (Tgis_SkupinaParcel* group : GroupsOf(*unit)) {
-            if (group->GetCislo() == 0)
+            if (group->GetCislo() == 0) {
                 zero = group;
-            else
-                group->SetCislo(next++);
+                continue;
+            }
+            if (group->GetCislo() != next) {
+                group->SetCislo(next);
+                ++FChanged;
+            }
+            ++next;
         }
         // Group 0 goes first; the others keep their order behind it.
-        if (zero) {
+        if (zero && list->IndexOf(zero) > 0) {
+            ++FChanged;
             for (int i = list->IndexOf(zero); i > 0; --i)
                 list->ExchangeElementsIndex(i, i - 1);
         }
@@ -126,16 +136,22 @@ void TRenumberSkupinyParcel::DoIt()
 KIB_PUBLISH(TSetPSKColorByKatastr, "t_ParcelyUtils")
 {
     p.Field("ParcelModel", &Self::FParcelModel);
+    p.Field("Changed", &Self::FChanged).Public();
 }
 
 void TSetPSKColorByKatastr::DoIt()
 {
+    FChanged = 0;
     if (!FParcelModel)
         return;
     int colour = 1;
     for (Tgis_Katastr* unit : FParcelModel->ElementsOf<Tgis_Katastr>()) {
-        for (Tgis_SkupinaParcel* group : GroupsOf(*unit))
-            group->FBarva = colour;
+        for (Tgis_SkupinaParcel* group : GroupsOf(*unit)) {
+            if (group->FBarva != colour) {
+                group->FBarva = colour;
+                ++FChanged;
+            }
+        }
         colour = colour == 12 ? 14 : colour == 14 ? 1 : colour + 1;
     }
 }

@@ -15,22 +15,43 @@ Tgis_Majitel* OwnerCopy(Tgis_Majitele* owners, Tgis_Majitel* owner)
     return owners && owner ? owners->CreateMajitelByMajitel(owner) : nullptr;
 }
 
-/// The attributes of a part that a copy takes, apart from its parcel, group, shape and owner.
-void CopyPartAttributes(const Tgis_ParcelaCast& source, Tgis_ParcelaCast& target)
+/// Gives the field the value; true where that changed it.
+template <typename Field, typename Value>
+bool Assign(Field& field, const Value& value)
 {
-    target.FLVC = source.FLVC;
-    target.FParZar = source.FParZar;
-    target.FPUPFLc = source.FPUPFLc;
-    target.FPKCIS = source.FPKCIS;
-    target.FPKPOD = source.FPKPOD;
-    target.FPK_Dil = source.FPK_Dil;
-    target.FSuperID = source.FSuperID;
-    target.FVymera = source.FVymera;
-    target.FKATPAR_KOD = source.FKATPAR_KOD;
-    target.FBarva = source.FBarva;
-    target.FZnacka = source.FZnacka;
-    if (source.GetProperties())
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+/// The attributes of a part that a copy takes, apart from its parcel, group, shape and owner; the number of
+/// them that differed.
+int CopyPartAttributes(const Tgis_ParcelaCast& source, Tgis_ParcelaCast& target)
+{
+    int changed = Assign(target.FLVC, source.FLVC) + Assign(target.FParZar, source.FParZar) +
+                  Assign(target.FPUPFLc, source.FPUPFLc) + Assign(target.FPKCIS, source.FPKCIS) +
+                  Assign(target.FPKPOD, source.FPKPOD) + Assign(target.FPK_Dil, source.FPK_Dil) +
+                  Assign(target.FSuperID, source.FSuperID) + Assign(target.FVymera, source.FVymera) +
+                  Assign(target.FKATPAR_KOD, source.FKATPAR_KOD) + Assign(target.FBarva, source.FBarva) +
+                  Assign(target.FZnacka, source.FZnacka);
+    if (source.GetProperties() && source.GetProperties() != target.GetProperties()) {
         target.SetProperties(source.GetProperties());
+        ++changed;
+    }
+    return changed;
+}
+
+/// The units, parcels, parts and groups of the model together.
+int PiecesOf(const Tgis_ParcelModel& model)
+{
+    int pieces = 0;
+    for (const Tgis_Katastr* unit : model.ElementsOf<Tgis_Katastr>()) {
+        pieces += 1 + GroupCountOf(*unit);
+        for (const Tgis_Parcela* parcel : ParcelsOf(*unit))
+            pieces += 1 + static_cast<int>(parcel->Parts().size());
+    }
+    return pieces;
 }
 
 } // namespace
@@ -42,6 +63,7 @@ KIB_PUBLISH(TJoinParcelModel, "t_ParcelyUtils")
     p.Field("Majitele", &Self::FMajitele);
     p.Field("ForestOnly", &Self::FForestOnly);
     p.Field("SKPOnly", &Self::FSKPOnly);
+    p.Field("Changed", &Self::FChanged).Public();
 }
 
 Tgis_ParcelModel* TJoinParcelModel::GetParcelModel() const
@@ -56,6 +78,7 @@ void TJoinParcelModel::SetParcelModel(Tgis_ParcelModel* model)
 
 void TJoinParcelModel::DoIt()
 {
+    FChanged = 0;
     Tgis_ParcelModel* target = GetParcelModel();
     if (!target || !FParcelModel1)
         return ShowMessage("Chybí jeden z modelů Parcel pro spojení!");
@@ -66,12 +89,15 @@ void TJoinParcelModel::DoIt()
             break;
         }
     }
+    const int piecesBefore = PiecesOf(*target);
+    const int ownersBefore = FMajitele ? FMajitele->Count() : 0;
+    int changed = 0;
     for (Tgis_Katastr* source : FParcelModel1->ElementsOf<Tgis_Katastr>()) {
         Tgis_Katastr* unit = target->CreateKatastrCislo(source->GetCislo());
-        if (source->FCislo_ > 0 && source->FCislo_ != unit->FCislo_)
-            unit->FCislo_ = source->FCislo_;
-        if (!source->FNazev.isEmpty() && source->FNazev != unit->FNazev)
-            unit->FNazev = source->FNazev;
+        if (source->FCislo_ > 0)
+            changed += Assign(unit->FCislo_, source->FCislo_);
+        if (!source->FNazev.isEmpty())
+            changed += Assign(unit->FNazev, source->FNazev);
         for (Tgis_Parcela* parcel : ParcelsOf(*source)) {
             Tgis_Parcela* into =
                 unit->CreateParcelaCislo(parcel->GetCislo(), parcel->GetPARPOD(), parcel->FKATUZE_KOD_PUV, nullptr);
@@ -79,17 +105,15 @@ void TJoinParcelModel::DoIt()
                 Tgis_SkupinaParcel* group = part->GetSkupinaParcel();
                 if (FForestOnly && !(group && group->GetForestConnected()))
                     continue;
-                into->FVymera = parcel->FVymera;
-                into->FLV = parcel->FLV;
-                into->FKultura = parcel->FKultura;
-                into->FPUPFL = parcel->FPUPFL;
+                changed += Assign(into->FVymera, parcel->FVymera) + Assign(into->FLV, parcel->FLV) +
+                           Assign(into->FKultura, parcel->FKultura) + Assign(into->FPUPFL, parcel->FPUPFL);
                 Tgis_SkupinaParcel* intoGroup = nullptr;
                 if (group) {
                     const int number = group->GetCislo();
                     intoGroup = unit->CreateSkupinaParcelCislo(FSKPOnly ? -number : number);
-                    intoGroup->FVymera = group->FVymera;
-                    intoGroup->FKVAL_P = group->FKVAL_P;
-                    intoGroup->FKATPAR_KOD = group->FKATPAR_KOD;
+                    changed += Assign(intoGroup->FVymera, group->FVymera) +
+                               Assign(intoGroup->FKVAL_P, group->FKVAL_P) +
+                               Assign(intoGroup->FKATPAR_KOD, group->FKATPAR_KOD);
                 }
                 const TDoubleCoord at = part->GetRefPoint();
                 Tgis_ParcelaCast* copy = part->GetNoGeometry() ? nullptr : into->GetParCastByXY(at.X, at.Y);
@@ -98,23 +122,34 @@ void TJoinParcelModel::DoIt()
                     copy->SetGeometry(part->GetGeometry());
                 }
                 if (FMajitele) {
-                    if (Tgis_Majitel* unitOwner = part->GetKUMajitel())
-                        unit->SetMajitel(OwnerCopy(FMajitele, unitOwner));
-                    else if (Tgis_Majitel* owner = part->GetMajitel())
-                        copy->SetMajitel(OwnerCopy(FMajitele, owner));
+                    if (Tgis_Majitel* unitOwner = part->GetKUMajitel()) {
+                        Tgis_Majitel* owner = OwnerCopy(FMajitele, unitOwner);
+                        if (unit->GetMajitel() != owner) {
+                            unit->SetMajitel(owner);
+                            ++changed;
+                        }
+                    } else if (Tgis_Majitel* partOwner = part->GetMajitel()) {
+                        Tgis_Majitel* owner = OwnerCopy(FMajitele, partOwner);
+                        if (copy->GetMajitel() != owner) {
+                            copy->SetMajitel(owner);
+                            ++changed;
+                        }
+                    }
                 }
-                copy->FaID = part->FaID;
-                copy->FGP = part->FGP;
-                copy->FPoznamka = part->FPoznamka;
-                copy->FKulturaC = part->FKulturaC;
-                copy->FNEP = part->FNEP;
-                copy->FZmena = part->FZmena;
-                CopyPartAttributes(*part, *copy);
-                copy->SetSkupinaParcel(intoGroup);
+                changed += Assign(copy->FaID, part->FaID) + Assign(copy->FGP, part->FGP) +
+                           Assign(copy->FPoznamka, part->FPoznamka) + Assign(copy->FKulturaC, part->FKulturaC) +
+                           Assign(copy->FNEP, part->FNEP) + Assign(copy->FZmena, part->FZmena);
+                changed += CopyPartAttributes(*part, *copy);
+                if (copy->GetSkupinaParcel() != intoGroup) {
+                    copy->SetSkupinaParcel(intoGroup);
+                    ++changed;
+                }
             }
         }
     }
     target->UpdateAll();
+    FChanged = changed + (PiecesOf(*target) - piecesBefore) +
+               ((FMajitele ? FMajitele->Count() : 0) - ownersBefore);
 }
 
 KIB_PUBLISH(TDuplicateParcelModelForSelect, "t_ParcelyUtils")

@@ -1134,7 +1134,13 @@ TEST_F(ExchangeMenus, ParcelGroupToolsRefusedOverALineLayerOfAnotherClassLeaveTh
         // The groups to be replaced are asked about by the script; the empty borders' layer by nobody.
         if (QString(script) == "FromParcels.ryn")
             shell.prompt.QueueAnswer(Answer::Yes);
-        EXPECT_TRUE(RunParcelScript(script).contains(told)) << shell.prompt.Texts().join('|').toStdString();
+        const QStringList said = RunParcelScript(script);
+        EXPECT_TRUE(said.contains(told)) << said.join('|').toStdString();
+        // A refusal tells no groups found, nor leaves the groups that were there before selected.
+        EXPECT_TRUE(said.filter("nalezeno").isEmpty()) << said.join('|').toStdString();
+        if (QString(script) == "FromParcels.ryn") {
+            EXPECT_EQ(shell.Script("World.WorkPlace.Selection.Count"), "0");
+        }
         EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "False");
         EXPECT_EQ(Data("ARE_SKP.Count"), "13");
         EXPECT_EQ(drawn(), area);
@@ -1148,6 +1154,67 @@ TEST_F(ExchangeMenus, ParcelGroupToolsRefusedOverALineLayerOfAnotherClassLeaveTh
     EXPECT_EQ(RunParcelScript("GroupGeometry.ryn").value(1), "Operace se podařila (patrně)...");
     EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True");
     EXPECT_EQ(drawn(), area);
+}
+
+// "Přečíslovat skupiny" over groups numbered and coloured already, and "Připojit parcely projektu" of a file of the
+// parts that the project has as they are, change nothing: the project is not marked changed, so that closing it
+// asks nothing of saving. Where they do change the model, it is marked.
+TEST_F(ExchangeMenus, RenumberingAndJoiningThatChangeNothingLeaveTheProjectUnchanged)
+{
+    ImportCadastre();
+    ASSERT_EQ(RunParcelScript("FromParcels.ryn").last(), "Skupiny parcel z parcel: nalezeno 13, viz protokol");
+    const auto modified = [&] { return shell.Script("World.MainTool.Project.Modified"); };
+    const auto unmark = [&] { shell.Script("World.MainTool.Project.Modified = \"False\""); };
+    const QString numbers = "World.ObjectModel.DATA.Layers.ARE_SKP.SumProperty(\"Cislo\", \"0\")";
+    // The groups are built in colour 14: the first run colours them by unit.
+    unmark();
+    RunParcelScript("Renumber.ryn");
+    EXPECT_EQ(modified(), "True");
+    const QString renumbered = shell.Script(numbers);
+    unmark();
+    RunParcelScript("Renumber.ryn");
+    EXPECT_EQ(modified(), "False");
+    // A group given a number of its own by the planner is numbered again, and so is a colour changed.
+    for (const char* change : {"group.Cislo = {group.Cislo + 100}", "group.Barva = \"3\""}) {
+        SCOPED_TRACE(change);
+        shell.Script(QString("given:BOOLEAN = \"False\"\n"
+                             "FOR group IN World.ObjectModel.DATA.Layers.ARE_SKP\n"
+                             "  IF NOT given THEN\n"
+                             "    %1\n"
+                             "    given = \"True\"\n"
+                             "  END\n"
+                             "END")
+                         .arg(change));
+        unmark();
+        RunParcelScript("Renumber.ryn");
+        EXPECT_EQ(modified(), "True");
+        EXPECT_EQ(shell.Script(numbers), renumbered);
+    }
+
+    // The parts saved to a file of their own and joined back: no part is added, but the copy carries no
+    // identifiers of the register, and the join takes their lack over. Joined again, nothing changes.
+    shell.Script("World.WorkPlace.Selection.RemoveAllFrom = World.WorkPlace.Selection\n"
+                 "World.WorkPlace.Selection.AddAllFrom = World.ObjectModel.DATA.Layers.ARE_PAR");
+    const QString copy = shell.folder.Path("vybrane.zrn");
+    shell.prompt.QueueText(copy);
+    RunParcelScript("CopySelection.ryn");
+    ASSERT_TRUE(QFile::exists(copy));
+    const QString parts = Data("ARE_PAR.Count");
+    for (const char* wanted : {"True", "False"}) {
+        unmark();
+        shell.prompt.QueueText(copy);
+        RunParcelScript("Join.ryn");
+        EXPECT_EQ(Data("ARE_PAR.Count"), parts);
+        EXPECT_EQ(modified(), wanted);
+    }
+    // Once the parts here are given another colour, the join gives them back the colour of the file.
+    shell.Script("FOR part IN World.ObjectModel.DATA.Layers.ARE_PAR\n  part.Barva = \"4\"\nEND");
+    unmark();
+    shell.prompt.QueueText(copy);
+    RunParcelScript("Join.ryn");
+    EXPECT_EQ(Data("ARE_PAR.Count"), parts);
+    EXPECT_EQ(Data("ARE_PAR.SumProperty(\"Barva\", \"0\")"), QString::number(9 * parts.toInt()));
+    EXPECT_EQ(modified(), "True");
 }
 
 // "Upgrade modelu parcel", "Odstranit parcely barvy" and "Vyčistit model parcel" where they change nothing: a
