@@ -14,11 +14,12 @@ KIB_PUBLISH(TTestTool, "t_TestTool")
     p.Field("AreasEntity", &Self::FAreasEntity);
     p.Field("LinesEntity", &Self::FLinesEntity);
     p.Field("AreaColor", &Self::FAreaColor);
+    p.Field("Removed", &Self::FRemoved).Public();
 }
 
 void TTestTool::DoIt()
 {
-    FError = kNothingRemoved;
+    FRemoved = 0;
     if (!FAreasEntity || !FLinesEntity || FAreasEntity->Count() == 0)
         return;
     SetProgressText("Rušení parcel se špatnou barvou");
@@ -44,8 +45,7 @@ void TTestTool::DoIt()
             LetMessagesRun();
     }
 
-    if (removed > 0)
-        FError = 0;
+    FRemoved = removed;
     removed = 0;
     for (int i = FLinesEntity->GetLastIndex(); i >= 0; --i) {
         auto* line = As<TKavonLineElement>(FLinesEntity->Get(i));
@@ -58,7 +58,7 @@ void TTestTool::DoIt()
         if (!bounds) {
             kib::Free(line);
             ++removed;
-            FError = 0;
+            ++FRemoved;
         }
         SetProgressText(QString("linie %1/%2").arg(i).arg(removed));
         if (i % 50 == 0)

@@ -8,8 +8,8 @@ namespace kib {
 /// any area. An import gives unwanted parcels a colour of their own for this. The layer may hold parcels or
 /// their parts; a part goes with its colour, and its parcel with its last part.
 ///
-/// A run that removes neither a parcel nor a line, also one without both layers or with no parcel at all, ends
-/// with Error kNothingRemoved, one that removed something with Error 0: a script marks the project changed only then.
+/// Removed counts the parcels, parts and lines that the last run removed: a script marks the project changed only
+/// where it is above 0. A run that finds nothing to remove has done its work: Error stays 0.
 class TTestTool : public TTool {
     KIB_CLASS(TTestTool, TTool)
 public:
@@ -18,9 +18,7 @@ public:
     Ref<TEntity> FAreasEntity;
     Ref<TEntity> FLinesEntity;
     int FAreaColor = 0;
+    int FRemoved = 0;
 };
-
-/// The Error of a clean-up that found nothing to remove.
-constexpr int kNothingRemoved = 2;
 
 } // namespace kib

@@ -14,23 +14,26 @@ KIB_PUBLISH(TUpgradeParcelModel, "t_ParcelyUtils")
     p.Field("ParcelModel", &Self::FParcelModel);
     p.Field("Areas", &Self::FAreas);
     p.Field("OLHs", &Self::FOLHs);
+    p.Field("Changed", &Self::FChanged).Public();
 }
 
 void TUpgradeParcelModel::DoIt()
 {
-    FError = kUpgradeUnchanged;
-    if (!FParcelModel || !FAreas)
+    FError = 0;
+    FChanged = false;
+    if (!FParcelModel || !FAreas) {
+        FError = kUpgradeUnchanged;
         return ShowMessage("Upgrade parcely: Hrubá chyba - není nastaven Parcel model nebo vrstva ploch !!!!");
+    }
     if (FParcelModel->FVersion == 3)
         return;
     if (FParcelModel->FVersion == 2)
         return ToVersion3();
+    FChanged = true;
     if (!FAreas->NoElements() && Is<Tgis_ParcelaCast>(FAreas->Get(0))) {
         FParcelModel->FVersion = 2;
-        FError = 0;
         return;
     }
-    FError = 0;
     ToVersion2();
 }
 
@@ -38,10 +41,12 @@ void TUpgradeParcelModel::ToVersion3()
 {
     StartProgress("Upgrade parcel verze 3.0 - LHO", 0, FAreas->GetLastIndex());
     const auto end = qScopeGuard([this] { EndProgress(); });
-    if (!FOLHs)
+    if (!FOLHs) {
+        FError = kUpgradeUnchanged;
         return ShowMessage("Upgrade parcely: Hrubá chyba - není nastavena entita OLHs !!!!");
+    }
     FParcelModel->FVersion = 3;
-    FError = 0;
+    FChanged = true;
     int index = 0;
     for (TElement* element : FAreas->Elements()) {
         SetProgress(index++);

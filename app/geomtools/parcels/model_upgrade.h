@@ -13,9 +13,9 @@ class Tgis_ParcelModel;
 /// (OLH_ID, OLH_PR_TIT) become managers of OLHs that the parts refer to. Version 3 is left alone; an older
 /// model takes two runs.
 ///
-/// A run that changes nothing, at version 3 or refused for a missing model, layer or OLHs, ends with Error
-/// kUpgradeUnchanged; a run that changed the model ends with Error 0, so that a script marks the project changed
-/// only then.
+/// A run refused for a missing model, layer or OLHs ends with Error kUpgradeUnchanged, before any change. Changed
+/// tells whether the last run changed the model, which one at version 3 does not: a script marks the project
+/// changed only then.
 class TUpgradeParcelModel : public TTool {
     KIB_CLASS(TUpgradeParcelModel, TTool)
 public:
@@ -24,13 +24,14 @@ public:
     Ref<Tgis_ParcelModel> FParcelModel;
     Ref<TEntity> FAreas;
     Ref<TGis_OLHs> FOLHs;
+    bool FChanged = false;
 
 private:
     void ToVersion2();
     void ToVersion3();
 };
 
-/// The Error of an upgrade that left the model as it was.
+/// The Error of an upgrade refused for want of what it needs.
 constexpr int kUpgradeUnchanged = 2;
 
 } // namespace kib

@@ -55,6 +55,7 @@ KIB_PUBLISH(TFindParcelyNoParZar, "t_ParcelyUtils")
     p.Field("Test", &Self::FTest);
     p.Field("MinArea", &Self::FMinArea);
     p.Field("Comment", &Self::FComment);
+    p.Field("Moved", &Self::FMoved).Public();
     p.Computed("Parcely", &Self::GetParcely).Public();
     p.Property("OE", &Self::GetOE, &Self::SetOE).NotStored().Public();
     p.Method("IsIslandArea", &Self::IsIslandArea, {"P"});
@@ -82,7 +83,7 @@ void TFindParcelyNoParZar::SetOE(TRectEntity* list)
 void TFindParcelyNoParZar::DoIt()
 {
     SetOutput(GetOE());
-    FError = kNoPartMoved;
+    FMoved = 0;
     TEntity* parts = GetParcely();
     if (!parts)
         return;
@@ -101,7 +102,7 @@ void TFindParcelyNoParZar::DoIt()
             continue;
         if (!FTest && !part->FParZar) {
             part->FParZar = true;
-            FError = 0;
+            ++FMoved;
         }
         TestParcast(part);
     }
@@ -154,7 +155,7 @@ void TFindParcelyNoParZar::TestParcast(Tgis_ParcelaCast* part)
     }
     for (Tgis_ParcelaCast* member : island) {
         if (member->FParZar)
-            FError = 0;
+            ++FMoved;
         member->FParZar = false;
         if (!FOE->Contains(member))
             FOE->AddAndUpdateRect(member);

@@ -13,8 +13,8 @@ class TRectEntity;
 /// their recorded or their drawn area. Such islands leave the plan (ParZar cleared) and are listed in
 /// "PARZAR-". Unless Test is set, every part of the input is first taken into the plan.
 ///
-/// A run that takes no part into the plan or out of it, also one of islands that were out of it already, ends
-/// with Error kNoPartMoved, one that did with Error 0: a script marks the project changed only then.
+/// Moved counts the parts that the last run took into the plan or out of it; islands that were out of it
+/// already are not counted. A script marks the project changed only where it is above 0.
 class TFindParcelyNoParZar : public TTool {
     KIB_CLASS(TFindParcelyNoParZar, TTool)
 public:
@@ -31,13 +31,11 @@ public:
     bool FTest = false;
     double FMinArea = 0;
     QString FComment;
+    int FMoved = 0;
 
 private:
     Ref<TRectEntity> FOE;
 };
-
-/// The Error of an island search that left every part in the plan or out of it as it was.
-constexpr int kNoPartMoved = 2;
 
 /// Lists the areas bounded by at least one line of Lines with the accuracy code Presnost, in
 /// "ATR_PUV <code>".

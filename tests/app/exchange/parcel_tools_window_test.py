@@ -27,7 +27,9 @@ tabulkou" for the forest names it and opens no window. Last, "Sjednotit s
 parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay as they were, and every vertex
 that a stand border gained is a parcel border's, within the distance given; without parcels it says that LIN_PAR
 is empty. With a LIN_SKP that holds no lines of the map, "Plochy skupin parcel" and "Skupiny z parcel" refuse before
-they empty anything: the groups saved after them are the ones saved before, and the close asks nothing of saving.
+they empty anything, and "Skupiny z parcel" tells no groups found: the groups saved after them are the ones saved
+before; neither they, nor "Přečíslovat skupiny" of groups numbered already, nor the selection joined again, mark the
+project, and the close asks nothing of saving.
 
 Every question answered Storno (Escape) stops its tool: nothing more is asked, and the data file saved after it is
 the one saved before, byte for byte. An output that cannot be written, into a folder that nobody may change or onto
@@ -986,7 +988,7 @@ def main():
         told = program.told("Skupiny z parcel into a LIN_SKP of another class")
         # After the warning that there are no forest districts, as at each build of the sample.
         if told[1:2] != ["Skupiny parcel z parcel" + FOREIGN_BORDERS_TOLD] or \
-                any("Operace se podařila" in text for text in told):
+                any("Operace se podařila" in text or "nalezeno" in text for text in told):
             fail("Skupiny z parcel into a LIN_SKP of another class tells %r" % told)
         # The upgrade brings the imported model to version 3 once; run again, it changes nothing, nor does the
         # removal of a colour that no parcel has: neither marks the project changed.
@@ -1000,13 +1002,21 @@ def main():
         program.tool("PARCOLOUR")
         program.texts("Parcely", ["77"])
         program.quiet("Odstranit parcely barvy of a colour that no parcel has")
+        # The groups are numbered and coloured already, and the saved selection was joined before.
+        program.tool("SKPRENUMBER")
+        program.quiet("Přečíslovat skupiny of groups numbered already")
+        program.tool("PARJOIN")
+        program.screen.choose_file("Připojit parcely projektu", copy)
+        program.told_exactly("Připojit parcely projektu joined again",
+                             ["Připojení parcel z %s: nalezeno 13, viz protokol" % copy])
         # The import's questions have a question() of their own: the close's is the program's.
         screen.ask_to_close(program.window)
         asked = SampleProgram.question(program)
         if "uložit" in said(screen.box_text(asked)):
             fail("the close after Synchronizace s tabulkou closed without Hobluj! and for the answer 4, the group "
-                 "tools refused for a LIN_SKP of another class, Upgrade modelu parcel of a model at version 3 and "
-                 "Odstranit parcely barvy of a colour that no parcel has asks %r" % said(screen.box_text(asked)))
+                 "tools refused for a LIN_SKP of another class, Upgrade modelu parcel of a model at version 3, "
+                 "Odstranit parcely barvy of a colour that no parcel has, Přečíslovat skupiny of groups numbered "
+                 "already and Připojit parcely projektu joined again asks %r" % said(screen.box_text(asked)))
         program.answer(asked, "alt+a")
         program.require_ended()
         program = None

@@ -804,6 +804,7 @@ TEST_F(ParcelGroups, VersionOneModelUpgradesToPartsThenToManagers)
     upgrade->FAreas = layer.Get();
     upgrade->DoIt();
     EXPECT_EQ(upgrade->FError, 0);
+    EXPECT_TRUE(upgrade->FChanged);
     EXPECT_EQ(old->FVersion, 2);
     EXPECT_EQ(layer->Count(), 5);
     EXPECT_EQ(layer->ElementsOf<Tgis_ParcelaCast>().size(), 5u);
@@ -824,19 +825,22 @@ TEST_F(ParcelGroups, VersionOneModelUpgradesToPartsThenToManagers)
     EXPECT_EQ(old->FVersion, 2);
     // The refusal changed nothing, and says so for a script not to mark the project changed.
     EXPECT_EQ(upgrade->FError, kUpgradeUnchanged);
+    EXPECT_FALSE(upgrade->FChanged);
     const Owned<TGis_OLHs> managers = New<TGis_OLHs>();
     upgrade->FOLHs = managers.Get();
     upgrade->DoIt();
     EXPECT_EQ(upgrade->FError, 0);
+    EXPECT_TRUE(upgrade->FChanged);
     EXPECT_EQ(old->FVersion, 3);
     ASSERT_EQ(managers->Count(), 1);
     EXPECT_EQ(pieces->Parts()[2]->GetOLH(), managers->Get(0));
     EXPECT_EQ(As<TGis_OLH>(managers->Get(0))->FOLH_PR_TIT, u"LHC Žďár");
     EXPECT_FALSE(As<TDynamicProperties>(pieces->Parts()[0]->GetProperties())->HasPropertyByName("OLH_ID"));
 
-    // At version 3 nothing is left to do.
+    // At version 3 nothing is left to do: no failure, and no change.
     upgrade->DoIt();
-    EXPECT_EQ(upgrade->FError, kUpgradeUnchanged);
+    EXPECT_EQ(upgrade->FError, 0);
+    EXPECT_FALSE(upgrade->FChanged);
     EXPECT_EQ(managers->Count(), 1);
 }
 
@@ -857,13 +861,16 @@ TEST_F(ParcelGroups, SearchToolsFindIslandsAccuracyAndPieces)
     EXPECT_FALSE(islands->IsIslandArea(&Part("1002")));  // on the edge of the map
     EXPECT_FALSE(islands->IsIslandArea(&Part("1007")));
     EXPECT_EQ(islands->FError, 0);
-    // Found again in a search that only looks, the island is out of the plan already: nothing moved.
+    EXPECT_GT(islands->FMoved, 0);
+    // Found again in a search that only looks, the island is out of the plan already: nothing moved, and the
+    // search, which did its work, is no failure.
     const Owned<TFindParcelyNoParZar> again = New<TFindParcelyNoParZar>();
     again->SetInput(areas.Get());
     again->FTest = true;
     again->DoIt();
     EXPECT_EQ(again->GetOE()->Count(), 1);
-    EXPECT_EQ(again->FError, kNoPartMoved);
+    EXPECT_EQ(again->FError, 0);
+    EXPECT_EQ(again->FMoved, 0);
     // In the group of 7 it is no island: the walk crosses into 7.
     Part("1007").SetSkupinaParcel(Part("1008").GetSkupinaParcel());
     const Owned<TFindParcelyNoParZar> joined = New<TFindParcelyNoParZar>();
@@ -871,7 +878,8 @@ TEST_F(ParcelGroups, SearchToolsFindIslandsAccuracyAndPieces)
     joined->DoIt();
     EXPECT_EQ(joined->GetOE()->Count(), 0);
     EXPECT_TRUE(Part("1007").FParZar);
-    EXPECT_EQ(joined->FError, 0);  // 7 taken back into the plan
+    EXPECT_EQ(joined->FError, 0);
+    EXPECT_GT(joined->FMoved, 0);  // 7 taken back into the plan
 
     // The two parcels on the sides of a line of accuracy 3.
     TKavonLineElement* marked = nullptr;

@@ -146,24 +146,29 @@ TEST_F(ParcelLineTests, PartsOfAColourGoWithTheLinesThatBoundOnlyThem)
     EXPECT_NE(model->GetKatastrCislo(600001)->GetParcelaCislo(7, 0, 0), nullptr);
     EXPECT_EQ(model->GetKatastrCislo(600001)->GetParcelaCislo(1, 0, 0), nullptr);
     EXPECT_EQ(lines->Count(), lineCount - 2);  // the outer sides of the corner
+    EXPECT_EQ(tool->FRemoved, 2 + 2);
     EXPECT_EQ(tool->FError, 0);
 
     // Again: no parcel has the colour any more and every line bounds one, so nothing is removed, and the tool
-    // tells so, for a script not to mark the project changed. A line left bounding nothing still counts.
+    // tells so, for a script not to mark the project changed, without calling its work a failure. A line left
+    // bounding nothing still counts.
     tool->DoIt();
     EXPECT_EQ(areas->Count(), 11);
     EXPECT_EQ(lines->Count(), lineCount - 2);
-    EXPECT_EQ(tool->FError, kNothingRemoved);
+    EXPECT_EQ(tool->FRemoved, 0);
+    EXPECT_EQ(tool->FError, 0);
     Part("1002").FBarva = 5;
     tool->FAreaColor = 5;
+    const int linesBefore = lines->Count();
     tool->DoIt();
     EXPECT_EQ(areas->Count(), 10);
+    EXPECT_EQ(tool->FRemoved, 1 + linesBefore - lines->Count());
     EXPECT_EQ(tool->FError, 0);
     tool->FAreaColor = 6;
     const Owned<TEntity> noParcels = New<TEntity>();
     tool->FAreasEntity = noParcels.Get();
     tool->DoIt();
-    EXPECT_EQ(tool->FError, kNothingRemoved);
+    EXPECT_EQ(tool->FRemoved, 0);
 }
 
 TEST_F(ParcelLineTests, GroupDrawingNamesTheMissingInput)
