@@ -137,8 +137,9 @@ void TJoinParcelModel::DoIt()
                     }
                 }
                 changed += Assign(copy->FaID, part->FaID) + Assign(copy->FGP, part->FGP) +
-                           Assign(copy->FPoznamka, part->FPoznamka) + Assign(copy->FKulturaC, part->FKulturaC) +
-                           Assign(copy->FNEP, part->FNEP) + Assign(copy->FZmena, part->FZmena);
+                           Assign(copy->FPoznamka, part->FPoznamka) +
+                           Assign(copy->FKulturaC, part->FKulturaC) + Assign(copy->FNEP, part->FNEP) +
+                           Assign(copy->FZmena, part->FZmena);
                 changed += CopyPartAttributes(*part, *copy);
                 if (copy->GetSkupinaParcel() != intoGroup) {
                     copy->SetSkupinaParcel(intoGroup);
@@ -148,8 +149,8 @@ void TJoinParcelModel::DoIt()
         }
     }
     target->UpdateAll();
-    FChanged = changed + (PiecesOf(*target) - piecesBefore) +
-               ((FMajitele ? FMajitele->Count() : 0) - ownersBefore);
+    FChanged =
+        changed + (PiecesOf(*target) - piecesBefore) + ((FMajitele ? FMajitele->Count() : 0) - ownersBefore);
 }
 
 KIB_PUBLISH(TDuplicateParcelModelForSelect, "t_ParcelyUtils")

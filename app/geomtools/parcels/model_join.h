@@ -11,8 +11,8 @@ class Tgis_ParcelModel;
 /// parts, groups and owners. A source part that falls on a part of the target parcel updates that part,
 /// so joining the same model again adds nothing. With ForestOnly only parts of groups tied to the forest
 /// come; with SKPOnly the groups arrive with their numbers negated. Copies share their shapes and property
-/// sets with the source. Changed counts what the last run added to the target or changed in it: a script marks
-/// the project changed only where it is above 0.
+/// sets with the source. Changed counts what the last run added to the target or changed in it: a script
+/// marks the project changed only where it is above 0.
 class TJoinParcelModel : public TTool {
     KIB_CLASS(TJoinParcelModel, TTool)
 public:

@@ -13,9 +13,9 @@ class Tgis_ParcelModel;
 /// (OLH_ID, OLH_PR_TIT) become managers of OLHs that the parts refer to. Version 3 is left alone; an older
 /// model takes two runs.
 ///
-/// A run refused for a missing model, layer or OLHs ends with Error kUpgradeUnchanged, before any change. Changed
-/// tells whether the last run changed the model, which one at version 3 does not: a script marks the project
-/// changed only then.
+/// A run refused for a missing model, layer or OLHs ends with Error kUpgradeUnchanged, before any change.
+/// Changed tells whether the last run changed the model, which one at version 3 does not: a script marks the
+/// project changed only then.
 class TUpgradeParcelModel : public TTool {
     KIB_CLASS(TUpgradeParcelModel, TTool)
 public:
