@@ -697,8 +697,8 @@ def lock_whose_answer_was_lost(folder, form):
     stood = stored_value(program, environment, plan)
     value = "46" if stood != "46" else "47"
     started = time.monotonic()
-    saver = Program(program, {**environment, "LD_PRELOAD": library}, "link-answer-lost",
-                    OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
+    saver = ScriptRun(program, {**environment, "LD_PRELOAD": library}, "link-answer-lost",
+                      OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
     answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
     if answer != "saved":
         fail(f"{form}: a save on a share that answers a made lock as existing says {answer}:\n{said}")
@@ -760,10 +760,11 @@ def read_only_reading_during_saves(folder, form):
     go, done = (os.path.join(folder, f"{form}-read-only-saves-{step}") for step in ("go", "done"))
     os.chmod(plan, 0o555)
     try:
-        reader = Program(program, environment, "read-only-reader", OPEN.format(plan=plan) + WAIT.format(go=go) +
-                         READINGS.replace("READINGS", "30") + END, before=without_root_rights())
-        saver = Program(program, environment, "colleague", OPEN.format(plan=plan) + WAIT.format(go=go) +
-                        TWENTY_SAVES.replace("DONE", done) + END)
+        reader = ScriptRun(program, environment, "read-only-reader",
+                           OPEN.format(plan=plan) + WAIT.format(go=go) + READINGS.replace("READINGS", "30") + END,
+                           before=without_root_rights())
+        saver = ScriptRun(program, environment, "colleague", OPEN.format(plan=plan) + WAIT.format(go=go) +
+                          TWENTY_SAVES.replace("DONE", done) + END)
         reader.wait_for(r"^read ")
         saver.wait_for(r"^read ")
         open(go, "w").close()
