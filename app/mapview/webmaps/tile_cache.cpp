@@ -141,6 +141,33 @@ bool IsFile(const QString& path)
     return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
+/// Takes the hold that other programs see on the tile now under the key, while fewer than the most are taken.
+void Lock(HeldTile& held, const QString& key)
+{
+    if (lockedTiles >= kLockedAtMost)
+        return;
+    // A tile that the store lacks yet is held by none: another program's clean-up cannot remove it.
+    auto lock = std::make_shared<ReadHold>(key);
+    if (lock->Holds()) {
+        held.lock = std::move(lock);
+        ++lockedTiles;
+    }
+}
+
+/// A held tile that the program has replaced, written anew or removed: the hold that other programs see lets go of
+/// the file that was under the name and follows the one there now, if any.
+void HoldAgain(const QString& key)
+{
+    const auto held = Held().find(key);
+    if (held == Held().end())
+        return;
+    if (held->lock) {
+        held->lock.reset();
+        --lockedTiles;
+    }
+    Lock(*held, key);
+}
+
 void LetGo(const QString& key)
 {
     if (auto hold = Held().find(key); hold != Held().end() && --hold->holds <= 0) {
@@ -182,8 +209,8 @@ QString TileCache::Stored(const QString& file) const
     if (QString found = FoundAmong(names, folder, name); !found.isEmpty())
         return found;
     // Another program may have written the tile under another case since the names were read, or removed the
-    // copy of two that they kept: a folder changed since then is read again.
-    if (names.stamp == DiskStamp{} || names.stamp == StampOf(folder))
+    // copy of two that they kept: a folder changed since then is read again, as is one made since.
+    if (names.stamp == StampOf(folder))
         return {};
     names = Read(folder);
     return FoundAmong(names, folder, name);
@@ -193,15 +220,8 @@ void TileCache::Hold(const QString& file)
 {
     const QString key = HoldKey(file);
     held_.append(key);
-    HeldTile& held = Held()[key];
-    if (held.holds++ > 0 || lockedTiles >= kLockedAtMost)
-        return;
-    // A tile that the store lacks yet is held by none: another program's clean-up cannot remove it.
-    auto lock = std::make_shared<ReadHold>(key);
-    if (lock->Holds()) {
-        held.lock = std::move(lock);
-        ++lockedTiles;
-    }
+    if (HeldTile& held = Held()[key]; held.holds++ == 0)
+        Lock(held, key);
 }
 
 void TileCache::Release(const QString& file)
@@ -248,6 +268,7 @@ void TileCache::Keep(const QString& file, QByteArrayView content)
     const DiskStamp before = BeforeOwnChange(folderKey);
     WriteFileSafely(target, content, PathCase::AsGiven);
     Noted(folderKey, ExtractFileName(target), before);
+    HoldAgain(HoldKey(target));
     *used += OnDisk(content.size());
 }
 
@@ -262,6 +283,7 @@ void TileCache::Drop(const QString& file)
     if (!QFile::remove(stored))
         return;
     Forgotten(folderKey, ExtractFileName(stored), before);
+    HoldAgain(HoldKey(stored));
     if (const auto used = Used().find(folder_); used != Used().end())
         *used = std::max<qint64>(0, *used - OnDisk(size));
 }

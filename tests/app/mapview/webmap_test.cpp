@@ -1483,6 +1483,75 @@ TEST(TileStore, ATileThatAnotherProgramsDrawingHoldsStaysAtThisProgramsCleanUp)
     }
 }
 
+/// The files that this process has open.
+int OpenFiles()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// A tile that this program replaces or removes while its drawings hold it: the hold that other programs' clean-ups
+// see follows the file now under the tile's name, a tile that the store lacked when it was held included, and lets
+// go of the file that went. A drawing of more tiles than are held so, broken off or ended, leaves no file open.
+TEST(TileStore, AHoldFollowsATileThatTheProgramReplacesAndLeavesNoFileOpen)
+{
+    const test::TempFolder folder;
+    const QString store = folder.Path("wmsoffline/");
+    const QString tiles = store + "orto/";
+    ForceDirectories(tiles);
+    WriteFileSafely(tiles + "kept.png", "x");
+    const int openBefore = OpenFiles();
+    {
+        TileCache first(store);
+        TileCache second(store);
+        for (TileCache* cache : {&first, &second}) {
+            cache->Hold(tiles + "kept.png");
+            cache->Hold(tiles + "new.png");
+        }
+        first.Keep(tiles + "kept.png", "y");
+        first.Keep(tiles + "new.png", "y");
+        first.Release(tiles + "kept.png");
+        first.Release(tiles + "new.png");
+        // The other program's clean-up, by a file of its own, meets the holds of the drawing still under way.
+        EXPECT_FALSE(RemoveUnlessHeld(tiles + "kept.png")) << "a tile replaced while held";
+        EXPECT_FALSE(RemoveUnlessHeld(tiles + "new.png")) << "a tile written while held";
+        second.Drop(tiles + "kept.png");
+        EXPECT_EQ(OpenFiles(), openBefore + 1) << "the removed tile stays open";
+        second.Release(tiles + "new.png");
+        EXPECT_TRUE(RemoveUnlessHeld(tiles + "new.png"));
+    }
+    EXPECT_EQ(OpenFiles(), openBefore);
+
+    for (int i = 0; i < 300; ++i)
+        WriteFileSafely(tiles + QString("%1.png").arg(i), "x");
+    {
+        TileCache drawing(store);
+        for (int i = 0; i < 300; ++i)
+            drawing.Hold(tiles + QString("%1.png").arg(i));
+        EXPECT_EQ(OpenFiles(), openBefore + 256);
+        for (int i = 0; i < 10; ++i)
+            drawing.Release(tiles + QString("%1.png").arg(i));
+        EXPECT_EQ(OpenFiles(), openBefore + 246);
+    }
+    EXPECT_EQ(OpenFiles(), openBefore) << "a drawing broken off keeps its tiles open";
+}
+
+// A folder that a drawing looked into before it was made, as on a store emptied: another program makes it and writes
+// a tile there under another letter case, which is found.
+TEST(TileStore, ATileWrittenUnderAnotherCaseInAFolderMadeSinceIsFound)
+{
+    const test::TempFolder folder;
+    const QString tiles = folder.Path("wmsoffline/orto/a/");
+    TileCache cache(folder.Path("wmsoffline"));
+    EXPECT_EQ(cache.Stored(tiles + "0-1-2.png"), "");
+    ASSERT_EQ(test::InChildProcess([&] {
+                  ForceDirectories(tiles);
+                  WriteFileSafely(tiles + "0-1-2.PNG", "x");
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(cache.Stored(tiles + "0-1-2.png"), tiles + "0-1-2.PNG");
+}
+
 // Another program on the store writes a tile under another letter case after this one has read the folder's names,
 // or removes the copy of two in other case that those names keep: the tile is found all the same.
 TEST(TileStore, ATileThatAnotherProgramWroteOrLeftUnderAnotherCaseIsFound)
