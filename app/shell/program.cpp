@@ -11,7 +11,6 @@
 #include "platform/widgets/window_prompt.h"
 #include "script/unresolved_names.h"
 
-#include <QFileInfo>
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
@@ -154,7 +153,9 @@ bool AsksForUsage(const QStringList& arguments)
 std::optional<QString> UnknownOption(const QStringList& arguments)
 {
     const auto found = std::ranges::find_if(arguments, [](const QString& argument) {
-        return argument.startsWith('-') && !QFileInfo::exists(argument);
+        // Named as the program finds its files: in any letter case, and a script also in the program's folder.
+        return argument.startsWith('-') && !FileExists(argument) && !DirectoryExists(argument) &&
+               !FileExists(ProgramFolder() + argument);
     });
     return found != arguments.end() ? std::optional(*found) : std::nullopt;
 }

@@ -17,7 +17,8 @@ QString CommandLineUsage();
 /// Whether the arguments (those after the program's name) ask for the usage.
 bool AsksForUsage(const QStringList& arguments);
 
-/// The first of the arguments that looks like an option (it begins with "-") and names no file: the program
+/// The first of the arguments that looks like an option (it begins with "-") and names no file or folder, as the
+/// program finds them (in any letter case, a script also in the program's folder): the program
 /// has no options but `--help`, and Qt has taken its own from the command line by then.
 std::optional<QString> UnknownOption(const QStringList& arguments);
 

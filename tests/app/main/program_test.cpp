@@ -102,6 +102,13 @@ TEST(Program, TellsItsUsageAndRefusesAnOptionItLacks)
     const auto ran = folder.Run({"-platform", "offscreen", script});
     EXPECT_EQ(ran.status, 0) << ran.output.toStdString();
     EXPECT_THAT(ran.output.toStdString(), testing::HasSubstr("ran"));
+    // A script named like an option is found as any script is: in the program's folder, and in another case.
+    folder.WriteScript("-told.ryn", "InformUser(\"ran\")\nClose()\n");
+    for (const QString named : {"-told.ryn", "-TOLD.ryn"}) {
+        const auto found = folder.Run({named});
+        EXPECT_EQ(found.status, 0) << named.toStdString() << ": " << found.output.toStdString();
+        EXPECT_THAT(found.output.toStdString(), testing::HasSubstr("ran")) << named.toStdString();
+    }
 }
 
 TEST(Program, SavesAProjectThatTheNextRunReads)
