@@ -580,8 +580,9 @@ class Screen:
         """The next message box, or window of a title that the pattern matches, that the program shows within QUIET
         seconds of doing nothing, or None. The seconds in which a program that the screen watches works do not
         count, so that a box that a loaded machine shows late is waited for, up to BUSY_PATIENCE in all and never past
-        the test's own time."""
-        last = time.monotonic()
+        the test's own time; a program that has not come to rest by then, as one stuck in a loop, fails the test
+        rather than be taken to have said all."""
+        started = last = time.monotonic()
         end = min(last + BUSY_PATIENCE, TEST_END)
         quiet = 0.0
         used = self.work_done()
@@ -589,8 +590,11 @@ class Screen:
             found = self.windows(pattern)
             if found:
                 return found[0]
-            if quiet >= QUIET or time.monotonic() >= end:
+            if quiet >= QUIET:
                 return None
+            if time.monotonic() >= end:
+                fail("the program works on for %d seconds without showing a further box or coming to rest"
+                     % round(time.monotonic() - started))
             time.sleep(0.1)
             now, now_used = time.monotonic(), self.work_done()
             if now_used == used:

@@ -90,6 +90,21 @@ def found_late(screen, working, seconds=3, box=False):
         process.wait()
 
 
+def next_box_fails(screen):
+    """Whether the wait for a next box of a program that works for ever, and shows none, fails the test."""
+    process = late_window(screen.display, True, 3600)
+    screen.watch(process)
+    try:
+        with contextlib.redirect_stdout(io.StringIO()):
+            screen.next_box("^Late$")
+        return False
+    except SystemExit:
+        return True
+    finally:
+        process.kill()
+        process.wait()
+
+
 def waits_while_busy(screen):
     kept = program_window.PATIENCE, program_window.QUIET, program_window.BUSY_PATIENCE, program_window.TEST_END
     program_window.PATIENCE, program_window.QUIET, program_window.BUSY_PATIENCE = 1, 1, 5
@@ -104,6 +119,9 @@ def waits_while_busy(screen):
             # for.
             if found_late(screen, True, 3600, box=box):
                 fail("a %s of a program that works for ever is found" % what)
+        # Nor is that program, which never comes to rest, taken to have shown all its boxes.
+        if not next_box_fails(screen):
+            fail("a program that works for ever is taken to have shown all its boxes")
         program_window.BUSY_PATIENCE = 3600
         program_window.TEST_END = time.monotonic() + 5
         if found_late(screen, True, 3600):
