@@ -31,7 +31,8 @@ public:
 
     /// Keeps the tile's file from being removed to make room, until Release: a drawing holds the tiles that
     /// it has yet to draw, so that none that the store held at its start is gone when it comes to it. Other
-    /// programs' clean-ups see the hold where the disk keeps locks, for the first few hundred tiles held.
+    /// programs' clean-ups see the hold where the disk keeps locks, for the first few hundred tiles held; a tile that
+    /// this program keeps or drops meanwhile is held as it then stands.
     void Hold(const QString& file);
     void Release(const QString& file);
     /// Marks a tile drawn from the store as just used, so that it goes after those unused for longer.

@@ -14,6 +14,7 @@
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
 #include "script/command_line.h"
+#include "tests/support/disk_without_locks.h"
 #include "tests/support/flood_server.h"
 #include "tests/support/test_devices.h"
 #include "tests/support/test_rasters.h"
@@ -1533,6 +1534,30 @@ TEST(TileStore, AHoldFollowsATileThatTheProgramReplacesAndLeavesNoFileOpen)
         EXPECT_EQ(OpenFiles(), openBefore + 246);
     }
     EXPECT_EQ(OpenFiles(), openBefore) << "a drawing broken off keeps its tiles open";
+}
+
+// On a disk that keeps no locks the holds are the program's own, as the store's clean-up keeps them, and keep no
+// file open; the clean-up removes the tiles that none holds all the same.
+TEST(TileStore, OnADiskWithoutLocksAHoldIsTheProgramsOwnAndTheCleanUpStillMakesRoom)
+{
+    const test::TempFolder folder;
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.tileCacheMB = 1});
+    const QString store = folder.Path("wmsoffline/");
+    const QString tiles = store + "orto/";
+    ForceDirectories(tiles);
+    for (int i = 0; i < 256; ++i)
+        WriteFileSafely(tiles + QString("%1.png").arg(i), "x");
+    // The oldest tile, which the clean-up would take first.
+    std::filesystem::last_write_time(QFile::encodeName(tiles + "0.png").toStdString(),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+    const test::DiskWithoutLocks disk(ENOLCK, true);
+    const int openBefore = OpenFiles();
+    TileCache drawing(store);
+    drawing.Hold(tiles + "0.png");
+    EXPECT_EQ(OpenFiles(), openBefore);
+    drawing.Keep(tiles + "new.png", "y");
+    EXPECT_TRUE(FileExists(tiles + "0.png"));
+    EXPECT_LE(QDir(tiles).entryList(QDir::Files).size(), 232);
 }
 
 // A folder that a drawing looked into before it was made, as on a store emptied: another program makes it and writes
