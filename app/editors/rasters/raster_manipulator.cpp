@@ -153,7 +153,7 @@ void TRasterManipulator::AddDroppedFile(const QString& path)
         return PostProtocolLine("Raster Manipulator: " + path + " is not valid raster! " + raster->GetErrorText());
     AddToLevel(*layer, raster.Release());
     ++FDropRastersCount;
-    PostMsgToOwners(tm_ModelChanged);
+    PostMsg(tm_ModelChanged);
 }
 
 bool TRasterManipulator::FreeRaster(const QString& name)
@@ -185,6 +185,7 @@ void TRasterManipulator::ReadRastersForDevice()
     const TColor color = dialog ? dialog->FAllColor : 0;
     if (!DirectoryExists(FDirectory))
         return ShowMessage("Adresář rastrů nelze najít");
+    const bool hadRasters = layer->FindElementClass<TRaster>() != nullptr;
     FreeAllRasters();
     const TDoubleRect visible = GetDevice() ? GetDevice()->GetProjection()->GetModelView() : TDoubleRect{};
     const QStringList files = ListFiles(FDirectory);
@@ -215,6 +216,9 @@ void TRasterManipulator::ReadRastersForDevice()
             box->SetByDoubleRect(extent);
     }
     PostMsgToOwners(tm_BreakAndReview);
+    // The layer's scans are the project's: a folder loaded in their place must be offered for saving.
+    if (hadRasters || layer->FindElementClass<TRaster>())
+        PostMsg(tm_ModelChanged);
 }
 
 void TRasterManipulator::On_tm_MouseUp(TZarnoMouseEvent& event, bool& handled)
@@ -267,7 +271,7 @@ void TRasterManipulator::ShowDialog(TDoubleCoord point)
             RedrawRegion(raster->GetDoubleRect());
         else
             PostMsgToOwners(tm_ReView);
-        PostMsgToOwners(tm_ModelChanged);
+        PostMsg(tm_ModelChanged);
         break;
     case TRasterDialog::kDelete:
         if (!raster) {
@@ -279,7 +283,7 @@ void TRasterManipulator::ShowDialog(TDoubleCoord point)
             raster->Free();
             RedrawRegion(place);
         }
-        PostMsgToOwners(tm_ModelChanged);
+        PostMsg(tm_ModelChanged);
         break;
     case TRasterDialog::kLoad:
         FCrop = dialog->FCrop;
@@ -344,7 +348,7 @@ void TRasterManipulator::DoShift()
     raster->SetName(newFile);
     raster->SetActive(true);
     place.Include(raster->GetDoubleRect());
-    PostMsgToOwners(tm_ModelChanged);
+    PostMsg(tm_ModelChanged);
     RedrawRegion(place);
 }
 

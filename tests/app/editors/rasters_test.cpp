@@ -10,6 +10,7 @@
 #include "platform/core/paths.h"
 #include "platform/widgets/modal.h"
 #include "platform/raster/raster_file.h"
+#include "kernel/message_codes.h"
 #include "tests/support/test_rasters.h"
 #include "tests/support/test_support.h"
 #include "tests/support/test_world.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 
 #include <QDir>
+#include <algorithm>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -278,11 +280,15 @@ TEST_F(ScanTools, AShiftedScanAlternatesBetweenTwoFilesAndMoves)
     auto* layer = world.world->GetObjectModel()->AddNamed<TRectEntity>("RAS");
     const auto tool = New<TRasterManipulator>();
     tool->FRasterLayerName = "ObjectModel.RAS";
+    // The scans are the project's: each change of them marks it changed, for the main tool; a drop or a shift
+    // that changes nothing does not.
+    const auto marks = [&] { return std::ranges::count(world.Codes(), int(tm_ModelChanged)); };
     tool->AddRasterFile(path);
     tool->AddRasterFile(path);
     DispatchMessages();
     ASSERT_EQ(layer->Count(), 1);
     EXPECT_TRUE(std::ranges::any_of(world.received, [](const auto& m) { return m.text.endsWith(" just exists in model!"); }));
+    EXPECT_EQ(marks(), 1);
 
     auto* raster = As<TRaster>(layer->Get(0));
     tool->SetInput(raster);
@@ -291,11 +297,13 @@ TEST_F(ScanTools, AShiftedScanAlternatesBetweenTwoFilesAndMoves)
     EXPECT_EQ(raster->GetFileName(), folder.Path("shcit_a.cit"));
     EXPECT_TRUE(raster->GetActive());
     EXPECT_EQ(raster->GetDoubleRect(), (TDoubleRect{130, 26, 138, 30}));
+    EXPECT_EQ(marks(), 2);
 
     // A scan that cannot be copied stays at its old file.
     raster->SetFileName(folder.Path("gone.tif"));
     tool->DoShift();
     EXPECT_EQ(raster->GetFileName(), folder.Path("gone.tif"));
+    EXPECT_EQ(marks(), 2);
 
     // A copy that cannot be written whole leaves the file of the shift before it as it was, and no half copy.
     raster->SetFileName(folder.Path("shcit_a.cit"));
@@ -320,6 +328,8 @@ TEST_F(ScanTools, AShiftedScanAlternatesBetweenTwoFilesAndMoves)
     EXPECT_EQ(QDir(folder.Path()).entryList({"WORK_TIF_*"}, QDir::Files).join(", "), QString());
 }
 
+/// Loading replaces the layer's scans, which the project saves: a load that put scans in or took them out marks the
+/// project changed, and one that found the layer and the folder without scans leaves it as it was.
 TEST_F(ScanTools, LoadingAFolderWithCropKeepsOnlyTheScansInView)
 {
     QImage picture(8, 4, QImage::Format_RGB32);
@@ -336,14 +346,27 @@ TEST_F(ScanTools, LoadingAFolderWithCropKeepsOnlyTheScansInView)
     tool->SetDevice(device);
     tool->FRasterLayerName = "ObjectModel.RAS";
     tool->FDirectory = folder.Path("scans");
+    const auto marks = [&] { return std::ranges::count(world.Codes(), int(tm_ModelChanged)); };
     for (const bool crop : {false, true}) {
         tool->FCrop = crop;
+        const auto before = marks();
         tool->ReadRastersForDevice();
         ASSERT_EQ(layer->Count(), crop ? 1 : 2) << crop;
         EXPECT_TRUE(As<TRaster>(layer->Get(0))->GetActive());
         if (!crop) {
             EXPECT_FALSE(As<TRaster>(layer->Get(1))->GetActive());
         }
+        EXPECT_EQ(marks(), before + 1) << crop;
+    }
+
+    // A folder without scans empties the layer, which is a change; once empty, loading it again is none.
+    ForceDirectories(folder.Path("empty"));
+    tool->FDirectory = folder.Path("empty");
+    for (const int added : {1, 0}) {
+        const auto before = marks();
+        tool->ReadRastersForDevice();
+        EXPECT_EQ(layer->Count(), 0);
+        EXPECT_EQ(marks(), before + added) << added;
     }
 }
 
