@@ -227,7 +227,7 @@ void TWMSLayerDialog::DoIt()
                                  .arg(layer->GetName(), QString::number(layer->FError), layer->FFailure));
     }
     FAdded = layer;
-    PostMsgToOwners(tm_ModelChanged);
+    PostMsg(tm_ModelChanged);
 }
 
 } // namespace kib

@@ -10,7 +10,8 @@ The good layer must show its colour in the map, and go on showing it. Zoomed out
 is drawn again without asking the WMTS services for their capabilities again. Each failing service must be told to the
 planner: a warning in the dialog when its layers are asked for, and the line "Webová mapa … chybí: …" in the
 protocol once its layer is drawn. While the slow service keeps the map waiting, the window must keep answering:
-a menu opens. The project is then saved from the menu Soubor, and its data file must hold the eleven layers and
+a menu opens. The layers added are the project's: it must then be marked changed, as a close that asks whether to
+save it sees it. The project is then saved from the menu Soubor, and its data file must hold the eleven layers and
 everything else as before. A WMS whose capabilities are cut off partway offers the layer read before the cut, and
 its warning says that they are damaged; its pictures, JPEGs cut off too, are told as cut. So does a WMTS whose
 capabilities are damaged after its layer's set, whose layer is then drawn; the JPEG tiles that it finds kept
@@ -48,8 +49,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (PATIENCE, Screen, at_failure, closed_port, command_line, copy_program, fail,  # noqa: E402
-                            make_sample, menu_places, png, run_start_script, save_protocol, set_options,
-                            window_environment)
+                            make_sample, menu_places, png, run_from_menu, run_start_script, save_protocol,
+                            set_options, window_environment)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1800, 1000)
@@ -720,6 +721,13 @@ def main():
         if not any("%d s" % TIME_OUT in line for line in slow_lines):
             fail("the slow layer is not told as past its time-out: " + slow_lines[0])
 
+        script = os.path.join(folder, "changed.ryn")
+        with open(script, "w", encoding="utf-8-sig") as file:
+            file.write('InformUser(Cat("CHANGED ", MainTool.ProjectChanged))\n')
+        run_from_menu(screen, main_window, script)
+        marked = screen.boxes("whether the project is changed")
+        if marked != ["CHANGED True"]:
+            fail("the project with the web maps added is not marked changed: %s" % marked)
         # Soubor and its entry Uložit Projekt by their keys.
         screen.xdotool("windowfocus", "--sync", main_window)
         screen.keys("alt+s", "u")
