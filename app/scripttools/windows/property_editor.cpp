@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <optional>
+
 namespace kib::scripttools {
 namespace {
 
@@ -43,6 +45,16 @@ QString ValueText(Object& object, const PropertyInfo& property)
     if (!referenced)
         return "nil";
     return Is<TElement>(referenced) ? As<TElement>(referenced)->GetName() : referenced->Class().Name();
+}
+
+/// Whether the element is part of the loaded project's data, which the project saves.
+bool InProjectData(TElement& element)
+{
+    TWorld* world = WorldOf(&element);
+    TObjectModel* model = world ? world->GetObjectModel() : nullptr;
+    auto* data = model ? As<TEntity>(model->FindElementName("DATA")) : nullptr;
+    return data && (&element == data || element.IsMyOwner(data) ||
+                    element.FindClassWithOwnerInOwners(TEntity::StaticClass(), data));
 }
 
 void OpenPropertyEditor(Object& object);
@@ -131,7 +143,7 @@ public:
                 OpenPropertyEditor(*referenced);
             return;
         }
-        SetPropStringByName(subject_, name, SelectedText(kValue));
+        SetProperty(name, SelectedText(kValue));
         Fill();
     }
 
@@ -185,8 +197,35 @@ private:
     void Write(const QTableWidget& grid, int row)
     {
         if (subject_)
-            SetPropStringByName(subject_, grid.item(row, kName)->text(), grid.item(row, kValue)->text());
+            SetProperty(grid.item(row, kName)->text(), grid.item(row, kValue)->text());
         Fill();
+    }
+
+    /// A value that an element of the project's data has taken marks the project changed, so that its close
+    /// offers to save it; a value given as it was changes nothing.
+    void SetProperty(const QString& name, const QString& text)
+    {
+        const PropertyInfo* property = subject_->Class().FindProperty(name);
+        if (!property) {
+            SetPropStringByName(subject_, name, text);
+            return;
+        }
+        // A property that cannot be read back, such as a command, counts as changed by every write.
+        const auto shown = [&]() -> std::optional<QString> {
+            try {
+                return ValueText(*subject_, *property);
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        };
+        const auto before = shown();
+        SetPropStringByName(subject_, name, text);
+        auto* element = As<TElement>(subject_.Get());
+        if (!element || !editor_)
+            return;
+        const auto after = shown();
+        if ((!before || !after || *before != *after) && InProjectData(*element))
+            editor_->PostMsg(tm_ModelChanged);
     }
 
     Ref<TTool> editor_;

@@ -3,7 +3,9 @@
 #include "app/shell/forms/form_tool.h"
 #include "kernel/global_settings.h"
 #include "kernel/message.h"
+#include "kernel/message_codes.h"
 #include "kernel/reflection/properties.h"
+#include "kernel/world.h"
 #include "platform/widgets/modal.h"
 #include "scripteditor/browser/element_list.h"
 #include "scripteditor/browser/element_tree.h"
@@ -16,6 +18,8 @@
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace kib::test {
 namespace {
@@ -199,6 +203,34 @@ TEST_F(FormTools, ThePropertyEditorChangesAValue)
     trees->FreeAll();
     grid->item(0, 1)->setText("gone");
     EXPECT_FALSE(editor);
+}
+
+/// What the project saves is its data: a value that an element of them takes marks the project changed, once for
+/// each change, and neither the same value again nor a change of an object outside them does.
+TEST_F(FormTools, ThePropertyEditorMarksTheProjectWhereItChangesTheProjectsData)
+{
+    auto* data = world->GetObjectModel()->AddNamed<TOwnerEntity>("DATA");
+    auto* layer = data->AddNamed<TOwnerEntity>("Layers")->AddNamed<TOwnerEntity>("ARE_DET");
+    auto* stand = layer->AddNamed<TStringEntity>("1a");
+    const auto marks = [&] { return std::ranges::count(Codes(), int(tm_ModelChanged)); };
+    const struct {
+        TElement* subject;
+        const char* typed;
+        int marked;
+    } cases[] = {{stand, "12", 1}, {stand, "12", 0}, {stand, "13", 1}, {trees->Get(0), "99", 0}};
+    for (const auto& [subject, typed, marked] : cases) {
+        const Ref<TTool> editor = world->GetMainTool()->CreateTool("TObjectPropertyEditor", "E");
+        editor->SetInput(subject);
+        editor->DoIt();
+        auto* form = dynamic_cast<QDialog*>(GetObjectPropByName(editor, "Form"));
+        auto* grid = static_cast<QTableWidget*>(form->findChild<QTabWidget*>()->currentWidget());
+        const auto before = marks();
+        grid->item(0, 1)->setText(typed);
+        EXPECT_EQ(GetPropStringByName(subject, "Value"), typed);
+        EXPECT_EQ(marks(), before + marked) << subject->GetName().toStdString() << " " << typed;
+        form->reject();
+        DispatchMessages();
+    }
 }
 
 TEST(TestForm, WritesItsSheet)
