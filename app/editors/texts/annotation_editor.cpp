@@ -714,7 +714,8 @@ void TGeometryTextAnnotationEditor::RunDialog(bool& ended)
     }
     case tarLink:
         XORDraw();
-        LinkTo();
+        if (LinkTo())
+            ModelChanged(text);
         RedrawR();
         ended = false;
         XORDraw();
@@ -946,12 +947,12 @@ bool TGeometryTextAnnotationEditor::IsLinked()
     return GetText() && GetText()->GetLinked();
 }
 
-void TGeometryTextAnnotationEditor::LinkTo()
+bool TGeometryTextAnnotationEditor::LinkTo()
 {
     TGeometryTextAnnotation* text = GetText();
     auto* geometry = text ? text->FindElementClass<TGeometry>() : nullptr;
     if (!geometry)
-        return;
+        return false;
     TEntity* project = FindProjectEntity(text);
     TEntity* partners = project ? FindLevelInEntity(project, FAuxLinkLevelName) : FLinkToLevel.Get();
     TGeometryTextAnnotation* partner = nullptr;
@@ -967,10 +968,10 @@ void TGeometryTextAnnotationEditor::LinkTo()
         if (partner)
             CheckFousy(*partner);
         UpdateR(partner);
-        return;
+        return true;
     }
     if (!partner)
-        return;
+        return false;
     text->Move(partner->GetRefX() - text->GetWidth() - FLinkDistance - text->GetRefX(), partner->GetRefY() - text->GetRefY());
     if (!partner->Contains(text))
         partner->AddElement(text);
@@ -980,6 +981,7 @@ void TGeometryTextAnnotationEditor::LinkTo()
     FLinkGTA = text;
     UpdateR(partner);
     UpdateR(text);
+    return true;
 }
 
 void TGeometryTextAnnotationEditor::SetAlternateStyle()

@@ -80,7 +80,8 @@ public:
     void FinishAdding();
     bool IsLinked();
     bool IsNextCopy();
-    void LinkTo();
+    /// Links the text to its partner, or unlinks it; false where it changed nothing.
+    bool LinkTo();
     void SetAlternateStyle();
     void CHangeSelectCursor();
     void ChangeEditCursor();

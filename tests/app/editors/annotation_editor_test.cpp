@@ -211,6 +211,31 @@ TEST_F(LabelEditing, ALabelBeingTurnedIsFiledWholeByASaveAndByAnotherTool)
     EXPECT_TRUE(tool->GetProject()->GetModified());
 }
 
+// A label joined to the label beside it by "Připojit (text)", or parted from it by "Odpojit (text)", is a change of the project's labels:
+// the close must offer to save it.
+TEST_F(LabelEditing, JoiningALabelToItsPartnerMarksTheProject)
+{
+    Use("TEXTS", "EDITLABEL", middle);
+    auto& editor = Tool<TGeometryTextAnnotationEditor>("EDITLABEL");
+    editor.SetPropertyBooleanByName("Link", true);
+    editor.SetPropertyStringByName("LinkLevelName", "$L.TXT_PSK");
+    editor.On_Activate();
+    TGeometryTextAnnotation& label = LabelOf(group);
+    Answering("Vytvořit kopii", [&] { Click(Exact(label.GetDoubleRect().Center()), Qt::RightButton); });
+    TGeometryTextAnnotation* copy = Labels().back();
+    ASSERT_NE(copy, &label);
+
+    for (const bool linked : {true, false}) {
+        SCOPED_TRACE(linked);
+        tool->SetProjectChanged(false);
+        Answering(linked ? "Připojit (text)" : "Odpojit (text)",
+                  [&] { Click(Exact(label.GetDoubleRect().Center()), Qt::RightButton); });
+        EXPECT_EQ(copy->Contains(&label), linked);
+        EXPECT_TRUE(tool->GetProject()->GetModified());
+    }
+
+}
+
 TEST_F(LabelEditing, ScriptsReadTheEditorsWorkingObjects)
 {
     Use("TEXTS", "EDITLABEL", middle);
