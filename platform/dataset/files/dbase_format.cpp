@@ -62,12 +62,14 @@ bool PlaceVarying(std::span<char> slot, QByteArrayView value)
     return kept == size_t(value.size());
 }
 
-FieldType TypeOf(char letter, int width, int decimals)
+/// A varchar is text in Visual FoxPro only; other programs give the letter other meanings.
+FieldType TypeOf(char letter, int width, int decimals, bool visualFoxPro = false)
 {
     switch (letter) {
     case 'C':
-    case 'V':
         return FieldType::Text;
+    case 'V':
+        return visualFoxPro ? FieldType::Text : FieldType::Blob;
     case 'N':
     case 'F':
         return decimals == 0 && width <= kIntegerWidth ? FieldType::Integer : FieldType::Float;
@@ -210,8 +212,9 @@ std::vector<FieldDef> ReadColumns(QByteArrayView header, CodePage codePage, cons
         const int decimals = quint8(entry[kDecimalsOffset]);
         if (width == 0 || letter <= ' ')
             ThrowDamagedTable(path, "chybný popis pole.");
-        columns.push_back({ColumnName(entry, codePage), TypeOf(letter, width, decimals), width, decimals, false,
-                           letter});
+        columns.push_back({ColumnName(entry, codePage),
+                           TypeOf(letter, width, decimals, DBaseFormat::IsVisualFoxPro(heritage.version)), width,
+                           decimals, false, letter});
         heritage.fieldEntries.append(entry.toByteArray());
     }
     if (columns.empty())
@@ -243,6 +246,14 @@ const QByteArray* DBaseFormat::EntryAsRead(const FieldDef& column) const
                quint8(read[kDecimalsOffset]) == column.precision && ColumnName(read, schema_.codePage) == column.name;
     });
     return same != heritage_.fieldEntries.end() ? &*same : nullptr;
+}
+
+bool DBaseFormat::Varies(const FieldDef& column) const
+{
+    if (!IsVarying(column))
+        return false;
+    const auto at = std::ranges::find_if(schema_.columns, [&](const FieldDef& def) { return &def == &column; });
+    return at != schema_.columns.end() && marks_[size_t(at - schema_.columns.begin())].shorter >= 0;
 }
 
 char DBaseFormat::FlagsAsRead(const FieldDef& column) const
@@ -429,7 +440,7 @@ QByteArray DBaseFormat::VaryingBytes(const FieldDef& column, const FieldValue& v
 FieldValue DBaseFormat::Decode(const FieldDef& column, QByteArrayView bytes) const
 {
     // A varchar's value is all of its bytes, blanks at the end too.
-    if (IsVarying(column) && !bytes.isEmpty())
+    if (Varies(column) && !bytes.isEmpty())
         return column.type == FieldType::Text ? FieldValue(kib::Decode(bytes, schema_.codePage))
                                               : FieldValue(bytes.toByteArray());
     const QByteArrayView content = Trimmed(bytes, column.type != FieldType::Text);
@@ -467,7 +478,7 @@ FieldValue DBaseFormat::Decode(const FieldDef& column, QByteArrayView bytes) con
 
 bool DBaseFormat::Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const
 {
-    if (IsVarying(column))
+    if (Varies(column))
         return PlaceVarying(bytes, VaryingBytes(column, value));
     switch (column.type) {
     case FieldType::Text:

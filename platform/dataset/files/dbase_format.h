@@ -73,6 +73,9 @@ protected:
 private:
     /// The descriptor that the column was read with, if it is written as it was read.
     const QByteArray* EntryAsRead(const FieldDef& column) const;
+    /// Whether the column is a varchar or varbinary whose table keeps the mark of a shorter value: elsewhere its
+    /// bytes are read as they stand, and a value shorter than the column could not be told apart from them.
+    bool Varies(const FieldDef& column) const;
     /// Visual FoxPro's flags of the column as read, also where it has been widened since.
     char FlagsAsRead(const FieldDef& column) const;
     /// The bytes that a varchar or varbinary keeps of the value.

@@ -748,6 +748,45 @@ TEST_F(TableFilesTest, AWidenedVisualFoxProColumnStaysNullable)
     EXPECT_EQ(int(ReadBytes(folder_.Path("vfp.dbf")).at(kHeaderSize + 2 * 28 - 1)), 0x3F) << "NAME's bit";
 }
 
+// Only a Visual FoxPro table that keeps marks of shorter values has varchars: a dBase table whose columns bear the
+// letters V and Q, as other programs give them, keeps reading their bytes as they stand and refuses to write them,
+// and a Visual FoxPro table without its column of marks reads a varchar as plain text, blanks at the end cut off.
+TEST_F(TableFilesTest, VarcharLettersOutsideAVisualFoxProTableWithMarksKeepTheirBytes)
+{
+    const std::vector<VisualFoxProColumn> columns = {{"KOD", 'V', 4, 0}, {"ZKR", 'Q', 3, 0}, {"NAME", 'C', 5, 0}};
+    QByteArray dBase = MakeVisualFoxProTable("", columns, {QByteArray("ab\0\2xy\0buk  ", 12)});
+    dBase[0] = 0x03;
+    dBase[28] = 0;
+    Dataset table(folder_.Write("d3.dbf", dBase));
+    table.Open();
+    ASSERT_NE(table["KOD"].Value().Bytes(), nullptr);
+    EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("ab\0\2", 4));
+    EXPECT_EQ(*table["ZKR"].Value().Bytes(), QByteArray("xy\0", 3));
+    for (const char* name : {"KOD", "ZKR"}) {
+        SCOPED_TRACE(name);
+        table.Edit();
+        table[name].SetString(QString("x"));
+        EXPECT_THROW(table.Post(), TableError);
+        table.Cancel();
+    }
+    table.Edit();
+    table["NAME"].SetString(QString("dub"));
+    table.Post();
+    table.Close();
+    const QByteArray after = ReadBytes(folder_.Path("d3.dbf"));
+    constexpr int kHeaderSize = 32 + 3 * 32 + 1 + 263;
+    EXPECT_EQ(after.mid(kHeaderSize).toHex(' '), QByteArray(" ab\0\2xy\0dub  \x1A", 14).toHex(' '));
+
+    Dataset unmarked(folder_.Write("vfp.dbf", MakeVisualFoxProTable("", {{"KOD", 'V', 4, 0}}, {"ab  "})));
+    unmarked.Open();
+    EXPECT_EQ(unmarked["KOD"].AsString(), QString("ab"));
+    unmarked.Edit();
+    unmarked["KOD"].SetString(QString("x"));
+    unmarked.Post();
+    unmarked.Close();
+    EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).last(6), QByteArray(" x   \x1A"));
+}
+
 TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)
 {
     const QString path = MakeTable("t.db", 2);
