@@ -229,8 +229,8 @@ void WriteFileSafely(const QString& path, QByteArrayView content, PathCase pathC
 
 namespace {
 
-/// Whether the path names the open file, which had a single name before.
-bool IsSecondNameOf(int handle, const QString& path)
+/// Whether the path names the open file, which had a single name before and holds the content.
+bool IsSecondNameOf(int handle, const QString& path, QByteArrayView content)
 {
     struct stat held {};
     struct stat named {};
@@ -238,8 +238,12 @@ bool IsSecondNameOf(int handle, const QString& path)
         return false;
     if (held.st_nlink == 2)
         return true;
-    return lstat(Native(path).constData(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
+    if (lstat(Native(path).constData(), &named) != 0 || held.st_dev != named.st_dev || held.st_ino != named.st_ino)
+        return false;
+    // A share that makes its numbers of files up may give another program's lock this file's number: a lock
+    // of another holds what that program wrote.
+    QFile file(path);
+    return S_ISREG(named.st_mode) && file.open(QIODevice::ReadOnly) && file.read(content.size() + 1) == content;
 }
 
 } // namespace
@@ -269,8 +273,8 @@ bool CreateFileWhole(const QString& path, QByteArrayView content)
                                           QFileInfo(target).filesystemFilePath(), error);
         // A share may give the name and answer with a failure all the same, as a network share answers a
         // request sent again after its first answer was lost: "exists". The name is this file's where the file
-        // has two names now, or where the name leads to it.
-        if (error && IsSecondNameOf(file.handle(), target))
+        // has two names now, or where the name leads to it and it holds what this program wrote.
+        if (error && IsSecondNameOf(file.handle(), target, content))
             error.clear();
         QFile::remove(aside);
     }

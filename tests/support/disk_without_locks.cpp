@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace kib::test {
 namespace {
@@ -22,6 +23,17 @@ std::atomic<int> linkRefusal = 0;
 std::atomic<int> linksRefused = 0;
 /// The error with which the disk answers a second name that it gave; none while it is 0.
 std::atomic<int> linkAnswerLost = 0;
+/// Whether the disk answers every file with one number and one name.
+std::atomic<bool> numbersNotKept = false;
+
+int Renumbered(int answer, struct stat* status)
+{
+    if (answer == 0 && numbersNotKept.load()) {
+        status->st_ino = 1;
+        status->st_nlink = 1;
+    }
+    return answer;
+}
 
 int Refuse(int handle)
 {
@@ -84,6 +96,16 @@ LinkAnswersLost::~LinkAnswersLost()
     linkAnswerLost = 0;
 }
 
+FileNumbersNotKept::FileNumbersNotKept()
+{
+    numbersNotKept = true;
+}
+
+FileNumbersNotKept::~FileNumbersNotKept()
+{
+    numbersNotKept = false;
+}
+
 } // namespace kib::test
 
 // The program's own calls of flock and fcntl come here, and those of its libraries, since a test program that
@@ -141,4 +163,16 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
 extern "C" int link(const char* from, const char* to) noexcept
 {
     return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
+
+extern "C" int fstat(int handle, struct stat* status) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(int, struct stat*)>(dlsym(RTLD_NEXT, "fstat"));
+    return kib::test::Renumbered(real(handle, status), status);
+}
+
+extern "C" int lstat(const char* path, struct stat* status) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*, struct stat*)>(dlsym(RTLD_NEXT, "lstat"));
+    return kib::test::Renumbered(real(path, status), status);
 }

@@ -43,4 +43,14 @@ public:
     LinkAnswersLost& operator=(const LinkAnswersLost&) = delete;
 };
 
+/// While it lives, the disk keeps no stable numbers of files and tells every file as having one name, as a share
+/// that makes its numbers up: every fstat and lstat of this test program answers the same number and one name.
+class FileNumbersNotKept {
+public:
+    FileNumbersNotKept();
+    ~FileNumbersNotKept();
+    FileNumbersNotKept(const FileNumbersNotKept&) = delete;
+    FileNumbersNotKept& operator=(const FileNumbersNotKept&) = delete;
+};
+
 } // namespace kib::test

@@ -22,6 +22,8 @@
 #include <bit>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 #include <limits>
 #include <thread>
 
@@ -671,6 +673,42 @@ TEST(SafeFile, CreatesAFileWholeOrNotAtAll)
     EXPECT_FALSE(CreateFileWhole(path, "second"));
     EXPECT_EQ(ReadBytes(path), "first");
     EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("Les.lck"));
+}
+
+/// Another program's lock stays its own also on a share that makes its numbers of files up, where the file that this
+/// program made aside and the lock answer the same number, and also where the lock has a second name that the other
+/// program gave it; a name whose answer was lost is still this program's there.
+TEST(SafeFile, ALockMadeByAnotherProgramIsNotTakenForOnesOwn)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Path("Les.lck");
+    for (const bool numbersKept : {true, false}) {
+        for (const bool linked : {false, true}) {
+            SCOPED_TRACE(std::string(numbersKept ? "numbers kept" : "numbers made up") +
+                         (linked ? ", a lock with a second name" : ""));
+            if (linked) {
+                folder.Write("theirs.tmp", "theirs");
+                ASSERT_EQ(link(QFile::encodeName(folder.Path("theirs.tmp")).constData(),
+                               QFile::encodeName(path).constData()),
+                          0);
+            } else {
+                folder.Write("Les.lck", "theirs");
+            }
+            std::optional<test::FileNumbersNotKept> numbers;
+            if (!numbersKept)
+                numbers.emplace();
+            EXPECT_FALSE(CreateFileWhole(path, "ours"));
+            numbers.reset();
+            EXPECT_EQ(ReadBytes(path), "theirs");
+            EXPECT_EQ(ListFiles(folder.Path()).size(), linked ? 2 : 1);
+            QFile::remove(path);
+            QFile::remove(folder.Path("theirs.tmp"));
+        }
+    }
+    const test::FileNumbersNotKept numbers;
+    const test::LinkAnswersLost lost;
+    EXPECT_TRUE(CreateFileWhole(path, "ours"));
+    EXPECT_EQ(ReadBytes(path), "ours");
 }
 
 /// A program ended while it makes a lock leaves no file that nothing removes: every name that the making
