@@ -34,6 +34,11 @@ QString BrokenWait(const QString& folder)
     return "Čekání na složku " + folder + " bylo přerušeno, nic v ní nebylo změněno.";
 }
 
+[[noreturn]] void RefuseUnwritable(const QString& folder)
+{
+    throw FileError("Do složky " + folder + " nelze zapisovat.");
+}
+
 /// Why the lock of the folder's journal was not taken: the user ended the wait, another program holds it, or it
 /// cannot be made there at all, in a folder that may not be written or on a full disk, where no program holds it.
 [[noreturn]] void RefuseJournalLock(LockFile& lock, const QString& folder, bool broken)
@@ -42,7 +47,7 @@ QString BrokenWait(const QString& folder)
         throw FileError(BrokenWait(folder));
     if (lock.Error() == QLockFile::LockFailedError)
         throw FileError("Složku " + folder + " právě zapisuje " + LockHolder(lock) + ".");
-    throw FileError("Do složky " + folder + " nelze zapisovat.");
+    RefuseUnwritable(folder);
 }
 
 /// Takes the lock of the folder's journal, waiting at most that long. Answers false where it cannot be made there
@@ -165,29 +170,42 @@ void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& 
     Install(folder, Prepare(folder, files));
 }
 
-void FinishInterruptedCommit(const QString& folder)
+namespace {
+
+/// Finishes what a commit left in the folder, under the lock of its journal. False where the lock cannot be made
+/// there at all, with what lies there left as it is.
+bool FinishWhereLockable(const QString& folder)
 {
 #ifdef KIB_PLANTED_FAULTS
     if (PlantedFault('B')) // planted for the kill test: an opening leaves an interrupted commit as it is
-        return;
+        return true;
 #endif
     if (!QFile::exists(JournalOf(folder)) && Leftovers(folder).isEmpty())
-        return;
+        return true;
     LockFile lock(JournalOf(folder) + ".lock");
-    if (TakeJournalLock(lock, folder, kPatienceMs)) {
-        InstallLeftovers(folder);
-        return;
-    }
+    if (!TakeJournalLock(lock, folder, kPatienceMs))
+        return false;
+    InstallLeftovers(folder);
+    return true;
+}
+
+} // namespace
+
+void FinishInterruptedCommit(const QString& folder)
+{
     // A program that may not write the folder leaves what is there for one that may. Files written aside
     // without a journal, by a colleague's commit under way or by one that ended before its journal, leave the
     // tables whole; a journal's half installed commit leaves them disagreeing.
-    if (QFile::exists(JournalOf(folder)))
-        RefuseJournalLock(lock, folder, false);
+    if (!FinishWhereLockable(folder) && QFile::exists(JournalOf(folder)))
+        RefuseUnwritable(folder);
 }
 
 std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
 {
-    FinishInterruptedCommit(folder);
+    // Where the lock cannot be made, a journal may be a colleague's commit being installed at this moment: the
+    // readings that cannot hold commits back count none while a journal lies there (CommitUnderway).
+    if (!FinishWhereLockable(folder))
+        return nullptr;
     auto lock = std::make_shared<LockFile>(JournalOf(folder) + ".lock");
     if (!TakeJournalLock(*lock, folder, waitMs))
         return nullptr;

@@ -32,7 +32,8 @@ bool CommitUnderway(const QString& folder);
 /// Keeps other programs' commits out of the folder until the answer is let go, so that the files read
 /// meanwhile are of one state: what is being installed is finished first. Waits that long for a commit being
 /// written, and throws FileError after. Null where the lock cannot be made in the folder at all, one that this
-/// program may not write or on a full disk: commits cannot be held back from there.
+/// program may not write or on a full disk: commits cannot be held back from there, and what a commit has left
+/// there, also a journal, stays for one that can.
 std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs);
 
 /// The files that are named like this one and have an extension that fits one of the masks.

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <QScopeGuard>
 
 #include <thread>
 
@@ -588,6 +589,50 @@ TEST_P(ReadOnlyParadoxPlan, ALoadThatCommitsCrossWaitsForAReadingBetweenThem)
     EXPECT_EQ(readings, 9);
     EXPECT_EQ(Messages().size(), told) << Messages().join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(QDir(plan.Folder()).filePath("commit.journal.lock")));
+}
+
+// The colleague's commits cross the first readings, and the last of them finds the colleague's next commit being
+// installed by its journal: the load cannot hold the commits back here, so it reads again until the journal has gone
+// rather than saying that the folder cannot be written.
+TEST_P(ReadOnlyParadoxPlan, ALoadThatFindsAColleaguesCommitBeingInstalledWaitsForItsEnd)
+{
+    if (MayWriteFolder())
+        GTEST_SKIP() << "this process may write any folder";
+    const QString journal = QDir(plan.Folder()).filePath("commit.journal");
+    std::thread installing;
+    int readings = 0;
+    const ScopedValue commitMeanwhile(afterLoadedTable, std::function<void(PlanTable)>([&](PlanTable table) {
+                                          if (table != Stand || ++readings > 5)
+                                              return;
+                                          CommitStands();
+                                          if (readings < 5)
+                                              return;
+                                          SetFolderMode(0755);
+                                          QFile file(journal);
+                                          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                                          file.write("POROST.DB");
+                                          file.close();
+                                          SetFolderMode(0555);
+                                          installing = std::thread([&] {
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                                              SetFolderMode(0755);
+                                              QFile::remove(journal);
+                                              SetFolderMode(0555);
+                                          });
+                                      }));
+    const auto installed = qScopeGuard([&] {
+        if (installing.joinable())
+            installing.join();
+    });
+    const int told = int(Messages().size());
+    try {
+        EXPECT_TRUE(tables.NactiOddeleniDleCisla("7", kColors));
+    } catch (const Error& error) {
+        ADD_FAILURE() << error.Text().toStdString();
+    }
+    EXPECT_GT(readings, 5);
+    EXPECT_EQ(Messages().size(), told) << Messages().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 // Commits that never stop crossing: after a moment the planner is told what the load waits for, Esc ends the wait,

@@ -270,7 +270,9 @@ TEST(FolderCommit, AJournalLockThatCannotBeMadeSaysThatTheFolderCannotBeWritten)
 
 /// A planner who may only read the folder cannot finish what a colleague's commit has written aside, and needs
 /// not: without a journal the old files stand whole, and stay for the colleague. A commit half installed by its
-/// journal leaves the files disagreeing: that opening says the folder cannot be written.
+/// journal leaves the files disagreeing: that opening says the folder cannot be written. A hold of the commits
+/// there, as on a full disk, is none whether a journal lies there or not: it may be a colleague's commit being
+/// installed this moment, which the readings wait out.
 TEST(FolderCommit, AFolderThatMayOnlyBeReadKeepsWhatIsWrittenAsideForOneThatMayWriteIt)
 {
     const TempFolder folder;
@@ -288,6 +290,11 @@ TEST(FolderCommit, AFolderThatMayOnlyBeReadKeepsWhatIsWrittenAsideForOneThatMayW
         EXPECT_THAT([&] { FinishInterruptedCommit(folder.Path()); },
                     testing::ThrowsMessage<FileError>(
                         testing::StrEq(("Do složky " + folder.Path() + " nelze zapisovat.").toStdString())));
+        EXPECT_EQ(HoldCommits(folder.Path(), 0), nullptr);
+    }
+    {
+        const FullDisk full;
+        EXPECT_EQ(HoldCommits(folder.Path(), 0), nullptr);
     }
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "A.DB.commit", "commit.journal"}));
     FinishInterruptedCommit(folder.Path());
