@@ -712,6 +712,82 @@ def lock_whose_answer_was_lost(folder, form):
              f"not {value}")
 
 
+# A share that makes its numbers of files up: every lock file and every file written aside for one answers the same
+# number and one name.
+NUMBERS_MADE_UP = r"""
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+static int Renumbered(int answer, const char* path, struct stat* status)
+{
+    if (answer == 0 && strstr(path, ".lock")) {
+        status->st_ino = 1;
+        status->st_nlink = 1;
+    }
+    return answer;
+}
+int fstat(int handle, struct stat* status)
+{
+    static int (*real)(int, struct stat*);
+    if (!real)
+        real = (int (*)(int, struct stat*))dlsym(RTLD_NEXT, "fstat");
+    char link[64], path[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", handle);
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    path[length > 0 ? length : 0] = 0;
+    return Renumbered(real(handle, status), path, status);
+}
+int lstat(const char* path, struct stat* status)
+{
+    static int (*real)(const char*, struct stat*);
+    if (!real)
+        real = (int (*)(const char*, struct stat*))dlsym(RTLD_NEXT, "lstat");
+    return Renumbered(real(path, status), path, status);
+}
+"""
+
+
+def lock_of_another_where_numbers_are_made_up(folder, form):
+    """A share that makes its numbers of files up may answer another program's lock with the number of the file that
+    this program writes aside for its own: a save over the tables' locks of a live program must be refused and leave
+    them, not take them for its own, save beside their holder and remove them."""
+    program = os.path.join(folder, form)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    library = os.path.join(folder, "numbers_made_up.so")
+    with open(os.path.join(folder, "numbers_made_up.c"), "w") as source:
+        source.write(NUMBERS_MADE_UP)
+    subprocess.run(["cc", "-shared", "-fPIC", "-o", library, os.path.join(folder, "numbers_made_up.c"), "-ldl"],
+                   check=True)
+    environment = unattended(folder)
+    stood = stored_value(program, environment, plan)
+    value = "46" if stood != "46" else "47"
+    owner = f"{os.getpid()}\n{os.path.basename(os.readlink('/proc/self/exe'))}\n{socket.gethostname()}\n"
+    locks = [os.path.join(plan, name + ".lock") for name in sorted(os.listdir(plan)) if name.upper().endswith(".DB")]
+    for lock in locks:
+        with open(lock, "w") as file:
+            file.write(owner)
+    try:
+        saver = ScriptRun(program, {**environment, "LD_PRELOAD": library}, "numbers-made-up",
+                        OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
+        answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
+        kept = [lock for lock in locks if os.path.exists(lock) and open(lock).read() == owner]
+    finally:
+        for lock in locks:
+            if os.path.exists(lock) and open(lock).read() == owner:
+                os.remove(lock)
+    if not answer.startswith("refused") or "právě používá program " not in said:
+        fail(f"{form}: a save on a share that makes its numbers up took the locks of a live program for its own "
+             f"({answer}):\n{said}")
+    if kept != locks:
+        fail(f"{form}: a save on a share that makes its numbers up left of the live program's locks only {kept}")
+    if (now := stored_value(program, environment, plan)) != stood:
+        fail(f"{form}: after the refused save on a share that makes its numbers up the stand holds {now}, "
+             f"not {stood}")
+
+
 def commit_lock_of_a_dead_computer(folder, form):
     """The lock of the plan folder's commits as a program on another computer leaves it when it dies during a
     commit. A save waits a long while for a holder here; about one there the planner is asked within seconds, not
@@ -1016,6 +1092,7 @@ def main():
         locks_of_a_killed_program(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")
         lock_whose_answer_was_lost(folder, "paradox")
+        lock_of_another_where_numbers_are_made_up(folder, "paradox")
         commit_lock_of_a_live_program(folder, "paradox")
         commit_lock_broken_off_in_the_window(folder, "paradox")
         paradox_locks_of_other_clocks(folder, "paradox")

@@ -748,6 +748,43 @@ TEST_F(TableFilesTest, AWidenedVisualFoxProColumnStaysNullable)
     EXPECT_EQ(int(ReadBytes(folder_.Path("vfp.dbf")).at(kHeaderSize + 2 * 28 - 1)), 0x3F) << "NAME's bit";
 }
 
+// A varchar of one byte has room for its value or for its length, and one of the widest width for a length of 253:
+// each value comes back as written, and the bits of the marks say which.
+TEST_F(TableFilesTest, VisualFoxProVarcharsOfTheNarrowestAndWidestWidthsKeepTheirValues)
+{
+    const std::vector<VisualFoxProColumn> columns = {{"A", 'V', 1, 0}, {"B", 'V', 254, 0}, {"_NullFlags", '0', 1, 0x05}};
+    const QByteArray row = "a" + QByteArray(254, 'b') + QByteArray(1, 0);
+    struct Case {
+        QString a, b;
+        QByteArray aBytes;
+        char lastOfB, marks;
+    };
+    const std::vector<Case> cases = {
+        {"x", QString(254, 'y'), "x", 'y', 0},
+        {"", QString(253, 'y'), QByteArray(1, 0), char(253), 0x03},
+        {"x", "", "x", 0, 0x02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.b.size());
+        Dataset table(folder_.Write("vfp.dbf", MakeVisualFoxProTable("", columns, {row})));
+        table.Open();
+        table.Edit();
+        table["A"].SetString(c.a);
+        table["B"].SetString(c.b);
+        table.Post();
+        table.Close();
+        const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+        const QByteArray record = after.sliced(after.size() - 1 - 256, 256);
+        EXPECT_EQ(record.first(1), c.aBytes);
+        EXPECT_EQ(record[254], c.lastOfB);
+        EXPECT_EQ(int(record[255]), int(c.marks));
+        table.Open();
+        EXPECT_EQ(table["A"].AsString(), c.a);
+        EXPECT_EQ(table["B"].AsString(), c.b);
+        table.Close();
+    }
+}
+
 // Only a Visual FoxPro table that keeps marks of shorter values has varchars: a dBase table whose columns bear the
 // letters V and Q, as other programs give them, keeps reading their bytes as they stand and refuses to write them,
 // and a Visual FoxPro table without its column of marks reads a varchar as plain text, blanks at the end cut off.
