@@ -683,16 +683,21 @@ int link(const char* from, const char* to)
 """
 
 
+def preloaded_library(folder, name, source):
+    """The library of that name in the folder, built from the source, for a program to preload."""
+    library = os.path.join(folder, name + ".so")
+    with open(os.path.join(folder, name + ".c"), "w") as file:
+        file.write(source)
+    subprocess.run(["cc", "-shared", "-fPIC", "-o", library, os.path.join(folder, name + ".c"), "-ldl"], check=True)
+    return library
+
+
 def lock_whose_answer_was_lost(folder, form):
     """A share that makes a lock file's name and answers that it exists: the lock is the program's own, and the save
     must be done at once and leave no lock, not wait for itself and be refused as the table is in use."""
     program = os.path.join(folder, form)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
-    library = os.path.join(folder, "link_answer_lost.so")
-    with open(os.path.join(folder, "link_answer_lost.c"), "w") as source:
-        source.write(LINK_ANSWER_LOST)
-    subprocess.run(["cc", "-shared", "-fPIC", "-o", library, os.path.join(folder, "link_answer_lost.c"), "-ldl"],
-                   check=True)
+    library = preloaded_library(folder, "link_answer_lost", LINK_ANSWER_LOST)
     environment = unattended(folder)
     stood = stored_value(program, environment, plan)
     value = "46" if stood != "46" else "47"
@@ -756,11 +761,7 @@ def lock_of_another_where_numbers_are_made_up(folder, form):
     them, not take them for its own, save beside their holder and remove them."""
     program = os.path.join(folder, form)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
-    library = os.path.join(folder, "numbers_made_up.so")
-    with open(os.path.join(folder, "numbers_made_up.c"), "w") as source:
-        source.write(NUMBERS_MADE_UP)
-    subprocess.run(["cc", "-shared", "-fPIC", "-o", library, os.path.join(folder, "numbers_made_up.c"), "-ldl"],
-                   check=True)
+    library = preloaded_library(folder, "numbers_made_up", NUMBERS_MADE_UP)
     environment = unattended(folder)
     stood = stored_value(program, environment, plan)
     value = "46" if stood != "46" else "47"

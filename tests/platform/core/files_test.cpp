@@ -22,9 +22,9 @@
 #include <bit>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
-#include <limits>
 #include <thread>
 
 #include <fcntl.h>
