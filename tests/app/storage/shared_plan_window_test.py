@@ -29,8 +29,9 @@ computer bears this one's name and the locks name its own id. On a disk that kee
 refuses every flock, as some network shares and FUSE disks do), a program killed amid its saves leaves the locks it
 held, which name its gone process here: the next save takes them over and is done; and the Paradox lock files go a
 day later there too. On a share that keeps a program's new table lock waiting between its making and the writing of
-its holder, another program's save of the compartment is refused, not done beside it. Where fcntl's locks are
-refused too, what an ended safe write left beside the tables stays at an opening and goes at one a day later.
+its holder, another program's save of the compartment is refused, not done beside it. On a share that makes its
+numbers of files up, a save over the tables' locks of a live program is refused and leaves them. Where fcntl's locks
+are refused too, what an ended safe write left beside the tables stays at an opening and goes at one a day later.
 The lock of the plan folder's commits that such a program left is asked about within seconds, not after the
 half minute that a save waits for a holder on this computer, and a save refused there names that program; a reading
 in a plan folder that this planner may only read waits for a moment between a colleague's saves, each one whole,
