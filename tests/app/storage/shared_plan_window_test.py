@@ -719,11 +719,14 @@ def lock_whose_answer_was_lost(folder, form):
 
 
 # A share that makes its numbers of files up: every lock file and every file written aside for one answers the same
-# number and one name.
+# number and one name. And another program, a live one whose lock holds KIB_TEST_RACING_OWNER, makes each table's
+# lock just before this program gives its own file that name.
 NUMBERS_MADE_UP = r"""
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -753,13 +756,33 @@ int lstat(const char* path, struct stat* status)
         real = (int (*)(const char*, struct stat*))dlsym(RTLD_NEXT, "lstat");
     return Renumbered(real(path, status), path, status);
 }
+int linkat(int from_folder, const char* from, int to_folder, const char* to, int flags)
+{
+    static int (*real)(int, const char*, int, const char*, int);
+    if (!real)
+        real = (int (*)(int, const char*, int, const char*, int))dlsym(RTLD_NEXT, "linkat");
+    const char* owner = getenv("KIB_TEST_RACING_OWNER");
+    const size_t length = strlen(to);
+    if (owner && length > 8 && strcmp(to + length - 8, ".DB.lock") == 0) {
+        const int made = open(to, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (made >= 0) {
+            (void)!write(made, owner, strlen(owner));
+            close(made);
+        }
+    }
+    return real(from_folder, from, to_folder, to, flags);
+}
+int link(const char* from, const char* to)
+{
+    return linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
+}
 """
 
 
 def lock_of_another_where_numbers_are_made_up(folder, form):
     """A share that makes its numbers of files up may answer another program's lock with the number of the file that
-    this program writes aside for its own: a save over the tables' locks of a live program must be refused and leave
-    them, not take them for its own, save beside their holder and remove them."""
+    this program writes aside for its own. A live program makes the tables' locks as this one makes them: the save
+    must be refused and leave them, not take them for its own, save beside their holder and remove them."""
     program = os.path.join(folder, form)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     library = preloaded_library(folder, "numbers_made_up", NUMBERS_MADE_UP)
@@ -767,24 +790,24 @@ def lock_of_another_where_numbers_are_made_up(folder, form):
     stood = stored_value(program, environment, plan)
     value = "46" if stood != "46" else "47"
     owner = f"{os.getpid()}\n{os.path.basename(os.readlink('/proc/self/exe'))}\n{socket.gethostname()}\n"
-    locks = [os.path.join(plan, name + ".lock") for name in sorted(os.listdir(plan)) if name.upper().endswith(".DB")]
-    for lock in locks:
-        with open(lock, "w") as file:
-            file.write(owner)
+
+    def theirs():
+        return sorted(name for name in os.listdir(plan) if name.endswith(".lock") and
+                      open(os.path.join(plan, name)).read() == owner)
+
     try:
-        saver = ScriptRun(program, {**environment, "LD_PRELOAD": library}, "numbers-made-up",
-                        OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
+        saver = ScriptRun(program, {**environment, "LD_PRELOAD": library, "KIB_TEST_RACING_OWNER": owner},
+                          "numbers-made-up", OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
         answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
-        kept = [lock for lock in locks if os.path.exists(lock) and open(lock).read() == owner]
+        kept = theirs()
     finally:
-        for lock in locks:
-            if os.path.exists(lock) and open(lock).read() == owner:
-                os.remove(lock)
+        for name in theirs():
+            os.remove(os.path.join(plan, name))
     if not answer.startswith("refused") or "právě používá program " not in said:
         fail(f"{form}: a save on a share that makes its numbers up took the locks of a live program for its own "
              f"({answer}):\n{said}")
-    if kept != locks:
-        fail(f"{form}: a save on a share that makes its numbers up left of the live program's locks only {kept}")
+    if not kept:
+        fail(f"{form}: a save on a share that makes its numbers up removed the locks of a live program")
     if (now := stored_value(program, environment, plan)) != stood:
         fail(f"{form}: after the refused save on a share that makes its numbers up the stand holds {now}, "
              f"not {stood}")
