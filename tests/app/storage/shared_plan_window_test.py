@@ -884,6 +884,39 @@ def read_only_reading_during_saves(folder, form):
              f"gave compartments that neither saved ({counted}):\n{said}")
 
 
+def read_only_reading_beside_an_install(folder, form):
+    """A planner who may only read the plan's folder reads compartment 1 anew and walks through the plan while the
+    journal of a colleague's save lies there for three seconds, as one being installed: the reader cannot hold the
+    saves back, so it waits for the journal to go and reads then, rather than being refused."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    go = os.path.join(folder, f"{form}-read-only-install-go")
+    journal = os.path.join(plan, "commit.journal")
+    os.chmod(plan, 0o555)
+    try:
+        reader = ScriptRun(program, environment, "read-only-beside-an-install", OPEN.format(plan=plan) +
+                           WAIT.format(go=go) + READINGS.replace("READINGS", "3") + END, before=without_root_rights())
+        reader.wait_for(r"^read ")
+        os.chmod(plan, 0o755)
+        with open(journal, "w") as file:
+            file.write("POROST.DB")
+        os.chmod(plan, 0o555)
+        open(go, "w").close()
+        time.sleep(3)
+        os.chmod(plan, 0o755)
+        os.remove(journal)
+        counted = reader.wait_for(r"^readings ")
+        said = reader.ended()
+    finally:
+        os.chmod(plan, 0o755)
+        if os.path.exists(journal):
+            os.remove(journal)
+    if not counted.startswith("readings 3,") or "nepodařilo načíst" in said:
+        fail(f"{form}: readings of a planner who may only read the plan beside a colleague's save being installed "
+             f"failed ({counted}):\n{said}")
+
+
 def read_only_plan_during_commits(folder, form):
     """A plan whose folder this planner may only read, where a colleague's program, which may write it, was ended
     in the middle of a commit: its journal stands, and only a program that may write the folder can finish it. A
@@ -1113,6 +1146,7 @@ def main():
         locks_of_a_dead_computer(folder, "paradox", socket.gethostname(), "f" * 32)
         commit_lock_of_a_dead_computer(folder, "paradox")
         read_only_reading_during_saves(folder, "paradox")
+        read_only_reading_beside_an_install(folder, "paradox")
         read_only_plan_during_commits(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")
