@@ -27,6 +27,17 @@ KIB_PUBLISH(TJoinLHCLines, "t_JoinLHCLines")
     p.Field("LSing", &Self::FLSing).NotStored();
     p.Field("LSlave", &Self::FLSlave).NotStored();
     p.Field("Sings", &Self::FSings).NotStored().Public();
+    p.Computed("Changed", &Self::GetChanged).Public();
+}
+
+int TJoinLHCLines::GetChanged() const
+{
+    int moved = 0;
+    for (const Ref<TPolyLineElement>& record : {FLResult, FLSing, FLSlave}) {
+        if (record)
+            moved += record->VertexCount();
+    }
+    return moved;
 }
 
 TPolyLineElement* TJoinLHCLines::NewRecord(Ref<TPolyLineElement>& field, const QString& name)

@@ -14,6 +14,8 @@ class TJoinLHCLines : public TTool {
     KIB_CLASS(TJoinLHCLines, TTool)
 public:
     void DoIt() override;
+    /// The points that the last run moved: all that its three records hold. Nought when the run changed nothing.
+    int GetChanged() const;
 
     Ref<TEntity> FMasterLines;
     Ref<TEntity> FSlaveLines;

@@ -528,6 +528,8 @@ def check_division(kib):
     lines = named_lines(model, "LIN_DET")
     kib.tool("MODELS", "JOINBOUNDARIES")
     kib.told_once("\"Spojení hranic\"", "Spojení hranic: posunutých konců 0")
+    # Borders whose ends meet are joined already: the project is as it was.
+    kib.require_unmarked("\"Spojení hranic\" of borders whose ends meet")
     model = kib.save()
     if named_lines(model, "LIN_HRK") != derived or named_lines(model, "LIN_DET") != lines:
         fail("\"Spojení hranic\" moved borders whose ends meet")

@@ -4,6 +4,8 @@
 #include "app/scripttools/register.h"
 #include "app/storage/sources/new_plans.h"
 #include "cad_fixture.h"
+#include "geo/space/geometry_element.h"
+#include "geo/space/poly_element.h"
 #include "kernel/global_settings.h"
 #include "platform/core/paths.h"
 #include "platform/core/scoped_value.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <array>
 #include <optional>
 
 #include <sys/stat.h>
@@ -859,6 +862,30 @@ TEST_F(ExchangeMenus, ForestModelToolsThatChangeNothingSaySoAndLeaveTheProjectUn
               QStringList{"Hranice dělení: vrstva LIN_HRK už má všechny hranice; nic se nezměnilo."});
     EXPECT_EQ(Data("LIN_HRK.Count"), borders);
 
+    // Joined once, the ends of the borders meet: joined again, none moves and nothing else changes. A group's
+    // border that starts on a division border, its start moved off by a little, comes back, and that is a change.
+    RunParcelScript("..\\Models\\JoinBoundaries.ryn");
+    const QStringList unmoved{"Spojení hranic: posunutých konců 0"};
+    EXPECT_EQ(run("Models\\JoinBoundaries.ryn", "False"), unmoved);
+    const auto lines = [&](const QString& layer) {
+        std::vector<TPolyLineElement*> found;
+        for (TElement* element : As<TEntity>(FindZarnoEntity(shell.world, "World.ObjectModel.DATA.Layers." + layer))->ElementsView())
+            found.push_back(GeometryOf<TPolyLineElement>(element));
+        return found;
+    };
+    std::vector<TDoubleCoord> division;
+    for (const TPolyLineElement* line : lines("LIN_HRK")) {
+        const Path points = line->Coords();
+        division.insert(division.end(), points.begin(), points.end());
+    }
+    const std::vector<TPolyLineElement*> groups = lines("LIN_DET");
+    const auto joined = std::ranges::find_if(
+        groups, [&](const TPolyLineElement* line) { return std::ranges::count(division, line->GetCoord(0)) > 0; });
+    ASSERT_NE(joined, groups.end());
+    (*joined)->SetX(0, (*joined)->GetCoord(0).X + 0.4);
+    EXPECT_EQ(run("Models\\JoinBoundaries.ryn", "True"), QStringList{"Spojení hranic: posunutých konců 1"});
+    EXPECT_EQ(run("Models\\JoinBoundaries.ryn", "False"), unmoved);
+
     // Every group lies under the stand drawn from it already.
     shell.prompt.QueueAnswer(Answer::No);
     const QStringList linked = run("Models\\Connection.ryn", "False");
@@ -872,6 +899,18 @@ TEST_F(ExchangeMenus, ForestModelToolsThatChangeNothingSaySoAndLeaveTheProjectUn
     shell.Script("FOR stand IN World.ObjectModel.DATA.Layers.ARE_ZAK\n  stand.Name = {stand.Name + ' '}\nEND");
     EXPECT_EQ(run("Models\\CleanUp.ryn", "True"), cleaned);
     EXPECT_EQ(run("Models\\CleanUp.ryn", "False"), cleaned);
+}
+
+// The labels and the borders of the division are saved with the project. "Popisy a hranice" on a map that has lost
+// its stand groups drops the groups' labels: a change, which the close must offer to save.
+TEST_F(ExchangeMenus, LabelsAndBordersOfAMapWithoutStandGroupsMarkTheProjectChanged)
+{
+    ASSERT_NE(Data("TXT_PSK.Count"), "0");
+    shell.Script("World.ObjectModel.DATA.Layers.ARE_DET.FreeAll()");
+    shell.Script("World.MainTool.Project.Modified = \"False\"");
+    EXPECT_EQ(RunParcelScript("..\\Labels.ryn"), QStringList{});
+    EXPECT_EQ(Data("TXT_PSK.Count"), "0");
+    EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True");
 }
 
 // Vyrovnání výměr tells what it did also where no stand is off: a run that changed the groups' areas from one
