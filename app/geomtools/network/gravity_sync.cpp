@@ -46,11 +46,14 @@ Path Stretch(const Path& points, int from, int to)
     return result;
 }
 
-void Reshape(TPolyLineElement& line, const Path& points)
+/// Answers whether the line's course changed.
+bool Reshape(TPolyLineElement& line, const Path& points)
 {
+    const bool changed = line.Coords() != points;
     line.SetCoords(points);
     line.RecalculateRect();
     line.CalculateLabelProps();
+    return changed;
 }
 
 } // namespace
@@ -76,6 +79,7 @@ KIB_PUBLISH(TSynchronizeLinesByGravity, "T_LineGravity")
     p.Field("Gravity", &Self::FGravity);
     p.Field("GIndexSetting", &Self::FGIndexSetting);
     p.Field("Test", &Self::FTest);
+    p.Field("Changed", &Self::FChanged).NotStored().Public();
     p.Computed("DestNodes", &Self::GetDestNodes);
     p.Computed("SrcNodes", &Self::GetSrcNodes);
     p.Computed("QTreeDest", &Self::GetQTreeDest);
@@ -102,6 +106,7 @@ QString TSynchronizeLinesByGravity::NumberToPropertyName(int number)
 void TSynchronizeLinesByGravity::DoIt()
 {
     FError = 0;
+    FChanged = 0;
     if (IsMissing(FLines))
         if (auto* input = As<TEntity>(GetInput()))
             FLines = input;
@@ -159,18 +164,23 @@ void TSynchronizeLinesByGravity::DoIt()
             SolveKomplementaryParts(bridge);
 }
 
-void TSynchronizeLinesByGravity::MarkGIndex(TElement* element, int value) const
+void TSynchronizeLinesByGravity::MarkGIndex(TElement* element, int value)
 {
-    if (auto* shape = As<TGeometry>(element))
-        shape->SetGIndex(value);
-    else if (auto* carrier = As<TGeometryElement>(element); carrier && carrier->GetGeometry())
-        carrier->GetGeometry()->SetGIndex(value);
+    TGeometry* shape = As<TGeometry>(element);
+    if (auto* carrier = As<TGeometryElement>(element); !shape && carrier)
+        shape = carrier->GetGeometry();
+    if (!shape || shape->GetGIndex() == value)
+        return;
+    shape->SetGIndex(value);
+    ++FChanged;
 }
 
-void TSynchronizeLinesByGravity::AddGIndex(TElement* element, int value) const
+void TSynchronizeLinesByGravity::AddGIndex(TElement* element, int value)
 {
-    if (auto* shape = GeometryOf(element))
+    if (auto* shape = GeometryOf(element); shape && value != 0) {
         shape->SetGIndex(shape->GetGIndex() + value);
+        ++FChanged;
+    }
 }
 
 void TSynchronizeLinesByGravity::CutAtSingularities(TEntity& layer)
@@ -217,8 +227,10 @@ TPolyLineElement* TSynchronizeLinesByGravity::DivideLineAtIndex(TPolyLineElement
     if (!aL)
         return nullptr;
     TPolyLineElement* first = DivideLine(*aL, aIndex);
-    if (first)
+    if (first) {
         aL->SetAngle(0);
+        ++FChanged;
+    }
     return first;
 }
 
@@ -253,6 +265,7 @@ void TSynchronizeLinesByGravity::DivideLinesByNodes(TEntity* aNodes, TEntity* aL
         if (snap->FSnapStatus == snapLineBody) {
             ++index;
             line->InsertXY(index, snap->FSnapX, snap->FSnapY);
+            ++FChanged;
         }
         DivideLineAtIndex(line, index);
     }
@@ -360,6 +373,8 @@ void TSynchronizeLinesByGravity::MoveNode(TNode& node, TNode& target)
         if (!branch->FLine)
             continue;
         TCoordinate* end = branch->FLine->GetOrientedCoordElement(0, branch->FOrigin);
+        if (end->GetX() != place.X || end->GetY() != place.Y)
+            ++FChanged;
         end->SetX(place.X);
         end->SetY(place.Y);
         branch->FLine->RecalculateRect();
@@ -379,7 +394,7 @@ void TSynchronizeLinesByGravity::SolveKomplementaryLines(THBridge* aHB)
     Path points = fixed->Coords();
     if (!aHB->FSameDirection)
         std::ranges::reverse(points);
-    Reshape(*adjusted, points);
+    FChanged += Reshape(*adjusted, points);
     aHB->FDone = true;
     if (FSolvedL) {
         FSolvedL->AddElement(fixed);
@@ -455,7 +470,7 @@ void TSynchronizeLinesByGravity::SolveKomplementaryParts(THBridge* aHB)
     }
     if (grafted.size() < 2)
         return;
-    Reshape(*adjusted, grafted);
+    FChanged += Reshape(*adjusted, grafted);
 }
 
 void TSynchronizeLinesByGravity::CheckBridgesAndShiftIndex(TPolyLineElement* aL, int aIndex, int aShift)

@@ -39,7 +39,9 @@ private:
 
 /// Pulls the lines of one layer onto those of another that stays where it is, wherever the two run within
 /// Gravity of each other: two networks digitised apart come to share their nodes and, where they follow
-/// each other, their vertices. Error is 1 without lines to adjust, 2 without fixed lines.
+/// each other, their vertices. Error is 1 without lines to adjust, 2 without fixed lines. Changed counts what
+/// the run did to either layer (lines cut, vertices put in, ends moved, lines given another course): nought
+/// where the two networks were in step already.
 class TSynchronizeLinesByGravity : public TTool {
     KIB_CLASS(TSynchronizeLinesByGravity, TTool)
 public:
@@ -68,6 +70,7 @@ public:
     double FGravity = 0;
     bool FGIndexSetting = false;
     bool FTest = false;
+    int FChanged = 0;
 
 private:
     struct NearPlace {
@@ -79,8 +82,8 @@ private:
     void MoveNode(TNode& node, TNode& target);
     void CutAtSingularities(TEntity& layer);
     Owned<TEntity> NodesOf(TEntity& layer, const QString& name);
-    void AddGIndex(TElement* element, int value) const;
-    void MarkGIndex(TElement* element, int value) const;
+    void AddGIndex(TElement* element, int value);
+    void MarkGIndex(TElement* element, int value);
 
     Owned<TEntity> FDestNodes;
     Owned<TEntity> FSrcNodes;

@@ -396,6 +396,33 @@ TEST_F(LineToolsTask, SyncWithParcelsOfAnEmptyLayerTellsSoAndChangesNothing)
     EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), "False");
 }
 
+/// "Sjednotit s parcelami" marks the project changed where it pulled a border, cut a line or put a vertex in,
+/// and not where the borders are in step with the parcels already: run again straight after, it leaves the
+/// project as it was.
+TEST_F(LineToolsTask, SyncWithParcelsMarksTheProjectOnlyWhereItChangedABorder)
+{
+    Script(R"(CALL(KIB\Etc\Editor\RebuildAreas.ryn))");
+    AddParcelGrid(*this);
+    const auto lines = [&] {
+        std::vector<Path> found;
+        for (const char* name : {"LIN_DET", "LIN_PAR"}) {
+            for (TElement* element : Layer(name).ElementsView())
+                found.push_back(GeometryOf<TPolyLineElement>(element)->Coords());
+        }
+        return found;
+    };
+    Choose("LINES");
+    for (const char* modified : {"True", "False"}) {
+        SCOPED_TRACE(modified);
+        const std::vector<Path> before = lines();
+        Script("World.MainTool.Project.Modified = \"False\"");
+        prompt.QueueText("2");
+        Choose("SYNCPARCELS");
+        EXPECT_EQ(Script("World.MainTool.Project.Modified").toStdString(), modified);
+        EXPECT_EQ(lines() != before, modified == std::string_view("True"));
+    }
+}
+
 TEST_F(LineToolsTask, FreeingAClassAsksAndAnUnknownClassFreesNothing)
 {
     AddLine("LIN_SLU", {At(0, 0), At(20, 0)});
