@@ -23,7 +23,8 @@ a pixel of the screen and back; what the status line shows is read from the scre
   Its picture button "GRID jako permanentní křížky do mapy" puts such crosses into the map itself: with the
   window's own crosses switched off they stand on every point of the grid, none between, and they go and come back
   as their layer is unticked and ticked in "Seznam vrstev"; the close then asks to save the project, and saved,
-  the project opened again shows them.
+  the project opened again shows them. Pressed there at the spacing and colour that the crosses have, the button
+  changes nothing, and the close asks nothing of saving.
 - The SMO grid of "Klady" at a scale typed with zeros too many into the status line: the program answers at once,
   and the grid, whose sheets are far narrower than a pixel, covers the map in its colour; the permanent crosses
   stay out of that view and tell nothing.
@@ -435,6 +436,20 @@ def check_permanent_crosses(kib):
     require_crosses(kib, None, "the permanent crosses, the project opened again")
 
 
+def press_crosses_again(kib):
+    """The picture button at the grid's spacing typed in again: the crosses have that spacing already."""
+    kib.bar_button("Grid")
+    window = kib.screen.wait_for_window("^GRID - bodová mřížka$", "of the point grid")
+    for name, value in zip(("dX", "dY"), SPACING):
+        kib.click_in(window, GRID, name)
+        kib.screen.fill(window, str(value), replace_all=True)
+    kib.click_in(window, GRID, "GRID jako permanentní křížky do mapy")
+    kib.quiet("the picture button at the crosses' own spacing")
+    kib.screen.ask_to_close(window)
+    kib.screen.wait_until(lambda: not kib.screen.windows("^GRID - bodová mřížka$"), "the grid window does not "
+                          "close")
+
+
 def close_saving(kib, what):
     """Closed by the window manager after `what`: the program asks whether to save, and saves and ends at Ano."""
     kib.screen.ask_to_close(kib.window)
@@ -514,7 +529,8 @@ def main():
         close_saving(kib, "the permanent crosses")
         kib.start()
         check_permanent_crosses(kib)
-        kib.close_unasked("the permanent crosses seen again")
+        press_crosses_again(kib)
+        kib.close_unasked("the permanent crosses seen again, and their button pressed at their own spacing")
         old = program("old-history")
         old.plant(os.path.join(DATA, "long_view_history.ryn"))
         old.start()

@@ -365,6 +365,18 @@ TEST_F(PermanentCrosses, StandOnTheGridsPointsInTheMapShownAndAreKept)
     EXPECT_EQ(CrossLayers().size(), 1U);
     EXPECT_EQ(Told().join('\n').toStdString(), "");
     EXPECT_EQ(unresolvedNames, QStringList());
+
+    // Pressed at the spacing and colour that the saved crosses have, the button leaves the project as it was; a
+    // colour of its own is a change.
+    ASSERT_FALSE(Changed());
+    Press("100", "100");
+    EXPECT_FALSE(Changed()) << "the crosses have that spacing and colour";
+    EXPECT_EQ(DataCrosses(), 1);
+    EXPECT_EQ(CrossLayers().size(), 1U);
+    Script("World.MainTool.Editor.Tools.GW.Tools.VIEW.Tools.SPACEGRID.CrossColor = \"255\"");
+    Form().Image1->click();
+    Settle();
+    EXPECT_TRUE(Changed()) << "the crosses took another colour";
 }
 
 TEST_F(PermanentCrosses, NoSpacingMakesNone)
