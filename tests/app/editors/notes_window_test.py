@@ -24,7 +24,8 @@ saved layer RAS holds. A note left unsaved at the end with a photo of its own, a
 deleted, answered Storno and then Ne, leaves the saved files as they were, the saved photo among them, and no copy
 of the unsaved one. On a map without stand groups and borders a note is saved, its export without photos writes
 nothing and says that it exported one note, and the labels' commands keep the labels of stands, sub-compartments
-and compartments, which stay in the plan, and drop those of the stand groups, which the map no longer has.
+and compartments, which stay in the plan, and drop those of the stand groups, which the map no longer has: the
+close after "Popisy a hranice" there offers to save that.
 
 Usage: notes_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep copies the screen of a failure into FOLDER."""
@@ -468,6 +469,15 @@ def check_empty_map(screen, folder):
     try:
         before = labels(ModelFile(kib.data_file))
         kib.start()
+        # The labels of the stand groups that the map no longer has go: a change, which the close offers to save.
+        kib.choose_tool("AREAS", "RELABEL")
+        kib.quiet("RELABEL on a map without stand groups, first")
+        kib.screen.ask_to_close(kib.window)
+        asked = kib.question()
+        if "uložit" not in said(kib.screen.box_text(asked)):
+            fail("the close after RELABEL on a map without stand groups asks %r" % said(kib.screen.box_text(asked)))
+        kib.answer(asked, "Escape")
+        kib.require_running("after Storno to saving the labels dropped")
         kib.choose_tool("NOTES", "EDITNOTE")
         dialog = kib.new_note(kib.map_point())
         kib.screen.fill(dialog, SECOND_TEXT)
