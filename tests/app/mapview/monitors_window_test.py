@@ -377,15 +377,27 @@ def settled(kib):
     kib.screen.settled(*kib.origin, *kib.page, what="the map does not stop changing")
 
 
-def check_grid(kib):
-    """Crosses on the grid's points, none between, none when switched off; then the picture button makes them
-    permanent crosses of the map, which mark the project changed."""
-    kib.look_at(*PLACE, GRID_SCALE)
+def grid_window(kib):
+    """The window of the point grid, opened by its button, with the grid's spacing typed in."""
     kib.bar_button("Grid")
     window = kib.screen.wait_for_window("^GRID - bodová mřížka$", "of the point grid")
     for name, value in zip(("dX", "dY"), SPACING):
         kib.click_in(window, GRID, name)
         kib.screen.fill(window, str(value), replace_all=True)
+    return window
+
+
+def close_grid_window(kib, window):
+    kib.screen.ask_to_close(window)
+    kib.screen.wait_until(lambda: not kib.screen.windows("^GRID - bodová mřížka$"), "the grid window does not "
+                          "close")
+
+
+def check_grid(kib):
+    """Crosses on the grid's points, none between, none when switched off; then the picture button makes them
+    permanent crosses of the map, which mark the project changed."""
+    kib.look_at(*PLACE, GRID_SCALE)
+    window = grid_window(kib)
     for box in ("Zobrazovat GRID v mapě", "Zobrazovat Křížky"):
         kib.click_in(window, GRID, box)
     settled(kib)
@@ -404,9 +416,7 @@ def check_grid(kib):
     kib.look_at(*PLACE, PERMANENT_SCALE)
     settled(kib)
     require_crosses(kib, window, "the permanent crosses")
-    kib.screen.ask_to_close(window)
-    kib.screen.wait_until(lambda: not kib.screen.windows("^GRID - bodová mřížka$"), "the grid window does not "
-                          "close")
+    close_grid_window(kib, window)
 
 
 def check_crosses_listed(kib):
@@ -438,16 +448,10 @@ def check_permanent_crosses(kib):
 
 def press_crosses_again(kib):
     """The picture button at the grid's spacing typed in again: the crosses have that spacing already."""
-    kib.bar_button("Grid")
-    window = kib.screen.wait_for_window("^GRID - bodová mřížka$", "of the point grid")
-    for name, value in zip(("dX", "dY"), SPACING):
-        kib.click_in(window, GRID, name)
-        kib.screen.fill(window, str(value), replace_all=True)
+    window = grid_window(kib)
     kib.click_in(window, GRID, "GRID jako permanentní křížky do mapy")
     kib.quiet("the picture button at the crosses' own spacing")
-    kib.screen.ask_to_close(window)
-    kib.screen.wait_until(lambda: not kib.screen.windows("^GRID - bodová mřížka$"), "the grid window does not "
-                          "close")
+    close_grid_window(kib, window)
 
 
 def close_saving(kib, what):
