@@ -131,6 +131,14 @@ void TCommandLine::Made(TElement* element)
     made_.emplace_back(element);
 }
 
+void TCommandLine::TakeMadeOf(TCommandLine& included)
+{
+    for (Ref<TElement>& element : std::exchange(included.made_, {})) {
+        if (element)
+            made_.push_back(std::move(element));
+    }
+}
+
 void TCommandLine::FreeWhatItMade()
 {
     for (const Ref<TElement>& element : std::exchange(made_, {})) {

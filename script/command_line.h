@@ -159,6 +159,9 @@ private:
     bool Guarded(const std::function<void(ryn::LineRunner&)>& work);
     /// A line has made the element and placed it nowhere yet.
     void Made(TElement* element);
+    /// What the included script made and left is this script's, as if its own lines had made it: a break or
+    /// an error of this run frees it too.
+    void TakeMadeOf(TCommandLine& included);
 
     QString FLine;
     QStringList FLines;

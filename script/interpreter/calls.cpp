@@ -134,6 +134,8 @@ void LineRunner::RunFile(const QString& path, bool shareScope)
     if (shareScope)
         inner->ShareScopeOf(Self());
     RunTool(*inner);
+    if (shareScope)
+        Self().TakeMadeOf(*inner);
 }
 
 void LineRunner::RunTool(TTool& tool)

@@ -144,11 +144,34 @@ TEST(CommandLine, ABreakEndsAnEndlessLoopInsideAFunction)
 TEST(CommandLine, ABreakFreesWhatTheScriptMadeAndGaveToNobody)
 {
     SampleModel model;
-    QTimer::singleShot(0, [&] { model.interpreter->SetBreak(true); });
+    QTimer breaker;
+    QObject::connect(&breaker, &QTimer::timeout, [&] {
+        if (model.root->FindElementName("Kept"))
+            model.interpreter->SetBreak(true);
+    });
+    breaker.start(0);
     // The leak check of the sanitizer build sees whether the loose element is freed.
     model.Run("loose: TElement = CREATE(OwnerEntity, Loose)\nNextElement = CREATE(OwnerEntity, Kept)\n"
               "WHILE TRUE\nEND\nloose.FREE()");
     EXPECT_NE(model.root->FindElementName("Kept"), nullptr);
+}
+
+// An included script's element, left for the including one to free, is freed by a break of the including one
+// after the include has ended, as the checks' error board is when a check is broken off.
+TEST(CommandLine, ABreakFreesWhatAnIncludedScriptMadeAndGaveToNobody)
+{
+    SampleModel model;
+    const TempFolder folder;
+    folder.Write("board.ryn", "board: TElement = CREATE(OwnerEntity, Board)\n");
+    QTimer breaker;
+    QObject::connect(&breaker, &QTimer::timeout, [&] {
+        if (model.root->FAge == 5)
+            model.interpreter->SetBreak(true);
+    });
+    breaker.start(0);
+    // The leak check of the sanitizer build sees whether the board is freed.
+    model.Run("INCLUDE(\"" + folder.Path("board.ryn") + "\")\nAge = \"5\"\nWHILE TRUE\nEND\nboard.FREE()");
+    EXPECT_EQ(model.root->FAge, 5) << "the break came after the include";
 }
 
 TEST(CommandLine, ResultsCanBeSortedWithoutDuplicates)
