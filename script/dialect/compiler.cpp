@@ -4,6 +4,7 @@
 #include "kernel/reflection/publisher.h"
 #include "kernel/text/string_utils.h"
 #include "kernel/values/list_elements.h"
+#include "platform/core/machine.h"
 #include "platform/core/scoped_value.h"
 #include "script/dialect/errors.h"
 #include "script/dialect/scanner.h"
@@ -24,8 +25,12 @@ constexpr int kMaxVariables = 50;
 
 /// How deep a program may nest: the procedures, blocks and statements inside one another, with the operators,
 /// steps and brackets of the statement that is being read. Both the compile and the run walk each level on
-/// the stack, so that a source nested without end is a mistake of its own, not a crash.
+/// the stack, so that a source nested without end is a mistake of its own, not a crash; where the stack runs
+/// short first, as in a thread of a small stack or a build whose every level takes more of it, the compile
+/// stops there.
 constexpr int kMaxNesting = 2000;
+/// What the compile leaves of the stack, for the calls of one level: it runs none of the program's tools.
+constexpr std::size_t kStackKept = 256 * 1024;
 constexpr int kNestedTooDeep = 22;
 
 enum class TBlockType { _BeginBlock, _Function, _Procedure, _Program };
@@ -83,7 +88,7 @@ private:
     /// back when it ends.
     void Deeper()
     {
-        if (++nesting_ > kMaxNesting)
+        if (++nesting_ > kMaxNesting || CurrentStackRoom().left < kStackKept)
             AtReal(kNestedTooDeep);
     }
     [[noreturn]] void AtReal(int number, const QString& toAdd = {}) const
