@@ -107,7 +107,28 @@ IF NOT headerSaved THEN
   InformUser("header refused")
 END
 """
+# The end of every script: a compartment that OddeleniDleCisla1 handed it, and that it still holds, is its own to
+# free (see freeing_reads); the unit and the compartment that it walks to are the unit's.
 END = "unit.Free()\nClose()\n"
+
+
+def freeing_reads(script):
+    """The script with each compartment that it read by number, and still holds at its end, freed before the end."""
+    frees = ""
+    for name in ("compartment", "again", "mine"):
+        assigned = [line for line in script.splitlines() if re.match(rf"\s*{name}(:TElement)? = ", line)]
+        if not assigned or "OddeleniDleCisla1" not in assigned[-1]:
+            continue
+        if f"{name}.Free()" not in script.rsplit(assigned[-1], 1)[1]:
+            frees += f"{name}.Free()\n"
+    return script[:-len(END)] + frees + END
+
+
+def freed_run(program, environment, name, script, before=()):
+    """A run of the program with the script, which frees what it read where it ends with END."""
+    return ScriptRun(program, environment, name, freeing_reads(script) if script.endswith(END) else script, before)
+
+
 # Compartment 9 read and held, then a walk through the plan, stopped after its second compartment until told to go on.
 WALK = r"""planFolder:STRING = "{plan}"
 unit:TElement = Create(TLesniCelek, Plan)
@@ -138,7 +159,7 @@ END
 
 
 def stored_value(program, environment, plan):
-    reader = ScriptRun(program, environment, "reader", OPEN.format(plan=plan) + END)
+    reader = freed_run(program, environment, "reader", OPEN.format(plan=plan) + END)
     value = reader.wait_for(r"^read ").split(" ", 1)[1]
     reader.ended()
     return value
@@ -173,10 +194,10 @@ def two_planners(folder, form, template):
         fail("the Paradox plan was not made: " + ", ".join(sorted(os.listdir(plan))))
 
     go = [os.path.join(folder, f"{form}-go{step}") for step in range(3)]
-    first = ScriptRun(program, environment, "first",
+    first = freed_run(program, environment, "first",
                     OPEN.format(plan=plan) + WAIT.format(go=go[0]) + 'stand.MAJ_KOD = "77"\n' + SAVE +
                     HEADER.format(name="První") + END)
-    second = ScriptRun(program, environment, "second",
+    second = freed_run(program, environment, "second",
                      OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go[1]) + READ_AGAIN +
                      'stand.MAJ_KOD = "55"\n' + SAVE +
                      HEADER.format(name="Druhý") + WAIT.format(go=go[2]) + SAVE + HEADER.format(name="Druhý") + END)
@@ -240,10 +261,10 @@ def during_a_walk(folder, form):
     go = [os.path.join(folder, f"{form}-walk-go{step}") for step in range(2)]
     ninth = READ_AGAIN.replace('"1"', '"9"')
     save_ninth = SAVE.replace("compartment", "again").replace("stand.", "againStand.")
-    walker = ScriptRun(program, environment, "walker", WALK.format(plan=plan, go=go[0]) + WAIT.format(go=go[1]) +
+    walker = freed_run(program, environment, "walker", WALK.format(plan=plan, go=go[0]) + WAIT.format(go=go[1]) +
                      'againStand.MAJ_KOD = "66"\n' + save_ninth + END)
     walker.wait_for(r"^walking 2")
-    other = ScriptRun(program, environment, "other",
+    other = freed_run(program, environment, "other",
                     OPEN.format(plan=plan) + 'stand.MAJ_KOD = "44"\n' + SAVE + ninth +
                     DELETE.replace("(compartment)", "(again)") + END)
     if (answer := other.wait_for(r"^(saved|refused)")) != "saved":
@@ -353,9 +374,9 @@ def reading_during_saves(folder, form):
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     go, done, then = (os.path.join(folder, f"{form}-saves-{step}") for step in ("go", "done", "then"))
-    reader = ScriptRun(program, environment, "reader", OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go) +
+    reader = freed_run(program, environment, "reader", OPEN_FROM_CATALOGUE.format(plan=plan) + WAIT.format(go=go) +
                      READINGS.replace("READINGS", "100") + WAIT.format(go=then) + OWN_SAVE + END)
-    saver = ScriptRun(program, environment, "saver", OPEN.format(plan=plan) + WAIT.format(go=go) +
+    saver = freed_run(program, environment, "saver", OPEN.format(plan=plan) + WAIT.format(go=go) +
                     SAVES.replace("DONE", done) + END)
     reader.wait_for(r"^read ")
     saver.wait_for(r"^read ")
@@ -380,7 +401,7 @@ def reading_during_saves(folder, form):
              f"({answer}):\n" + "\n".join(reader.said[-10:]))
     reader.ended()
     last = "kolo " + saves.split()[1].rstrip(",")
-    stored = ScriptRun(program, environment, "stored", OPEN.format(plan=plan) + TEXTS +
+    stored = freed_run(program, environment, "stored", OPEN.format(plan=plan) + TEXTS +
                      'InformUser(Cat("stored ", value, ", ", text, ", ", textGroup))\n' + END)
     if (line := stored.wait_for(r"^stored ")) != f"stored 33, {last}, {last}":
         fail(f"{form}: after the reader's save the plan holds {line}, not its owner with the saver's last texts "
@@ -405,7 +426,7 @@ def read_only_index(folder, form):
     before = plan_files(plan)
     os.chmod(index, 0o444)
     try:
-        saver = ScriptRun(program, environment, "read-only", OPEN.format(plan=plan) + 'stand.MAJ_KOD = "22"\n' + SAVE +
+        saver = freed_run(program, environment, "read-only", OPEN.format(plan=plan) + 'stand.MAJ_KOD = "22"\n' + SAVE +
                         END, before=without_root_rights())
         answer = saver.wait_for(r"^(saved|refused)")
         said = saver.ended()
@@ -437,7 +458,7 @@ def lock_from_a_clock_ahead(folder, form):
     stood = stored_value(program, environment, plan)
     before = plan_files(plan)
     go = os.path.join(folder, f"{form}-clock-go")
-    saver = ScriptRun(program, environment, "clock-ahead", OPEN.format(plan=plan) + WAIT.format(go=go) +
+    saver = freed_run(program, environment, "clock-ahead", OPEN.format(plan=plan) + WAIT.format(go=go) +
                     'stand.MAJ_KOD = "33"\n' + SAVE + END, before=["faketime", "-f", "+1h"])
     saver.wait_for(r"^read ")
     locks = [os.path.join(plan, name + ".lock") for name in sorted(os.listdir(plan)) if name.upper().endswith(".DB")]
@@ -495,7 +516,7 @@ def locks_of_a_dead_computer(folder, form, computer="kancelar", computer_id=""):
             with open(os.path.join(plan, name + ".lock"), "w") as lock:
                 lock.write(f"4242\nKIB\n{computer}\n" + (computer_id + "\n" if computer_id else ""))
     script = OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END
-    refused = ScriptRun(program, environment, "dead-elsewhere-refused", script)
+    refused = freed_run(program, environment, "dead-elsewhere-refused", script)
     answer, said = refused.wait_for(r"^(saved|refused)"), refused.ended()
     holder = f"právě používá program KIB na počítači {computer} (proces 4242)."
     if answer != "refused, kept " + value or holder not in said:
@@ -504,7 +525,7 @@ def locks_of_a_dead_computer(folder, form, computer="kancelar", computer_id=""):
         fail(f"{form}: a save over the locks of a dead program elsewhere does not ask whether it ended:\n{said}")
     if (now := stored_value(program, environment, plan)) != stood:
         fail(f"{form}: after the refused save the stand holds {now}, not {stood}")
-    saver = ScriptRun(program, {**environment, "KIB_ANSWERS": ",".join(["yes"] * 40)}, "dead-elsewhere-taken", script)
+    saver = freed_run(program, {**environment, "KIB_ANSWERS": ",".join(["yes"] * 40)}, "dead-elsewhere-taken", script)
     answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
     if answer != "saved":
         fail(f"{form}: Ano to the locks of a dead program elsewhere does not save ({answer}):\n{said}")
@@ -588,10 +609,10 @@ def lock_of_a_slow_share(folder, form):
     paused, go = os.path.join(folder, f"{form}-slow-paused"), os.path.join(folder, f"{form}-slow-go")
     stood = stored_value(program, lockless, plan)
     first_value, second_value = ("50", "51") if stood not in ("50", "51") else ("52", "53")
-    second = ScriptRun(program, lockless, "second-on-the-share", OPEN.format(plan=plan) + WAIT.format(go=go) +
+    second = freed_run(program, lockless, "second-on-the-share", OPEN.format(plan=plan) + WAIT.format(go=go) +
                      f'stand.MAJ_KOD = "{second_value}"\n' + SAVE + END)
     second.wait_for(r"^read ")
-    first = ScriptRun(program, {**lockless, "LD_PRELOAD": library, "KIB_TEST_SLOW_LOCK": paused}, "slow-share",
+    first = freed_run(program, {**lockless, "LD_PRELOAD": library, "KIB_TEST_SLOW_LOCK": paused}, "slow-share",
                     OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{first_value}"\n' + SAVE + END)
     end = time.monotonic() + PATIENCE
     while not os.path.exists(paused) and time.monotonic() < end and first.process.poll() is None:
@@ -627,7 +648,7 @@ def locks_of_a_killed_program(folder, form):
     left = []
     for attempt in range(10):
         go = os.path.join(folder, f"{form}-killed-go{attempt}")
-        saver = ScriptRun(program, lockless, "killed", OPEN.format(plan=plan) + WAIT.format(go=go) +
+        saver = freed_run(program, lockless, "killed", OPEN.format(plan=plan) + WAIT.format(go=go) +
                         SAVES.replace("DONE", os.path.join(folder, "never")) + END)
         saver.wait_for(r"^read ")
         open(go, "w").close()
@@ -642,7 +663,7 @@ def locks_of_a_killed_program(folder, form):
         fail(f"{form}: a program that saves again and again never left a lock when it was killed")
     script = OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END
     started = time.monotonic()
-    saver = ScriptRun(program, lockless, "after-the-kill", script)
+    saver = freed_run(program, lockless, "after-the-kill", script)
     answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
     if answer != "saved" or "právě používá" in said:
         fail(f"{form}: on a disk without locks, a save after a program was killed with the locks {left} says "
@@ -703,7 +724,7 @@ def lock_whose_answer_was_lost(folder, form):
     stood = stored_value(program, environment, plan)
     value = "46" if stood != "46" else "47"
     started = time.monotonic()
-    saver = ScriptRun(program, {**environment, "LD_PRELOAD": library}, "link-answer-lost",
+    saver = freed_run(program, {**environment, "LD_PRELOAD": library}, "link-answer-lost",
                       OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
     answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
     if answer != "saved":
@@ -796,7 +817,7 @@ def lock_of_another_where_numbers_are_made_up(folder, form):
                       open(os.path.join(plan, name)).read() == owner)
 
     try:
-        saver = ScriptRun(program, {**environment, "LD_PRELOAD": library, "KIB_TEST_RACING_OWNER": owner},
+        saver = freed_run(program, {**environment, "LD_PRELOAD": library, "KIB_TEST_RACING_OWNER": owner},
                           "numbers-made-up", OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
         answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
         kept = theirs()
@@ -829,7 +850,7 @@ def commit_lock_of_a_dead_computer(folder, form):
                                 ("dead-commit-taken", {**environment, "KIB_ANSWERS": "yes"}, "saved")):
         with open(lock, "w") as held:
             held.write("4242\nKIB\nkancelar\n")
-        saver = ScriptRun(program, answers, name, script)
+        saver = freed_run(program, answers, name, script)
         saver.wait_for(r"^read ")
         began = time.monotonic()
         answer = saver.wait_for(r"^(saved|refused)")
@@ -861,10 +882,10 @@ def read_only_reading_during_saves(folder, form):
     go, done = (os.path.join(folder, f"{form}-read-only-saves-{step}") for step in ("go", "done"))
     os.chmod(plan, 0o555)
     try:
-        reader = ScriptRun(program, environment, "read-only-reader",
+        reader = freed_run(program, environment, "read-only-reader",
                            OPEN.format(plan=plan) + WAIT.format(go=go) + READINGS.replace("READINGS", "30") + END,
                            before=without_root_rights())
-        saver = ScriptRun(program, environment, "colleague", OPEN.format(plan=plan) + WAIT.format(go=go) +
+        saver = freed_run(program, environment, "colleague", OPEN.format(plan=plan) + WAIT.format(go=go) +
                           TWENTY_SAVES.replace("DONE", done) + END)
         reader.wait_for(r"^read ")
         saver.wait_for(r"^read ")
@@ -895,7 +916,7 @@ def read_only_reading_beside_an_install(folder, form):
     journal = os.path.join(plan, "commit.journal")
     os.chmod(plan, 0o555)
     try:
-        reader = ScriptRun(program, environment, "read-only-beside-an-install", OPEN.format(plan=plan) +
+        reader = freed_run(program, environment, "read-only-beside-an-install", OPEN.format(plan=plan) +
                            WAIT.format(go=go) + READINGS.replace("READINGS", "3") + END, before=without_root_rights())
         reader.wait_for(r"^read ")
         os.chmod(plan, 0o755)
@@ -932,7 +953,7 @@ def read_only_plan_during_commits(folder, form):
         listed.write("POROST.DB")
     os.chmod(plan, 0o555)
     try:
-        reader = ScriptRun(program, environment, "read-only-plan", OPEN.format(plan=plan) + END,
+        reader = freed_run(program, environment, "read-only-plan", OPEN.format(plan=plan) + END,
                          before=without_root_rights())
         # The reading fails, and the run that it ends with its error ends with status 1.
         said = reader.ended(status=1)
@@ -960,7 +981,7 @@ def commit_lock_of_a_live_program(folder, form):
     with open(lock, "w") as held:
         held.write(f"{os.getpid()}\n{holder}\n{socket.gethostname()}\n")
     try:
-        saver = ScriptRun(program, environment, "live-commit", OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' +
+        saver = freed_run(program, environment, "live-commit", OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' +
                         SAVE + END)
         saver.wait_for(r"^read ")
         waiting = f"Čekám, až program {holder} na počítači {socket.gethostname()} (proces {os.getpid()}) uvolní " \
@@ -1037,7 +1058,7 @@ def paradox_locks_of_other_clocks(folder, form, lockless=False):
         os.utime(path, (time.time() + shift, time.time() + shift))
     for name, before, kept in (("paradox-locks-now", [], [behind, ahead]),
                                ("paradox-locks-a-day-later", ["faketime", "-f", "+25h"], [])):
-        reader = ScriptRun(program, environment, name, OPEN.format(plan=plan) + END, before=before)
+        reader = freed_run(program, environment, name, OPEN.format(plan=plan) + END, before=before)
         reader.wait_for(r"^read ")
         said = reader.ended()
         if [path for path in (behind, ahead) if os.path.exists(path)] != kept:
@@ -1091,7 +1112,7 @@ def left_writes_without_locks(folder, form):
     shutil.copyfile(os.path.join(plan, "POROST.DB"), left)
     for name, before, stays in (("left-writes-now", [], True),
                                 ("left-writes-a-day-later", ["faketime", "-f", "+25h"], False)):
-        reader = ScriptRun(program, environment, name, OPEN.format(plan=plan) + END, before=before)
+        reader = freed_run(program, environment, name, OPEN.format(plan=plan) + END, before=before)
         reader.wait_for(r"^read ")
         said = reader.ended()
         if os.path.exists(left) != stays:
@@ -1118,7 +1139,7 @@ def block_beside_another_save(folder, form):
         held.write(content)
         held.flush()
         fcntl.lockf(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
-        saver = ScriptRun(program, environment, "decisions", script)
+        saver = freed_run(program, environment, "decisions", script)
         saver.wait_for(r"^block saved")
         said = saver.ended()
         if not os.path.exists(other) or open(other, "rb").read() != content:
