@@ -82,6 +82,7 @@
 #include "tests/support/test_devices.h"
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
+#include "tests/support/visual_foxpro_tables.h"
 
 #include <QDir>
 #include <QProcess>
@@ -233,6 +234,22 @@ QByteArrayList TableSeeds(const QString& name)
         if (id == 2 || id == 64)
             seeds.append(ReadBytes(folder.Path(name)));
     }
+    return seeds;
+}
+
+/// dBase tables as this program writes them, and a Visual FoxPro one whose varchar and varbinary keep the length
+/// of a shorter value in their last byte and whose system column marks those values and the null ones.
+QByteArrayList DBaseSeeds()
+{
+    QByteArrayList seeds = TableSeeds("T.dbf");
+    seeds.append(MakeVisualFoxProTable(
+        "",
+        {{"KOD", 'V', 4, 0x02},
+         {"NAME", 'C', 10, 0x02},
+         {"POCET", 'N', 5, 0x02},
+         {"ZKR", 'Q', 3, 0},
+         {"_NullFlags", '0', 1, 0x05}},
+        {QByteArray("ab\0\2smrk          1xyz\x85", 23), QByteArray("abcdbuk           2q\0\1\x3A", 23)}));
     return seeds;
 }
 
@@ -1554,7 +1571,7 @@ constexpr Target kTargets[] = {
     {"script", "ryn", ScriptSeeds, RunScript},
     {"paradox", "db", [] { return TableSeeds("T.db"); }, ReadTable},
     {"paradox-memos", "MB", MemoSeeds, ReadMemos},
-    {"dbase", "dbf", [] { return TableSeeds("T.dbf"); }, ReadTable},
+    {"dbase", "dbf", DBaseSeeds, ReadTable},
     {"font", "chr", FontSeeds, ReadFont},
     {"line-symbols", "txt", [] { return SymbolSeeds("Znacky/Linie.txt", "[LINIOVAZNACKA]"); },
      DrawLineSymbol},
