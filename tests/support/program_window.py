@@ -576,29 +576,39 @@ class Screen:
         pids = {process.pid for process in self._watched} | set(started_programs())
         return {pid: ticks_of(pid) for pid in pids}
 
-    def next_box(self, pattern=BOXES):
-        """The next message box, or window of a title that the pattern matches, that the program shows within QUIET
-        seconds of doing nothing, or None. The seconds in which a program that the screen watches works do not
-        count, so that a box that a loaded machine shows late is waited for, up to BUSY_PATIENCE in all and never past
-        the test's own time; a program that has not come to rest by then, as one stuck in a loop, fails the test
-        rather than be taken to have said all."""
+    def next_box(self, pattern=BOXES, other_than=(), quiet=None):
+        """The next message box, or window of a title that the pattern matches and that is none of `other_than`,
+        that the program shows within `quiet` seconds (by default QUIET) of doing nothing, or None."""
+        return self.before_quiet(lambda: next((window for window in self.windows(pattern)
+                                               if window not in other_than), None), quiet)
+
+    def before_quiet(self, look, quiet=None, working=None):
+        """What the look gives once it gives anything, looked for until the programs have done nothing for `quiet`
+        seconds (by default QUIET), or None. The seconds in which a program that the screen watches works do not
+        count, so that what a loaded machine shows late is waited for, up to BUSY_PATIENCE in all and never past the
+        test's own time; a look at `working` that holds, such as a progress window shown, starts the quiet afresh.
+        A program that has not come to rest by then, as one stuck in a loop, fails the test rather than be taken to
+        have said all."""
+        quiet = QUIET if quiet is None else quiet
         started = last = time.monotonic()
         end = min(last + BUSY_PATIENCE, TEST_END)
-        quiet = 0.0
+        waited = 0.0
         used = self.work_done()
         while True:
-            found = self.windows(pattern)
+            found = look()
             if found:
-                return found[0]
-            if quiet >= QUIET:
+                return found
+            if waited >= quiet:
                 return None
             if time.monotonic() >= end:
                 fail("the program works on for %d seconds without showing a further box or coming to rest"
                      % round(time.monotonic() - started))
             time.sleep(0.1)
             now, now_used = time.monotonic(), self.work_done()
-            if now_used == used:
-                quiet += now - last
+            if working and working():
+                waited = 0.0
+            elif now_used == used:
+                waited += now - last
             last, used = now, now_used
 
     def boxes(self, what):

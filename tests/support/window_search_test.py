@@ -3,9 +3,10 @@
 does when a dialog closes: a window that stays there is found by every search, so that a window that has gone is
 never taken for one that stays, nor one that stays for one that has gone. A window that a program shows after a
 computation longer than the patience is waited for while the program works, and one that an idle program has not
-shown within the patience is not; so too the next box, whose quiet counts only while the program does nothing. A run
-of the program with a start script that ends with a status other than its own fails the test, and a failure or a
-time-out leaves no run behind."""
+shown within the patience is not; so too the next box, whose quiet counts only while the program does nothing and
+no progress stands, and which is none of the windows that the wait passes over. A run of the program with a start
+script that ends with a status other than its own fails the test, and a failure or a time-out leaves no run
+behind."""
 import contextlib
 import ctypes
 import io
@@ -130,6 +131,26 @@ def waits_while_busy(screen):
         program_window.PATIENCE, program_window.QUIET, program_window.BUSY_PATIENCE, program_window.TEST_END = kept
 
 
+def quiet_of_a_next_box(screen):
+    """A window that the wait passes over is not the next box, one that it does not pass over is; while a look at
+    the work, such as its progress shown, holds, the quiet begins again."""
+    process = late_window(screen.display, False, 0)
+    try:
+        late = screen.wait_for_window("^Late$", "Late")
+        if screen.next_box("^Late$", other_than=[late], quiet=0.5):
+            fail("a window that the wait for a next box passes over is taken for it")
+        if screen.next_box("^Late$", quiet=0.5) != late:
+            fail("a window that the wait for a next box does not pass over is not found")
+    finally:
+        process.kill()
+        process.wait()
+    began = time.monotonic()
+    screen.before_quiet(lambda: None, quiet=0.5, working=lambda: time.monotonic() < began + 2)
+    if time.monotonic() - began < 2.3:
+        fail("the quiet of a next box runs out %.1f s after its start, while a progress stood for 2 s" %
+             (time.monotonic() - began))
+
+
 # A program folder of a stand-in for the program, which says a line and ends with the status, or says nothing and
 # stays.
 STAND_IN = """#!/bin/sh
@@ -194,13 +215,14 @@ def main():
             passing.join()
             _X11.XCloseDisplay(connection)
             waits_while_busy(screen)
+            quiet_of_a_next_box(screen)
             script_runs_told(folder)
         finally:
             stop.set()
             screen.close()
     print("A window that stays is found by every search while others come and go; a window or a next box is waited "
-          "for while the program that is to show it works; a run of the program that ends with an error fails, and "
-          "none outlives the test")
+          "for while the program that is to show it works or shows its progress, and a window passed over is no next "
+          "box; a run of the program that ends with an error fails, and none outlives the test")
 
 
 if __name__ == "__main__":

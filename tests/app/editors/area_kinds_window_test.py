@@ -33,13 +33,12 @@ import math
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import Program as MapProgram, Saved, selection  # noqa: E402
 from model_file import ModelFile  # noqa: E402
 from model_tools_window_test import distance_to_segment  # noqa: E402
-from program_window import (QUIET, Screen, changed_files, command_line, end_test, fail,  # noqa: E402
+from program_window import (Screen, changed_files, command_line, end_test, fail,  # noqa: E402
                             program_maker, project_files, run_start_script, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -111,12 +110,10 @@ class Program(MapProgram):
     def nothing_opens(self, place, what):
         """A click at the place of the map: no dialog of the tool and no box within a while."""
         self.click(self.at(*place))
-        deadline = time.monotonic() + QUIET
-        while time.monotonic() < deadline:
-            shown = [title for title in TITLES[self.tool] if self.screen.windows("^%s$" % title)]
-            if shown:
-                fail("%s opens \"%s\"" % (what, shown[0]))
-            time.sleep(0.2)
+        shown = self.screen.before_quiet(lambda: [title for title in TITLES[self.tool]
+                                                  if self.screen.windows("^%s$" % title)])
+        if shown:
+            fail("%s opens \"%s\"" % (what, shown[0]))
         self.quiet(what)
 
     def model(self):

@@ -37,7 +37,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import KEEP, PROGRAM_FOLDER, SCREEN, SOURCE_FOLDER, Program, Saved, unpack  # noqa: E402
 from model_tools_window_test import distance_to_line  # noqa: E402
-from program_window import (QUIET, Screen, changed_files, end_test, fail, program_maker, project_files,  # noqa: E402
+from program_window import (Screen, changed_files, end_test, fail, program_maker, project_files,  # noqa: E402
                             run_start_script, said, save_protocol)
 
 # The symbol of the loop mark, and the line attributes of a line that does not divide a stand: five times -1.
@@ -178,12 +178,10 @@ class Loops(Program):
 
     def unchanged(self, before, what):
         """The data file as it was, after a save that the program may skip as nothing changed: a save that writes
-        is given the while that it takes to begin."""
+        is given the while that it takes to begin, as long as the program works."""
         written = os.stat(self.data_file).st_mtime_ns
         self.file_command("u")
-        deadline = time.monotonic() + QUIET
-        while os.stat(self.data_file).st_mtime_ns == written and time.monotonic() < deadline:
-            time.sleep(0.1)
+        self.screen.before_quiet(lambda: os.stat(self.data_file).st_mtime_ns != written)
         self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save does not end")
         after = Saved(self.data_file)
         if after.borders != before.borders or loop_lines(after) != loop_lines(before) or (
@@ -507,7 +505,7 @@ def close_after_loop(kib, segment, answers):
             fail("the program closed after a loop asks %r" % said(screen.box_text(asked)))
         kib.answer(asked, key)
         if key == "Escape":
-            time.sleep(0.5)
+            kib.idle("Storno to saving the loop", quiet_for=0.5)
             kib.require_running("after Storno to saving the loop")
     kib.answer(kib.question(), "alt+a")
     kib.require_ended()

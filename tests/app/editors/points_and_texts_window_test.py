@@ -136,13 +136,10 @@ class Editing(Program):
     """The program with the sample project, whose map is shown at places of the map."""
 
     def quiet(self, what):
-        """No window of the program's but the main one comes for a while."""
-        deadline = time.monotonic() + QUIET
-        while time.monotonic() < deadline:
-            others = [window for window in self.screen.windows(".") if window != self.window]
-            if others:
-                fail("%s shows the window %r" % (what, self.screen.xdotool("getwindowname", others[0]).strip()))
-            time.sleep(0.1)
+        """No window of the program's but the main one comes while it does nothing for a while."""
+        other = self.screen.next_box(".", other_than=[self.window], quiet=QUIET)
+        if other:
+            fail("%s shows the window %r" % (what, self.screen.xdotool("getwindowname", other).strip()))
 
     def dialog(self, pattern, what):
         return self.screen.wait_for_window(pattern, what, other_than=[self.window])

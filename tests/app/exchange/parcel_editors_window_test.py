@@ -27,7 +27,6 @@ Usage: parcel_editors_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER
 import os
 import re
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../editors"))
@@ -35,7 +34,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from line_tools_window_test import Program as MapProgram, check_unsaved  # noqa: E402
 from model_file import ModelFile  # noqa: E402
 from parcel_tools_window_test import areas_of, drawn_area, inside, parts_of, segments  # noqa: E402
-from program_window import (BOXES, QUIET, command_line, digest, fail, programs_on_screen,  # noqa: E402
+from program_window import (BOXES, command_line, digest, fail, programs_on_screen,  # noqa: E402
                             project_files, run_start_script, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -136,13 +135,10 @@ class Program(MapProgram):
 
     def nothing_asked(self, what):
         """No dialog of any editor and no box comes."""
-        deadline = time.monotonic() + QUIET
         titles = "^(%s)$" % "|".join(re.escape(title) for pair in EDITORS.values() for title in pair)
-        while time.monotonic() < deadline:
-            shown = self.screen.windows(titles) + self.screen.windows(BOXES)
-            if shown:
-                fail("%s shows %r" % (what, self.screen.xdotool("getwindowname", shown[0]).strip()))
-            time.sleep(0.1)
+        shown = self.screen.before_quiet(lambda: self.screen.windows(titles) + self.screen.windows(BOXES))
+        if shown:
+            fail("%s shows %r" % (what, self.screen.xdotool("getwindowname", shown[0]).strip()))
         self.require_running("after " + what)
 
     def saved_model(self):

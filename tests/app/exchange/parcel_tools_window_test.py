@@ -55,7 +55,7 @@ from drawing_cadastre_window_test import (  # noqa: E402
     VFK, Project, close, end_keeping_files, make_cadastre, test_files, vertices)
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    BOXES, QUIET, SampleProgram, Screen, changed_files, command_line, digest, fail, fill_disk, folder_files,
+    BOXES, SampleProgram, Screen, changed_files, command_line, digest, fail, fill_disk, folder_files,
     in_mounts_of_its_own, menu_places, run_from_menu, said, save_protocol, unwritable)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -187,13 +187,10 @@ class Program(Project):
 
     def stopped(self, title, what):
         """Nothing more asked or told after Storno: no window of that title comes back, no box comes."""
-        deadline = time.monotonic() + QUIET
-        while time.monotonic() < deadline:
-            asked = self.screen.windows("^%s" % re.escape(title))
-            if asked:
-                fail("%s goes on: it asks again in the window %r" %
-                     (what, self.screen.xdotool("getwindowname", asked[0]).strip()))
-            time.sleep(0.1)
+        asked = self.screen.next_box("^%s" % re.escape(title))
+        if asked:
+            fail("%s goes on: it asks again in the window %r" %
+                 (what, self.screen.xdotool("getwindowname", asked).strip()))
         self.quiet(what)
 
     def told_exactly(self, what, texts):

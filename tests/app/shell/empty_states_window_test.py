@@ -219,7 +219,7 @@ class Program(SampleProgram):
                 # The task's menu takes the place of the last one's once the task is chosen.
                 self.screen.choose_from_menu(self.window, 2, task_index)
                 self.task = how[1]
-                time.sleep(1)
+                self.idle("the choice of the task " + how[1])
                 self.task_menu = self.screen.open_menu_of(self.window, 3)[0]
                 self.screen.keys("Escape")
                 self.screen.wait_until(lambda: not self.screen.open_menu(), "the task's menu does not close")
@@ -227,12 +227,12 @@ class Program(SampleProgram):
         return True
 
     def next_window(self, before, what):
-        """The next window that the command shows within QUIET seconds, and its title, or (None, None): a box
-        before any other, since a box may stand over the progress of the work that shows it. The progress goes by
-        itself, unless the work hangs."""
-        deadline = time.monotonic() + QUIET
-        progress_since = None
-        while time.monotonic() < deadline:
+        """The next window that the command shows before the program has done nothing for QUIET seconds, and its
+        title, or (None, None): a box before any other, since a box may stand over the progress of the work that
+        shows it. The progress goes by itself, unless the work hangs; while it stands, the quiet begins again."""
+        progress = {"since": None, "shown": False}
+
+        def look():
             shown = {}
             for candidate in self.screen.windows("."):
                 name = self.screen.xdotool("getwindowname", candidate).strip()
@@ -242,13 +242,14 @@ class Program(SampleProgram):
             others = [window for window, name in shown.items() if name != "Průběh" and window not in boxes]
             for window in boxes + others:
                 return window, shown[window]
+            progress["shown"] = bool(shown)
             if shown:
-                progress_since = progress_since or time.monotonic()
-                if time.monotonic() - progress_since > PATIENCE:
+                progress["since"] = progress["since"] or time.monotonic()
+                if time.monotonic() - progress["since"] > PATIENCE:
                     fail("%s does not end: its progress stays" % what)
-                deadline = time.monotonic() + QUIET
-            time.sleep(0.1)
-        return None, None
+            return None
+
+        return self.screen.before_quiet(look, quiet=QUIET, working=lambda: progress["shown"]) or (None, None)
 
     def react(self, what, before):
         """Reads and answers every box that the command shows, and closes every other window it opens, until it

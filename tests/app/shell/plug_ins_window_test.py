@@ -26,7 +26,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
 from program_window import (  # noqa: E402
-    PATIENCE, QUIET, SampleProgram, Screen, command_line, digest, end_test, fail, run_from_menu, runs, said,
+    PATIENCE, SampleProgram, Screen, command_line, digest, end_test, fail, run_from_menu, runs, said,
     save_protocol)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
@@ -150,11 +150,8 @@ class Program(SampleProgram):
         return open(path, encoding="cp1250").read().splitlines()
 
     def no_protocol(self, what):
-        deadline = time.monotonic() + QUIET
-        while time.monotonic() < deadline:
-            if self.screen.windows("^Protokol$"):
-                fail("%s: the protocol window opens with %r" % (what, self.protocol()))
-            time.sleep(0.1)
+        if self.screen.next_box("^Protokol$"):
+            fail("%s: the protocol window opens with %r" % (what, self.protocol()))
 
     def open_dialog(self):
         self.screen.choose_from_menu(self.window, SETTINGS, PLUG_INS)
@@ -182,9 +179,12 @@ class Program(SampleProgram):
         self.screen.wait_until(lambda: not self.running() or os.path.exists(self.list) and
                                len(plug_in_list(self.list)) == count,
                                "adding %s does not write the list of %d entries" % (path, count))
-        deadline = time.monotonic() + (PATIENCE if registers else 1)
-        while self.running() and time.monotonic() < deadline and len(self.registrations()) == registered:
-            time.sleep(0.1)
+        def told():
+            return not self.running() or len(self.registrations()) != registered
+        if registers:
+            self.screen.comes(told, PATIENCE)
+        else:
+            self.screen.before_quiet(told, quiet=1)
         self.require_running("adding " + path)
         if registers and len(self.registrations()) == registered:
             fail("adding %s does not register it" % path)
