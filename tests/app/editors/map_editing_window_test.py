@@ -284,8 +284,7 @@ def main():
         screen.press(asked, "Delete", "Left", "Right", "Up", "Down")
         kib.require_map_kept(before, "keys pressed in the question reached the map", screen.geometry(asked))
         kib.answer(asked, "Escape")
-        time.sleep(0.5)
-        if screen.windows("^Potvrzení$"):
+        if screen.next_box("^Potvrzení$", quiet=0.5):
             fail("after Storno the program asks on")
         kib.require_running("after Storno")
         if kib.files() != saved:
@@ -296,7 +295,7 @@ def main():
         asked = kib.question()
         kib.answer(asked, "alt+a")
         kib.answer(kib.question([asked]), "alt+n")
-        time.sleep(0.5)
+        kib.idle("Ne to ending it", quiet_for=0.5)
         kib.require_running("after Ne to ending it")
         if kib.saved_lines() != [len(LINES[0]), len(LINES[1])]:
             fail("after Ano the saved project holds lines of %s vertices, not the two drawn" % kib.saved_lines())

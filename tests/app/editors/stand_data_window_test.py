@@ -300,7 +300,7 @@ def refuse_and_cancel(kib):
     kib.open_group()
     kib.write("ZVL_STATUT", "Zavřít")
     kib.screen.ask_to_close(kib.dialog)
-    time.sleep(1)
+    kib.screen.before_quiet(lambda: not kib.screen.windows(DIALOG), quiet=1)
     if kib.screen.windows(DIALOG):
         kib.close_dialog("Escape")
     return path

@@ -296,9 +296,9 @@ def check_logout(screen, kib, manager):
             fail("after %s to saving at the logout the session heard %s, not %s" %
                  (answer, manager.heard(heard, 0), wanted))
         if answer == "Escape":
-            time.sleep(0.5)
+            asked_on = screen.next_box("^Potvrzení$", quiet=0.5)
             kib.require_running("after Storno at the logout")
-            if screen.windows("^Potvrzení$"):
+            if asked_on:
                 fail("after Storno at the logout the program asks on")
     screen.wait_until(lambda: not kib.running(), "the session manager does not end the program")
     if kib.process.returncode != 0:
@@ -342,6 +342,7 @@ def check_close_during_script(screen, kib, start=lambda kib, text: kib.run(text,
     before = project_files(kib.program, "Ukazka")
     kib.file_command("u")
     screen.ask_to_close(kib.window)
+    # The script works without an end until it is let go, so the program is never quiet here: the clock measures.
     time.sleep(2)
     if screen.windows("^Potvrzení$"):
         fail("the close asks in the middle of a script")
