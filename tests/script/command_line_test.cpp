@@ -7,12 +7,31 @@
 #include "tests/support/test_support.h"
 
 #include <QTimer>
+
+#include <functional>
 #include <sys/stat.h>
 
 namespace kib::test {
 namespace {
 
 using testing::ElementsAre;
+
+/// Breaks the running script once the root's age reads five, by the given break, as soon as the loop lets
+/// messages run.
+class BreakAtAgeFive {
+public:
+    BreakAtAgeFive(SampleModel& model, std::function<void()> breakIt)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [&model, breakIt = std::move(breakIt)] {
+            if (model.root->FAge == 5)
+                breakIt();
+        });
+        timer_.start(0);
+    }
+
+private:
+    QTimer timer_;
+};
 
 TEST(CommandLine, ReadsAFileOnceAndReportsAMissingOne)
 {
@@ -163,15 +182,42 @@ TEST(CommandLine, ABreakFreesWhatAnIncludedScriptMadeAndGaveToNobody)
     SampleModel model;
     const TempFolder folder;
     folder.Write("board.ryn", "board: TElement = CREATE(OwnerEntity, Board)\n");
-    QTimer breaker;
-    QObject::connect(&breaker, &QTimer::timeout, [&] {
-        if (model.root->FAge == 5)
-            model.interpreter->SetBreak(true);
-    });
-    breaker.start(0);
+    const BreakAtAgeFive breaker(model, [&] { model.interpreter->SetBreak(true); });
     // The leak check of the sanitizer build sees whether the board is freed.
     model.Run("INCLUDE(\"" + folder.Path("board.ryn") + "\")\nAge = \"5\"\nWHILE TRUE\nEND\nboard.FREE()");
     EXPECT_EQ(model.root->FAge, 5) << "the break came after the include";
+}
+
+// What a script included by an included one made is the outer script's too: one element given to an owner
+// stays there at a break, and those the scripts freed themselves are not freed again.
+TEST(CommandLine, ABreakAfterNestedIncludesLeavesWhatTheyGaveToAnOwner)
+{
+    SampleModel model;
+    const TempFolder folder;
+    folder.Write("deep.ryn",
+                 "NextElement = CREATE(OwnerEntity, Kept)\nloose: TElement = CREATE(OwnerEntity, Loose)\n"
+                 "loose.FREE()\nboard: TElement = CREATE(OwnerEntity, Board)\n");
+    folder.Write("inner.ryn", ("INCLUDE(\"" + folder.Path("deep.ryn") + "\")\n").toUtf8());
+    const BreakAtAgeFive breaker(model, [&] { model.interpreter->SetBreak(true); });
+    model.Run("INCLUDE(\"" + folder.Path("inner.ryn") + "\")\nboard.FREE()\nAge = \"5\"\nWHILE TRUE\nEND");
+    EXPECT_EQ(model.root->FAge, 5);
+    EXPECT_NE(model.root->FindElementName("Kept"), nullptr);
+    EXPECT_EQ(model.root->FindElementName("Board"), nullptr);
+}
+
+// The user's break while an included script runs ends both scripts: the included one frees its own loose
+// board, and the including one neither runs on nor frees again what went to an owner.
+TEST(CommandLine, AUserBreakInsideAnIncludedScriptEndsBothAndKeepsWhatWentToAnOwner)
+{
+    SampleModel model;
+    const TempFolder folder;
+    folder.Write("inner.ryn",
+                 "board: TElement = CREATE(OwnerEntity, Board)\nNextElement = CREATE(OwnerEntity, Kept)\n"
+                 "Age = \"5\"\nWHILE TRUE\nEND\n");
+    const BreakAtAgeFive breaker(model, [] { TCommandLine::BreakAll(); });
+    model.Run("INCLUDE(\"" + folder.Path("inner.ryn") + "\")\nAge = \"6\"\nboard.FREE()");
+    EXPECT_EQ(model.root->FAge, 5) << "the including script ran on after the break";
+    EXPECT_NE(model.root->FindElementName("Kept"), nullptr);
 }
 
 TEST(CommandLine, ResultsCanBeSortedWithoutDuplicates)
