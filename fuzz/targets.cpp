@@ -237,8 +237,9 @@ QByteArrayList TableSeeds(const QString& name)
     return seeds;
 }
 
-/// dBase tables as this program writes them, and a Visual FoxPro one whose varchar and varbinary keep the length
-/// of a shorter value in their last byte and whose system column marks those values and the null ones.
+/// dBase tables as this program writes them, a Visual FoxPro one whose varchar and varbinary keep the length
+/// of a shorter value in their last byte and whose system column marks those values and the null ones, and one whose
+/// binary varchar keeps its bytes and whose column of marks is a byte too narrow for its last varchar.
 QByteArrayList DBaseSeeds()
 {
     QByteArrayList seeds = TableSeeds("T.dbf");
@@ -250,6 +251,12 @@ QByteArrayList DBaseSeeds()
          {"ZKR", 'Q', 3, 0},
          {"_NullFlags", '0', 1, 0x05}},
         {QByteArray("ab\0\2smrk          1xyz\x85", 23), QByteArray("abcdbuk           2q\0\1\x3A", 23)}));
+    std::vector<VisualFoxProColumn> narrow = {{"BIN", 'V', 4, 0x06}};
+    for (const char* name : {"A", "B", "C", "D", "E", "F"})
+        narrow.push_back({name, 'C', 1, 0x02});
+    narrow.push_back({"KOD", 'V', 4, 0});
+    narrow.push_back({"_NullFlags", '0', 1, 0x05});
+    seeds.append(MakeVisualFoxProTable("", narrow, {QByteArray("\xE6\xA7\0\2abcdefab\0\2\x05", 15)}));
     return seeds;
 }
 

@@ -34,6 +34,8 @@ constexpr int kDecimalsOffset = 17;
 constexpr int kColumnFlagsOffset = 18;
 constexpr char kSystemColumnFlag = 0x01;
 constexpr char kNullableFlag = 0x02;
+/// A text column that keeps its bytes as they stand, in no code page.
+constexpr char kBinaryFlag = 0x04;
 constexpr char kNullMarksType = '0';
 
 constexpr char kHeaderEnd = 0x0D;
@@ -62,14 +64,15 @@ bool PlaceVarying(std::span<char> slot, QByteArrayView value)
     return kept == size_t(value.size());
 }
 
-/// A varchar is text in Visual FoxPro only; other programs give the letter other meanings.
-FieldType TypeOf(char letter, int width, int decimals, bool visualFoxPro = false)
+/// A varchar is text in Visual FoxPro only, and there only without the binary flag; other programs give the letter
+/// other meanings.
+FieldType TypeOf(char letter, int width, int decimals, bool visualFoxPro = false, bool binary = false)
 {
     switch (letter) {
     case 'C':
         return FieldType::Text;
     case 'V':
-        return visualFoxPro ? FieldType::Text : FieldType::Blob;
+        return visualFoxPro && !binary ? FieldType::Text : FieldType::Blob;
     case 'N':
     case 'F':
         return decimals == 0 && width <= kIntegerWidth ? FieldType::Integer : FieldType::Float;
@@ -213,8 +216,9 @@ std::vector<FieldDef> ReadColumns(QByteArrayView header, CodePage codePage, cons
         if (width == 0 || letter <= ' ')
             ThrowDamagedTable(path, "chybný popis pole.");
         columns.push_back({ColumnName(entry, codePage),
-                           TypeOf(letter, width, decimals, DBaseFormat::IsVisualFoxPro(heritage.version)), width,
-                           decimals, false, letter});
+                           TypeOf(letter, width, decimals, DBaseFormat::IsVisualFoxPro(heritage.version),
+                                  (entry[kColumnFlagsOffset] & kBinaryFlag) != 0),
+                           width, decimals, false, letter});
         heritage.fieldEntries.append(entry.toByteArray());
     }
     if (columns.empty())
@@ -289,12 +293,16 @@ void DBaseFormat::PlaceNullMarks()
         if (flags & kNullableFlag)
             marks_[size_t(column)].null = bit++;
     }
-    // A bit beyond the column marks nothing.
-    for (ColumnMarks& owned : marks_) {
+    // A bit beyond the column marks nothing: where it is a varchar's, the value's length cannot be known, so its
+    // bytes are read as they stand and it takes no value.
+    for (size_t column = 0; column < marks_.size(); ++column) {
+        ColumnMarks& owned = marks_[column];
         for (int* mark : {&owned.null, &owned.shorter}) {
             if (marksColumn_ < 0 || *mark >= 8 * Width(marksColumn_))
                 *mark = -1;
         }
+        if (marksColumn_ >= 0 && owned.shorter < 0 && IsVarying(schema_.columns[column]))
+            schema_.columns[column].type = FieldType::Blob;
     }
 }
 
@@ -378,7 +386,20 @@ std::shared_ptr<const TableFormat> DBaseFormat::WithColumns(std::vector<FieldDef
 {
     TableSchema schema = schema_;
     schema.columns = std::move(columns);
-    return std::make_shared<DBaseFormat>(std::move(schema), heritage_);
+    auto format = std::make_shared<DBaseFormat>(std::move(schema), heritage_);
+    // A column that keeps its marks here keeps them there, or its values would change their meaning.
+    for (int column = 0; column < int(format->marks_.size()); ++column) {
+        const FieldDef& def = format->schema_.columns[size_t(column)];
+        const int here = schema_.IndexOf(def.name);
+        if (here < 0)
+            continue;
+        const ColumnMarks& was = marks_[size_t(here)];
+        const ColumnMarks& will = format->marks_[size_t(column)];
+        if ((was.null >= 0 && will.null < 0) || (was.shorter >= 0 && will.shorter < 0))
+            throw TableError("Pole " + def.name + " nelze v tabulce " + schema_.name +
+                             " zachovat: sloupec _NullFlags nemá místo pro jeho značky.");
+    }
+    return format;
 }
 
 TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64) const

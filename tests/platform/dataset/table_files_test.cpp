@@ -824,6 +824,75 @@ TEST_F(TableFilesTest, VarcharLettersOutsideAVisualFoxProTableWithMarksKeepTheir
     EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).last(6), QByteArray(" x   \x1A"));
 }
 
+// A varchar whose descriptor bears the binary flag keeps its bytes as they stand, in no code page, as a varbinary
+// does; beside it a varchar without the flag reads in the table's code page, here that of DOS 852.
+TEST_F(TableFilesTest, AVisualFoxProBinaryVarcharKeepsItsBytesUntranslated)
+{
+    // KOD's bit of a shorter value is 0, NAME's 1: both are short, of the same two bytes.
+    QByteArray before = MakeVisualFoxProTable(
+        "", {{"KOD", 'V', 4, 0x04}, {"NAME", 'V', 4, 0}, {"POCET", 'N', 2, 0}, {"_NullFlags", '0', 1, 0x05}},
+        {QByteArray("\xE6\xA7\0\2\xE6\xA7\0\2 1\x03", 11)});
+    before[29] = 0x64;
+    Dataset table(folder_.Write("vfp.dbf", before));
+    table.Open();
+    ASSERT_NE(table["KOD"].Value().Bytes(), nullptr);
+    EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("\xE6\xA7"));
+    EXPECT_EQ(table["NAME"].AsString(), QString("Šž"));
+    table.Edit();
+    table["POCET"].SetInteger(2);
+    table.Post();
+    table.Close();
+    const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+    EXPECT_EQ(after.first(after.size() - 4).mid(32), before.first(before.size() - 4).mid(32));
+    EXPECT_EQ(after.last(4), QByteArray(" 2\x03\x1A"));
+}
+
+// A column of marks too narrow for the bits that its columns own: a varchar whose bit lies beyond it cannot say
+// where its value ends, so it reads all its bytes as they stand and takes no value, the table as it was; the other
+// columns read and take values as ever.
+TEST_F(TableFilesTest, AVarcharWithoutRoomInTheColumnOfMarksKeepsItsBytes)
+{
+    // Eight columns that may be null own bits 0 to 7, so KOD's bit of a shorter value, 8, lies beyond the byte.
+    std::vector<VisualFoxProColumn> columns;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"})
+        columns.push_back({name, 'C', 1, 0x02});
+    columns.push_back({"KOD", 'V', 4, 0});
+    columns.push_back({"_NullFlags", '0', 1, 0x05});
+    const QByteArray before = MakeVisualFoxProTable("", columns, {QByteArray("abcdefghab\0\2\x01", 13)});
+    Dataset table(folder_.Write("vfp.dbf", before));
+    table.Open();
+    ASSERT_NE(table["KOD"].Value().Bytes(), nullptr);
+    EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("ab\0\2", 4));
+    EXPECT_TRUE(table["A"].IsNull());
+    table.Edit();
+    table["KOD"].SetString(QString("x"));
+    EXPECT_THROW(table.Post(), TableError);
+    table.Cancel();
+    table.Edit();
+    table["B"].SetString(QString("z"));
+    table.Post();
+    table.Close();
+    QByteArray after = before;
+    after[after.size() - 13] = 'z';
+    EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).mid(32).toHex(' '), after.mid(32).toHex(' '));
+}
+
+// A change of columns that would leave a column without the marks it keeps, as one that takes away the column of
+// marks, is refused with the table as it was: its null values would turn blank, and its varchars' lengths into
+// bytes of their values.
+TEST_F(TableFilesTest, AChangeThatLeavesAVisualFoxProColumnWithoutItsMarksIsRefused)
+{
+    const QByteArray before = MakeVisualFoxProTable("", kMarkedColumns, kMarkedRows);
+    folder_.Write("vfp.dbf", before);
+    try {
+        Database::DBase(folder_.Path())->DropColumn("vfp", "_NullFlags");
+        ADD_FAILURE() << "dropped";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.Text(), "Pole KOD nelze v tabulce vfp.dbf zachovat: sloupec _NullFlags nemá místo pro jeho značky.");
+    }
+    EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")), before);
+}
+
 TEST_F(TableFilesTest, AWriteProtectedTableCanBeRead)
 {
     const QString path = MakeTable("t.db", 2);
