@@ -47,6 +47,7 @@ public:
 
     DBaseFormat(TableSchema schema, Heritage heritage);
 
+    /// Throws TableError where a column would lose the marks that it keeps here.
     std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const override;
     /// A new Visual FoxPro row is null in each column that may be null.
     QByteArray BlankRecord() const override;
