@@ -13,6 +13,7 @@
 #include "script/command_line.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,7 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
     if (!FLayer)
         return 0;
     auto* layer = As<TRectEntity>(FLayer.Get());
+    ++runs_;
     for (TCheckTool* check : ChecksOf(tool)) {
         planned_.removeOne(check->GetName());
         if (!check->FNotChecked.isEmpty()) {
@@ -102,9 +104,21 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
             continue;
         }
         const int code = check->FErrorCode;
+        // Another check of the same code that this board has published, in this run or before it in the same
+        // command, keeps its errors: only this check's earlier ones, and those of the code that an earlier
+        // command left, give way to what it found now.
+        QSet<const TElement*> others;
+        for (const Published& shown : published_) {
+            if (shown.error && shown.error->FErrorCode == code &&
+                (shown.check != check->GetName() || shown.run == runs_))
+                others.insert(shown.error.Get());
+        }
         FLayer->FreeElementsIf([&](TElement* element) {
             auto* error = As<TErrorGeometryElement>(element);
-            return error && error->FErrorCode == code;
+            return error && error->FErrorCode == code && !others.contains(error);
+        });
+        std::erase_if(published_, [&](const Published& shown) {
+            return !shown.error || (shown.check == check->GetName() && shown.run != runs_);
         });
         int found = 0;
         if (check->GetHasErrors()) {
@@ -116,6 +130,7 @@ int TErrorLayerTool::PublishErrors(TTool* tool)
                     layer->AddAndUpdateRect(error);
                 else
                     FLayer->AddElement(error);
+                published_.push_back({Ref<TErrorGeometryElement>(error), check->GetName(), runs_});
                 PostProtocolLine(check->GetName() + ": " + error->GetName() + " " + PlaceOf(*error));
                 ++found;
             }

@@ -6,6 +6,8 @@ namespace kib {
 
 /// The map's layer of errors and the project's list of errors that the user has accepted. A check's run
 /// replaces that check's earlier errors in the layer, and each error goes to the protocol with its place.
+/// Errors are known in the layer by the code of their check; two checks of one code that the same board
+/// publishes, as a planner's checks of one fault in two layers, both keep theirs.
 class TErrorLayerTool : public TTool {
     KIB_CLASS(TErrorLayerTool, TTool)
 public:
@@ -64,6 +66,18 @@ public:
 private:
     /// At the break of the script that planned the checks.
     void TellUnmade();
+
+    /// An error that this board has put into the layer, with the title of the check that found it and the
+    /// Publish that did: a check of the same code published after it leaves it there, but for the same check
+    /// run again.
+    struct Published {
+        Ref<TErrorGeometryElement> error;
+        QString check;
+        int run = 0;
+    };
+    std::vector<Published> published_;
+    /// How many times it has published.
+    int runs_ = 0;
 
     Ref<TTool> FMaking;
     QStringList planned_;

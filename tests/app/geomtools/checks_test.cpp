@@ -1871,6 +1871,76 @@ TEST(CheckReruns, AMissingAreaAcceptedStaysAcceptedThroughARerun)
     EXPECT_EQ(known->Count(), 1);
 }
 
+/// Two checks of one code, as a planner's checks of groups too small and too large, each finding its own groups:
+/// the board that publishes them, in one run or one after the other, shows the errors of both, as many as it
+/// counts; the same check run again replaces its own, and a later command's board those of the code.
+TEST(CheckReruns, TwoChecksOfOneCodeOnOneBoardKeepEachOthersErrors)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    const Owned<TAreaCollection> groups = New<TAreaCollection>();
+    for (const double side : {5.0, 10.0, 20.0, 30.0}) {
+        Owned<TAreaElement> area = New<TAreaElement>();
+        area->SetCoords(Square(100 * side, 0, side));
+        area->CalculateLabelProps();
+        AddShape(*groups, *area.Release())->SetName(QString::number(side));
+    }
+    const auto check = [](const QString& title, const QString& condition) {
+        Owned<TCheckPropsTool> made = New<TCheckPropsTool>();
+        made->SetName(title);
+        made->FErrorCode = 1000;
+        made->FTestCondition = condition;
+        made->FMsgProp = "Name";
+        return made;
+    };
+    const auto small = [&] { return check("SMALL", "Area > 50"); };
+    const auto large = [&] { return check("LARGE", "Area < 300"); };
+    const auto run = [&](std::vector<Owned<TCheckPropsTool>> checks, TErrorLayerTool& board) {
+        const Owned<TCheckAndCreateErrorElements> each = New<TCheckAndCreateErrorElements>();
+        for (Owned<TCheckPropsTool>& made : checks)
+            each->AddTool(made.Release());
+        each->SetInput(groups.Get());
+        QStringList told = PublishedRun(*each, board, world, false).board;
+        told.sort();
+        return told.join('\n').toStdString();
+    };
+    const auto names = [](const TEntity& shown) {
+        QStringList found;
+        shown.ForEach([&](TElement& error) { found << error.GetName(); });
+        found.sort();
+        return found.join(';').toStdString();
+    };
+    const auto both = [&] {
+        std::vector<Owned<TCheckPropsTool>> checks;
+        checks.push_back(small());
+        checks.push_back(large());
+        return checks;
+    };
+    const auto one = [](Owned<TCheckPropsTool> made) {
+        std::vector<Owned<TCheckPropsTool>> checks;
+        checks.push_back(std::move(made));
+        return checks;
+    };
+    {
+        const ErrorBoard errors;
+        EXPECT_EQ(run(both(), *errors.board), "LARGE: : 20 [2010,10]\nLARGE: : 30 [3015,15]\nLARGE: chyb 2\n"
+                                              "SMALL: : 5 [502,5,2,5]\nSMALL: chyb 1");
+        EXPECT_EQ(errors.board->FFound, 3);
+        EXPECT_EQ(names(*errors.shown), ": 20;: 30;: 5") << "one run of both checks";
+    }
+    const ErrorBoard errors;
+    run(one(small()), *errors.board);
+    run(one(large()), *errors.board);
+    EXPECT_EQ(names(*errors.shown), ": 20;: 30;: 5") << "one after the other";
+    run(one(small()), *errors.board);
+    run(one(small()), *errors.board);
+    EXPECT_EQ(names(*errors.shown), ": 20;: 30;: 5") << "the same check run again";
+    const ErrorBoard next;
+    next.board->FLayer = errors.shown.Get();
+    run(one(small()), *next.board);
+    EXPECT_EQ(names(*errors.shown), ": 5") << "a later command";
+}
+
 /// The points that a check of close points holds against: those fed to it one by one over its life, as a script
 /// feeds them, and in a run over a layer those of the run. A point checked again meets no copy of itself, and a
 /// run again lists no error of the run before that the map has lost.

@@ -675,6 +675,35 @@ CALL(KIB\Etc\Editor\Checks\Properties.ryn)
     EXPECT_TRUE(output.contains("Druhy hranic jiné než 1: 12000\n")) << output.toStdString();
 }
 
+// A planner's script with two checks of one code, each finding a border of its own: the map keeps the errors of
+// both, as many as the checks count, also when the first is run again.
+TEST_F(Checks, TwoChecksOfOneCodeInOneCommandBothShowTheirErrors)
+{
+    const QString output = Run(AddBorders({{"PathA", "0 0 20 0"}, {"PathB", "0 50 20 50"}}) + R"ryn(
+added.Druh = "13000"
+border = lines.FINDELEMENTBYNAME(PathA)
+border.Druh = "12000"
+INCLUDE("KIB\Etc\Editor\Checks\Common.ryn")
+FUNCTION CheckKind(aKind:String, aTitle:String)
+  check:TElement = Create(TCheckPropsTool, Check)
+  check.ErrorCode = "1000"
+  check.TestCondition = {'Druh <> ' + aKind}
+  check.MsgProp = "Name"
+  CheckElements(check, layers.LIN_DET, aTitle)
+END
+CheckKind("12000", "Cesty A")
+CheckKind("13000", "Cesty B")
+InformUser({'on the map ' + TOSTRING(errorLayer.Count)}, "True")
+CheckKind("12000", "Cesty A")
+InformUser({'on the map ' + TOSTRING(errorLayer.Count)}, "True")
+board.Free()
+)ryn")
+                               .output;
+    EXPECT_EQ(Summaries(output, "Cesty A"), (QStringList{"1/0", "1/0"})) << output.toStdString();
+    EXPECT_EQ(Summaries(output, "Cesty B"), QStringList{"1/0"}) << output.toStdString();
+    EXPECT_EQ(output.count("on the map 2\n"), 2) << output.toStdString();
+}
+
 TEST_F(Checks, AnErrorGoesWithTheShapeOfItsBorder)
 {
     // Two borders with a segment of 0.3 m, checked; then a script takes the first border's shape from the map in
