@@ -192,6 +192,13 @@ bool TCheckPropsByFilter::CheckInput()
     return false;
 }
 
+void TCheckPropsByFilter::StartLayerRun()
+{
+    Inherited::StartLayerRun();
+    if (FErrorValues)
+        FErrorValues->FreeAll();
+}
+
 QString TCheckPropsByFilter::GetErrorMsg()
 {
     TElement* input = GetInput();

@@ -82,6 +82,8 @@ public:
     QString GetErrorMsg() override;
     QString GetResultMsg() override;
     bool CheckInput() override;
+    /// A run over a layer names the values of that run: one that the map has lost since is none of it.
+    void StartLayerRun() override;
 
     TIntegerPropertyFilter* GetFilter();
     /// Ascending, each once.

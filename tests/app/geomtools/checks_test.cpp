@@ -1941,6 +1941,46 @@ TEST(CheckReruns, TwoChecksOfOneCodeOnOneBoardKeepEachOthersErrors)
     EXPECT_EQ(names(*errors.shown), ": 5") << "a later command";
 }
 
+/// Checks of single elements that gather more than errors, made once and run over a layer again after the map has
+/// changed: the kinds that it names are those that it found this time.
+TEST(CheckReruns, TheKindsThatACheckOfKindsNamesAreThoseOfItsRun)
+{
+    RegisterGeomTools();
+    TestWorld world;
+    const Owned<TPolyLineCollection> lines = LineLayer({});
+    const auto border = [&](const Path& vertices, int kind) {
+        auto* element = lines->Add<TKavonLineElement>();
+        element->SetGeometry(NewPolyLine(vertices).Release());
+        element->FDruh = quint16(kind);
+        lines->UpdateRect(element);
+        return element;
+    };
+    TKavonLineElement* path = border({{0, 0}, {20, 0}}, 12000);
+    border({{0, 50}, {20, 50}}, 1);
+    const auto overRun = [&](TCheckTool* check) {
+        Owned<TCheckAndCreateErrorElements> each = New<TCheckAndCreateErrorElements>();
+        each->AddTool(check);
+        each->SetInput(lines.Get());
+        return each;
+    };
+
+    Owned<TCheckPropsByFilter> kinds = New<TCheckPropsByFilter>();
+    kinds->FErrorCode = 1100;
+    kinds->GetFilter()->FPropertyName = "Druh";
+    kinds->GetFilter()->SetValuesString("1");
+    TCheckPropsByFilter* kindCheck = kinds.Get();
+    const Owned<TCheckAndCreateErrorElements> kindRun = overRun(kinds.Release());
+    kindRun->DoIt();
+    EXPECT_EQ(kindCheck->GetResultMsg().toStdString(), "12000");
+    path->FDruh = 13000;
+    kindRun->DoIt();
+    EXPECT_EQ(kindCheck->GetResultMsg().toStdString(), "13000") << "the kind set since is no kind of this run";
+    path->FDruh = 1;
+    kindRun->DoIt();
+    EXPECT_EQ(kindCheck->GetResultMsg().toStdString(), "");
+    EXPECT_FALSE(kindCheck->GetHasErrors());
+}
+
 /// The points that a check of close points holds against: those fed to it one by one over its life, as a script
 /// feeds them, and in a run over a layer those of the run. A point checked again meets no copy of itself, and a
 /// run again lists no error of the run before that the map has lost.
