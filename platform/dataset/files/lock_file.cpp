@@ -10,18 +10,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QThread>
 
 #include <functional>
+#include <map>
 #include <utility>
 
 #include <cerrno>
 #include <csignal>
 
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -150,6 +151,24 @@ bool HeldByOneThatEndedElsewhere(QLockFile& lock)
                 .kind = MessageKind::Warning}) == Answer::Yes;
 }
 
+/// The lock file that each of this program's locks made last under a name, by the name's whole path: another
+/// lock of this program (another window's reading of the same plan) may have made its own under the name once the
+/// first was taken from it, and its file reads the same.
+std::map<QString, const LockFile*>& MadeHere()
+{
+    // Never destroyed: a lock that lives as long as the program is let go after the statics.
+    static auto* made = new std::map<QString, const LockFile*>;
+    return *made;
+}
+QMutex madeHereGuard;
+
+QString WholePath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+}
+
 /// What QLockFile writes into a lock file that it makes, byte for byte, as other programs read it.
 QByteArray OwnLockContent()
 {
@@ -196,6 +215,9 @@ bool LockFile::TryLock()
     // no locks refuses.
     (void)flock(handle_, LOCK_EX | LOCK_NB);
     (void)fdatasync(handle_);
+    made_ = WholePath(fileName());
+    const QMutexLocker guard(&madeHereGuard);
+    MadeHere()[made_] = this;
     return true;
 }
 
@@ -206,16 +228,21 @@ void LockFile::Unlock()
     if (handle_ < 0)
         return;
     // Another program that took this lock for left behind (a planner's word that this program had ended) may
-    // have made its own under the name meanwhile: that one is not this program's to remove. The file is this
-    // program's where the name leads to it, or, on a share whose numbers of files are not kept, where it names
-    // this program. It goes while the file is still held, so that QLockFile elsewhere does not remove it first.
-    struct stat held {};
-    struct stat named {};
-    const QByteArray name = QFile::encodeName(fileName());
-    const bool same = fstat(handle_, &held) == 0 && lstat(name.constData(), &named) == 0 &&
-                      held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    // have made its own under the name meanwhile, and so may another lock of this program after that: neither is
+    // this lock's to remove. The numbers of files do not tell, since a share may make them up, answering one
+    // number for every file or another at each look: the file is this lock's where it names this program and no
+    // other lock of this program has made one under the name since. It goes while the file is still held, so
+    // that QLockFile elsewhere does not remove it first.
+    bool last = false;
+    {
+        const QMutexLocker guard(&madeHereGuard);
+        const auto made = MadeHere().find(made_);
+        last = made != MadeHere().end() && made->second == this;
+        if (last)
+            MadeHere().erase(made);
+    }
     QFile found(fileName());
-    if (same || (found.open(QIODevice::ReadOnly) && found.read(4096) == OwnLockContent())) {
+    if (last && found.open(QIODevice::ReadOnly) && found.read(4096) == OwnLockContent()) {
         found.close();
         QFile::remove(fileName());
     }

@@ -11,7 +11,8 @@ namespace kib {
 /// QLockFile's making of the file and its writing of the holder, and take it for left by a killed program. A
 /// disk that has no second names gets it as QLockFile makes it. Where the disk keeps locks the file is held
 /// as QLockFile holds its own, so that QLockFile elsewhere does not take it for stale. The file goes when the
-/// lock is let go, unless another program has put its own lock under the name meanwhile.
+/// lock is let go, unless another program, or another lock of this one, has put its own lock under the name
+/// meanwhile.
 class LockFile : public QLockFile {
 public:
     using QLockFile::QLockFile;
@@ -28,6 +29,8 @@ public:
 
 private:
     int handle_ = -1;
+    /// The whole path of the file that TryLock made.
+    QString made_;
     QLockFile::LockError error_ = QLockFile::NoError;
 };
 

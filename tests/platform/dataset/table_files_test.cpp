@@ -1117,28 +1117,63 @@ TEST_F(TableFilesTest, QLockFileElsewhereSeesALiveLockAsHeld)
 
 /// A program on another computer that took this one's lock for left behind, where its planner said wrongly that
 /// this one had ended, puts its own lock in its place: this program's letting go of its lock must leave that one.
+/// So also on a share that makes its numbers of files up, answering one number for every file.
 TEST_F(TableFilesTest, ALockLetGoLeavesTheLockThatAnotherProgramPutInItsPlace)
 {
     const QString path = folder_.Path("t.db.lock");
     LockFile first(path);
-    ASSERT_TRUE(TakeLock(first));
-    ASSERT_TRUE(QFile::remove(path));
-    const QByteArray others = "4242\nKIB\nkancelar\n";
-    folder_.Write("t.db.lock", others);
-    first.Unlock();
-    EXPECT_FALSE(first.IsLocked());
-    ASSERT_TRUE(QFile::exists(path)) << "the other program's lock was removed";
-    EXPECT_EQ(ReadBytes(path), others);
+    for (const bool numbersKept : {true, false}) {
+        SCOPED_TRACE(numbersKept ? "numbers kept" : "numbers made up");
+        std::optional<test::FileNumbersNotKept> numbers;
+        if (!numbersKept)
+            numbers.emplace();
+        ASSERT_TRUE(TakeLock(first));
+        ASSERT_TRUE(QFile::remove(path));
+        const QByteArray others = "4242\nKIB\nkancelar\n";
+        folder_.Write("t.db.lock", others);
+        first.Unlock();
+        EXPECT_FALSE(first.IsLocked());
+        ASSERT_TRUE(QFile::exists(path)) << "the other program's lock was removed";
+        EXPECT_EQ(ReadBytes(path), others);
+        ASSERT_TRUE(QFile::remove(path));
+    }
 
     // A share that does not keep the numbers of its files may show this program's own lock as another file: it
     // goes all the same, by what it says.
-    ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(TakeLock(first));
     const QByteArray own = ReadBytes(path);
     ASSERT_TRUE(QFile::remove(path));
     folder_.Write("t.db.lock", own);
     first.Unlock();
     EXPECT_FALSE(QFile::exists(path)) << "this program's own lock was left";
+}
+
+/// Two windows of this program that read one plan, where the first window's lock was taken from it and the second
+/// then made its own under the name: the first's letting go leaves the second's, which reads the same, also on a
+/// share that makes its numbers of files up, and the second's letting go removes it.
+TEST_F(TableFilesTest, ALockLetGoLeavesTheLockThatAnotherOfThisProgramsLocksPutInItsPlace)
+{
+    const QString path = folder_.Path("t.db.lock");
+    for (const bool numbersKept : {true, false}) {
+        SCOPED_TRACE(numbersKept ? "numbers kept" : "numbers made up");
+        std::optional<test::FileNumbersNotKept> numbers;
+        if (!numbersKept)
+            numbers.emplace();
+        LockFile first(path);
+        LockFile second(path);
+        ASSERT_TRUE(TakeLock(first));
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(TakeLock(second));
+        first.Unlock();
+        EXPECT_FALSE(first.IsLocked());
+        ASSERT_TRUE(QFile::exists(path)) << "the other window's lock was removed";
+        second.Unlock();
+        EXPECT_FALSE(QFile::exists(path)) << "the other window's lock was left when it let go";
+        // The next lock of the name, by either, is let go as its own.
+        ASSERT_TRUE(TakeLock(first));
+        first.Unlock();
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 /// A program killed after its lock got its name but before the second name under which it was written went
