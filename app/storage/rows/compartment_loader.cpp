@@ -12,6 +12,7 @@
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 #include "platform/core/scoped_value.h"
+#include "platform/dataset/files/folder_commit.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -457,6 +458,9 @@ constexpr int kHoldingPatienceMs = 5000;
 constexpr qint64 kReadingTurnPatienceMs = 30'000;
 /// A wait of a moment is not told.
 constexpr qint64 kSilentReadingMs = 2000;
+/// How long one commit's journal stands in the folder unchanged before that commit is taken for one that its program
+/// left half installed: installing it takes a few renames.
+constexpr qint64 kLeftCommitMs = 10'000;
 
 /// A load's compartment or its failure, with its messages held.
 struct Reading {
@@ -498,10 +502,13 @@ std::optional<Reading> ReadBetweenMarks(PlanRows& rows, int id, const QString& n
 
 /// Where the commits cannot be held back, in a plan folder that this program may only read, the load is read
 /// again until one reading falls between two commits, a little later each time; after a moment the planner is
-/// told what it waits for, and Esc ends the wait.
+/// told what it waits for, and Esc ends the wait. A commit that stands half installed, its journal unchanged, is
+/// not waited for: only one who may write the folder finishes it.
 Owned<TOddeleni> LoadBetweenCommits(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
 {
     const QString folder = rows.GetDatabase()->Path();
+    std::optional<QByteArray> standing;
+    qint64 standingSince = 0;
     QElapsedTimer waited;
     waited.start();
     BreakOfWait breakOfWait;
@@ -523,6 +530,12 @@ Owned<TOddeleni> LoadBetweenCommits(PlanRows& rows, int id, const QString& numbe
         }
         if (breakOfWait.Heard())
             throw Error("Načítání oddělení " + number + " bylo přerušeno.");
+        if (std::optional<QByteArray> commit = rows.GetDatabase()->CommitUnderwayMark(); commit != standing) {
+            standing = std::move(commit);
+            standingSince = waited.elapsed();
+        } else if (standing && waited.elapsed() - standingSince >= kLeftCommitMs) {
+            throw Error("Oddělení " + number + " se nepodařilo načíst celé. " + UnfinishedCommitText(folder));
+        }
         QThread::msleep(pause);
     }
     // Holding the commits back would need a lock in the folder.

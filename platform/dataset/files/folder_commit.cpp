@@ -12,6 +12,9 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kib {
 namespace {
 
@@ -197,7 +200,16 @@ void FinishInterruptedCommit(const QString& folder)
     // without a journal, by a colleague's commit under way or by one that ended before its journal, leave the
     // tables whole; a journal's half installed commit leaves them disagreeing.
     if (!FinishWhereLockable(folder) && QFile::exists(JournalOf(folder)))
-        RefuseUnwritable(folder);
+        throw FileError(UnfinishedCommitText(folder));
+}
+
+QString UnfinishedCommitText(const QString& folder)
+{
+    // On a full disk the user may write the folder once there is room: only the folder's rights need another.
+    if (faccessat(AT_FDCWD, QFile::encodeName(ResolvePath(folder)).constData(), W_OK, AT_EACCESS) == 0)
+        return "Do složky " + folder + " nelze zapisovat.";
+    return "Do složky " + folder + " nelze zapisovat, a tak v ní tento program nemůže dokončit ukládání, které tam " +
+           "jiný program nechal nedokončené. Dokončí se, až složku jednou otevře někdo, kdo do ní smí zapisovat.";
 }
 
 std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
@@ -215,6 +227,15 @@ std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
 bool CommitUnderway(const QString& folder)
 {
     return QFile::exists(JournalOf(folder));
+}
+
+std::optional<QByteArray> CommitUnderwayMark(const QString& folder)
+{
+    // Each commit writes its journal anew, safely: a file of its own with its own number and time.
+    const DiskStamp stamp = StampOf(ResolvePath(JournalOf(folder)));
+    if (stamp == DiskStamp{})
+        return std::nullopt;
+    return QByteArray(reinterpret_cast<const char*>(stamp.data()), qsizetype(sizeof stamp));
 }
 
 QStringList Companions(const QString& path, const QStringList& extensions)

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kib {
@@ -22,12 +23,20 @@ void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& 
 
 /// Does the renames that a program which ended in the middle of ReplaceTogether has left undone, and removes
 /// the files that one which ended before its journal was written has left aside. Where this program may not
-/// write the folder it leaves files aside to one that may, and throws FileError only for a commit half installed.
+/// write the folder it leaves files aside to one that may, and throws FileError only for a commit half installed
+/// (UnfinishedCommitText).
 void FinishInterruptedCommit(const QString& folder);
+
+/// What a program that cannot finish a commit that a journal shows half installed in the folder tells: where this
+/// user may not write the folder, also that an opening by one who may finishes it.
+QString UnfinishedCommitText(const QString& folder);
 
 /// Whether a commit of several files is being installed in the folder, or one that a program left there half
 /// installed: until it is done, the folder's files need not agree with each other.
 bool CommitUnderway(const QString& folder);
+/// A mark of that commit's journal, which stays the same while the one commit stands there; none where no commit
+/// is underway. Two commits have different marks.
+std::optional<QByteArray> CommitUnderwayMark(const QString& folder);
 
 /// Keeps other programs' commits out of the folder until the answer is let go, so that the files read
 /// meanwhile are of one state: what is being installed is finished first. Waits that long for a commit being

@@ -558,6 +558,27 @@ protected:
         std::rename(QFile::encodeName(stands + ".neu").constData(), QFile::encodeName(stands).constData());
         SetFolderMode(0555);
     }
+    /// A colleague's four commits across the first readings, and at the fifth the journal of its next commit,
+    /// written as one that is being installed; `journaled` follows it.
+    std::function<void(PlanTable)> CommitsAndThenAJournal(int& readings, std::function<void()> journaled = {})
+    {
+        return [this, &readings, journaled](PlanTable table) {
+            if (table != Stand || ++readings > 5)
+                return;
+            CommitStands();
+            if (readings < 5)
+                return;
+            SetFolderMode(0755);
+            QFile file(Journal());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("POROST.DB");
+            file.close();
+            SetFolderMode(0555);
+            if (journaled)
+                journaled();
+        };
+    }
+    QString Journal() const { return QDir(plan.Folder()).filePath("commit.journal"); }
     bool MayWriteFolder() const
     {
         QFile probe(QDir(plan.Folder()).filePath("probe"));
@@ -598,21 +619,10 @@ TEST_P(ReadOnlyParadoxPlan, ALoadThatFindsAColleaguesCommitBeingInstalledWaitsFo
 {
     if (MayWriteFolder())
         GTEST_SKIP() << "this process may write any folder";
-    const QString journal = QDir(plan.Folder()).filePath("commit.journal");
+    const QString journal = Journal();
     std::thread installing;
     int readings = 0;
-    const ScopedValue commitMeanwhile(afterLoadedTable, std::function<void(PlanTable)>([&](PlanTable table) {
-                                          if (table != Stand || ++readings > 5)
-                                              return;
-                                          CommitStands();
-                                          if (readings < 5)
-                                              return;
-                                          SetFolderMode(0755);
-                                          QFile file(journal);
-                                          ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                                          file.write("POROST.DB");
-                                          file.close();
-                                          SetFolderMode(0555);
+    const ScopedValue commitMeanwhile(afterLoadedTable, CommitsAndThenAJournal(readings, [&] {
                                           installing = std::thread([&] {
                                               std::this_thread::sleep_for(std::chrono::milliseconds(300));
                                               SetFolderMode(0755);
@@ -633,6 +643,34 @@ TEST_P(ReadOnlyParadoxPlan, ALoadThatFindsAColleaguesCommitBeingInstalledWaitsFo
     EXPECT_GT(readings, 5);
     EXPECT_EQ(Messages().size(), told) << Messages().join('\n').toStdString();
     EXPECT_FALSE(QFile::exists(journal));
+}
+
+// A colleague's program that ended in the middle of installing a commit left its journal, which stands unchanged: the
+// load does not wait the whole wait for a save that nobody makes, and says that an opening by one who may write the
+// folder finishes the commit, not that another program still saves.
+TEST_P(ReadOnlyParadoxPlan, ALoadBesideACommitLeftHalfInstalledSaysWhoFinishesIt)
+{
+    if (MayWriteFolder())
+        GTEST_SKIP() << "this process may write any folder";
+    const QString journal = Journal();
+    int readings = 0;
+    const ScopedValue commitMeanwhile(afterLoadedTable, CommitsAndThenAJournal(readings));
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        (void)tables.NactiOddeleniDleCisla("7", kColors);
+        ADD_FAILURE() << "a load beside a commit left half installed was taken as whole";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Text(), "Oddělení 7 se nepodařilo načíst celé. Do složky " + plan.Folder() +
+                                    " nelze zapisovat, a tak v ní tento program nemůže dokončit ukládání, které tam "
+                                    "jiný program nechal nedokončené. Dokončí se, až složku jednou otevře někdo, kdo "
+                                    "do ní smí zapisovat.");
+    }
+    EXPECT_LT(waited.elapsed(), 20'000) << "the load waited for a commit that nobody installs";
+    EXPECT_TRUE(QFile::exists(journal));
+    SetFolderMode(0755);
+    QFile::remove(journal);
+    SetFolderMode(0555);
 }
 
 // Commits that never stop crossing: after a moment the planner is told what the load waits for, Esc ends the wait,

@@ -714,15 +714,22 @@ def preloaded_library(folder, name, source):
     return library
 
 
+def on_a_share(folder, form, name, source):
+    """The program of the form and its plan on a share that the library of that name, built from the source, plays:
+    the program, the plan, the library, the environment of an unattended run, the stand's stored value, and another
+    value for a save."""
+    program = os.path.join(folder, form)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    library = preloaded_library(folder, name, source)
+    environment = unattended(folder)
+    stood = stored_value(program, environment, plan)
+    return program, plan, library, environment, stood, "46" if stood != "46" else "47"
+
+
 def lock_whose_answer_was_lost(folder, form):
     """A share that makes a lock file's name and answers that it exists: the lock is the program's own, and the save
     must be done at once and leave no lock, not wait for itself and be refused as the table is in use."""
-    program = os.path.join(folder, form)
-    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
-    library = preloaded_library(folder, "link_answer_lost", LINK_ANSWER_LOST)
-    environment = unattended(folder)
-    stood = stored_value(program, environment, plan)
-    value = "46" if stood != "46" else "47"
+    program, plan, library, environment, _, value = on_a_share(folder, form, "link_answer_lost", LINK_ANSWER_LOST)
     started = time.monotonic()
     saver = freed_run(program, {**environment, "LD_PRELOAD": library}, "link-answer-lost",
                       OPEN.format(plan=plan) + f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
@@ -804,12 +811,7 @@ def lock_of_another_where_numbers_are_made_up(folder, form):
     """A share that makes its numbers of files up may answer another program's lock with the number of the file that
     this program writes aside for its own. A live program makes the tables' locks as this one makes them: the save
     must be refused and leave them, not take them for its own, save beside their holder and remove them."""
-    program = os.path.join(folder, form)
-    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
-    library = preloaded_library(folder, "numbers_made_up", NUMBERS_MADE_UP)
-    environment = unattended(folder)
-    stood = stored_value(program, environment, plan)
-    value = "46" if stood != "46" else "47"
+    program, plan, library, environment, stood, value = on_a_share(folder, form, "numbers_made_up", NUMBERS_MADE_UP)
     owner = f"{os.getpid()}\n{os.path.basename(os.readlink('/proc/self/exe'))}\n{socket.gethostname()}\n"
 
     def theirs():
@@ -905,37 +907,56 @@ def read_only_reading_during_saves(folder, form):
              f"gave compartments that neither saved ({counted}):\n{said}")
 
 
-def read_only_reading_beside_an_install(folder, form):
+def read_only_reading_beside_a_journal(folder, form, left):
     """A planner who may only read the plan's folder reads compartment 1 anew and walks through the plan while the
-    journal of a colleague's save lies there for three seconds, as one being installed: the reader cannot hold the
-    saves back, so it waits for the journal to go and reads then, rather than being refused."""
+    journal of a colleague's save lies there. For three seconds, as one being installed: the reader cannot hold the
+    saves back, so it waits for the journal to go and reads then, rather than being refused. Or `left` unchanged, as
+    one whose program ended while it was being installed: nobody saves, and only one who may write the folder
+    finishes it. The reading says so, well before the half minute that it would wait for saves that keep coming,
+    and does not say that another program still saves."""
     program = os.path.join(folder, form)
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
-    go = os.path.join(folder, f"{form}-read-only-install-go")
+    go = os.path.join(folder, f"{form}-read-only-{'left-' * left}install-go")
     journal = os.path.join(plan, "commit.journal")
     os.chmod(plan, 0o555)
     try:
-        reader = freed_run(program, environment, "read-only-beside-an-install", OPEN.format(plan=plan) +
-                           WAIT.format(go=go) + READINGS.replace("READINGS", "3") + END, before=without_root_rights())
+        reader = freed_run(program, environment, f"read-only-beside-{'a-left' if left else 'an'}-install",
+                           OPEN.format(plan=plan) + WAIT.format(go=go) + READINGS.replace("READINGS", "3") + END,
+                           before=without_root_rights())
         reader.wait_for(r"^read ")
         os.chmod(plan, 0o755)
         with open(journal, "w") as file:
             file.write("POROST.DB")
         os.chmod(plan, 0o555)
+        began = time.monotonic()
         open(go, "w").close()
-        time.sleep(3)
-        os.chmod(plan, 0o755)
-        os.remove(journal)
-        counted = reader.wait_for(r"^readings ")
-        said = reader.ended()
+        if left:
+            # The reading fails, and the run that it ends with its error ends with status 1.
+            said = reader.ended(status=1)
+        else:
+            time.sleep(3)
+            os.chmod(plan, 0o755)
+            os.remove(journal)
+            counted = reader.wait_for(r"^readings ")
+            said = reader.ended()
+        waited = time.monotonic() - began
     finally:
         os.chmod(plan, 0o755)
         if os.path.exists(journal):
             os.remove(journal)
-    if not counted.startswith("readings 3,") or "nepodařilo načíst" in said:
-        fail(f"{form}: readings of a planner who may only read the plan beside a colleague's save being installed "
-             f"failed ({counted}):\n{said}")
+    if not left:
+        if not counted.startswith("readings 3,") or "nepodařilo načíst" in said:
+            fail(f"{form}: readings of a planner who may only read the plan beside a colleague's save being "
+                 f"installed failed ({counted}):\n{said}")
+        return
+    if (not re.search(r"Oddělení 1 se nepodařilo načíst celé\. Do složky .* nelze zapisovat, a tak v ní tento "
+                      r"program nemůže dokončit ukládání, které tam jiný program nechal nedokončené\. Dokončí se, až "
+                      r"složku jednou otevře někdo, kdo do ní smí zapisovat\.", said) or "stále ukládá" in said):
+        fail(f"{form}: a reading of a planner who may only read the plan beside a colleague's save left half "
+             f"installed does not say who finishes it:\n{said}")
+    if waited > 20:
+        fail(f"{form}: a reading beside a colleague's save left half installed waited {waited:.0f} s")
 
 
 def read_only_plan_during_commits(folder, form):
@@ -961,10 +982,12 @@ def read_only_plan_during_commits(folder, form):
         os.chmod(plan, 0o755)
         os.remove(journal)
         os.remove(aside)
-    if (not re.search(re.escape(f"Do složky {plan}") + r"/? nelze zapisovat\.", said) or "právě zapisuje" in said or
-            re.search(r"^read ", said, re.M)):
+    if (not re.search(re.escape(f"Do složky {plan}") + r"/? nelze zapisovat, a tak v ní tento program nemůže "
+                      r"dokončit ukládání, které tam jiný program nechal nedokončené\. Dokončí se, až složku jednou "
+                      r"otevře někdo, kdo do ní smí zapisovat\.", said) or
+            "právě zapisuje" in said or re.search(r"^read ", said, re.M)):
         fail(f"{form}: a reading in a plan folder that it may not write, beside a commit left half installed, does "
-             f"not say that the folder cannot be written:\n{said}")
+             f"not say that the folder cannot be written and who finishes the commit:\n{said}")
 
 
 def commit_lock_of_a_live_program(folder, form):
@@ -1167,7 +1190,8 @@ def main():
         locks_of_a_dead_computer(folder, "paradox", socket.gethostname(), "f" * 32)
         commit_lock_of_a_dead_computer(folder, "paradox")
         read_only_reading_during_saves(folder, "paradox")
-        read_only_reading_beside_an_install(folder, "paradox")
+        read_only_reading_beside_a_journal(folder, "paradox", left=False)
+        read_only_reading_beside_a_journal(folder, "paradox", left=True)
         read_only_plan_during_commits(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")

@@ -270,7 +270,8 @@ TEST(FolderCommit, AJournalLockThatCannotBeMadeSaysThatTheFolderCannotBeWritten)
 
 /// A planner who may only read the folder cannot finish what a colleague's commit has written aside, and needs
 /// not: without a journal the old files stand whole, and stay for the colleague. A commit half installed by its
-/// journal leaves the files disagreeing: that opening says the folder cannot be written. A hold of the commits
+/// journal leaves the files disagreeing: that opening says the folder cannot be written, and that an opening by one
+/// who may write it finishes the commit. A hold of the commits
 /// there, as on a full disk, is none whether a journal lies there or not: it may be a colleague's commit being
 /// installed this moment, which the readings wait out.
 TEST(FolderCommit, AFolderThatMayOnlyBeReadKeepsWhatIsWrittenAsideForOneThatMayWriteIt)
@@ -288,13 +289,18 @@ TEST(FolderCommit, AFolderThatMayOnlyBeReadKeepsWhatIsWrittenAsideForOneThatMayW
     {
         const ReadOnlyFolder readOnly(folder.Path());
         EXPECT_THAT([&] { FinishInterruptedCommit(folder.Path()); },
-                    testing::ThrowsMessage<FileError>(
-                        testing::StrEq(("Do složky " + folder.Path() + " nelze zapisovat.").toStdString())));
+                    testing::ThrowsMessage<FileError>(testing::StrEq(
+                        ("Do složky " + folder.Path() + " nelze zapisovat, a tak v ní tento program nemůže dokončit "
+                         "ukládání, které tam jiný program nechal nedokončené. Dokončí se, až složku jednou otevře "
+                         "někdo, kdo do ní smí zapisovat.")
+                            .toStdString())));
         EXPECT_EQ(HoldCommits(folder.Path(), 0), nullptr);
     }
     {
+        // Where the user may write the folder once there is room, no other user is needed.
         const FullDisk full;
         EXPECT_EQ(HoldCommits(folder.Path(), 0), nullptr);
+        EXPECT_EQ(UnfinishedCommitText(folder.Path()), "Do složky " + folder.Path() + " nelze zapisovat.");
     }
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "A.DB.commit", "commit.journal"}));
     FinishInterruptedCommit(folder.Path());
