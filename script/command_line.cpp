@@ -125,17 +125,22 @@ void TCommandLine::Made(TElement* element)
 {
     if (!element || !element->Holders().empty())
         return;
+    Keep(element);
+}
+
+void TCommandLine::Keep(Ref<TElement> element)
+{
     // A loop that makes and frees an element each round leaves only empty references.
     if (made_.size() == made_.capacity())
         std::erase(made_, nullptr);
-    made_.emplace_back(element);
+    made_.push_back(std::move(element));
 }
 
 void TCommandLine::TakeMadeOf(TCommandLine& included)
 {
     for (Ref<TElement>& element : std::exchange(included.made_, {})) {
         if (element)
-            made_.push_back(std::move(element));
+            Keep(std::move(element));
     }
 }
 

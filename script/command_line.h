@@ -127,6 +127,8 @@ public:
     /// Such an element is the script's to free; a run that an error or a break ends does this itself, since
     /// its script never got there.
     void FreeWhatItMade();
+    /// How many references to such elements the run holds, the emptied ones among them.
+    std::size_t MadeHeld() const { return made_.size(); }
 
     /// The open blocks, the innermost last.
     TOwnerEntity* GetFlowInfos();
@@ -159,8 +161,10 @@ private:
     bool Guarded(const std::function<void(ryn::LineRunner&)>& work);
     /// A line has made the element and placed it nowhere yet.
     void Made(TElement* element);
-    /// What the included script made and left is this script's, as if its own lines had made it: a break or
-    /// an error of this run frees it too.
+    /// Remembers an element that this run must free at a break or an error, unless an entity adopts it.
+    void Keep(Ref<TElement> element);
+    /// What the included script or the called function made and left is this script's, as if its own lines
+    /// had made it: a break or an error of this run frees it too.
     void TakeMadeOf(TCommandLine& included);
 
     QString FLine;

@@ -202,8 +202,12 @@ void LineRunner::CallFunction(TCommandLine& function, const Step& call, TPropert
             throw Error(BeyondInteger(parameter->GetName(), text, call));
         parameter->SetAsString(text);
     }
-    if (runner)
+    if (runner) {
         RunTool(*runner);
+        // What the function made and left is its caller's: its next call would forget it.
+        if (runner)
+            Self().TakeMadeOf(*runner);
+    }
     info.element = nullptr;
     info.SetConstant(runner ? runner->GetResultLine() : QString());
 }

@@ -1,6 +1,7 @@
 #include "sample_model.h"
 
 #include "kernel/global_settings.h"
+#include "kernel/values/type_elements.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/text_file.h"
 #include "script/condition.h"
@@ -218,6 +219,41 @@ TEST(CommandLine, AUserBreakInsideAnIncludedScriptEndsBothAndKeepsWhatWentToAnOw
     model.Run("INCLUDE(\"" + folder.Path("inner.ryn") + "\")\nAge = \"6\"\nboard.FREE()");
     EXPECT_EQ(model.root->FAge, 5) << "the including script ran on after the break";
     EXPECT_NE(model.root->FindElementName("Kept"), nullptr);
+}
+
+// An element that a function made and left to its caller is the caller's: a break of the caller after the
+// function returned frees it, and leaves what the function gave to an owner.
+TEST(CommandLine, ABreakFreesWhatAFunctionMadeAndLeftToItsCaller)
+{
+    SampleModel model;
+    Ref<TElement> board;
+    const BreakAtAgeFive breaker(model, [&] {
+        if (auto* variable = As<TTypeElement>(model.interpreter->GetVars()->FindElementName("board")))
+            board = As<TElement>(variable->GetAsPointer());
+        model.interpreter->SetBreak(true);
+    });
+    model.Run("board: TElement = {NIL}\nFUNCTION MakeBoard()\nboard = CREATE(OwnerEntity, Board)\n"
+              "NextElement = CREATE(OwnerEntity, Kept)\nEND\nMakeBoard()\nAge = \"5\"\nWHILE TRUE\nEND\n"
+              "board.FREE()");
+    EXPECT_EQ(model.root->FAge, 5);
+    EXPECT_TRUE(board.Expired()) << "the board outlived the break";
+    EXPECT_NE(model.root->FindElementName("Kept"), nullptr);
+}
+
+// A script that frees, round after round, what its includes and functions made holds no more references for it
+// than a few rounds' worth.
+TEST(CommandLine, WhatIncludesAndFunctionsMadeAndTheScriptFreedIsNotHeldOn)
+{
+    SampleModel model;
+    const TempFolder folder;
+    folder.Write("board.ryn", "board = CREATE(OwnerEntity, Board)\n");
+    const QString round[] = {"INCLUDE(\"" + folder.Path("board.ryn") + "\")", "MakeBoard()"};
+    for (const QString& make : round) {
+        SCOPED_TRACE(make.toStdString());
+        model.Run("board: TElement = {NIL}\nFUNCTION MakeBoard()\nboard = CREATE(OwnerEntity, Board)\nEND\n"
+                  "FOR i = 1 TO 2000\n" + make + "\nboard.FREE()\nEND");
+        EXPECT_LT(model.interpreter->MadeHeld(), 100U);
+    }
 }
 
 TEST(CommandLine, ResultsCanBeSortedWithoutDuplicates)
