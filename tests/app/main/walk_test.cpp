@@ -18,24 +18,26 @@ constexpr char kEnd[] = "walk: end";
 
 /// What a script reports when it names something that does not exist.
 const QRegularExpression kMissing(R"(Neznámé jméno: (\S+)|nenašel třídu|Skriptový soubor .* nenalezen)");
+/// What the interpreter reports when a line fails and the script stops or goes on without it.
+const QRegularExpression kFailed(R"(, řádek\.č\.\d+:|^Chyba \.\.|^Proměnná |^Cyklus FOR|Chyba Syntaxe)");
 
 /// Scripts that are not run alone, and why.
 const QHash<QString, QString> kNotRunAlone = {
     // It runs the scripts of kib/AfterLoad, where each walk starts, and so would start it again.
     {"kib/Project_After_Load.ryn", "it is the hook that every opening of the project runs"},
-    // Run without the map window, it finds no grid and names the cross's properties as unknown.
-    {"kib/Etc/GRID/GRID to CROSS.ryn", "it turns the grid of the map window into crosses, and no window is open"},
 };
 
 /// Scripts that run on an element or with variables that their caller gives them: a dialog's buttons, a tool
 /// that hands over its click, a file that another script includes. Run alone, they read and write those names
-/// on the main tool (the element that a script starts at) or look up their caller's variables in the world.
-/// Only these two misses are theirs; any other unknown name counts.
+/// on the main tool (the element that a script starts at) or look up their caller's variables in the world,
+/// and a line that goes on from such a name fails. Only these two misses are theirs; any other unknown name
+/// counts.
 bool GivenByCaller(const QString& script)
 {
     static const QRegularExpression kGiven(
         R"(^(kib/KZL/|kib/Plan/(Write|Read|Unit|Folder|FromSource|Problem)\.ryn|kib/Etc/Tisk/SheetAtClick\.ryn|)"
-        R"(kib/Etc/Editor/Checks/CompareWith\.ryn|kib/Etc/Cadastre/(Ask)?Replace\.ryn|)"
+        R"(kib/Etc/Editor/Checks/CompareWith\.ryn|kib/Etc/Cadastre/((Ask)?Replace|LineKinds|Sheets)\.ryn|)"
+        R"(kib/Etc/Compare/ForestAndParcels\.ryn|kib/Etc/Div/ExportDistrict\.ryn|kib/Etc/WMS/WMS_Error\.ryn|)"
         R"(kib/Etc/Rasters/OntoShownRaster\.ryn|Mapper/))");
     return kGiven.match(script).hasMatch();
 }
@@ -99,13 +101,16 @@ struct Walk : SampleSuite {
     }
 };
 
-TEST_F(Walk, EveryShippedScriptNamesOnlyWhatExists)
+// With the graphic editor open, as for the scripts of its menus, keys and buttons: a script that stops with
+// an error, and is no caller's, fails too.
+TEST_F(Walk, EveryShippedScriptNamesOnlyWhatExistsAndRunsToItsEnd)
 {
     const auto groups = ShippedScripts();
     ASSERT_GT(groups.size(), 5);
     for (const auto& [group, scripts] : groups.asKeyValueRange()) {
         SCOPED_TRACE(group.toStdString());
-        QString steps;
+        QString steps = QString("editor:TZarnoMessage = Create(TZarnoMessage)\neditor.SendIt = {%1}\n")
+                            .arg(tm_SwitchEditor);
         for (const QString& script : scripts)
             steps += Step(script, QString("MainTool.ExecuteScript = \"%1\"").arg(script));
         const auto outcome = Run(steps);
@@ -116,6 +121,8 @@ TEST_F(Walk, EveryShippedScriptNamesOnlyWhatExists)
             for (const QString& line : said[script]) {
                 if (kMissing.match(line).hasMatch() && !(GivenByCaller(script) && MissIsTheCallers(line)))
                     ADD_FAILURE() << script.toStdString() << ": " << line.toStdString();
+                else if (kFailed.match(line).hasMatch() && !GivenByCaller(script))
+                    ADD_FAILURE() << script.toStdString() << " stopped: " << line.toStdString();
             }
         }
     }
