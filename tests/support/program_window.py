@@ -1362,6 +1362,16 @@ class SampleProgram:
         if self.screen.windows("^Potvrzení$"):
             fail("after Storno the program asks on")
 
+    def require_unmarked(self, what):
+        """The close asks only whether to end, not whether to save: the project is not marked changed. Ne to
+        that keeps the program."""
+        self.screen.ask_to_close(self.window)
+        asked = SampleProgram.question(self)
+        if "uložit" in said(self.screen.box_text(asked)):
+            fail("after %s the close asks %r" % (what, said(self.screen.box_text(asked))))
+        self.answer(asked, "alt+n")
+        self.require_running("after Ne to ending")
+
     def answer(self, question, key):
         self.screen.press(question, key)
         self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")

@@ -10,6 +10,8 @@
 #include "platform/core/prompt.h"
 
 #include <QCheckBox>
+
+#include <utility>
 #include <QGridLayout>
 #include <QPushButton>
 
@@ -655,13 +657,17 @@ void TGeometryTextAnnotationEditor::RunDialog(bool& ended)
     switch (dialog.FResult) {
     case mrOk: {
         XORDraw();
-        text->FVisible = dialog.GetPropertyBooleanByName("IsVisible");
+        // OK with every box as it was changes nothing that a save would write.
+        bool changed = false;
+        const bool visible = dialog.GetPropertyBooleanByName("IsVisible");
+        changed |= std::exchange(text->FVisible, visible) != visible;
         if (FLinkGTA)
-            FLinkGTA->FVisible = text->FVisible;
+            changed |= std::exchange(FLinkGTA->FVisible, visible) != visible;
         if (const bool fous = dialog.GetPropertyBooleanByName("Fous"); fous == text->FNoFous) {
             text->FNoFous = !fous;
             CheckFousy(*text);
             UpdateR(text);
+            changed = true;
         }
         if (dialog.GetPropertyBooleanByName("ZeroAngle") && text->FAngle != 0) {
             text->FAngle = 0;
@@ -669,8 +675,10 @@ void TGeometryTextAnnotationEditor::RunDialog(bool& ended)
             CheckFousy(*text);
             UpdateR(text);
             Reinsert(*text);
+            changed = true;
         }
-        ModelChanged(GetText());
+        if (changed)
+            ModelChanged(GetText());
         RedrawR();
         ended = false;
         XORDraw();

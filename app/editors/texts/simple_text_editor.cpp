@@ -490,6 +490,11 @@ void TSimpleTextEditor::StoreFromDialog(const QString& wording, int style)
         Refile(*created, {FLevel, nullptr});
         return;
     }
+    if (text->GetText() == wording && text->FDruh == style) {
+        // OK with the wording and the style as they were changes nothing that a save would write.
+        RedrawRegion(GrownByHalf(text->GetDoubleRect()));
+        return;
+    }
     before_ = text->GetDoubleRect();
     text->SetText(wording);
     text->FDruh = quint16(style);

@@ -236,6 +236,34 @@ TEST_F(LabelEditing, JoiningALabelToItsPartnerMarksTheProject)
 
 }
 
+// OK in the label's dialog marks the project only where a box was changed: the close must not ask to save a label
+// looked at, and must ask for one hidden or laid flat.
+TEST_F(LabelEditing, TheDialogsOkMarksTheProjectOnlyForAChange)
+{
+    Use("TEXTS", "EDITLABEL", middle);
+    TGeometryTextAnnotation& label = LabelOf(group);
+    label.FAngle = 0.5;
+    Tool<TGeometryTextAnnotationEditor>("EDITLABEL").CHeckRectangle(label);
+    const struct {
+        const char* box;  // unticked or ticked before OK, none for OK alone
+        bool marks;
+    } cases[] = {{nullptr, false}, {"0", true}, {"Viditelný", true}};
+    for (const auto& [box, marks] : cases) {
+        SCOPED_TRACE(box ? box : "OK alone");
+        tool->SetProjectChanged(false);
+        const ModalOperator user([&](QDialog& dialog) {
+            if (box)
+                Press(dialog, box);
+            Press(dialog, "OK");
+        });
+        Click(Exact(label.GetDoubleRect().Center()), Qt::RightButton);
+        Settle();
+        EXPECT_EQ(tool->GetProject()->GetModified(), marks);
+    }
+    EXPECT_FALSE(label.FVisible);
+    EXPECT_EQ(label.FAngle, 0);
+}
+
 TEST_F(LabelEditing, ScriptsReadTheEditorsWorkingObjects)
 {
     Use("TEXTS", "EDITLABEL", middle);

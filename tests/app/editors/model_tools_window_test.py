@@ -167,16 +167,6 @@ class Tools(Project):
             fail("the tool asks %r, not %r" % (asked, text))
         self.answer(box, key)
 
-    def require_unmarked(self, what):
-        """The close asks only whether to end, not whether to save: the project is not marked changed. Ne to
-        that keeps the program."""
-        self.screen.ask_to_close(self.window)
-        asked = SampleProgram.question(self)
-        if "uložit" in said(self.screen.box_text(asked)):
-            fail("after %s the close asks %r" % (what, said(self.screen.box_text(asked))))
-        self.answer(asked, "alt+n")
-        self.require_running("after Ne to ending")
-
     def unchanged_at(self, what, model):
         """Nothing told, and a save writes the layers as they were."""
         self.quiet(what)

@@ -11,10 +11,12 @@ saved after it, read from its documented form, and at the end by the program its
   without asking; "Zrušit bod" deletes it. A point of a kind that is turned follows the
   pointer until the next click, and a save meanwhile keeps it; Escape on the way changes nothing.
 - "Text" of the task Texty: a click on an empty place writes a text with Czech letters in the style chosen, its
-  window's Storno writes none; the right button on a text edits its wording, or at Storno leaves it; a drag moves
+  window's Storno writes none; the right button on a text edits its wording, or at Storno leaves it, and OK with
+  nothing changed leaves the project unmarked; a drag moves
   it; a click with Shift turns it until the next click, and a save meanwhile keeps it; "Zrušit text" deletes it.
 - "Popis" of the task Texty: a label dragged lies where it is dropped and keeps its stand group and its text; its
-  window, opened by the right button, hides it, or at Storno leaves it; a click with Ctrl shows it again; its
+  window, opened by the right button, hides it, or at Storno leaves it; a click with Ctrl shows it again; OK in its
+  window with nothing changed leaves the project unmarked; its
   "Úhel" turns it towards the pointer, and a save meanwhile keeps it turned, with the box of the turned text.
 - Closed after a further change without saving, Storno keeps the program, and Ne leaves the project's files as
   they were saved; ended by SIGTERM while a point turns, or with a wording typed into the window of a new text,
@@ -348,6 +350,12 @@ def check_texts(kib, middle):
     if len(found) != 1 or found[0][0] != REWORDED or found[0][1:4] != moved[0][1:4]:
         fail("the text reworded to %r is saved as %s, after %s" % (REWORDED, found, moved))
     moved = found
+    # OK with the wording and the style as they were changes nothing: the close, just after the save, asks
+    # nothing of saving.
+    kib.click(end, button=3)
+    kib.answer_dialog(kib.dialog("^KIB$", "of the text at the right button, left as it is"), "Return",
+                      "of the text at OK")
+    kib.require_unmarked("OK in the text's window with nothing changed")
 
     # A click with Shift turns it towards the pointer until the next click, and a save meanwhile keeps it.
     kib.shift_click(end)
@@ -459,6 +467,12 @@ def check_labels(kib, middle):
     found = labels(kib.saved())[key][0]
     if found[1] != 1 or found[0] != moved[0]:
         fail("a click with Ctrl on the hidden label leaves it saved as %s" % (found,))
+    # OK in its window with every box as it was changes nothing: the close, just after the save, asks nothing of
+    # saving.
+    hover(kib, dropped)
+    kib.click(dropped, button=3)
+    kib.answer_dialog(kib.dialog("^KIB$", "of the label at the right button, left as it is"), "Return", "of the label")
+    kib.require_unmarked("OK in the label's window with nothing changed")
 
     # "Úhel" in its window, the button under "Viditelný", turns it towards the pointer until the next release; a save on
     # the way files it turned, its box as high as it was wide, and the turn ends there.

@@ -108,6 +108,34 @@ TEST_F(SimpleTextEditor, ATextIsRestyledCopiedMovedTurnedAndDeleted)
     EXPECT_TRUE(IsFreeOfLitter());
 }
 
+// OK in a text's dialog marks the project only where the wording or the style changed.
+TEST_F(SimpleTextEditor, OkMarksTheProjectOnlyForAChange)
+{
+    auto* text = Write(At(-50, 0), "Studanka");
+    const struct {
+        const char* typed;  // after the wording, none for OK alone
+        bool restyled;
+        bool marks;
+    } cases[] = {{nullptr, false, false}, {nullptr, true, true}, {"x", false, true}};
+    for (const auto& [typed, restyled, marks] : cases) {
+        SCOPED_TRACE(testing::Message() << (typed ? typed : "") << restyled);
+        tool->SetProjectChanged(false);
+        const ModalOperator user([&](QDialog& dialog) {
+            if (auto* edit = dialog.findChild<QLineEdit*>(); typed)
+                edit->setText(edit->text() + typed);
+            if (restyled)
+                QTest::keyClick(dialog.findChild<QComboBox*>(), Qt::Key_Down);
+            Press(dialog, "OK");
+        });
+        Click(text->GetDoubleRect().Center(), Qt::RightButton);
+        Settle();
+        EXPECT_EQ(tool->GetProject()->GetModified(), marks);
+        EXPECT_TRUE(IsFreeOfLitter());
+    }
+    EXPECT_EQ(text->GetText(), "Studankax");
+    EXPECT_EQ(text->FDruh, 3);
+}
+
 TEST_F(SimpleTextEditor, AQuickDragWhoseFirstHeldMoveIsFarAwayMovesTheText)
 {
     auto* text = Write(At(-50, 0), "Studanka");
