@@ -233,6 +233,46 @@ TEST_F(FormTools, ThePropertyEditorMarksTheProjectWhereItChangesTheProjectsData)
     }
 }
 
+/// A reference is never written from the window, so no name stands for the element it refers to: its cell takes
+/// no typing, and Enter on it opens a window of the element referred to and marks nothing.
+TEST_F(FormTools, ThePropertyEditorOpensAReferenceAndNeverWritesIt)
+{
+    auto* layer = world->GetObjectModel()->AddNamed<TOwnerEntity>("DATA")->AddNamed<TPolyLineCollection>("LIN");
+    TPropertyGeometryElement* line = AddShape(*layer, *NewPolyLine(Square(0, 0, 10)));
+    const auto marks = [&] { return std::ranges::count(Codes(), int(tm_ModelChanged)); };
+    const Ref<TTool> editor = world->GetMainTool()->CreateTool("TObjectPropertyEditor", "E");
+    editor->SetInput(line);
+    editor->DoIt();
+    auto* form = dynamic_cast<QDialog*>(GetObjectPropByName(editor, "Form"));
+    auto* pages = form->findChild<QTabWidget*>();
+    QTableWidget* grid = nullptr;
+    int row = -1;
+    for (int page = 0; page < pages->count() && row < 0; ++page) {
+        grid = static_cast<QTableWidget*>(pages->widget(page));
+        const auto found = grid->findItems("Geometry", Qt::MatchExactly);
+        if (!found.isEmpty() && found.front()->column() == 0) {
+            pages->setCurrentIndex(page);
+            row = found.front()->row();
+        }
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(grid->item(row, 1)->flags().testFlag(Qt::ItemIsEditable));
+
+    const auto before = marks();
+    const TGeometry* shape = line->GetGeometry();
+    const auto shown = [] {
+        return std::ranges::count_if(QApplication::topLevelWidgets(),
+                                     [](const QWidget* window) { return window->isVisible(); });
+    };
+    const auto windows = shown();
+    grid->setCurrentCell(row, 1);
+    Q_EMIT grid->cellActivated(row, 1);
+    DispatchMessages();
+    EXPECT_EQ(line->GetGeometry(), shape);
+    EXPECT_EQ(shown(), windows + 1);
+    EXPECT_EQ(marks(), before);
+}
+
 TEST(TestForm, WritesItsSheet)
 {
     EXPECT_EQ(TestSheet().size(), 228016);
