@@ -10,12 +10,11 @@
 #include "platform/core/prompt.h"
 
 #include <QCheckBox>
-
-#include <utility>
 #include <QGridLayout>
 #include <QPushButton>
 
 #include <cmath>
+#include <utility>
 
 namespace kib {
 
