@@ -15,23 +15,31 @@ QStringList ArgumentsOf(int argc, char** argv)
     return arguments;
 }
 
+/// Told on standard error with the usage; nothing runs.
+int RefuseOption(const QString& option)
+{
+    std::fputs(("KIB: neznámá volba " + option + "\n" + kib::CommandLineUsage()).toLocal8Bit().constData(),
+               stderr);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     // Told before the window system is reached, which a terminal without a display lacks.
-    if (kib::AsksForUsage(ArgumentsOf(argc, argv))) {
+    const QStringList given = kib::WithoutQtOptions(ArgumentsOf(argc, argv));
+    if (kib::AsksForUsage(given)) {
         std::fputs(kib::CommandLineUsage().toLocal8Bit().constData(), stdout);
         return 0;
     }
+    if (const auto option = kib::UnknownOption(given))
+        return RefuseOption(*option);
     kib::ReadTimeZoneOnce();
     const QApplication application(argc, argv);
-    if (const auto option = kib::UnknownOption(ArgumentsOf(argc, argv))) {
-        std::fputs(
-            ("KIB: neznámá volba " + *option + "\n" + kib::CommandLineUsage()).toLocal8Bit().constData(),
-            stderr);
-        return 2;
-    }
+    // What Qt has left of its options: those of another window system than this one's.
+    if (const auto option = kib::UnknownOption(ArgumentsOf(argc, argv)))
+        return RefuseOption(*option);
     kib::SetLibraryLocale();
     kib::RegisterProgramClasses();
     return kib::RunProgram();

@@ -2,6 +2,7 @@
 
 #include "app/shell/main_tool/main_tool.h"
 #include "kernel/values/list_elements.h"
+#include "platform/core/collation.h"
 #include "platform/core/end_requests.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
@@ -145,17 +146,66 @@ QString CommandLineUsage()
            "  --help         vypíše tento přehled\n";
 }
 
+namespace {
+
+/// Found as the program finds its files: in any letter case, and a script also in the program's folder.
+bool NamesAFile(const QString& argument)
+{
+    return FileExists(argument) || DirectoryExists(argument) || FileExists(ProgramFolder() + argument);
+}
+
+/// A path, or by its suffix one of the files that the command line takes: no option. Missing, it is told as
+/// any missing file is.
+bool LooksLikeAPath(const QString& argument)
+{
+    static const QStringList suffixes = {".ZPR", ".RYN", ".INI"};
+    return std::ranges::any_of(argument, IsPathSeparator) ||
+           std::ranges::any_of(suffixes, [&argument](const QString& suffix) {
+               return SameText(ExtractFileExt(argument), suffix);
+           });
+}
+
+/// Qt's own options that a value follows, and those that stand alone: what QGuiApplication, QApplication and
+/// the X server's platform take from the command line, each also with two dashes.
+const QStringList qtOptionsWithValue = {"-platform",      "-platformpluginpath",
+                                        "-platformtheme", "-plugin",
+                                        "-qmljsdebugger", "-qwindowgeometry",
+                                        "-qwindowicon",   "-qwindowtitle",
+                                        "-session",       "-style",
+                                        "-stylesheet",    "-display",
+                                        "-geometry",      "-title",
+                                        "-icon",          "-name",
+                                        "-visual"};
+const QStringList qtSwitches = {"-reverse", "-testability", "-widgetcount", "-qdebug",
+                                "-qdevel",  "-dograb",      "-nograb"};
+const QStringList qtOptionsJoined = {"-qmljsdebugger=", "-style=", "-stylesheet="};
+
+} // namespace
+
+QStringList WithoutQtOptions(const QStringList& arguments)
+{
+    QStringList left;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString option = arguments[i].startsWith("--") ? arguments[i].mid(1) : arguments[i];
+        if (qtOptionsWithValue.contains(option))
+            ++i;
+        else if (!qtSwitches.contains(option) &&
+                 std::ranges::none_of(qtOptionsJoined,
+                                      [&option](const QString& joined) { return option.startsWith(joined); }))
+            left << arguments[i];
+    }
+    return left;
+}
+
 bool AsksForUsage(const QStringList& arguments)
 {
-    return arguments.contains("--help");
+    return arguments.contains("--help") && !NamesAFile("--help");
 }
 
 std::optional<QString> UnknownOption(const QStringList& arguments)
 {
     const auto found = std::ranges::find_if(arguments, [](const QString& argument) {
-        // Named as the program finds its files: in any letter case, and a script also in the program's folder.
-        return argument.startsWith('-') && !FileExists(argument) && !DirectoryExists(argument) &&
-               !FileExists(ProgramFolder() + argument);
+        return argument.startsWith('-') && !LooksLikeAPath(argument) && !NamesAFile(argument);
     });
     return found != arguments.end() ? std::optional(*found) : std::nullopt;
 }

@@ -61,8 +61,8 @@ TEST(Program, EndsWithOneAfterAScriptError)
 }
 
 /// The program has no options but --help, which prints the command line's usage even where no display
-/// is there; any other option is told on standard error with that usage, and nothing runs. Qt's own
-/// options work.
+/// is there; any other option is told on standard error with that usage, also without a display, and
+/// nothing runs. Qt's own options work. A path or a found file is no option.
 TEST(Program, TellsItsUsageAndRefusesAnOptionItLacks)
 {
     const ProgramCopy folder;
@@ -92,9 +92,17 @@ TEST(Program, TellsItsUsageAndRefusesAnOptionItLacks)
     EXPECT_EQ(helpErrors, "");
 
     const QString script = folder.WriteScript("told.ryn", "InformUser(\"ran\")\nClose()\n");
-    for (const QString option : {"--verbose", "-x", "--hlep"}) {
-        const auto [status, output, errors] = run({option, script}, true);
-        EXPECT_EQ(status, 2) << option.toStdString();
+    // Also told where there is no display, past Qt's own options and their values.
+    const std::tuple<QStringList, QString, bool> refused[] = {
+        {{"--verbose", script}, "--verbose", true},
+        {{"-x", script}, "-x", true},
+        {{"--hlep", script}, "--hlep", true},
+        {{"--verbose", script}, "--verbose", false},
+        {{"-style", "fusion", "--reverse", "-platform", "xcb", "-x", script}, "-x", false},
+    };
+    for (const auto& [arguments, option, display] : refused) {
+        const auto [status, output, errors] = run(arguments, display);
+        EXPECT_EQ(status, 2) << arguments.join(' ').toStdString() << ": " << errors.toStdString();
         const QString told = "KIB: neznámá volba " + option + "\nPoužití: KIB ";
         EXPECT_THAT(errors.toStdString(), testing::HasSubstr(told.toStdString()));
         EXPECT_FALSE(output.contains("ran")) << output.toStdString();
@@ -109,6 +117,20 @@ TEST(Program, TellsItsUsageAndRefusesAnOptionItLacks)
         EXPECT_EQ(found.status, 0) << named.toStdString() << ": " << found.output.toStdString();
         EXPECT_THAT(found.output.toStdString(), testing::HasSubstr("ran")) << named.toStdString();
     }
+    // A path is no option: one that is missing is told as a missing file is.
+    for (const QString missing : {"-stare/Les.ZPR", "-Les.zpr", "-jiny.RYN"}) {
+        const auto told = folder.Run({missing});
+        EXPECT_EQ(told.status, 1) << missing.toStdString() << ": " << told.output.toStdString();
+        EXPECT_THAT(told.output.toStdString(),
+                    testing::HasSubstr(("Nelze nalézt soubor " + missing).toStdString()));
+        EXPECT_FALSE(told.output.contains("neznámá volba")) << told.output.toStdString();
+    }
+    // A project named "--help" that the program finds is opened as any first argument is.
+    ASSERT_TRUE(QFile::copy(folder.WriteProject("Les"), folder.Path("--help")));
+    const auto opened = folder.RunInProject("--help", "InformUser(\"opened\")");
+    EXPECT_EQ(opened.status, 0) << opened.output.toStdString();
+    EXPECT_THAT(opened.output.toStdString(), testing::HasSubstr("opened"));
+    EXPECT_FALSE(opened.output.contains("Použití")) << opened.output.toStdString();
 }
 
 TEST(Program, SavesAProjectThatTheNextRunReads)
