@@ -127,10 +127,26 @@ std::chrono::nanoseconds SinceEpoch(const timespec& time)
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
-/// The names of a folder, by their text in one case, each list in character code order.
+std::chrono::nanoseconds Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return SinceEpoch(now);
+}
+
+std::chrono::nanoseconds LastChange(const FolderStamp& stamp)
+{
+    return std::max(SinceEpoch(stamp.modified), SinceEpoch(stamp.changed));
+}
+
+/// The names of a folder, by their text in one case, each list in character code order. Names that the program's
+/// own changes brought up to date are read again at the first look a clock step after the first of them: a change
+/// of another program within that step may have left the stamp as the program's own change made it.
 struct FolderNames {
     FolderStamp stamp;
     QHash<QString, QStringList> names;
+    std::chrono::nanoseconds step{};
+    std::optional<std::chrono::nanoseconds> readAgainAfter;
 };
 
 /// Folders whose names were read, kept while their stamps stand, so that a look for a name that is missing reads a
@@ -143,15 +159,20 @@ public:
         if (!stamp)
             return {};
         const QString key = FoldedText(name);
+        // Names that the program's own change brought up to date, read again as the stamp stands: the last change
+        // was the program's own, and what lies there now is known.
+        bool ownLast = false;
         {
             const std::scoped_lock lock(mutex_);
             if (const auto kept = listings_.constFind(folderPrefix);
-                kept != listings_.cend() && kept->stamp == *stamp)
-                return kept->names.value(key);
+                kept != listings_.cend() && kept->stamp == *stamp) {
+                if (!kept->readAgainAfter || Now() <= *kept->readAgainAfter)
+                    return kept->names.value(key);
+                ownLast = true;
+            }
         }
-        timespec readAt{};
-        clock_gettime(CLOCK_REALTIME, &readAt);
-        FolderNames read{*stamp, {}};
+        const auto readAt = Now();
+        FolderNames read{*stamp, {}, {}, {}};
         std::error_code error;
         for (fs::directory_iterator entry(Native(folderPrefix + u'.'), error), end; !error && entry != end;
              entry.increment(error)) {
@@ -160,18 +181,44 @@ public:
         }
         QStringList found = read.names.value(key);
         std::ranges::sort(found);
-        const auto lastChange = std::max(SinceEpoch(stamp->modified), SinceEpoch(stamp->changed));
         const auto keptAfter = KeptAfter(folderPrefix);
-        if (!error && keptAfter && StampOfFolder(folderPrefix) == stamp &&
-            lastChange + *keptAfter < SinceEpoch(readAt)) {
+        // A folder changed within a clock step of the read may change again without its stamp showing it; unless
+        // that change was the program's own, it is read again at the next look.
+        const bool settled = keptAfter && LastChange(*stamp) + *keptAfter < readAt;
+        if (!error && keptAfter && (settled || ownLast) && StampOfFolder(folderPrefix) == stamp) {
             for (QStringList& same : read.names)
                 std::ranges::sort(same);
+            read.step = *keptAfter;
+            if (!settled)
+                read.readAgainAfter = LastChange(*stamp) + *keptAfter;
             const std::scoped_lock lock(mutex_);
             if (listings_.size() >= kFolders)
                 listings_.clear();
             listings_.insert(folderPrefix, std::move(read));
         }
         return found;
+    }
+
+    /// The program's own change to one entry, whose folder stood as `before` just ahead of it: names kept at that
+    /// stamp follow the change, and any other change since they were read has them read again.
+    void Follow(const QString& folderPrefix, const QString& name, const FolderStamp& before, bool present)
+    {
+        const std::scoped_lock lock(mutex_);
+        const auto kept = listings_.find(folderPrefix);
+        if (kept == listings_.end())
+            return;
+        const std::optional<FolderStamp> after = StampOfFolder(folderPrefix);
+        if (kept->stamp != before || !after) {
+            listings_.erase(kept);
+            return;
+        }
+        QStringList& same = kept->names[FoldedText(name)];
+        same.removeAll(name);
+        if (present)
+            same.insert(std::ranges::lower_bound(same, name) - same.begin(), name);
+        kept->stamp = *after;
+        if (!kept->readAgainAfter)
+            kept->readAgainAfter = LastChange(*after) + kept->step;
     }
 
 private:
@@ -184,6 +231,18 @@ FolderListings& Listings()
 {
     static FolderListings listings;
     return listings;
+}
+
+std::array<qint64, 6> AsNumbers(const FolderStamp& stamp)
+{
+    return {qint64(stamp.device),       qint64(stamp.inode),      qint64(stamp.modified.tv_sec),
+            qint64(stamp.modified.tv_nsec), qint64(stamp.changed.tv_sec), qint64(stamp.changed.tv_nsec)};
+}
+
+FolderStamp FromNumbers(const std::array<qint64, 6>& numbers)
+{
+    return {dev_t(numbers[0]), ino_t(numbers[1]), timespec{time_t(numbers[2]), long(numbers[3])},
+            timespec{time_t(numbers[4]), long(numbers[5])}};
 }
 
 /// The entry of a folder that has the name in some letter case; of several, the first by character code.
@@ -445,6 +504,24 @@ QString WindowsPlace(const QString& folder, const QString& resolved)
 
 } // namespace
 
+OwnEntryChange::OwnEntryChange(const QString& resolvedPath)
+    : folderPrefix_(resolvedPath.first(NameStart(resolvedPath))), name_(resolvedPath.sliced(NameStart(resolvedPath)))
+{
+    if (const auto stamp = StampOfFolder(folderPrefix_))
+        before_ = AsNumbers(*stamp);
+}
+
+void OwnEntryChange::Done(bool present) const
+{
+    if (before_ && !name_.isEmpty())
+        Listings().Follow(folderPrefix_, name_, FromNumbers(*before_), present);
+}
+
+std::optional<std::chrono::nanoseconds> FolderTimeStep(const QString& folder)
+{
+    return KeptAfter(WithTrailingSeparator(folder));
+}
+
 void ForceDirectories(const QString& folder)
 {
     if (folder.isEmpty())
@@ -545,8 +622,12 @@ void NoteMovedIntoPlace(const QString& path)
 void DeleteFileChecked(const QString& path)
 {
     QFile file(ResolvePath(path));
-    if (EntryExists(file.fileName()) && !file.remove())
+    if (!EntryExists(file.fileName()))
+        return;
+    const OwnEntryChange change(file.fileName());
+    if (!file.remove())
         throw FileError(QString("Nelze smazat soubor \"%1\": %2").arg(path, FileErrorReason(file.errorString())));
+    change.Done(false);
 }
 
 void DeleteFolder(const QString& folder)

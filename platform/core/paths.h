@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <array>
+#include <chrono>
+#include <optional>
 
 /// Paths arrive from scripts and stored files with either separator and in any letter case. Every function
 /// here takes them so; paths that it finds on disk come back with '/'.
@@ -63,6 +65,24 @@ bool IsBelow(const QString& path, const QString& folder);
 /// write has a new inode, so another stamp means other content. Throws nothing.
 using DiskStamp = std::array<qint64, 4>;
 DiskStamp StampOf(const QString& path);
+
+/// The program's own change to one entry of a folder, made between the making of this and `Done`: a folder whose
+/// names are kept for looks blind to case keeps them up to date with it, where nothing else changed the folder
+/// meanwhile, instead of reading it again at the next look. The path is resolved. Throws nothing.
+class OwnEntryChange {
+public:
+    explicit OwnEntryChange(const QString& resolvedPath);
+    void Done(bool present) const;
+
+private:
+    QString folderPrefix_;
+    QString name_;
+    std::optional<std::array<qint64, 6>> before_;
+};
+
+/// The step of the clock by which the folder's disk keeps its times, known only for disks of this machine: a
+/// change within the step of the folder's last one may leave its time as it was.
+std::optional<std::chrono::nanoseconds> FolderTimeStep(const QString& folder);
 
 // These throw FileError.
 

@@ -459,6 +459,7 @@ void SafeFile::Commit()
 {
     Ready();
     const int handle = file_->handle();
+    const OwnEntryChange change(target_);
     if (aside_.isEmpty()) {
         const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(handle);
         for (;;) {
@@ -475,6 +476,7 @@ void SafeFile::Commit()
     }
     if (rename(Native(aside_).constData(), Native(target_).constData()) != 0)
         FailWriting(target_);
+    change.Done(true);
     aside_.clear();
     file_->close();
     NoteMovedIntoPlace(target_);

@@ -54,13 +54,13 @@ void LookForName(benchmark::State& state)
 }
 BENCHMARK(LookForName)->ArgsProduct({{100, 5000, 50000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
-/// A program's own write into a folder of 5,000 files, alone and followed by a look for a name there in another
-/// letter case, as a save that writes a table and then opens another one named in other case: the write changes
-/// the folder, so the look reads it again. The last case writes a new file each time, as an export of many files
-/// into one folder, whose name is looked for in every case before it is written.
+/// A program's own write into a folder of 5,000 files that stood a while, alone and followed by a look for a name
+/// there in another letter case, as a save that writes a table and then opens another one named in other case. The
+/// last case writes a new file each time, as an export of many files into one folder, whose name is looked for in
+/// every case before it is written.
 void LookAfterOwnWrite(benchmark::State& state)
 {
-    static const FilledFolder folder(5000);
+    const FilledFolder& folder = FilledFolder::OfSize(5000);
     const bool look = state.range(0) == 1;
     const bool fresh = state.range(0) == 2;
     state.SetLabel(look ? "write and look in other case" : fresh ? "write a new file" : "write alone");

@@ -117,6 +117,61 @@ TEST(Paths, ANameIsFoundAsItLiesInAFolderReplacedUnderTheSameTimesOrChangedWithi
     EXPECT_FALSE(FileExists(folder.Path("TICK/b.DB")));
 }
 
+/// How often the folder's names are read while the action runs.
+int ReadsOfFolder(const QString& folder, const std::function<void()>& action)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    const auto closeWatch = qScopeGuard([&] { close(watch); });
+    EXPECT_GE(inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_ACCESS | IN_ONLYDIR), 0);
+    action();
+    int reads = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t length; (length = read(watch, events, sizeof events)) > 0;) {
+        for (const char* at = events; at < events + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            reads += event->len == 0 ? 1 : 0;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    return reads;
+}
+
+/// The program's own safe writes and removals in a folder whose names are kept bring the names up to date, so that
+/// the next look under another case needs no read of the folder; what another program does after them is found
+/// as it lies, as before.
+TEST(Paths, TheProgramsOwnWritesKeepTheFoldersNamesWithoutReadingItAgain)
+{
+    const test::TempFolder folder;
+    folder.Write("plan/Porost.db", "p");
+    folder.Write("plan/PLAN.db", "a");
+    // The first safe write into a folder in a run looks there once for what ended writes left.
+    WriteFileSafely(folder.Path("plan/Zasoba.db"), "z");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(ResolvePath(folder.Path("PLAN/porost.DB")), folder.Path("plan/Porost.db"));
+
+    const int reads = ReadsOfFolder(folder.Path("plan"), [&] {
+        WriteFileSafely(folder.Path("plan/Ost_Poz.DB"), "o");
+        EXPECT_EQ(ResolvePath(folder.Path("plan/OST_POZ.db")), folder.Path("plan/Ost_Poz.DB"));
+        WriteFileSafely(folder.Path("plan/Plan.DB"), "b", PathCase::AsGiven);
+        EXPECT_EQ(ResolvePath(folder.Path("plan/plan.db")), folder.Path("plan/PLAN.db"));
+        DeleteFileChecked(folder.Path("plan/PLAN.db"));
+        EXPECT_EQ(ResolvePath(folder.Path("plan/plan.db")), folder.Path("plan/Plan.DB"));
+        DeleteFileChecked(folder.Path("plan/ost_poz.db"));
+        EXPECT_FALSE(FileExists(folder.Path("plan/OST_POZ.db")));
+    });
+    EXPECT_EQ(reads, 0) << "reads of the folder after the program's own writes";
+
+    WriteFileSafely(folder.Path("plan/Smrk.db"), "s");
+    ASSERT_EQ(test::InChildProcess([&] {
+                  WriteFileSafely(folder.Path("plan/Tezba.DB"), "t");
+                  return QFile::remove(folder.Path("plan/Zasoba.db")) ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(ResolvePath(folder.Path("plan/TEZBA.db")), folder.Path("plan/Tezba.DB"));
+    EXPECT_FALSE(FileExists(folder.Path("plan/ZASOBA.db")));
+}
+
 TEST(Paths, PartsOfAPath)
 {
     EXPECT_EQ(ExtractFileName("C:\\a/b.c.txt"), "b.c.txt");
