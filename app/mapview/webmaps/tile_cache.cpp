@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -67,10 +68,37 @@ QString HoldKey(const QString& file)
 /// The names of a tile folder by their form blind to case, the one that a path's resolving compares; of several
 /// alike, the first by character code, as the resolving takes it. The stamp is the folder's when it was read
 /// (zeros for none), moved on by the program's own changes: a new, removed or renamed entry changes it.
+///
+/// A change within the clock step of the folder's last one may leave the stamp as it was, so names read or moved
+/// on within that step are read again at the first look after it. A folder that another program keeps changing,
+/// as a second window drawing into the same store, is read at most once a step: a tile that it wrote meanwhile is
+/// found a step later, or asked for again.
 struct FolderNames {
     DiskStamp stamp;
     QHash<QString, QString> names;
+    /// Where the stamp stands: read again after this time; none where the names were read after its step.
+    std::optional<std::chrono::nanoseconds> readAgainAfter;
+    /// Where the stamp has changed: read again only after this time.
+    std::chrono::nanoseconds changesSeenAfter{};
 };
+
+std::chrono::nanoseconds Now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+}
+
+/// When the folder last changed, by the stamp.
+std::chrono::nanoseconds ChangedAt(const DiskStamp& stamp)
+{
+    return std::chrono::seconds(stamp[2]) + std::chrono::nanoseconds(stamp[3]);
+}
+
+/// The step of the folder's clock; a disk whose step is not known is taken as coarse as a FAT stick's.
+std::chrono::nanoseconds TimeStep(const QString& folderKey)
+{
+    return FolderTimeStep(folderKey).value_or(std::chrono::seconds(3));
+}
 
 /// The tile folders looked into in this run.
 QHash<QString, FolderNames>& Names()
@@ -81,7 +109,12 @@ QHash<QString, FolderNames>& Names()
 
 FolderNames Read(const QString& folderKey)
 {
-    FolderNames read{StampOf(folderKey), {}};
+    const auto readAt = Now();
+    FolderNames read{StampOf(folderKey), {}, {}, {}};
+    if (const auto step = TimeStep(folderKey); ChangedAt(read.stamp) + step >= readAt) {
+        read.readAgainAfter = ChangedAt(read.stamp) + step;
+        read.changesSeenAfter = readAt + step;
+    }
     std::error_code error;
     for (std::filesystem::directory_iterator entry(QFile::encodeName(folderKey).toStdString(), error), end;
          !error && entry != end; entry.increment(error)) {
@@ -111,8 +144,12 @@ DiskStamp BeforeOwnChange(const QString& folderKey)
 /// have it: a change of another program before it stays to be seen.
 void MoveStampOn(FolderNames& names, const QString& folderKey, const DiskStamp& before)
 {
-    if (before != DiskStamp{} && names.stamp == before)
-        names.stamp = StampOf(folderKey);
+    if (before == DiskStamp{} || names.stamp != before)
+        return;
+    names.stamp = StampOf(folderKey);
+    // Another program's change within the step of this one would leave the stamp as it is now.
+    const auto settledAt = ChangedAt(names.stamp) + TimeStep(folderKey);
+    names.readAgainAfter = std::min(names.readAgainAfter.value_or(settledAt), settledAt);
 }
 
 /// A tile that the program wrote: of a folder not yet read, nothing needs to be kept.
@@ -210,7 +247,9 @@ QString TileCache::Stored(const QString& file) const
         return found;
     // Another program may have written the tile under another case since the names were read, or removed the
     // copy of two that they kept: a folder changed since then is read again, as is one made since.
-    if (names.stamp == StampOf(folder))
+    const auto now = Now();
+    if (names.stamp == StampOf(folder) ? !names.readAgainAfter || now <= *names.readAgainAfter
+                                       : now <= names.changesSeenAfter)
         return {};
     names = Read(folder);
     return FoundAmong(names, folder, name);

@@ -1,5 +1,6 @@
 // The looks of one drawing of a web map in a tile store that a day's panning has filled: a folder of 50,000
-// tiles, and a drawing of 40, once with every tile stored and once with none (each then kept as it comes).
+// tiles, and a drawing of 40, once with every tile stored and once with none (each then kept as it comes), alone
+// and beside another program writing into the same folder.
 // The argument is the number of tiles in the folder.
 
 #include "app/mapview/webmaps/tile_cache.h"
@@ -12,6 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace kib {
 namespace {
@@ -85,9 +90,41 @@ void DrawMissing(benchmark::State& state)
     }
 }
 
+/// The same drawing while another program keeps writing tiles of its own into the folder, one each millisecond,
+/// as a second window drawing into the same store.
+void DrawMissingBesideAnotherProgram(benchmark::State& state)
+{
+    Store& store = StoreOf(int(state.range(0)));
+    WebMapLimit.tileCacheMB = 1 << 20;
+    std::atomic<bool> drawing{true};
+    std::thread other([&] {
+        for (int written = 0; drawing; ++written) {
+            QFile file(store.folder + QString("16-%1-%2.png").arg(written / 250).arg(written % 250));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(kTile);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    int drawn = 0;
+    for (auto _ : state) {
+        TileCache cache(store.root.path() + "/wmsoffline");
+        for (int i = 0; i < kDrawn; ++i) {
+            const QString file = store.folder + QString("17-%1-%2.png").arg(drawn).arg(i);
+            cache.Hold(file);
+            benchmark::DoNotOptimize(cache.Stored(file));
+            cache.Keep(file, kTile);
+            cache.Release(file);
+        }
+        ++drawn;
+    }
+    drawing = false;
+    other.join();
+}
+
 } // namespace
 
 BENCHMARK(DrawStored)->Arg(50000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawMissing)->Arg(50000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawMissingBesideAnotherProgram)->Arg(50000)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace kib

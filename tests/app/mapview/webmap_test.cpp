@@ -35,9 +35,13 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1604,6 +1608,41 @@ TEST(TileStore, ATileThatAnotherProgramWroteOrLeftUnderAnotherCaseIsFound)
     cache.Keep(tiles + "0-1-4.png", "w");
     EXPECT_EQ(cache.Stored(tiles + "0-1-4.PNG"), tiles + "0-1-4.png");
     EXPECT_EQ(cache.Stored(tiles + "0-1-5.png"), "");
+}
+
+// Another program writes a tile under another letter case within the clock step of the folder's last change, which
+// leaves the folder's time as it stood: after the program's look that read the folder, and after a tile that it
+// kept. The tile is found once the step has passed.
+TEST(TileStore, ATileThatAnotherProgramWroteWithinTheFoldersClockStepIsFoundAfterIt)
+{
+    const test::TempFolder folder;
+    const QString tiles = folder.Path("wmsoffline/orto/a/");
+    ForceDirectories(tiles);
+    WriteFileSafely(tiles + "0-1-1.png", "x");
+    const auto step = FolderTimeStep(tiles).value_or(std::chrono::seconds(3));
+    const auto modified = [&] {
+        struct stat status {};
+        EXPECT_EQ(stat(QFile::encodeName(tiles).constData(), &status), 0);
+        return status.st_mtim;
+    };
+    TileCache cache(folder.Path("wmsoffline"));
+    for (const bool afterOwnTile : {false, true}) {
+        SCOPED_TRACE(afterOwnTile ? "after a tile kept" : "after a look");
+        const QString name = afterOwnTile ? "0-1-3" : "0-1-2";
+        if (afterOwnTile)
+            cache.Keep(tiles + "0-2-1.png", "y");
+        else
+            EXPECT_EQ(cache.Stored(tiles + name + ".png"), "");
+        const timespec stood = modified();
+        ASSERT_EQ(test::InChildProcess([&] {
+                      WriteFileSafely(tiles + name + ".PNG", "z", PathCase::AsGiven);
+                      const std::array<timespec, 2> times{timespec{0, UTIME_OMIT}, stood};
+                      return utimensat(AT_FDCWD, QFile::encodeName(tiles).constData(), times.data(), 0);
+                  }),
+                  0);
+        std::this_thread::sleep_for(step + std::chrono::milliseconds(50));
+        EXPECT_EQ(cache.Stored(tiles + name + ".png"), tiles + name + ".PNG");
+    }
 }
 
 // The store's look for a tile under another letter case: a folder read once is kept up to date by the program's
