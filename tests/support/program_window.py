@@ -164,8 +164,7 @@ def sample_program(screen, built, source, folder, **more):
     at a failure."""
     environment = window_environment(screen, built, folder, **more)
     log = os.path.join(folder, "program.log")
-    at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:])
-               if os.path.exists(log) else None)
+    at_failure(lambda: print("The program said:\n" + shown_log(log)) if os.path.exists(log) else None)
     program = os.path.join(folder, "program")
     copy_program(built, source, program)
     make_sample(source, program, environment)
@@ -1063,6 +1062,45 @@ def red_marks(screen, window):
     return sum(1 for at in range(0, len(data), 3) if data[at] > 200 and data[at + 1] < 50 and data[at + 2] < 50)
 
 
+# The first line of a report of the sanitizers' build: a leak, a fault of memory or undefined behaviour, each of
+# which ends the program with status 1, as a script that fails ends it.
+SANITIZER_REPORT = re.compile(r"^(==\d+==ERROR: \w+Sanitizer|.*:\d+:\d+: runtime error: )")
+# How many lines of what the program said a failure shows from the head of a sanitizer's report, where its first
+# leak or fault stands, and from the end.
+REPORT_HEAD, OUTPUT_TAIL = 40, 30
+# How many characters of a program's log a failure shows from its end.
+LOG_TAIL = 3000
+
+
+def sanitizer_report(lines):
+    """The index of the line where the first report of the sanitizers begins, or None."""
+    return next((at for at, line in enumerate(lines) if SANITIZER_REPORT.search(line)), None)
+
+
+def shown_output(lines):
+    """What a failure shows of the lines that the program said: the head of the sanitizers' first report, if any,
+    and the last lines."""
+    tail = max(len(lines) - OUTPUT_TAIL, 0)
+    report = sanitizer_report(lines)
+    if report is None or report >= tail:
+        return "\n".join(lines[tail:])
+    head = lines[report:min(report + REPORT_HEAD, tail)]
+    gap = ["[...]"] if report + REPORT_HEAD < tail else []
+    return "\n".join(head + gap + lines[tail:])
+
+
+def shown_log(path):
+    """What a failure shows of a program's log: the head of the sanitizers' first report, if any, and its end."""
+    with open(path, errors="replace") as log:
+        text = log.read()
+    tail = text[-LOG_TAIL:]
+    lines = text[:-LOG_TAIL].splitlines()
+    report = sanitizer_report(lines)
+    if report is None:
+        return tail
+    return "\n".join(lines[report:report + REPORT_HEAD] + ["[...]", tail])
+
+
 class ScriptRun:
     """A run of the program in its folder with a start script, the options of run.INI there, and nobody at it,
     whose output lines are read as they come. Every run is kept in `started`, so that however the test ends, by a
@@ -1099,11 +1137,13 @@ class ScriptRun:
             if re.search(pattern, line):
                 return line
         self.process.kill()
-        fail(f"{self.name} did not say /{pattern}/; it said:\n" + "\n".join(self.said[-30:]))
+        fail(f"{self.name} did not say /{pattern}/; it said:\n" + shown_output(self.said))
 
-    def ended(self, status=0):
-        """All that the program said, once it has ended with the status: 0, or 1 where its script is to fail. Any
-        other end, a crash or a leak, which the sanitizers' build tells by the status, fails the test."""
+    def ended(self, failure=None):
+        """All that the program said, once it has ended: with status 0, or, where the script is to fail, with
+        status 1 after a line that matches `failure`, the error that the script is to end with. A leak, a fault of
+        memory or undefined behaviour, which the sanitizers' build reports and ends with status 1 too, fails the
+        test either way, and so does any other status."""
         try:
             self.process.wait(timeout=PATIENCE)
         except subprocess.TimeoutExpired:
@@ -1111,8 +1151,15 @@ class ScriptRun:
             fail(f"{self.name} did not end")
         while (line := self.lines.get()) is not None:
             self.said.append(line)
-        if self.process.returncode != status:
-            fail(f"{self.name} ended with status {self.process.returncode}; it said:\n" + "\n".join(self.said[-30:]))
+        status = self.process.returncode
+        if sanitizer_report(self.said) is not None:
+            fail(f"{self.name} ended with a report of the sanitizers, status {status}; it said:\n" +
+                 shown_output(self.said))
+        if status != (0 if failure is None else 1):
+            fail(f"{self.name} ended with status {status}; it said:\n" + shown_output(self.said))
+        if failure is not None and not any(re.search(failure, line) for line in self.said):
+            fail(f"{self.name} ended with status 1, but did not say /{failure}/; it said:\n" +
+                 shown_output(self.said))
         return "\n".join(self.said)
 
     @classmethod
@@ -1220,7 +1267,7 @@ class SampleProgram:
 
     def show_log(self):
         if os.path.exists(self.log):
-            print("The program said:\n" + open(self.log, errors="replace").read()[-3000:])
+            print("The program said:\n" + shown_log(self.log))
 
     def zoom_out(self, box):
         """"Oddálit", clicked until the map in the box of the screen changes: the first click can only bring the

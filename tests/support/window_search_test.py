@@ -5,8 +5,8 @@ never taken for one that stays, nor one that stays for one that has gone. A wind
 computation longer than the patience is waited for while the program works, and one that an idle program has not
 shown within the patience is not; so too the next box, whose quiet counts only while the program does nothing and
 no progress stands, and which is none of the windows that the wait passes over. A run of the program with a start
-script that ends with a status other than its own fails the test, and a failure or a time-out leaves no run
-behind."""
+script that ends with a status other than its own, or with a report of the sanitizers, fails the test and shows
+the report's head, and a failure or a time-out leaves no run behind."""
 import contextlib
 import ctypes
 import io
@@ -151,39 +151,74 @@ def quiet_of_a_next_box(screen):
              (time.monotonic() - began))
 
 
-# A program folder of a stand-in for the program, which says a line and ends with the status, or says nothing and
-# stays.
+# A stand-in for the program, which runs its start script as a shell's script.
 STAND_IN = """#!/bin/sh
-case "$1" in
-  *says.ryn) echo said; exit %d ;;
-  *) exec sleep 600 ;;
-esac
+exec sh "$1"
 """
+# What the sanitizers' build says of a leak, after the line of the script, with more lines after it than a failure
+# shows from the end.
+LEAK = ("echo said; echo '==4711==ERROR: LeakSanitizer: detected memory leaks'; "
+        "echo 'Direct leak of 8 byte(s) in 1 object(s) allocated from:'; echo '    #0 0x1 in FirstLeak kib.cpp:7'; "
+        "for n in $(seq 60); do echo \"    #$n 0x2 in Caller$n\"; done; exit 1")
+# Each run's script, the failure that the test expects of it (None for none), and whether the test then fails.
+RUNS = (
+    ("echo said; exit 0", None, False),
+    ("echo said; exit 1", None, True),
+    ("echo said; exit 23", None, True),
+    ("echo said; echo 'Do složky /x nelze zapisovat.'; exit 1", r"nelze zapisovat\.$", False),
+    # A run that fails in another way than the test expects, or not at all, fails the test.
+    ("echo said; echo 'Tabulka POROST.DB je poškozena.'; exit 1", r"nelze zapisovat\.$", True),
+    ("echo said; echo 'Do složky /x nelze zapisovat.'; exit 0", r"nelze zapisovat\.$", True),
+    ("echo said; echo 'Do složky /x nelze zapisovat.'; exit 2", r"nelze zapisovat\.$", True),
+    # A leak ends the run with status 1 too, and it is no failure that the test expects, whatever the script said.
+    (LEAK, None, True),
+    (LEAK, "^said$", True),
+    ("echo said; echo 'Do složky /x nelze zapisovat.'; "
+     "echo 'kib.cpp:12:5: runtime error: signed integer overflow'; exit 1", r"nelze zapisovat\.$", True),
+)
+
+
+def ended_run(program, name, script, failure):
+    """Whether a run of the stand-in with the script fails the test when it ends, and what the test then shows."""
+    run = program_window.ScriptRun(program, dict(os.environ), name, script)
+    shown = io.StringIO()
+    try:
+        with contextlib.redirect_stdout(shown):
+            run.wait_for("^said$")
+            run.ended(failure=failure)
+        return False, shown.getvalue()
+    except SystemExit:
+        return True, shown.getvalue()
 
 
 def script_runs_told(folder):
-    """A run of the program that ends with a status other than 0, as a leak ends it in the sanitizers' build, fails
-    the test; a run that the test waits for in vain is killed, and so is every other run that the test started."""
-    for status, failing in ((0, False), (1, True), (23, True)):
-        program = os.path.join(folder, "status-%d" % status)
-        os.makedirs(os.path.join(program, "kib"))
-        with open(os.path.join(program, "KIB"), "w") as stand_in:
-            stand_in.write(STAND_IN % status)
-        os.chmod(os.path.join(program, "KIB"), 0o755)
-        run = program_window.ScriptRun(program, dict(os.environ), "says", "")
-        try:
-            with contextlib.redirect_stdout(io.StringIO()):
-                run.wait_for("^said$")
-                run.ended()
-            failed = False
-        except SystemExit:
-            failed = True
+    """A run of the program that ends with a status other than 0 fails the test, unless the test expects its
+    script's failure, which the run then tells; a leak or a fault that the sanitizers' build reports, ending the run
+    with status 1, fails it whatever the test expected, and the failure shows the report's head, where the first
+    leak stands. A run that the test waits for in vain is killed, and so is every other run that the test started."""
+    program = os.path.join(folder, "stand-in")
+    os.makedirs(os.path.join(program, "kib"))
+    with open(os.path.join(program, "KIB"), "w") as stand_in:
+        stand_in.write(STAND_IN)
+    os.chmod(os.path.join(program, "KIB"), 0o755)
+    for number, (script, failure, failing) in enumerate(RUNS):
+        failed, shown = ended_run(program, "run-%d" % number, script, failure)
         if failed != failing:
-            fail("a run of the program that ends with status %d %s" % (status, "fails" if failed else "passes"))
+            fail("a run of the program that says %r, where the test expects %s, %s" %
+                 (script, "its failure /%s/" % failure if failure else "no failure", "fails" if failed else "passes"))
+    failed, shown = ended_run(program, "leak", LEAK, None)
+    if "LeakSanitizer" not in shown or "FirstLeak" not in shown or "Caller60" not in shown:
+        fail("a run that leaks does not show the head of the leak report and the end of its output:\n" + shown)
+    with open(os.path.join(folder, "program.log"), "w") as log:
+        log.write("started\n==4711==ERROR: LeakSanitizer: detected memory leaks\n    #0 0x1 in FirstLeak\n" +
+                  "    #1 0x2 in Caller\n" * 400 + "the end\n")
+    shown = program_window.shown_log(os.path.join(folder, "program.log"))
+    if "FirstLeak" not in shown or not shown.endswith("the end\n"):
+        fail("a program's log with a leak report does not show the report's head and the log's end:\n" + shown)
     kept = program_window.PATIENCE
     program_window.PATIENCE = 1
-    staying = program_window.ScriptRun(program, dict(os.environ), "stays", "")
-    silent = program_window.ScriptRun(program, dict(os.environ), "silent", "")
+    staying = program_window.ScriptRun(program, dict(os.environ), "stays", "exec sleep 600")
+    silent = program_window.ScriptRun(program, dict(os.environ), "silent", "exec sleep 600")
     try:
         with contextlib.redirect_stdout(io.StringIO()):
             silent.wait_for("^said$")
@@ -222,7 +257,8 @@ def main():
             screen.close()
     print("A window that stays is found by every search while others come and go; a window or a next box is waited "
           "for while the program that is to show it works or shows its progress, and a window passed over is no next "
-          "box; a run of the program that ends with an error fails, and none outlives the test")
+          "box; a run of the program that ends with an error or a leak fails, unless it is the error expected, and none "
+          "outlives the test")
 
 
 if __name__ == "__main__":
