@@ -321,7 +321,7 @@ def edit_and_close(editor, caption):
         close_editor(editor, route)
         answer_question(screen, caption, answer, what)
         if answer == "Storno":
-            time.sleep(1)
+            screen.at_rest()
             if not screen.windows(EDITOR):
                 fail(what + ": the editor has closed")
         else:
@@ -397,7 +397,7 @@ def save_over_another_programs_change(plain):
         screen.press(box, ANSWER_KEYS[answer])
         screen.wait_until(lambda: box not in screen.windows(QUESTION), "the question stays after " + answer)
         if answer == "Ne":
-            time.sleep(1)
+            screen.at_rest()
             if plain.read() != theirs:
                 fail("%s: the file is not the other program's" % what)
     plain.wait_for_file(plain.text, what)
@@ -969,7 +969,7 @@ def quit_with_unsaved_change(screen, editor, main_window, program, path):
         if not asked:
             fail(what + ": the question about the unsaved script was not asked")
         if answer == "Storno":
-            time.sleep(1)
+            screen.at_rest()
             if program.poll() is not None or not screen.windows(r" - Ukazka$"):
                 fail(what + ": the program has ended")
             unsaved.check_file_unchanged(what)

@@ -22,8 +22,12 @@ public:
     struct Outcome {
         /// -1 after a crash or a hang.
         int status;
-        /// Messages, questions and protocol lines.
+        /// All that the program wrote: its standard output, then its standard error.
         QString output;
+        /// Its standard output alone: the usage that --help asks for.
+        QString standardOutput;
+        /// Its standard error alone: messages, questions and protocol lines, and the sanitizers' reports.
+        QString errors;
     };
 
     ProgramCopy()
@@ -81,13 +85,14 @@ public:
 
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::MergedChannels);
         if (inChild)
             program.setChildProcessModifier(inChild);
         program.start(Path("KIB"), arguments);
         const bool ended =
             program.waitForFinished(kPatienceMs) && program.exitStatus() == QProcess::NormalExit;
-        return {ended ? program.exitCode() : -1, QString::fromUtf8(program.readAll())};
+        const QString standardOutput = QString::fromUtf8(program.readAllStandardOutput());
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        return {ended ? program.exitCode() : -1, standardOutput + errors, standardOutput, errors};
     }
 
     /// Runs the lines as the start script, which comes before the object model is built, and then quits.

@@ -610,6 +610,12 @@ class Screen:
                 waited += now - last
             last, used = now, now_used
 
+    def at_rest(self, quiet=1.0):
+        """Waits until the programs that the screen watches, and the test's runs of the program, have done nothing
+        for `quiet` seconds: what they were given to do, which shows nothing of its own when done, is done, or they
+        wait for something outside. A program that works on past the patience fails the test."""
+        self.before_quiet(lambda: None, quiet=quiet)
+
     def boxes(self, what):
         """The texts of the message boxes that the program shows in turn, each closed by its default button, until
         it shows none for a while; there must be one."""

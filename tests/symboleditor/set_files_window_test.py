@@ -142,6 +142,7 @@ class Zvonkar:
         with open(self.log, "a") as log:
             self.process = subprocess.Popen([*without_root_rights(), os.path.join(PROGRAM_FOLDER, "Zvonkar")],
                                             env=self.environment, cwd=self.folder, stdout=log, stderr=log)
+        self.screen.watch(self.process)
         self.window = self.screen.wait_for_window("^Zvonkar$", "of Zvonkar")
         self.wait_to_show("Zobrazování", "Zvonkar shows no menu bar")
 
@@ -375,7 +376,7 @@ def set_from_windows(zvonkar, folder, old):
 
 def kept_unsaved(zvonkar, sets, path, kept, what):
     """After `what`, Zvonkar runs on with the set open and its files as they were; then Alt+X and Ne end it."""
-    time.sleep(1)
+    zvonkar.screen.at_rest()
     zvonkar.require_running("after " + what)
     if not zvonkar.shows(path):
         fail("after %s the set's window is gone" % what)
@@ -438,7 +439,7 @@ def edit_twice(zvonkar, path):
     zvonkar.screen.click(left + 520, top + 92)
     zvonkar.screen.point(left + WIDE - 5, top + HIGH - 5)
     zvonkar.keys("ctrl+Return")
-    time.sleep(1)
+    zvonkar.screen.at_rest()
     again = zvonkar.screen.settled(*editor, what="the editor of symbol 1 does not settle after Ctrl+Enter")
     # A second editor would show the symbol without the pasted strokes, hundreds of pixels; the editor brought up
     # again may differ by a pixel of its marks.
@@ -469,6 +470,7 @@ def key_after_esc(zvonkar, path):
     zvonkar.process.send_signal(signal.SIGSTOP)
     try:
         zvonkar.screen.xdotool("key", "--delay", "0", "Escape", "Left")
+        # A stopped program shows no sign of keys queued for it: the clock lets them reach its connection.
         time.sleep(0.5)
     finally:
         zvonkar.process.send_signal(signal.SIGCONT)
@@ -604,7 +606,7 @@ def main():
         zvonkar.open(path)
         zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
         zvonkar.keys("Delete")
-        time.sleep(0.5)
+        screen.at_rest()
         zvonkar.ended_by_signal(signal.SIGTERM, "ztraceny jsou neuložené změny sad " + path)
         require_files(sets, kept, "SIGTERM")
         # So is a symbol changed in its editor and not yet written to the set: symbol 1 copied by Ctrl+Ins, its
@@ -615,7 +617,7 @@ def main():
         zvonkar.keys("ctrl+Insert", "ctrl+Return")
         zvonkar.wait_to_show("Znak: #1", "Ctrl+Enter opens no editor of symbol 1")
         zvonkar.keys("shift+Insert")
-        time.sleep(0.5)
+        screen.at_rest()
         zvonkar.ended_by_signal(signal.SIGTERM, "ztraceny jsou neuložené změny sad " + path)
         require_files(sets, kept, "SIGTERM with a symbol changed in its editor")
 
@@ -627,7 +629,7 @@ def main():
         zvonkar.open(path)
         zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
         zvonkar.keys("Delete")
-        time.sleep(0.5)
+        screen.at_rest()
         manager.logout()
         wanted = ["interacts", "cancels the logout", "could not save"]
         if manager.heard(1, len(wanted)) != wanted:
@@ -639,7 +641,7 @@ def main():
         zvonkar.open(path)
         zvonkar.wait_to_show(path, "Zvonkar shows no window of the set %s" % path)
         zvonkar.keys("Delete")
-        time.sleep(0.5)
+        screen.at_rest()
         screen.ask_to_close(zvonkar.window)
         zvonkar.answer(CHANGED, "a", "closing Zvonkar's window with a symbol cleared")
         zvonkar.answer(EXISTS, "n", "saving as it ends")
@@ -671,7 +673,7 @@ def main():
         zvonkar.answer(CHANGED, "a", "ending with the folder read-only")
         zvonkar.answer(EXISTS, "n", "saving into a read-only folder as Zvonkar ends")
         zvonkar.answer(NOT_SAVED, "Return", "saving into a read-only folder as Zvonkar ends")
-        time.sleep(1)
+        screen.at_rest()
         zvonkar.require_running("when the save it asked for failed")
         if not zvonkar.shows(path):
             fail("the set's window is gone when the save that ending asked for failed")

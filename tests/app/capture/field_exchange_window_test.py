@@ -238,6 +238,7 @@ class Exchange(SampleProgram):
     def require_nothing_polls(self, what):
         """The form asks the relay nothing more."""
         before = len(self.relay.desk_requests())
+        # The form asks on a timer of a second: only time let pass shows that it asks no more.
         time.sleep(2.5)
         after = self.relay.desk_requests()
         if len(after) != before:
@@ -596,7 +597,8 @@ def main():
         offer = relay.offer("Vrstva Cesty", "Cesty.zrn", [("Cesty_2.zip", layer), ("Cesty_1.zip", layer)],
                             indices=[2, 1])
         screen.wait_until(lambda: offer["given"] > 0, "the form does not ask for the chunks of a download")
-        time.sleep(1)  # the form would fetch the chunk at once
+        # The form would fetch the chunk at once: once it is at rest, it has not.
+        screen.at_rest()
         if screen.windows("^Uložit soubor z mobilu") or \
                 any(dict(fields).get("file_name") == "Cesty_2.zip" for fields, _ in relay.desk_requests("download")):
             fail("the last chunk handed out first is downloaded and offered to be saved, as if it ended the transfer")

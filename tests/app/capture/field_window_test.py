@@ -343,8 +343,8 @@ class Program(SampleProgram):
         before = os.stat(data).st_mtime_ns
         self.screen.press(self.window, "alt+s", "u")
         self.screen.wait_until(lambda: os.stat(data).st_mtime_ns != before, "\"Uložit Projekt\" writes nothing")
-        # The file is renamed into place whole; let the project file after it be written too.
-        time.sleep(1)
+        # The file is renamed into place whole; the project file is written after it, and then the program rests.
+        self.screen.at_rest()
 
     def saved_lines(self):
         """The vertices of each line of the saved layer of other lines, in the layer's order."""

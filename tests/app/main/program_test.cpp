@@ -105,7 +105,8 @@ TEST(Program, TellsItsUsageAndRefusesAnOptionItLacks)
         EXPECT_EQ(status, 2) << arguments.join(' ').toStdString() << ": " << errors.toStdString();
         const QString told = "KIB: neznámá volba " + option + "\nPoužití: KIB ";
         EXPECT_THAT(errors.toStdString(), testing::HasSubstr(told.toStdString()));
-        EXPECT_FALSE(output.contains("ran")) << output.toStdString();
+        // What the script would tell goes to standard error, as every message does.
+        EXPECT_FALSE((output + errors).contains("ran")) << errors.toStdString();
     }
     const auto ran = folder.Run({"-platform", "offscreen", script});
     EXPECT_EQ(ran.status, 0) << ran.output.toStdString();

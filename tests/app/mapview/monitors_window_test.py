@@ -216,7 +216,7 @@ def check_history(kib):
     pressed(kib, "minus")
     newest = list(kib.view)
     kib.bar_button("Následující výřez")
-    time.sleep(1)
+    kib.screen.at_rest()
     if not alike(kib.view_now(), newest):
         fail("a new view after going back keeps a newer one: Následující výřez shows %s, not %s" % (kib.view,
                                                                                                   newest))
@@ -276,7 +276,7 @@ def check_saved_view_kept(kib, saved):
     pressed(kib, "Right")
     shifted = list(kib.view)
     kib.click_in(window, SAVED, "list")
-    time.sleep(1)
+    kib.screen.at_rest()
     if not alike(kib.view_now(), shifted):
         fail("the saved view deleted is still shown: the map shows %s, not %s" % (kib.view, shifted))
     kib.screen.ask_to_close(window)
@@ -300,7 +300,7 @@ def check_old_history(kib):
         fail("a project of %d views opens with the map's centre at %r, not at the oldest view kept, %r" % (
             OLD_HISTORY, centre_x(kib.view), oldest))
     kib.bar_button("Předchozí výřez")
-    time.sleep(1)
+    kib.screen.at_rest()
     if abs(centre_x(kib.view_now()) - oldest) > 1e-3:
         fail("Předchozí výřez goes back from the oldest view kept to one at %r" % centre_x(kib.view))
     kib.bar_button("Následující výřez")
@@ -373,7 +373,7 @@ def require_crosses(kib, window, what, present=True):
 
 
 def settled(kib):
-    time.sleep(1)
+    kib.screen.at_rest()
     kib.screen.settled(*kib.origin, *kib.page, what="the map does not stop changing")
 
 
@@ -481,7 +481,7 @@ def check_grid_far_out(kib):
     kib.screen.press(kib.window, "ctrl+a")
     kib.screen.xdotool("type", "--delay", "20", HUGE_SCALE)
     kib.screen.keys("Return")
-    time.sleep(1)
+    kib.screen.at_rest()
     kib.usable("the scale %s typed with the SMO grid shown" % HUGE_SCALE)
     kib.view_now()
     if kib.view[2] - kib.view[0] < 1e12:

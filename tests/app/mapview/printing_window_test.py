@@ -801,9 +801,10 @@ def script_print_broken_off(program, screen, server, folder):
                    "\nInformUser('PO TISKU')\n")
     run_from_menu(screen, program.main, script)
     screen.wait_until(lambda: server.listed(QUEUE) != listed, "the script's own job reaches no queue")
-    time.sleep(2)
+    # Once its job is handed over, the program does nothing but wait for the job's end.
+    screen.at_rest()
     screen.press(program.main, "Escape")
-    time.sleep(2)
+    screen.at_rest()
     lines = open(save_protocol(screen, os.path.join(folder, "protokol-tisk-skriptem.txt")),
                  encoding="cp1250").read().splitlines()
     told = "Čekání na konec tisku na tiskárně \"%s\" bylo přerušeno; tisk zůstal ve frontě tiskárny." % QUEUE
@@ -883,7 +884,8 @@ def print_cancelled_in_dialog(program, screen, server, viewer):
     screen.click(*button_at(screen, dialog, "Storno", 2))
     screen.wait_until(lambda: not screen.windows("^(Příprava tisku|Tisk): "), "the print dialog stays after Storno")
     program.no_box("after Storno in the print dialog")
-    time.sleep(1)
+    # A job that the program hands over is listed at once: the program, at rest, has handed over all it meant to.
+    screen.at_rest()
     if server.listed(QUEUE) != listed:
         fail("Storno in the print dialog handed the print server the jobs %s"
              % sorted(set(server.listed(QUEUE)) - set(listed)))

@@ -182,7 +182,7 @@ def type_script(kib):
     editor = kib.screen.wait_for_window("^R.Y.N. - ", "of the script editor")
     kib.screen.xdotool("windowactivate", "--sync", editor)
     kib.screen.xdotool("type", "--delay", "20", 'InformUser("1")')
-    time.sleep(0.5)
+    kib.screen.at_rest()
 
 
 def check_end(kib, number, what, lost, before):
@@ -377,6 +377,7 @@ def choose_during_clear_errors(screen, kib, choose, what):
     if "HALF CHECKS" not in told(screen, "the command's first step before " + what):
         fail("the command of the task Kontroly did not start in its task")
     choose()
+    # The command works without an end until it is let go, so the program is never quiet here: the clock measures.
     time.sleep(1)
     kib.require_running("at " + what + " during a command")
     open(go, "w").close()
@@ -481,7 +482,8 @@ def check_logout_during_download(screen, kib, manager):
             fail("the logout in the middle of a script wrote %s" %
                  changed_files(project_files(kib.program, "Ukazka"), before))
         manager.end()
-        time.sleep(2)
+        # The script waits for the server's answer, so the program is at rest once it has heard the end.
+        screen.at_rest()
         kib.require_running("after the session's end in the middle of a script")
         server.released.set()
         screen.wait_until(lambda: not kib.running(), "the session's end does not end the program after the script")
