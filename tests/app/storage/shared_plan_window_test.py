@@ -933,7 +933,7 @@ def read_only_reading_beside_a_journal(folder, form, left):
         open(go, "w").close()
         if left:
             # The reading fails, and the run that it ends with its error ends with status 1.
-            said = reader.ended(status=1)
+            said = reader.ended(failure=r"Oddělení 1 se nepodařilo načíst celé\. Do složky ")
         else:
             time.sleep(3)
             os.chmod(plan, 0o755)
@@ -977,7 +977,7 @@ def read_only_plan_during_commits(folder, form):
         reader = freed_run(program, environment, "read-only-plan", OPEN.format(plan=plan) + END,
                          before=without_root_rights())
         # The reading fails, and the run that it ends with its error ends with status 1.
-        said = reader.ended(failure=re.escape(f"Do složky {plan}") + r"/? nelze zapisovat\.")
+        said = reader.ended(failure=re.escape(f"Do složky {plan}") + r"/? nelze zapisovat, a tak v ní")
     finally:
         os.chmod(plan, 0o755)
         os.remove(journal)
