@@ -26,10 +26,14 @@ bool Assign(Field& field, const Value& value)
 }
 
 /// The attributes of a part that a copy takes, apart from its parcel, group, shape and owner; the number of
-/// them that differed.
+/// them that differed. A saved selection takes them all, its part's identifier too: joining it back writes
+/// each of them over the project's part.
 int CopyPartAttributes(const Tgis_ParcelaCast& source, Tgis_ParcelaCast& target)
 {
-    int changed = Assign(target.FLVC, source.FLVC) + Assign(target.FParZar, source.FParZar) +
+    int changed = Assign(target.FaID, source.FaID) + Assign(target.FGP, source.FGP) +
+                  Assign(target.FPoznamka, source.FPoznamka) + Assign(target.FKulturaC, source.FKulturaC) +
+                  Assign(target.FNEP, source.FNEP) + Assign(target.FZmena, source.FZmena) +
+                  Assign(target.FLVC, source.FLVC) + Assign(target.FParZar, source.FParZar) +
                   Assign(target.FPUPFLc, source.FPUPFLc) + Assign(target.FPKCIS, source.FPKCIS) +
                   Assign(target.FPKPOD, source.FPKPOD) + Assign(target.FPK_Dil, source.FPK_Dil) +
                   Assign(target.FSuperID, source.FSuperID) + Assign(target.FVymera, source.FVymera) +
@@ -136,10 +140,6 @@ void TJoinParcelModel::DoIt()
                         }
                     }
                 }
-                changed += Assign(copy->FaID, part->FaID) + Assign(copy->FGP, part->FGP) +
-                           Assign(copy->FPoznamka, part->FPoznamka) +
-                           Assign(copy->FKulturaC, part->FKulturaC) + Assign(copy->FNEP, part->FNEP) +
-                           Assign(copy->FZmena, part->FZmena);
                 changed += CopyPartAttributes(*part, *copy);
                 if (copy->GetSkupinaParcel() != intoGroup) {
                     copy->SetSkupinaParcel(intoGroup);

@@ -19,13 +19,14 @@ file and in the files they write: "Skupiny z parcel" puts every part into exactl
 and nothing else there, and run again asks before it replaces the groups, Ne keeping them as they were;
 "Přečíslovat skupiny" keeps every group with its parts and numbers them 0, 1, 2 ... in their unit; "Vyrovnat výměry ploch", once a script has given the groups their recorded areas, gives the stand areas under
 each group fixed areas that add up to the group's share, computed here from the drawings; "Ostrůvky parcel" finds
-the island and only it, which "Uložit vybrané parcely" then saves as a data file that holds exactly that parcel;
-"Připojit parcely projektu" joins that file back without a second part; "Soupis parcel" as an HTML table lists every
+the island and only it, which "Uložit vybrané parcely" then saves as a data file that holds exactly that parcel, with its identifier;
+"Připojit parcely projektu" joins that file back without a second part, and every part keeps its identifier; "Soupis parcel" as an HTML table lists every
 parcel once, and so does its workbook, read by LibreOffice, whose row SUMA adds up their areas; with the forest
 model under another name the list names the model before its questions and writes nothing, and "Synchronizace s
 tabulkou" for the forest names it and opens no window. Last, "Sjednotit s
-parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay as they were, and every vertex
-that a stand border gained is a parcel border's, within the distance given; without parcels it says that LIN_PAR
+parcelami" of the task Linie pulls stand borders onto the parcel borders: these stay as they were, every vertex
+that a stand border gained is a parcel border's, within the distance given, and no piece of a border that it cut
+goes; without parcels it says that LIN_PAR
 is empty. With a LIN_SKP that holds no lines of the map, "Plochy skupin parcel" and "Skupiny z parcel" refuse before
 they empty anything, and "Skupiny z parcel" tells no groups found: the groups saved after them are the ones saved
 before; neither they, nor "Přečíslovat skupiny" of groups numbered already, nor the selection joined again, mark the
@@ -577,6 +578,12 @@ def check_pulled(model, before):
         if min(distance(point, a, b) for a, b in old) > gravity + 1e-6:
             fail("Sjednotit s parcelami pulled a stand border to %s, further than %s m from every stand border" %
                  (point, GRAVITY))
+    # Where a border is cut, both pieces stay: every end of a border as it was is still one, or was pulled.
+    now = points(model, "LIN_DET")
+    for line in before.lines("LIN_DET"):
+        for x, y in (line[0], line[-1]):
+            if min(((x - u) ** 2 + (y - v) ** 2) ** 0.5 for u, v in now) > gravity + 1e-6:
+                fail("after Sjednotit s parcelami no stand border reaches the end %s of a border as it was" % ((x, y),))
 
 
 def distance(point, a, b):
@@ -871,14 +878,27 @@ def main():
         # The parts by their parcels, with whether each is in the plan and in how many groups.
         def joinable(model):
             return sorted((parcel, parzar, len(groups)) for parcel, parzar, groups in parts_of(model).values())
+        # And by their identifiers from the register, which the saved selection carries and the join writes back.
+        def identified(model):
+            return sorted((parcel, str(values.get("aID", ""))) for number, (parcel, _, _) in parts_of(model).items()
+                          for values in [model.elements[number][1]])
         kept = joinable(ModelFile(program.data_file))
+        ids = identified(ModelFile(program.data_file))
+        island_ids = [aid for parcel, aid in ids if parcel == "st. " + ISLAND]
+        if identified(ModelFile(copy)) != [("st. " + ISLAND, aid) for aid in island_ids] or "" in island_ids:
+            fail("the saved selection holds the parts %s, not the island with its identifier %s" %
+                 (identified(ModelFile(copy)), island_ids))
         program.tool("PARJOIN")
         program.screen.choose_file("Připojit parcely projektu", copy)
         program.told_exactly("Připojit parcely projektu",
                              ["Připojení parcel z %s: nalezeno 13, viz protokol" % copy])
-        joined = joinable(program.save())
+        joined_model = program.save()
+        joined = joinable(joined_model)
         if joined != kept:
             fail("after Připojit parcely projektu the parts are %s, not %s" % (joined, kept))
+        if identified(joined_model) != ids:
+            fail("after Připojit parcely projektu the parts' identifiers are %s, not %s" %
+                 (identified(joined_model), ids))
 
         # The list holds every parcel once; into a folder that nobody may change it is told as a failure.
         program.tool("PARLIST")

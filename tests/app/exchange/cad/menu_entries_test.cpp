@@ -1230,8 +1230,8 @@ TEST_F(ExchangeMenus, RenumberingAndJoiningThatChangeNothingLeaveTheProjectUncha
         EXPECT_EQ(shell.Script(numbers), renumbered);
     }
 
-    // The parts saved to a file of their own and joined back: no part is added, but the copy carries no
-    // identifiers of the register, and the join takes their lack over. Joined again, nothing changes.
+    // The parts saved to a file of their own and joined back: no part is added, and the copy carries all that
+    // the join writes, the identifiers of the register too, so nothing changes, nor joined again.
     shell.Script("World.WorkPlace.Selection.RemoveAllFrom = World.WorkPlace.Selection\n"
                  "World.WorkPlace.Selection.AddAllFrom = World.ObjectModel.DATA.Layers.ARE_PAR");
     const QString copy = shell.folder.Path("vybrane.zrn");
@@ -1239,12 +1239,13 @@ TEST_F(ExchangeMenus, RenumberingAndJoiningThatChangeNothingLeaveTheProjectUncha
     RunParcelScript("CopySelection.ryn");
     ASSERT_TRUE(QFile::exists(copy));
     const QString parts = Data("ARE_PAR.Count");
-    for (const char* wanted : {"True", "False"}) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
         unmark();
         shell.prompt.QueueText(copy);
         RunParcelScript("Join.ryn");
         EXPECT_EQ(Data("ARE_PAR.Count"), parts);
-        EXPECT_EQ(modified(), wanted);
+        EXPECT_EQ(modified(), "False");
     }
     // Once the parts here are given another colour, the join gives them back the colour of the file.
     shell.Script("FOR part IN World.ObjectModel.DATA.Layers.ARE_PAR\n  part.Barva = \"4\"\nEND");

@@ -773,6 +773,38 @@ TEST_F(ParcelGroups, JoiningTwiceAddsNoParts)
     picked->Clear();
 }
 
+TEST_F(ParcelGroups, ASavedSelectionJoinedBackKeepsWhatItsPartsCarry)
+{
+    Tgis_ParcelaCast& part = Part("1002");
+    part.FaID = "PC-1002";
+    part.FGP = true;
+    part.FNEP = true;
+    part.FKulturaC = 7;
+    part.FZmena = "2026";
+    part.FPoznamka = "mez sporná";
+    const Owned<TQuickEntity> picked = New<TQuickEntity>();
+    picked->AddElement(&part);
+    const Owned<Tgis_ParcelModel> saved = New<Tgis_ParcelModel>();
+    const Owned<TDuplicateParcelModelForSelect> copy = New<TDuplicateParcelModelForSelect>();
+    copy->SetParcelModel(saved.Get());
+    copy->FSelect = picked.Get();
+    copy->DoIt();
+    picked->Clear();
+
+    const Owned<TJoinParcelModel> join = New<TJoinParcelModel>();
+    join->SetParcelModel(model.Get());
+    join->FParcelModel1 = saved.Get();
+    join->DoIt();
+    ASSERT_EQ(Unit().GetParcelaCislo(2, 0, 0)->Parts().size(), 1u);
+    EXPECT_EQ(part.FaID, u"PC-1002");
+    EXPECT_TRUE(part.FGP);
+    EXPECT_TRUE(part.FNEP);
+    EXPECT_EQ(part.FKulturaC, 7);
+    EXPECT_EQ(part.FZmena, u"2026");
+    EXPECT_EQ(part.FPoznamka, u"mez sporná");
+    EXPECT_EQ(join->FChanged, 0);
+}
+
 TEST_F(ParcelGroups, VersionOneModelUpgradesToPartsThenToManagers)
 {
     // Version 1: parcels drawn whole. One in three pieces, one in one, one without a unit.
@@ -862,8 +894,8 @@ TEST_F(ParcelGroups, SearchToolsFindIslandsAccuracyAndPieces)
     EXPECT_FALSE(islands->IsIslandArea(&Part("1007")));
     EXPECT_EQ(islands->FError, 0);
     EXPECT_GT(islands->FMoved, 0);
-    // Found again in a search that only looks, the island is out of the plan already: nothing moved, and the
-    // search, which did its work, is no failure.
+    // Found again by a search that puts no part into the plan before testing it, the island is out of the plan
+    // already: nothing moved, and the search, which did its work, is no failure.
     const Owned<TFindParcelyNoParZar> again = New<TFindParcelyNoParZar>();
     again->SetInput(areas.Get());
     again->FTest = true;
