@@ -48,9 +48,10 @@ void TTestTool::DoIt()
     FRemoved = removed;
     removed = 0;
     for (int i = FLinesEntity->GetLastIndex(); i >= 0; --i) {
+        // A text or point in the line layer is passed over: the lines before it want clearing as much.
         auto* line = As<TKavonLineElement>(FLinesEntity->Get(i));
         if (!line)
-            break;
+            continue;
         TGeometry* shape = line->GetGeometry();
         const bool bounds = shape && std::ranges::any_of(shape->Owners(), [](TEntity* owner) {
             return Is<TAreaElement>(owner);

@@ -28,7 +28,8 @@ the parcel model, the model tools and "Soupis parcel" name it and change nothing
 
 The model tools are judged in the saved data file: the upgrade of a current model, and of one made older, keeps
 every element; "Odstranit parcely barvy" takes exactly the parcels of the colour, with the parcel lines that no
-area left has for a border, Storno stops it and a second run changes nothing; "Vyčistit model parcel" removes the
+area left has for a border, also with a text at the end of the parcel lines, which stays; Storno stops it and a
+second run changes nothing; "Vyčistit model parcel" removes the
 empty groups with their drawings and nothing else, and a second run nothing. Each check leaves the data file as
 it was. Last, a change closed without saving leaves the saved files as they were.
 
@@ -144,6 +145,12 @@ World.MainTool.Project.Modified = "True"
 """
 
 # A script that makes the parcel model one of an older structure, whatever it holds.
+# A script that puts a text at the end of the parcel lines, as a drawing from elsewhere may have its labels there.
+TEXT_IN_LINES = """ActiveElement = World.ObjectModel.DATA.Layers.LIN_PAR.VAR
+CreateElement(TKavonTextElement, POPIS)
+World.MainTool.Project.Modified = "True"
+"""
+
 OLDER_MODEL = """World.ObjectModel.DATA.PARCELY.Version = "1"
 World.MainTool.Project.Modified = "True"
 """
@@ -347,7 +354,15 @@ def check_removed(before, after, removed):
     bordering = {child for number, (_, children) in of_kind(before, "TPolyLineAreaElement").items()
                  if number not in gone_areas for child in children}
     layer = before.named("LIN_PAR")[0]
-    gone = sum(1 for line in before.elements[layer][2] if not set(before.elements[line][2]) & bordering)
+    gone = sum(1 for line in before.elements[layer][2]
+               if before.elements[line][0] == "TKavonLineElement" and not set(before.elements[line][2]) & bordering)
+    # What is no line, such as a text, stays.
+    others = [before.elements[child][0] for child in before.elements[layer][2]
+              if before.elements[child][0] != "TKavonLineElement"]
+    kept = after.named("LIN_PAR")[0]
+    if [after.elements[child][0] for child in after.elements[kept][2]
+            if after.elements[child][0] != "TKavonLineElement"] != others:
+        fail("Odstranit parcely barvy took from the parcel lines what is no line: %s" % others)
     lines_before, lines_after = layer_lines(before, "LIN_PAR"), layer_lines(after, "LIN_PAR")
     if len(lines_after) != len(lines_before) - gone or any(line not in lines_before for line in lines_after):
         fail("Odstranit parcely barvy leaves %d of %d parcel lines, not all but the %d that bounded only the "
@@ -366,6 +381,7 @@ def main():
         program.tell = written("vybrano.ryn", TELL_SELECTION.encode("utf-8-sig"))
         plant = written("zavady.ryn", PLANT.encode("utf-8-sig"))
         older = written("starsi.ryn", OLDER_MODEL.encode("utf-8-sig"))
+        text_in_lines = written("text_v_liniich.ryn", TEXT_IN_LINES.encode("utf-8-sig"))
         swap = written("prohodit.ryn", SWAP_WITH_LINES.replace("LAYER", "ARE_PAR").encode("utf-8-sig"))
         lines_as_stands = written("linie_jako_porosty.ryn", (RENAME_LINES % ("LIN_PAR", "ARE_ZAK")).encode("utf-8-sig"))
         lines_back = written("linie_zpet.ryn", (RENAME_LINES % ("ARE_ZAK", "LIN_PAR")).encode("utf-8-sig"))
@@ -535,6 +551,10 @@ def main():
         program.texts("Parcely", ["4"])
         program.quiet("Odstranit parcely barvy run again")
         program.saved_as_before("Odstranit parcely barvy run again")
+        # A text at the end of the parcel lines is passed over: the lines before it that bound nothing go as well.
+        run_from_menu(screen, program.window, text_in_lines)
+        program.quiet("the script that puts a text at the end of the parcel lines")
+        after = program.save()
         program.tool("PARCOLOUR")
         program.texts("Parcely", ["5"])
         program.quiet("Odstranit parcely barvy of colour 5")

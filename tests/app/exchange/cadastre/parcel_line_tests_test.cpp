@@ -2,6 +2,7 @@
 #include "app/geomtools/parcels/colour_cleanup.h"
 #include "app/geomtools/parcels/group_geometry.h"
 #include "app/gis/cadastre/parcel_model.h"
+#include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
 #include "cadastre/parcel_grid.h"
 
@@ -164,6 +165,16 @@ TEST_F(ParcelLineTests, PartsOfAColourGoWithTheLinesThatBoundOnlyThem)
     EXPECT_EQ(areas->Count(), 10);
     EXPECT_EQ(tool->FRemoved, 1 + linesBefore - lines->Count());
     EXPECT_EQ(tool->FError, 0);
+    // A text at the end of the line layer is passed over, and left: the lines before it are cleared all the same.
+    const Owned<TKavonTextElement> label = New<TKavonTextElement>();
+    lines->AddElement(label.Get());
+    Part("1003").FBarva = 5;
+    const int withLabel = lines->Count();
+    tool->DoIt();
+    EXPECT_EQ(areas->Count(), 9);
+    EXPECT_LT(lines->Count(), withLabel);
+    EXPECT_EQ(tool->FRemoved, 1 + withLabel - lines->Count());
+    EXPECT_EQ(lines->Get(lines->GetLastIndex()), label.Get());
     tool->FAreaColor = 6;
     const Owned<TEntity> noParcels = New<TEntity>();
     tool->FAreasEntity = noParcels.Get();
