@@ -206,7 +206,24 @@ TPolyLineElement* DivideLine(TPolyLineElement& line, int vertex)
 
     const LineReplacement replacement{&line, {{first}, {&line}}};
     ReplaceLines({&replacement, 1});
-    return first->NoOwners() ? nullptr : first.Get();
+    // A quad tree only indexes what a layer, area or element holds. Where none of them took the front, the
+    // cut would lose it: the line stays whole instead.
+    std::vector<TQTree*> trees;
+    for (TEntity* owner : first->Owners()) {
+        const auto* leaf = As<TQTreeLeaf>(owner);
+        if (!leaf)
+            return first.Get();
+        trees.push_back(leaf->GetTree());
+    }
+    for (TQTree* tree : trees) {
+        tree->Remove(first.Get());
+        tree->Remove(&line);
+    }
+    line.SetCoords(points);
+    line.CalculateLabelProps();
+    for (TQTree* tree : trees)
+        tree->Add(&line);
+    return nullptr;
 }
 
 bool TakeDividedLine(TEntity& owner, TZarnoMessage& message, bool& handled)

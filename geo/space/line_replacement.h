@@ -22,7 +22,8 @@ struct LineReplacement {
 void ReplaceLines(std::span<const LineReplacement> replacements, TEntity* except = nullptr);
 
 /// Cuts the line at an inner vertex and gives its owners the new first part, which is also the answer. Null,
-/// with nothing changed, for an end vertex or a line without owners.
+/// with nothing changed, for an end vertex, a line without owners, or one whose owners (a selection, a tool)
+/// would not keep the part.
 TPolyLineElement* DivideLine(TPolyLineElement& line, int vertex);
 
 /// One owner's share of that, if the message is tm_DivideGeometry. Answers whether it is.

@@ -400,6 +400,26 @@ TEST(DividedLine, ReachesLayersTreesAndAreas)
     }
 }
 
+// A selection or a tool holds a line for a purpose of its own and takes no part of it: cutting a line that
+// nothing else holds would lose its front, so the line stays whole, in the quad tree too.
+TEST(DividedLine, StaysWholeWhereNobodyKeepsTheFront)
+{
+    const TestWorld world;
+    const Path whole = {{0, 0}, {5, 0}, {10, 0}};
+    const Owned<TPolyLineElement> line = NewPolyLine(whole);
+    const Owned<TQuickEntity> picked = New<TQuickEntity>();
+    picked->AddElement(line.Get());
+    const Owned<TRectEntityQTree> tree = New<TRectEntityQTree>();
+    tree->Add(line.Get());
+
+    EXPECT_EQ(DivideLine(*line, 1), nullptr);
+    EXPECT_EQ(line->Coords(), whole);
+    EXPECT_THAT(tree->Find({1, -1, 2, 1}), ElementsAre(line.Get()));
+    EXPECT_THAT(tree->Find({8, -1, 9, 1}), ElementsAre(line.Get()));
+    EXPECT_EQ(picked->Count(), 1);
+    picked->Clear();
+}
+
 [[noreturn]] void SaveNeighbours(const QString& fileName)
 {
     const Neighbours map;
