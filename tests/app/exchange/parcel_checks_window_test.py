@@ -28,7 +28,7 @@ the parcel model, the model tools and "Soupis parcel" name it and change nothing
 
 The model tools are judged in the saved data file: the upgrade of a current model, and of one made older, keeps
 every element; "Odstranit parcely barvy" takes exactly the parcels of the colour, with the parcel lines that no
-area left has for a border, also with a text at the end of the parcel lines, which stays; Storno stops it and a
+area left has for a border, and a text at the end of the parcel lines stays; Storno stops it and a
 second run changes nothing; "Vyčistit model parcel" removes the
 empty groups with their drawings and nothing else, and a second run nothing. Each check leaves the data file as
 it was. Last, a change closed without saving leaves the saved files as they were.
@@ -541,7 +541,13 @@ def main():
         program.cancel("Parcely", "the colour of the parcels to remove")
         program.stopped("Parcely", "Storno in Odstranit parcely barvy")
         program.saved_as_before("Storno in Odstranit parcely barvy")
+        # A text at the end of the parcel lines is passed over, and stays.
+        run_from_menu(screen, program.window, text_in_lines)
+        program.quiet("the script that puts a text at the end of the parcel lines")
         before = program.save()
+        last = before.elements[before.named("LIN_PAR")[0]][2][-1]
+        if before.elements[last][0] != "TKavonTextElement":
+            fail("the script left %s, not a text, at the end of the parcel lines" % before.elements[last][0])
         program.tool("PARCOLOUR")
         program.texts("Parcely", ["4"])
         program.quiet("Odstranit parcely barvy")
@@ -551,10 +557,6 @@ def main():
         program.texts("Parcely", ["4"])
         program.quiet("Odstranit parcely barvy run again")
         program.saved_as_before("Odstranit parcely barvy run again")
-        # A text at the end of the parcel lines is passed over: the lines before it that bound nothing go as well.
-        run_from_menu(screen, program.window, text_in_lines)
-        program.quiet("the script that puts a text at the end of the parcel lines")
-        after = program.save()
         program.tool("PARCOLOUR")
         program.texts("Parcely", ["5"])
         program.quiet("Odstranit parcely barvy of colour 5")
