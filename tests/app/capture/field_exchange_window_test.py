@@ -672,6 +672,8 @@ def main():
         screen.keys("Escape")
         screen.wait_until(lambda: not screen.open_menu(), "the menu Projekt does not close")
         kib.require_running("at the end")
+        # Ended as a planner ends it, so that the sanitizer build checks it for leaks.
+        kib.close_unasked("the exchange")
     finally:
         relay.close()
         end_test(screen, folder, kib.process if kib else None)

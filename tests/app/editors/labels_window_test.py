@@ -315,6 +315,8 @@ def main():
         check_programs(kib)
         check_no_groups(kib)
         check_no_labels(kib)
+        # Ended as a planner ends it, so that the sanitizer build checks it for leaks.
+        kib.close_unasked("the last save")
     finally:
         end_test(screen, folder, kib and kib.process)
     print("every label made into a text and back is as it was; the programs' errors are told with their lines, "
