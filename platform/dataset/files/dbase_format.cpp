@@ -348,8 +348,12 @@ void DBaseFormat::MarkNull(QByteArray& record, int column, bool null) const
 
 void DBaseFormat::MarkWritten(QByteArray& record, int column, const FieldValue& value) const
 {
-    TableFormat::MarkWritten(record, column, value);
     const FieldDef& def = schema_.columns[size_t(column)];
+    // A varchar without room for its mark takes no value, an empty one neither: its blanks would read elsewhere as a
+    // value of the column's whole width, and its bytes would be lost.
+    if (marksColumn_ >= 0 && IsVarying(def) && marks_[size_t(column)].shorter < 0)
+        ThrowUnwritable(def);
+    TableFormat::MarkWritten(record, column, value);
     if (!value.IsBlank() && IsVarying(def))
         Mark(record, marks_[size_t(column)].shorter, VaryingBytes(def, value).size() < Width(column));
 }

@@ -847,33 +847,44 @@ TEST_F(TableFilesTest, AVisualFoxProBinaryVarcharKeepsItsBytesUntranslated)
     EXPECT_EQ(after.last(4), QByteArray(" 2\x03\x1A"));
 }
 
-// A column of marks too narrow for the bits that its columns own: a varchar whose bit lies beyond it cannot say
-// where its value ends, so it reads all its bytes as they stand and takes no value, the table as it was; the other
-// columns read and take values as ever.
+// A column of marks too narrow for the bits that its columns own: a varchar or varbinary whose bit lies beyond it
+// cannot say where its value ends, so it reads all its bytes as they stand and takes no value, an empty one neither,
+// the table as it was; the other columns read and take values as ever, and a new row leaves such a column blank.
 TEST_F(TableFilesTest, AVarcharWithoutRoomInTheColumnOfMarksKeepsItsBytes)
 {
-    // Eight columns that may be null own bits 0 to 7, so KOD's bit of a shorter value, 8, lies beyond the byte.
+    // Eight columns that may be null own bits 0 to 7, so KOD's bit of a shorter value, 8, and ZKR's, 9, lie beyond
+    // the byte. ZKR bears the binary flag.
     std::vector<VisualFoxProColumn> columns;
     for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H"})
         columns.push_back({name, 'C', 1, 0x02});
     columns.push_back({"KOD", 'V', 4, 0});
+    columns.push_back({"ZKR", 'Q', 3, 0x04});
     columns.push_back({"_NullFlags", '0', 1, 0x05});
-    const QByteArray before = MakeVisualFoxProTable("", columns, {QByteArray("abcdefghab\0\2\x01", 13)});
+    const QByteArray before = MakeVisualFoxProTable("", columns, {QByteArray("abcdefghab\0\2xy\0\x01", 16)});
     Dataset table(folder_.Write("vfp.dbf", before));
     table.Open();
-    ASSERT_NE(table["KOD"].Value().Bytes(), nullptr);
-    EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("ab\0\2", 4));
+    for (const auto& [name, bytes] : {std::pair{"KOD", QByteArray("ab\0\2", 4)}, {"ZKR", QByteArray("xy\0", 3)}}) {
+        ASSERT_NE(table[name].Value().Bytes(), nullptr) << name;
+        EXPECT_EQ(*table[name].Value().Bytes(), bytes) << name;
+        for (const QString& value : {QString("x"), QString()}) {
+            table.Edit();
+            table[name].SetString(value);
+            EXPECT_THROW(table.Post(), TableError) << name << " took \"" << value.toStdString() << '"';
+            table.Cancel();
+        }
+    }
     EXPECT_TRUE(table["A"].IsNull());
-    table.Edit();
-    table["KOD"].SetString(QString("x"));
-    EXPECT_THROW(table.Post(), TableError);
-    table.Cancel();
     table.Edit();
     table["B"].SetString(QString("z"));
     table.Post();
+    table.Append();
+    table["B"].SetString(QString("q"));
+    table.Post();
     table.Close();
     QByteArray after = before;
-    after[after.size() - 13] = 'z';
+    after[after.size() - 16] = 'z';
+    // The new row: the mark of a live row, B, blanks under the bits of null ones and in KOD and ZKR.
+    after.insert(after.size() - 1, "  q" + QByteArray(13, ' ') + '\xFD');
     EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).mid(32).toHex(' '), after.mid(32).toHex(' '));
 }
 
