@@ -231,11 +231,32 @@ bool CommitUnderway(const QString& folder)
 
 std::optional<QByteArray> CommitUnderwayMark(const QString& folder)
 {
-    // Each commit writes its journal anew, safely: a file of its own with its own number and time.
-    const DiskStamp stamp = StampOf(ResolvePath(JournalOf(folder)));
+    // Each commit writes its journal anew, safely: a file of its own with its own number and time. One being
+    // installed moves its files into place one by one, which a slow share may take its time over: the files and
+    // those still aside are marked too.
+    const QString journal = JournalOf(folder);
+    const DiskStamp stamp = StampOf(ResolvePath(journal));
     if (stamp == DiskStamp{})
         return std::nullopt;
-    return QByteArray(reinterpret_cast<const char*>(stamp.data()), qsizetype(sizeof stamp));
+    QByteArray mark(reinterpret_cast<const char*>(stamp.data()), qsizetype(sizeof stamp));
+    QByteArray lines;
+    try {
+        lines = ReadFile(journal, 1 << 20);
+    } catch (const FileError&) {
+        // Gone or unreadable just now: the journal's own mark tells the next look.
+        return mark;
+    }
+    for (const QByteArray& line : lines.split('\n')) {
+        const QString name = ExtractFileName(QString::fromUtf8(line).section(u'\t', 0, 0));
+        if (!IsPlainFileName(name))
+            continue;
+        const QString path = JoinPath(folder, name);
+        for (const QString& file : {path, Aside(path)}) {
+            const DiskStamp of = StampOf(ResolvePath(file));
+            mark.append(reinterpret_cast<const char*>(of.data()), qsizetype(sizeof of));
+        }
+    }
+    return mark;
 }
 
 QStringList Companions(const QString& path, const QStringList& extensions)

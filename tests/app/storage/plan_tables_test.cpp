@@ -645,6 +645,45 @@ TEST_P(ReadOnlyParadoxPlan, ALoadThatFindsAColleaguesCommitBeingInstalledWaitsFo
     EXPECT_FALSE(QFile::exists(journal));
 }
 
+// A colleague's save on a slow share, which moves the first file of its commit into place six seconds after its
+// journal and ends six seconds later: the commit moves, so the load waits for it rather than telling it left half
+// installed, and reads the compartment once it is done.
+TEST_P(ReadOnlyParadoxPlan, ALoadWaitsForASlowCommitThatStillInstallsItsFiles)
+{
+    if (MayWriteFolder())
+        GTEST_SKIP() << "this process may write any folder";
+    const QString journal = Journal();
+    const QString stands = QDir(plan.Folder()).filePath("POROST.DB");
+    std::thread installing;
+    int readings = 0;
+    const ScopedValue commitMeanwhile(afterLoadedTable, CommitsAndThenAJournal(readings, [&] {
+                                          SetFolderMode(0755);
+                                          QFile::copy(stands, stands + ".commit");
+                                          SetFolderMode(0555);
+                                          installing = std::thread([&] {
+                                              std::this_thread::sleep_for(std::chrono::seconds(6));
+                                              SetFolderMode(0755);
+                                              std::rename(QFile::encodeName(stands + ".commit").constData(),
+                                                          QFile::encodeName(stands).constData());
+                                              SetFolderMode(0555);
+                                              std::this_thread::sleep_for(std::chrono::seconds(6));
+                                              SetFolderMode(0755);
+                                              QFile::remove(journal);
+                                              SetFolderMode(0555);
+                                          });
+                                      }));
+    const auto installed = qScopeGuard([&] {
+        if (installing.joinable())
+            installing.join();
+    });
+    try {
+        EXPECT_TRUE(tables.NactiOddeleniDleCisla("7", kColors));
+    } catch (const Error& error) {
+        ADD_FAILURE() << error.Text().toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(journal));
+}
+
 // A colleague's program that ended in the middle of installing a commit left its journal, which stands unchanged: the
 // load does not wait the whole wait for a save that nobody makes, and says that an opening by one who may write the
 // folder finishes the commit, not that another program still saves.

@@ -121,6 +121,30 @@ TEST(FolderCommit, OneThatStoppedBetweenTwoTablesIsFinishedByTheNextOpening)
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "B.DB", "T.DB"}));
 }
 
+// A commit being installed on a slow share moves its files into place one by one, the journal unchanged: its mark
+// moves with each of them, and stays while nothing moves, as beside a commit that its program left half installed.
+TEST(FolderCommit, TheMarkOfACommitUnderwayMovesWithEachFileThatItInstalls)
+{
+    const TempFolder folder;
+    EXPECT_EQ(CommitUnderwayMark(folder.Path()), std::nullopt);
+    folder.Write("A.DB", "old");
+    folder.Write("A.DB.commit", "new");
+    folder.Write("B.DB", "old");
+    folder.Write("B.DB.commit", "new");
+    folder.Write("commit.journal", "A.DB\tPX\nB.DB");
+    const std::optional<QByteArray> standing = CommitUnderwayMark(folder.Path());
+    ASSERT_TRUE(standing);
+    EXPECT_EQ(CommitUnderwayMark(folder.Path()), standing);
+    ASSERT_TRUE(QFile::remove(folder.Path("A.DB")));
+    ASSERT_TRUE(QFile::rename(folder.Path("A.DB.commit"), folder.Path("A.DB")));
+    const std::optional<QByteArray> moved = CommitUnderwayMark(folder.Path());
+    ASSERT_TRUE(moved);
+    EXPECT_NE(moved, standing) << "a file installed left the mark as it was";
+    EXPECT_EQ(CommitUnderwayMark(folder.Path()), moved);
+    ASSERT_TRUE(QFile::remove(folder.Path("commit.journal")));
+    EXPECT_EQ(CommitUnderwayMark(folder.Path()), std::nullopt);
+}
+
 TEST(FolderCommit, FilesWrittenAsideBeforeTheJournalAreRemovedByTheNextOpening)
 {
     // A program that ended while it wrote its files aside has written no journal: the old files stand.
