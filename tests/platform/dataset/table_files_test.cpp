@@ -1161,29 +1161,34 @@ TEST_F(TableFilesTest, ALockLetGoLeavesTheLockThatAnotherProgramPutInItsPlace)
 
 /// Two windows of this program that read one plan, where the first window's lock was taken from it and the second
 /// then made its own under the name: the first's letting go leaves the second's, which reads the same, also on a
-/// share that makes its numbers of files up, and the second's letting go removes it.
+/// share that makes its numbers of files up and where the second reaches the file by another way (a link to the
+/// folder, a way through another folder), and the second's letting go removes it.
 TEST_F(TableFilesTest, ALockLetGoLeavesTheLockThatAnotherOfThisProgramsLocksPutInItsPlace)
 {
     const QString path = folder_.Path("t.db.lock");
-    for (const bool numbersKept : {true, false}) {
-        SCOPED_TRACE(numbersKept ? "numbers kept" : "numbers made up");
-        std::optional<test::FileNumbersNotKept> numbers;
-        if (!numbersKept)
-            numbers.emplace();
-        LockFile first(path);
-        LockFile second(path);
-        ASSERT_TRUE(TakeLock(first));
-        ASSERT_TRUE(QFile::remove(path));
-        ASSERT_TRUE(TakeLock(second));
-        first.Unlock();
-        EXPECT_FALSE(first.IsLocked());
-        ASSERT_TRUE(QFile::exists(path)) << "the other window's lock was removed";
-        second.Unlock();
-        EXPECT_FALSE(QFile::exists(path)) << "the other window's lock was left when it let go";
-        // The next lock of the name, by either, is let go as its own.
-        ASSERT_TRUE(TakeLock(first));
-        first.Unlock();
-        EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(QDir().mkpath(folder_.Path("sub")));
+    ASSERT_TRUE(QFile::link(folder_.Path(), folder_.Path("sub/link")));
+    for (const QString& way : {path, folder_.Path("sub/link/t.db.lock"), folder_.Path("sub/../t.db.lock")}) {
+        for (const bool numbersKept : {true, false}) {
+            SCOPED_TRACE((numbersKept ? "numbers kept, " : "numbers made up, ") + way.toStdString());
+            std::optional<test::FileNumbersNotKept> numbers;
+            if (!numbersKept)
+                numbers.emplace();
+            LockFile first(path);
+            LockFile second(way);
+            ASSERT_TRUE(TakeLock(first));
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(TakeLock(second));
+            first.Unlock();
+            EXPECT_FALSE(first.IsLocked());
+            ASSERT_TRUE(QFile::exists(path)) << "the other window's lock was removed";
+            second.Unlock();
+            EXPECT_FALSE(QFile::exists(path)) << "the other window's lock was left when it let go";
+            // The next lock of the name, by either, is let go as its own.
+            ASSERT_TRUE(TakeLock(first));
+            first.Unlock();
+            EXPECT_FALSE(QFile::exists(path));
+        }
     }
 }
 
