@@ -620,68 +620,53 @@ TEST_P(ReadOnlyParadoxPlan, ALoadThatFindsAColleaguesCommitBeingInstalledWaitsFo
     if (MayWriteFolder())
         GTEST_SKIP() << "this process may write any folder";
     const QString journal = Journal();
-    std::thread installing;
-    int readings = 0;
-    const ScopedValue commitMeanwhile(afterLoadedTable, CommitsAndThenAJournal(readings, [&] {
-                                          installing = std::thread([&] {
-                                              std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                                              SetFolderMode(0755);
-                                              QFile::remove(journal);
-                                              SetFolderMode(0555);
-                                          });
-                                      }));
-    const auto installed = qScopeGuard([&] {
-        if (installing.joinable())
-            installing.join();
-    });
-    const int told = int(Messages().size());
-    try {
-        EXPECT_TRUE(tables.NactiOddeleniDleCisla("7", kColors));
-    } catch (const Error& error) {
-        ADD_FAILURE() << error.Text().toStdString();
-    }
-    EXPECT_GT(readings, 5);
-    EXPECT_EQ(Messages().size(), told) << Messages().join('\n').toStdString();
-    EXPECT_FALSE(QFile::exists(journal));
-}
-
-// A colleague's save on a slow share, which moves the first file of its commit into place six seconds after its
-// journal and ends six seconds later: the commit moves, so the load waits for it rather than telling it left half
-// installed, and reads the compartment once it is done.
-TEST_P(ReadOnlyParadoxPlan, ALoadWaitsForASlowCommitThatStillInstallsItsFiles)
-{
-    if (MayWriteFolder())
-        GTEST_SKIP() << "this process may write any folder";
-    const QString journal = Journal();
     const QString stands = QDir(plan.Folder()).filePath("POROST.DB");
-    std::thread installing;
-    int readings = 0;
-    const ScopedValue commitMeanwhile(afterLoadedTable, CommitsAndThenAJournal(readings, [&] {
-                                          SetFolderMode(0755);
-                                          QFile::copy(stands, stands + ".commit");
-                                          SetFolderMode(0555);
-                                          installing = std::thread([&] {
-                                              std::this_thread::sleep_for(std::chrono::seconds(6));
-                                              SetFolderMode(0755);
-                                              std::rename(QFile::encodeName(stands + ".commit").constData(),
-                                                          QFile::encodeName(stands).constData());
-                                              SetFolderMode(0555);
-                                              std::this_thread::sleep_for(std::chrono::seconds(6));
-                                              SetFolderMode(0755);
-                                              QFile::remove(journal);
-                                              SetFolderMode(0555);
-                                          });
-                                      }));
-    const auto installed = qScopeGuard([&] {
+    // Installed in a moment, or on a slow share that moves the stands' table into place six seconds after the
+    // journal and ends six seconds later: that commit moves, so it is not taken for one left half installed.
+    for (const bool slow : {false, true}) {
+        SCOPED_TRACE(slow ? "a slow install" : "an install of a moment");
+        std::thread installing;
+        int readings = 0;
+        const ScopedValue commitMeanwhile(afterLoadedTable, CommitsAndThenAJournal(readings, [&] {
+                                              if (slow) {
+                                                  SetFolderMode(0755);
+                                                  QFile::copy(stands, stands + ".commit");
+                                                  SetFolderMode(0555);
+                                              }
+                                              installing = std::thread([&] {
+                                                  if (slow) {
+                                                      std::this_thread::sleep_for(std::chrono::seconds(6));
+                                                      SetFolderMode(0755);
+                                                      std::rename(QFile::encodeName(stands + ".commit").constData(),
+                                                                  QFile::encodeName(stands).constData());
+                                                      SetFolderMode(0555);
+                                                  }
+                                                  const int ms = slow ? 6000 : 300;
+                                                  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                                                  SetFolderMode(0755);
+                                                  QFile::remove(journal);
+                                                  SetFolderMode(0555);
+                                              });
+                                          }));
+        const auto installed = qScopeGuard([&] {
+            if (installing.joinable())
+                installing.join();
+        });
+        const int told = int(Messages().size());
+        try {
+            EXPECT_TRUE(tables.NactiOddeleniDleCisla("7", kColors));
+        } catch (const Error& error) {
+            ADD_FAILURE() << error.Text().toStdString();
+        }
+        EXPECT_GT(readings, 5);
+        // A wait of more than a moment is told.
+        if (!slow) {
+            EXPECT_EQ(Messages().size(), told) << Messages().join('\n').toStdString();
+        }
         if (installing.joinable())
             installing.join();
-    });
-    try {
-        EXPECT_TRUE(tables.NactiOddeleniDleCisla("7", kColors));
-    } catch (const Error& error) {
-        ADD_FAILURE() << error.Text().toStdString();
+        EXPECT_FALSE(QFile::exists(journal));
     }
-    EXPECT_FALSE(QFile::exists(journal));
 }
 
 // A colleague's program that ended in the middle of installing a commit left its journal, which stands unchanged: the

@@ -907,35 +907,45 @@ def read_only_reading_during_saves(folder, form):
              f"gave compartments that neither saved ({counted}):\n{said}")
 
 
-def read_only_reading_beside_a_journal(folder, form, left):
+def read_only_reading_beside_a_journal(folder, form, left, slow=False):
     """A planner who may only read the plan's folder reads compartment 1 anew and walks through the plan while the
     journal of a colleague's save lies there. For three seconds, as one being installed: the reader cannot hold the
     saves back, so it waits for the journal to go and reads then, rather than being refused. Or `left` unchanged, as
     one whose program ended while it was being installed: nobody saves, and only one who may write the folder
     finishes it. The reading says so, well before the half minute that it would wait for saves that keep coming,
-    and does not say that another program still saves."""
+    and does not say that another program still saves. Or `slow`, as a save on a slow share that moves its table
+    into place six seconds after its journal and ends six seconds later: the reading waits for it and reads."""
     program = os.path.join(folder, form)
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
-    go = os.path.join(folder, f"{form}-read-only-{'left-' * left}install-go")
+    go = os.path.join(folder, f"{form}-read-only-{'left-' * left}{'slow-' * slow}install-go")
+    stands = os.path.join(plan, "POROST.DB")
     journal = os.path.join(plan, "commit.journal")
     os.chmod(plan, 0o555)
     try:
-        reader = freed_run(program, environment, f"read-only-beside-{'a-left' if left else 'an'}-install",
+        reader = freed_run(program, environment,
+                           f"read-only-beside-{'a-left' if left else 'a-slow' if slow else 'an'}-install",
                            OPEN.format(plan=plan) + WAIT.format(go=go) + READINGS.replace("READINGS", "3") + END,
                            before=without_root_rights())
         reader.wait_for(r"^read ")
         os.chmod(plan, 0o755)
         with open(journal, "w") as file:
             file.write("POROST.DB")
+        if slow:
+            shutil.copyfile(stands, stands + ".commit")
         os.chmod(plan, 0o555)
         began = time.monotonic()
         open(go, "w").close()
+        if slow:
+            time.sleep(6)
+            os.chmod(plan, 0o755)
+            os.replace(stands + ".commit", stands)
+            os.chmod(plan, 0o555)
         if left:
             # The reading fails, and the run that it ends with its error ends with status 1.
             said = reader.ended(failure=r"Oddělení 1 se nepodařilo načíst celé\. Do složky ")
         else:
-            time.sleep(3)
+            time.sleep(6 if slow else 3)
             os.chmod(plan, 0o755)
             os.remove(journal)
             counted = reader.wait_for(r"^readings ")
@@ -945,6 +955,8 @@ def read_only_reading_beside_a_journal(folder, form, left):
         os.chmod(plan, 0o755)
         if os.path.exists(journal):
             os.remove(journal)
+        if os.path.exists(stands + ".commit"):
+            os.remove(stands + ".commit")
     if not left:
         if not counted.startswith("readings 3,") or "nepodařilo načíst" in said:
             fail(f"{form}: readings of a planner who may only read the plan beside a colleague's save being "
@@ -1192,6 +1204,7 @@ def main():
         read_only_reading_during_saves(folder, "paradox")
         read_only_reading_beside_a_journal(folder, "paradox", left=False)
         read_only_reading_beside_a_journal(folder, "paradox", left=True)
+        read_only_reading_beside_a_journal(folder, "paradox", left=False, slow=True)
         read_only_plan_during_commits(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")
