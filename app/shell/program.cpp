@@ -166,16 +166,15 @@ bool LooksLikeAPath(const QString& argument)
 }
 
 /// Qt's own options that a value follows, and those that stand alone: what QGuiApplication, QApplication and
-/// the X server's platform take from the command line, each also with two dashes.
-const QStringList qtOptionsWithValue = {"-platform",      "-platformpluginpath",
-                                        "-platformtheme", "-plugin",
-                                        "-qmljsdebugger", "-qwindowgeometry",
-                                        "-qwindowicon",   "-qwindowtitle",
-                                        "-session",       "-style",
-                                        "-stylesheet",    "-display",
-                                        "-geometry",      "-title",
-                                        "-icon",          "-name",
-                                        "-visual"};
+/// the X server's platform take from the command line, each also with two dashes. Qt takes an option with a
+/// value also as the last argument, without its value; one that needs its value it leaves there, to be told as
+/// an option that the program lacks.
+const QStringList qtOptionsWithValue = {"-platform",     "-platformpluginpath", "-platformtheme",
+                                        "-plugin",       "-qwindowgeometry",    "-qwindowicon",
+                                        "-qwindowtitle", "-geometry",           "-title",
+                                        "-icon"};
+const QStringList qtOptionsNeedingValue = {"-qmljsdebugger", "-session", "-style", "-stylesheet",
+                                           "-display",       "-name",    "-visual"};
 const QStringList qtSwitches = {"-reverse", "-testability", "-widgetcount", "-qdebug",
                                 "-qdevel",  "-dograb",      "-nograb"};
 const QStringList qtOptionsJoined = {"-qmljsdebugger=", "-style=", "-stylesheet="};
@@ -187,7 +186,8 @@ QStringList WithoutQtOptions(const QStringList& arguments)
     QStringList left;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString option = arguments[i].startsWith("--") ? arguments[i].mid(1) : arguments[i];
-        if (qtOptionsWithValue.contains(option))
+        if (qtOptionsWithValue.contains(option) ||
+            (qtOptionsNeedingValue.contains(option) && i + 1 < arguments.size()))
             ++i;
         else if (!qtSwitches.contains(option) &&
                  std::ranges::none_of(qtOptionsJoined,

@@ -62,7 +62,8 @@ TEST(Program, EndsWithOneAfterAScriptError)
 
 /// The program has no options but --help, which prints the command line's usage even where no display
 /// is there; any other option is told on standard error with that usage, also without a display, and
-/// nothing runs. Qt's own options work. A path or a found file is no option.
+/// nothing runs. Qt's own options work; one that lacks its value is told as Qt leaves it. A path or a found
+/// file is no option.
 TEST(Program, TellsItsUsageAndRefusesAnOptionItLacks)
 {
     const ProgramCopy folder;
@@ -99,6 +100,8 @@ TEST(Program, TellsItsUsageAndRefusesAnOptionItLacks)
         {{"--hlep", script}, "--hlep", true},
         {{"--verbose", script}, "--verbose", false},
         {{"-style", "fusion", "--reverse", "-platform", "xcb", "-x", script}, "-x", false},
+        // Qt leaves an option that needs a value where none follows it.
+        {{script, "-style"}, "-style", false},
     };
     for (const auto& [arguments, option, display] : refused) {
         const auto [status, output, errors] = run(arguments, display);
