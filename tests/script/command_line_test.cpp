@@ -256,6 +256,41 @@ TEST(CommandLine, WhatIncludesAndFunctionsMadeAndTheScriptFreedIsNotHeldOn)
     }
 }
 
+
+// A recursive function's levels each hand what they made to the level that called them: a break of the outer
+// script after the calls frees the element of every level.
+TEST(CommandLine, ABreakFreesWhatEachLevelOfARecursiveFunctionMade)
+{
+    SampleModel model;
+    std::vector<Ref<TElement>> made;
+    const BreakAtAgeFive breaker(model, [&] {
+        for (const char* name : {"g0", "g1", "g2"}) {
+            if (auto* variable = As<TTypeElement>(model.interpreter->GetVars()->FindElementName(name)))
+                made.emplace_back(As<TElement>(variable->GetAsPointer()));
+        }
+        model.interpreter->SetBreak(true);
+    });
+    model.Run("g0: TElement = {NIL}\ng1: TElement = {NIL}\ng2: TElement = {NIL}\n"
+              "FUNCTION Deep(n: INTEGER)\nloose: TElement = CREATE(OwnerEntity, Loose)\n"
+              "IF n = 0 THEN\ng0 = loose\nEND\nIF n = 1 THEN\ng1 = loose\nEND\nIF n = 2 THEN\ng2 = loose\nEND\n"
+              "IF n > 0 THEN\nDeep({n - 1})\nEND\nEND\nDeep(\"2\")\nAge = \"5\"\nWHILE TRUE\nEND\n");
+    EXPECT_EQ(model.root->FAge, 5);
+    ASSERT_EQ(made.size(), 3U);
+    for (int level = 0; level < 3; ++level)
+        EXPECT_TRUE(made[level].Expired()) << "the element of level " << level << " outlived the break";
+}
+
+// An error of the caller after a function's element went to an owner, by the function or by the caller, leaves it
+// there.
+TEST(CommandLine, AnErrorAfterAFunctionLeavesWhatWentToAnOwner)
+{
+    SampleModel model;
+    model.Run("board: TElement = {NIL}\nFUNCTION MakeBoard()\nboard = CREATE(OwnerEntity, Handed)\n"
+              "NextElement = CREATE(OwnerEntity, Given)\nEND\nMakeBoard()\nNextElement = board\nNoSuchThing()\n");
+    EXPECT_NE(model.root->FindElementName("Handed"), nullptr);
+    EXPECT_NE(model.root->FindElementName("Given"), nullptr);
+}
+
 TEST(CommandLine, ResultsCanBeSortedWithoutDuplicates)
 {
     SampleModel model;
