@@ -237,7 +237,7 @@ TEST_F(LabelEditing, JoiningALabelToItsPartnerMarksTheProject)
 }
 
 // OK in the label's dialog marks the project only where a box was changed: the close must not ask to save a label
-// looked at, and must ask for one hidden or laid flat.
+// looked at, and must ask for one hidden, laid flat or with its leader line switched.
 TEST_F(LabelEditing, TheDialogsOkMarksTheProjectOnlyForAChange)
 {
     Use("TEXTS", "EDITLABEL", middle);
@@ -247,7 +247,8 @@ TEST_F(LabelEditing, TheDialogsOkMarksTheProjectOnlyForAChange)
     const struct {
         const char* box;  // unticked or ticked before OK, none for OK alone
         bool marks;
-    } cases[] = {{nullptr, false}, {"0", true}, {"Viditelný", true}};
+    } cases[] = {{nullptr, false}, {"0", true}, {"Viditelný", true}, {"Fous", true}};
+    const bool noFous = label.FNoFous;
     for (const auto& [box, marks] : cases) {
         SCOPED_TRACE(box ? box : "OK alone");
         tool->SetProjectChanged(false);
@@ -262,6 +263,7 @@ TEST_F(LabelEditing, TheDialogsOkMarksTheProjectOnlyForAChange)
     }
     EXPECT_FALSE(label.FVisible);
     EXPECT_EQ(label.FAngle, 0);
+    EXPECT_NE(label.FNoFous, noFous);
 }
 
 TEST_F(LabelEditing, ScriptsReadTheEditorsWorkingObjects)
