@@ -73,6 +73,10 @@ public:
     /// meanwhile. Waits that long for a commit being written; then throws TableInUseError. Null elsewhere, and in a
     /// folder where this program cannot hold them back, one that it may not write.
     virtual std::shared_ptr<void> HoldCommits(int /*waitMs*/) { return nullptr; }
+    /// In a folder: finishes what a program that ended in the middle of a save of its tables left there, as the
+    /// opening of any of its tables does, for an owner that opens none of them. Throws TableError where a save
+    /// left half installed cannot be finished now. Nothing elsewhere.
+    virtual void FinishInterruptedSaves() {}
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
 

@@ -43,9 +43,25 @@ void TFOVR98VCL::Connect()
     SetPlan(Database::Sqlite(planFile_, mode));
     decree_ = Database::Sqlite(JoinPath(AdresarPHS(), "PHS.s3db"), mode);
     categories_ = FileExists(categoryFile) ? Database::Sqlite(categoryFile, mode) : nullptr;
+    FinishDecreeFolderSaves();
     planViews_.clear();
     OpenDecreeTables();
     naplnCiselnikVCL();
+}
+
+void TFOVR98VCL::FinishDecreeFolderSaves()
+{
+    // The statistics keep their table of target species, a Paradox table, in the decree folder beside
+    // PHS.s3db. A Paradox plan's opening finishes what an ended save left there as it opens its decree
+    // tables; this opening opens none, and what a killed save left (a file aside, the lock of the folder's
+    // journal half made) would stay until the next statistics. The plan's own tables need nothing of it:
+    // where it cannot be finished now (a folder that may not be written, a colleague's save that does not
+    // end, a wait broken off), the statistics finish it before they read the table, and say why where they
+    // cannot.
+    try {
+        Database::Paradox(AdresarPHS())->FinishInterruptedSaves();
+    } catch (const TableError&) {
+    }
 }
 
 void TFOVR98VCL::OpenCodeTables()

@@ -30,6 +30,8 @@ protected:
 private:
     void OpenCodeTables();
     void OpenDecreeTables();
+    /// Finishes what an ended save of the statistics' Paradox table left in the decree folder.
+    void FinishDecreeFolderSaves();
 
     QString planFile_;
     /// Null without KategPor.s3db.

@@ -90,6 +90,15 @@ public:
         }
     }
 
+    void FinishInterruptedSaves() override
+    {
+        try {
+            FinishInterruptedCommit(path_);
+        } catch (const FileError& error) {
+            throw TableError(error.Text());
+        }
+    }
+
     std::shared_ptr<TableStore> OpenStore(const QString& table) override
     {
         const TableFile file = Find(table);

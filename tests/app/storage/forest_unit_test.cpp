@@ -3,8 +3,11 @@
 #include "app/codelists/settings/data_settings.h"
 #include "app/storage/modules/decree_lists.h"
 #include "app/storage/unit/plan_detection.h"
+#include "platform/core/safe_file.h"
 #include "tests/support/script_fixture.h"
 #include "tests/support/test_unit.h"
+
+#include <QSysInfo>
 
 namespace kib::test {
 namespace {
@@ -211,6 +214,24 @@ TEST_P(ForestUnit, AReadOnlyOpeningAltersNothingUntilSomethingIsSaved)
     compartment->NastavBylEditovan();
     EXPECT_TRUE(unit->UlozZnovuOddeleni(compartment));
     EXPECT_EQ(Opened()->LHC()->Oddeleni()->Storeys()[0]->FVEK, 44);
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
+}
+
+TEST_P(ForestUnit, TheOpeningRemovesWhatAKilledSaveLeftInTheDecreeFolder)
+{
+    // The statistics save their Paradox table of target species in the decree folder under the lock of its
+    // journal; a kill while the lock was being made leaves the lock's file aside, held by nobody, and the lock of
+    // the killed program. A file aside that a live write holds is that write's.
+    const QString phs = plan.root.Path("PHS");
+    const QByteArray killed = "2147483000\nKIB\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    plan.root.Write("PHS/commit.journal.lock.~kib-MXq52P", killed);
+    plan.root.Write("PHS/commit.journal.lock", killed);
+    SafeFile write(plan.root.Path("PHS/cilHSDrev.DB"));
+    write.Write("in flight");
+    ASSERT_FALSE(NameWriteInFlight(phs, "cilHSDrev.DB.~kib-Zz99Yy").isEmpty());
+
+    const Owned<TLesniCelek> unit = Opened(true);
+    EXPECT_THAT(ListFiles(phs, "*.~kib-*"), ElementsAre("cilHSDrev.DB.~kib-Zz99Yy"));
     EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
