@@ -222,6 +222,7 @@ TEST_P(ForestUnit, TheOpeningRemovesWhatAKilledSaveLeftInTheDecreeFolder)
     // The statistics save their Paradox table of target species in the decree folder under the lock of its
     // journal; a kill while the lock was being made leaves the lock's file aside, held by nobody, and the lock of
     // the killed program. A file aside that a live write holds is that write's.
+    FillPlan(plan.Folder(), {7});
     const QString phs = plan.root.Path("PHS");
     const QByteArray killed = "2147483000\nKIB\n" + QSysInfo::machineHostName().toUtf8() + "\n";
     plan.root.Write("PHS/commit.journal.lock.~kib-MXq52P", killed);
@@ -230,8 +231,20 @@ TEST_P(ForestUnit, TheOpeningRemovesWhatAKilledSaveLeftInTheDecreeFolder)
     write.Write("in flight");
     ASSERT_FALSE(NameWriteInFlight(phs, "cilHSDrev.DB.~kib-Zz99Yy").isEmpty());
 
-    const Owned<TLesniCelek> unit = Opened(true);
+    EXPECT_EQ(Opened(true)->LHC()->FLHC_NAZ, "Březina");
     EXPECT_THAT(ListFiles(phs, "*.~kib-*"), ElementsAre("cilHSDrev.DB.~kib-Zz99Yy"));
+    EXPECT_THAT(prompt.Texts(), IsEmpty());
+    if (GetParam() != PlanForm::Sqlite)
+        return;
+
+    // A SQLite plan's own tables need nothing of the statistics' table: a save of it left half installed in a
+    // folder that may only be read stays for the statistics, and the plan opens.
+    plan.root.Write("PHS/cilHSDrev.DB.commit", "new");
+    plan.root.Write("PHS/commit.journal", "cilHSDrev.DB");
+    const ReadOnlyFolder readOnly(phs);
+    ASSERT_TRUE(readOnly.Holds());
+    EXPECT_EQ(Opened(true)->LHC()->FLHC_NAZ, "Březina");
+    EXPECT_TRUE(FileExists(plan.root.Path("PHS/commit.journal")));
     EXPECT_THAT(prompt.Texts(), IsEmpty());
 }
 
