@@ -220,8 +220,8 @@ TEST_P(ForestUnit, AReadOnlyOpeningAltersNothingUntilSomethingIsSaved)
 TEST_P(ForestUnit, TheOpeningRemovesWhatAKilledSaveLeftInTheDecreeFolder)
 {
     // The statistics save their Paradox table of target species in the decree folder under the lock of its
-    // journal; a kill while the lock was being made leaves the lock's file aside, held by nobody, and the lock of
-    // the killed program. A file aside that a live write holds is that write's.
+    // journal; a kill while the lock was being made leaves the lock's file aside, held by nobody, and the
+    // lock of the killed program. A file aside that a live write holds is that write's.
     FillPlan(plan.Folder(), {7});
     const QString phs = plan.root.Path("PHS");
     const QByteArray killed = "2147483000\nKIB\n" + QSysInfo::machineHostName().toUtf8() + "\n";
