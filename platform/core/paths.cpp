@@ -200,7 +200,8 @@ public:
     }
 
     /// The program's own change to one entry, whose folder stood as `before` just ahead of it: names kept at that
-    /// stamp follow the change, and any other change since they were read has them read again.
+    /// stamp follow the change, and any other change since they were read has them read again, as has another
+    /// folder put under the name meanwhile.
     void Follow(const QString& folderPrefix, const QString& name, const FolderStamp& before, bool present)
     {
         const std::scoped_lock lock(mutex_);
@@ -208,7 +209,7 @@ public:
         if (kept == listings_.end())
             return;
         const std::optional<FolderStamp> after = StampOfFolder(folderPrefix);
-        if (kept->stamp != before || !after) {
+        if (kept->stamp != before || !after || after->device != before.device || after->inode != before.inode) {
             listings_.erase(kept);
             return;
         }

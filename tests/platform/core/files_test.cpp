@@ -172,6 +172,35 @@ TEST(Paths, TheProgramsOwnWritesKeepTheFoldersNamesWithoutReadingItAgain)
     EXPECT_FALSE(FileExists(folder.Path("plan/ZASOBA.db")));
 }
 
+/// Another program puts a new folder under the name while the program writes into it or removes from it: the names
+/// kept of the folder that stood before are not taken for those of the new one.
+TEST(Paths, AFolderReplacedDuringTheProgramsOwnChangeIsReadAgain)
+{
+    const test::TempFolder folder;
+    const auto native = [&](const QString& name) { return QFile::encodeName(folder.Path(name)); };
+    folder.Write("plan/Porost.db", "p");
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "a write" : "a removal");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(ResolvePath(folder.Path("PLAN/porost.DB")), folder.Path("plan/Porost.db"));
+        const QString own = folder.Path(present ? "plan/Smrk.db" : "plan/Porost.db");
+        const QString theirs = present ? "plan/Tezba.DB" : "plan/Buk.DB";
+        const OwnEntryChange change(own);
+        ASSERT_EQ(rename(native("plan").constData(), native(present ? "old" : "older").constData()), 0);
+        folder.Write("other/Porost.db", "q");
+        folder.Write(theirs.sliced(5).prepend("other/"), "t");
+        ASSERT_EQ(rename(native("other").constData(), native("plan").constData()), 0);
+        if (present)
+            folder.Write("plan/Smrk.db", "s");
+        else
+            ASSERT_TRUE(QFile::remove(own));
+        change.Done(present);
+        EXPECT_EQ(ResolvePath(folder.Path(theirs.toLower())), folder.Path(theirs));
+        if (!present)
+            folder.Write("plan/Porost.db", "p");
+    }
+}
+
 TEST(Paths, PartsOfAPath)
 {
     EXPECT_EQ(ExtractFileName("C:\\a/b.c.txt"), "b.c.txt");
