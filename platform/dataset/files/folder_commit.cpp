@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+
+#include <set>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -175,6 +178,56 @@ void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& 
 
 namespace {
 
+/// The folders whose commits this program holds back now, each by the whole path of its journal's lock.
+std::set<QString>& HeldHere()
+{
+    static auto* held = new std::set<QString>;
+    return *held;
+}
+QMutex heldHereGuard;
+
+QString HeldName(const QString& folder)
+{
+    const QFileInfo lock(ResolvePath(JournalOf(folder) + ".lock"));
+    const QString canonical = lock.canonicalFilePath();
+    return canonical.isEmpty() ? lock.absoluteFilePath() : canonical;
+}
+
+bool HoldsCommitsHere(const QString& folder)
+{
+    const QMutexLocker guard(&heldHereGuard);
+    return HeldHere().contains(HeldName(folder));
+}
+
+/// The lock of a folder's journal, held to keep other programs' commits out while this program reads.
+class CommitHold {
+public:
+    explicit CommitHold(const QString& folder) : lock_(JournalOf(folder) + ".lock") {}
+    CommitHold(const CommitHold&) = delete;
+    CommitHold& operator=(const CommitHold&) = delete;
+    ~CommitHold()
+    {
+        if (held_.isEmpty())
+            return;
+        const QMutexLocker guard(&heldHereGuard);
+        HeldHere().erase(held_);
+    }
+
+    LockFile& Lock() { return lock_; }
+
+    /// Once the lock is taken.
+    void Register(const QString& folder)
+    {
+        held_ = HeldName(folder);
+        const QMutexLocker guard(&heldHereGuard);
+        HeldHere().insert(held_);
+    }
+
+private:
+    LockFile lock_;
+    QString held_;
+};
+
 /// Finishes what a commit left in the folder, under the lock of its journal. False where the lock cannot be made
 /// there at all, with what lies there left as it is.
 bool FinishWhereLockable(const QString& folder)
@@ -184,6 +237,12 @@ bool FinishWhereLockable(const QString& folder)
         return true;
 #endif
     if (!QFile::exists(JournalOf(folder)) && Leftovers(folder).isEmpty())
+        return true;
+    // While this program holds the folder's commits back, the tables that its reading opens need no finishing:
+    // what lay there was finished as the hold began, and no program commits before it ends. A file that looks
+    // left meanwhile is another program's safe write in its first or last moment, and the lock that a take would
+    // wait for is this program's own.
+    if (HoldsCommitsHere(folder))
         return true;
     LockFile lock(JournalOf(folder) + ".lock");
     if (!TakeJournalLock(lock, folder, kPatienceMs))
@@ -218,10 +277,19 @@ std::shared_ptr<void> HoldCommits(const QString& folder, int waitMs)
     // readings that cannot hold commits back count none while a journal lies there (CommitUnderway).
     if (!FinishWhereLockable(folder))
         return nullptr;
-    auto lock = std::make_shared<LockFile>(JournalOf(folder) + ".lock");
-    if (!TakeJournalLock(*lock, folder, waitMs))
+    auto hold = std::make_shared<CommitHold>(folder);
+    if (!TakeJournalLock(hold->Lock(), folder, waitMs))
         return nullptr;
-    return lock;
+    hold->Register(folder);
+    // The readings under the hold finish nothing: a commit that a program left half installed since the folder
+    // was finished above is finished here.
+#ifdef KIB_PLANTED_FAULTS
+    if (PlantedFault('B'))
+        return hold;
+#endif
+    if (QFile::exists(JournalOf(folder)))
+        InstallLeftovers(folder);
+    return hold;
 }
 
 bool CommitUnderway(const QString& folder)

@@ -292,6 +292,57 @@ TEST(FolderCommit, AJournalLockThatCannotBeMadeSaysThatTheFolderCannotBeWritten)
                     testing::StrEq(("Složku " + folder.Path() + " právě zapisuje tento program.").toStdString())));
 }
 
+/// A reading that holds the commits back opens tables, and each opening finishes what commits left in the folder.
+/// Another program's safe write in its first or last moment looks left then: the opening does not wait for the
+/// lock that this very reading holds, nor removes that file; once the hold is let go, a file that stays left goes
+/// with the next opening.
+TEST(FolderCommit, AnOpeningWhileThisProgramHoldsTheCommitsBackDoesNotWaitForItsOwnHold)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    const ToldWait wait;
+    {
+        const std::shared_ptr<void> holding = HoldCommits(folder.Path(), 0);
+        ASSERT_NE(holding, nullptr);
+        folder.Write("A.DB.lock.~kib-x7Gq2Z", "another program's lock being made");
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_NO_THROW(FinishInterruptedCommit(folder.Path()));
+        EXPECT_LT(waited.elapsed(), 1000) << "the opening waited for the hold of its own program";
+        EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "A.DB.lock.~kib-x7Gq2Z", "commit.journal.lock"}));
+    }
+    EXPECT_EQ(ToldWait::Told(), QStringList());
+    FinishInterruptedCommit(folder.Path());
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
+}
+
+/// A program that ends in the middle of its commit while a reading waits for the journal's lock leaves its journal
+/// after the reading looked for one: the hold finishes that commit, since the openings under it finish nothing.
+TEST(FolderCommit, ACommitLeftHalfInstalledWhileTheHoldWaitedIsFinishedUnderTheHold)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    folder.Write("B.DB", "old");
+    std::atomic<bool> held = false;
+    std::thread other([&] {
+        QLockFile lock(folder.Path("commit.journal.lock"));
+        ASSERT_TRUE(lock.tryLock(0));
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Ended after its first rename: the journal stays, the second table beside the old one.
+        folder.Write("A.DB", "new");
+        folder.Write("B.DB.commit", "new");
+        folder.Write("commit.journal", "A.DB\nB.DB");
+    });
+    while (!held)
+        std::this_thread::yield();
+    const std::shared_ptr<void> holding = HoldCommits(folder.Path(), 5000);
+    other.join();
+    ASSERT_NE(holding, nullptr);
+    EXPECT_EQ(ReadBytes(folder.Path("B.DB")), "new");
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "B.DB", "commit.journal.lock"}));
+}
+
 /// A planner who may only read the folder cannot finish what a colleague's commit has written aside, and needs
 /// not: without a journal the old files stand whole, and stay for the colleague. A commit half installed by its
 /// journal leaves the files disagreeing: that opening says the folder cannot be written, and that an opening by one
