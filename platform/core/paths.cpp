@@ -626,7 +626,8 @@ void DeleteFileChecked(const QString& path)
     if (!EntryExists(file.fileName()))
         return;
     const OwnEntryChange change(file.fileName());
-    if (!file.remove())
+    // Another program may remove it between the look and the removal: it is gone all the same.
+    if (!file.remove() && EntryExists(file.fileName()))
         throw FileError(QString("Nelze smazat soubor \"%1\": %2").arg(path, FileErrorReason(file.errorString())));
     change.Done(false);
 }

@@ -100,7 +100,7 @@ void DeleteFolder(const QString& folder);
 void CopyFileChecked(const QString& source, const QString& target);
 /// Moves a file or folder; replaces an existing target file.
 void RenameFileChecked(const QString& source, const QString& target);
-/// A file that does not exist is no error.
+/// A file that does not exist, or that another program removes while it is removed, is no error.
 void DeleteFileChecked(const QString& path);
 
 /// Case-blind, with '*' and '?'. As on Windows, "*.*" also matches names without a dot.

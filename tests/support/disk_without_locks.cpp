@@ -25,6 +25,9 @@ std::atomic<int> linksRefused = 0;
 std::atomic<int> linkAnswerLost = 0;
 /// Whether the disk answers every file with one number and one name.
 std::atomic<bool> numbersNotKept = false;
+/// The ending of the names of files that another program removes first; none while it is empty.
+std::atomic<bool> removedFirst = false;
+QString removedEnding;
 
 int Renumbered(int answer, struct stat* status)
 {
@@ -84,6 +87,17 @@ DiskWithoutSecondNames::~DiskWithoutSecondNames()
 int DiskWithoutSecondNames::Refused() const
 {
     return linksRefused.load();
+}
+
+RemovedFirstByAnother::RemovedFirstByAnother(QString ending)
+{
+    removedEnding = std::move(ending);
+    removedFirst = true;
+}
+
+RemovedFirstByAnother::~RemovedFirstByAnother()
+{
+    removedFirst = false;
 }
 
 LinkAnswersLost::LinkAnswersLost(int error)
@@ -158,6 +172,18 @@ extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char
         return -1;
     }
     return made;
+}
+
+extern "C" int unlink(const char* path) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*)>(dlsym(RTLD_NEXT, "unlink"));
+    const int removed = real(path);
+    if (removed == 0 && kib::test::removedFirst.load() &&
+        QString::fromLocal8Bit(path).endsWith(kib::test::removedEnding)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return removed;
 }
 
 extern "C" int link(const char* from, const char* to) noexcept

@@ -53,4 +53,14 @@ public:
     FileNumbersNotKept& operator=(const FileNumbersNotKept&) = delete;
 };
 
+/// While it lives, another program removes each file whose name ends so just before this test program does: every
+/// unlink of such a file removes it and answers ENOENT, as if the file had gone between a look and the removal.
+class RemovedFirstByAnother {
+public:
+    explicit RemovedFirstByAnother(QString ending);
+    ~RemovedFirstByAnother();
+    RemovedFirstByAnother(const RemovedFirstByAnother&) = delete;
+    RemovedFirstByAnother& operator=(const RemovedFirstByAnother&) = delete;
+};
+
 } // namespace kib::test

@@ -316,6 +316,22 @@ TEST(FolderCommit, AnOpeningWhileThisProgramHoldsTheCommitsBackDoesNotWaitForIts
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
 }
 
+/// Another program's safe write beside the tables, in its last moment, may go between the commit's look at it and
+/// its removal as a leftover: the commit is done all the same.
+TEST(FolderCommit, ALeftoverThatAnotherProgramRemovesFirstDoesNotRefuseTheCommit)
+{
+    const TempFolder folder;
+    folder.Write("A.DB", "old");
+    folder.Write("B.DB", "old");
+    folder.Write("commit.journal.lock.~kib-gpdBJv", "another program's lock being made");
+    {
+        const RemovedFirstByAnother removed(".~kib-gpdBJv");
+        EXPECT_NO_THROW(ReplaceTogether(folder.Path(), {{"A.DB", "new"}, {"B.DB", "new"}}));
+    }
+    EXPECT_EQ(ReadBytes(folder.Path("B.DB")), "new");
+    EXPECT_EQ(FilesOf(folder), QStringList({"A.DB", "B.DB"}));
+}
+
 /// A program that ends in the middle of its commit while a reading waits for the journal's lock leaves its journal
 /// after the reading looked for one: the hold finishes that commit, since the openings under it finish nothing.
 TEST(FolderCommit, ACommitLeftHalfInstalledWhileTheHoldWaitedIsFinishedUnderTheHold)
