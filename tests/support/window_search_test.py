@@ -72,19 +72,22 @@ def show_late(display, working, seconds):
     time.sleep(60)
 
 
-def found_late(screen, working, seconds=3, box=False):
+def found_late(screen, working, seconds=3, box=False, expected=True):
     """Whether the window of a process that works or sleeps for the seconds is found, with a patience of one; with
-    `box`, whether it is the next box, with a quiet of one, the screen watching the process."""
+    `box`, whether it is the next box, with a quiet of one, the screen watching the process. A wait that fails where
+    the window is not `expected` ends as expected, and what it tells is not shown; where it is expected, it is."""
     process = late_window(screen.display, working, seconds)
+    told = io.StringIO()
     try:
-        if box:
-            screen.watch(process)
-            return screen.next_box("^Late$") is not None
-        # The failure that the wait would tell is the expected outcome here, and is not shown.
-        with contextlib.redirect_stdout(io.StringIO()):
+        with contextlib.redirect_stdout(told):
+            if box:
+                screen.watch(process)
+                return screen.next_box("^Late$") is not None
             screen.wait_for_window("^Late$", "Late", busy=process)
-        return True
+            return True
     except SystemExit:
+        if expected:
+            print(told.getvalue(), end="")
         return False
     finally:
         process.kill()
@@ -113,19 +116,19 @@ def waits_while_busy(screen):
         for box, what in ((False, "window"), (True, "next box")):
             if not found_late(screen, True, box=box):
                 fail("the %s that a program shows after three seconds of work is not waited for" % what)
-            if found_late(screen, False, box=box):
+            if found_late(screen, False, box=box, expected=False):
                 fail("the %s that an idle program shows after three seconds is waited for beyond the patience" % what)
             # A program stuck in a loop works for ever: the wait for it ends all the same, and before the test's
             # own time-out, which a runner that gives it would stop the test at without a word of what it waited
             # for.
-            if found_late(screen, True, 3600, box=box):
+            if found_late(screen, True, 3600, box=box, expected=False):
                 fail("a %s of a program that works for ever is found" % what)
         # Nor is that program, which never comes to rest, taken to have shown all its boxes.
         if not next_box_fails(screen):
             fail("a program that works for ever is taken to have shown all its boxes")
         program_window.BUSY_PATIENCE = 3600
         program_window.TEST_END = time.monotonic() + 5
-        if found_late(screen, True, 3600):
+        if found_late(screen, True, 3600, expected=False):
             fail("a window of a program that works for ever is found")
     finally:
         program_window.PATIENCE, program_window.QUIET, program_window.BUSY_PATIENCE, program_window.TEST_END = kept
