@@ -35,7 +35,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../support"))
 from program_window import (  # noqa: E402
-    PATIENCE, QUIET, Screen, at_failure, closed_port, command_line, end_test, fail, said)
+    PATIENCE, Screen, at_failure, closed_port, command_line, end_test, fail, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1280, 1024)
@@ -45,6 +45,9 @@ CLOSE_PART = (300, 330, 495, 378)
 QUESTION = "Je k dispozici aktualizace %s, chcete otevřít stránku s detaily?"
 # How long the panel may take to tell a check that fails: its time-out and some room on a loaded machine.
 CHECK_TIME = 30
+# A panel of one argument ends itself 4 s after its check: one of two stays, which only the clock shows, when it
+# still runs well past that.
+STAYING = 6
 # What a service that never stops sends, and for how long at most.
 CHUNK, ENDLESS = 64 * 1024, 40
 # What a service that floods sends as fast as it is taken, and what the panel may take of it before it gives up,
@@ -259,9 +262,9 @@ class Panel:
                                "%s: the panel does not end its check within %d s" % (what, patience), patience)
         for question in self.screen.windows("^Potvrzení$"):
             fail("%s: the panel asks %s" % (what, cut(said(self.screen.box_text(question)))))
+        took = time.monotonic() - started
         # "Zavřít" is the last thing shown: a shot or two later the panel stands still.
-        time.sleep(0.3)
-        return self.shot(), time.monotonic() - started
+        return self.screen.settled(*self.place, *PANEL, "%s: the panel keeps changing after its check" % what), took
 
     def red(self):
         pixel = self.shot()
@@ -351,7 +354,7 @@ def ask_about_newer(panel, answer, what):
     panel.screen.wait_until(panel.closable, "%s: the panel shows no Zavřít after the question" % what, CHECK_TIME)
     if panel.red() < 100:
         fail("%s: the newer version is not told in red" % what)
-    time.sleep(QUIET)
+    time.sleep(STAYING)
     if not panel.running():
         fail("%s: the panel ends, though a second argument keeps it" % what)
 
@@ -471,7 +474,7 @@ def check_closing(panel, service):
 
     panel.start(panel.path, "1")
     panel.checked("the panel of two arguments")
-    time.sleep(6)
+    time.sleep(STAYING)
     if not panel.running():
         fail("the panel of two arguments ends by itself")
     left, top, right, bottom = CLOSE_PART

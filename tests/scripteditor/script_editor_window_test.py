@@ -798,6 +798,10 @@ class EndlessAnswers:
     def wait_for_request(self, screen, count, what):
         screen.wait_until(lambda: len(self.requests) >= count, "%s reaches no server" % what)
 
+    def wait_for_answer(self, screen, what):
+        """The last request's answer has begun to come."""
+        screen.wait_until(lambda: self.requests[-1]["sent"] > 0, "%s: the server sends no answer" % what)
+
     def wait_until_gone(self, screen, what):
         screen.wait_until(lambda: self.requests[-1]["gone"], "%s goes on: the program still takes the answer (%s)"
                           % (what, self.requests))
@@ -830,7 +834,7 @@ def stop_a_download(screen, main_window, folder, answers, name, download, target
     run_from_menu(screen, main_window, script_file(folder, name + ".ryn",
                                                    download % (answers.address("/slow"), target)))
     answers.wait_for_request(screen, asked, what)
-    time.sleep(1)
+    answers.wait_for_answer(screen, what)
     screen.press(main_window, "Escape")
     answers.wait_until_gone(screen, what + ", after Esc in the map")
     nothing_more_told(screen, what + " was stopped by Esc")
@@ -879,7 +883,7 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
                                 "InformUser(Cat('ODPOVĚĎ ', answer))\n"))
         asked = len(answers.requests) + 1
         screen.press_until(editor.window, "F9", lambda: len(answers.requests) >= asked, what + " reaches no server")
-        time.sleep(1)
+        answers.wait_for_answer(screen, what)
         screen.press(editor.window, "ctrl+F2")
         answers.wait_until_gone(screen, what + ", after Přerušit")
         nothing_more_told(screen, what + " was stopped by Přerušit")

@@ -23,7 +23,6 @@ Usage: dropped_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 import os
 import sys
 import tempfile
-import time
 import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
@@ -163,7 +162,7 @@ def check_editor_drops(kib, folder):
     editor.screen.wait_until(lambda: editor.shown() == changed, "the change does not reach the script editor")
 
     editor.drop(first)
-    time.sleep(1)
+    kib.idle("the script dropped onto the editor with its change unsaved")
     if editor.shown() != changed:
         fail("the script dropped onto the editor with its change unsaved shows %r" % editor.shown())
     pipe = os.path.join(folder, "roura.ryn")

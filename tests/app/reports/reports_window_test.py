@@ -703,6 +703,8 @@ def statistics_held_by_another(screen, program, rows, results, folder):
         program.confirm_dialog("Výpočet statistik")
         pid = program.process.pid
         screen.wait_until(lambda: holds_folder(pid, results), "the statistics run never comes to the folder of results")
+        # A run before moves its tables in less than two seconds: that this run waits on past them, rather than
+        # taking the folder or giving up, only the clock shows.
         time.sleep(3)
         expect(holds_folder(pid, results), "the statistics run does not wait for the folder that another program holds")
         screen.press(program.main, "Escape")

@@ -945,6 +945,7 @@ def read_only_reading_beside_a_journal(folder, form, left, slow=False):
             # The reading fails, and the run that it ends with its error ends with status 1.
             said = reader.ended(failure=r"Oddělení 1 se nepodařilo načíst celé\. Do složky ")
         else:
+            # The colleague's install, which lasts three seconds, or six where slow: the reader is to wait them out.
             time.sleep(6 if slow else 3)
             os.chmod(plan, 0o755)
             os.remove(journal)
@@ -1041,6 +1042,8 @@ def commit_lock_broken_off_in_the_window(folder, form):
     lock = os.path.join(plan, "commit.journal.lock")
     with open(lock, "w") as held:
         held.write(f"{os.getpid()}\n{os.path.basename(os.readlink('/proc/self/exe'))}\n{socket.gethostname()}\n")
+    # The program's first reading of the lock, which names who holds it, is the disk's first note of an access.
+    written = os.stat(lock).st_atime_ns
     screen = Screen(folder, 1024, 768)
     process = None
     try:
@@ -1052,8 +1055,9 @@ def commit_lock_broken_off_in_the_window(folder, form):
                                    env=window_environment(screen, PROGRAM_FOLDER, folder),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         main = screen.wait_for_window(r"^KIB verze ", "of the program")
-        # Past the moment that a commit takes, the program waits for the lock.
-        time.sleep(4)
+        # Once the save has read who holds the lock, it waits for that live program.
+        screen.wait_until(lambda: os.stat(lock).st_atime_ns != written,
+                          f"{form}: the save never reads the commit lock that a live program holds")
         began = time.monotonic()
         screen.press(main, "Escape")
         box = screen.wait_for_window(BOXES, "telling the save broken off at Esc")
