@@ -4,6 +4,8 @@
 #include "geo/space/geometry_element.h"
 #include "kernel/reflection/publisher.h"
 
+#include <QVarLengthArray>
+
 namespace kib {
 
 namespace {
@@ -121,6 +123,35 @@ void AddToOutput(TTool& tool, const std::vector<Shape*>& shapes)
         bounded->Update();
 }
 
+/// Where an area and its parts have their label points and boxes. Most areas are of one part: the list is
+/// kept off the heap, on walks over every area of a layer.
+using LabelPlaceList = QVarLengthArray<std::pair<TDoubleCoord, TDoubleRect>, 2>;
+
+LabelPlaceList LabelPlaces(const TAreaElement& area)
+{
+    LabelPlaceList places{{area.GetRefPoint(), area.GetDoubleRect()}};
+    if (Is<TMultiAreaElement>(&area)) {
+        for (const TElement* child : area.ElementsView()) {
+            if (const auto* part = As<TAreaElement>(child))
+                places.emplace_back(part->GetRefPoint(), part->GetDoubleRect());
+        }
+    }
+    return places;
+}
+
+/// A file keeps the label point within the box, and it comes back only nearly: a micrometre is no move.
+bool Moved(const LabelPlaceList& before, const LabelPlaceList& after)
+{
+    constexpr double kStill = 1e-6;
+    const auto near = [](double a, double b) { return std::abs(a - b) <= kStill; };
+    return !std::ranges::equal(before, after, [&](const auto& was, const auto& is) {
+        const auto& [point, box] = was;
+        const auto& [nowPoint, nowBox] = is;
+        return near(point.X, nowPoint.X) && near(point.Y, nowPoint.Y) && near(box.MinX, nowBox.MinX) &&
+               near(box.MinY, nowBox.MinY) && near(box.MaxX, nowBox.MaxX) && near(box.MaxY, nowBox.MaxY);
+    });
+}
+
 } // namespace
 
 std::vector<TPolyLineElement*> FindLines(TElement* root)
@@ -166,12 +197,19 @@ void TAreaPointPlacer::DoIt()
         area->CalculateLabelProps();
 }
 
-KIB_PUBLISH(TMultiAreaPointPlacer, "T_Finders") {}
+KIB_PUBLISH(TMultiAreaPointPlacer, "T_Finders")
+{
+    p.Field("Moved", &Self::FMoved).NotStored().Public();
+}
 
 void TMultiAreaPointPlacer::DoIt()
 {
-    for (TAreaElement* area : FindAreas(GetInput()))
+    FMoved = 0;
+    for (TAreaElement* area : FindAreas(GetInput())) {
+        const auto before = LabelPlaces(*area);
         area->CalculateLabelProps();
+        FMoved += Moved(before, LabelPlaces(*area));
+    }
 }
 
 } // namespace kib

@@ -43,6 +43,10 @@ class TMultiAreaPointPlacer : public TTool {
     KIB_CLASS(TMultiAreaPointPlacer, TTool)
 public:
     void DoIt() override;
+
+    /// The areas whose label point or box the last run moved (a multi-area counts once). 0 leaves the map as
+    /// it was.
+    int FMoved = 0;
 };
 
 } // namespace kib

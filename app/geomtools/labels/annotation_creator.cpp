@@ -46,6 +46,36 @@ std::optional<TDoubleCoord> EdgeCrossing(TDoubleCoord from, TDoubleCoord to, con
     return std::nullopt;
 }
 
+/// A file keeps a label's place within its box, and it comes back only nearly: a micrometre is no move.
+bool Near(double a, double b)
+{
+    return std::abs(a - b) <= 1e-6;
+}
+
+bool Near(TDoubleCoord a, TDoubleCoord b)
+{
+    return Near(a.X, b.X) && Near(a.Y, b.Y);
+}
+
+/// What a label shows of itself on the map, to tell whether checking it changed anything.
+struct LabelLook {
+    explicit LabelLook(const TGeometryTextAnnotation& label)
+        : style(label.FStyle), underline(label.FUnderline), place(label.GetRefPoint()),
+          box(label.GetDoubleRect())
+    {
+    }
+    bool operator==(const LabelLook& other) const
+    {
+        return style == other.style && underline == other.underline && Near(place, other.place) &&
+               Near(box.Min(), other.box.Min()) && Near(box.Max(), other.box.Max());
+    }
+
+    int style;
+    bool underline;
+    TDoubleCoord place;
+    TDoubleRect box;
+};
+
 } // namespace
 
 KIB_PUBLISH(TCreateTextAnnotation, "t_Annotation")
@@ -66,12 +96,19 @@ KIB_PUBLISH(TCreateTextAnnotation, "t_Annotation")
     p.Field("ByText", &Self::FByText);
     p.Field("UnderlinePropertyName", &Self::FUnderlinePropertyName);
     p.Field("NewIsInvisible", &Self::FNewIsInvisible).Public();
+    p.Field("Changed", &Self::FChanged).NotStored().Public();
     p.Computed("Link", [](Self& self) {
          return Is<TGeometryAnnotationCollection>(self.FLinkToCollection.Get());
      }).Public();
 }
 
 void TCreateTextAnnotation::DoIt()
+{
+    FChanged = 0;
+    KeepInStep();
+}
+
+void TCreateTextAnnotation::KeepInStep()
 {
     // What a tool knew of the labels that it made holds for this run alone.
     const std::optional<MadeLabels> made = std::exchange(made_, std::nullopt);
@@ -115,9 +152,11 @@ void TCreateTextAnnotation::DoIt()
     SetProgressText("Kontrola rektů a fousů...");
     // A label that labels nothing can only be one that the look for stray parts saw so.
     if (look.empty) {
-        collection_->FreeElementsIf([](TElement* element) {
+        collection_->FreeElementsIf([this](TElement* element) {
             const auto* annotation = As<TGeometryTextAnnotation>(element);
-            return annotation && !LabelsAnything(*annotation);
+            const bool empty = annotation && !LabelsAnything(*annotation);
+            FChanged += empty;
+            return empty;
         });
     }
     const TSuperList finished = collection_->Elements();
@@ -153,6 +192,11 @@ bool TCreateTextAnnotation::TakeCollection()
     if (!Contains(collection_))
         AddElement(collection_);
 
+    const auto settings = [](const TGeometryAnnotationCollection& labels) {
+        return std::tuple(labels.GetElementClass(), labels.FGProperty, labels.FPropertyName,
+                          labels.FAltPropertyName, labels.FStyle, labels.FNoGeometry, labels.FByText);
+    };
+    const auto before = settings(*collection_);
     collection_->SetElementClassName(FElementClassName);
     collection_->FGProperty = FGProperty;
     collection_->FPropertyName = FPropertyName;
@@ -160,6 +204,9 @@ bool TCreateTextAnnotation::TakeCollection()
     collection_->FStyle = FStyle;
     collection_->FNoGeometry = FNoGeometry;
     collection_->FByText = FByText;
+    // Those of an empty layer show nothing yet, and the labels that it gets are counted.
+    if (!collection_->NoElements() && settings(*collection_) != before)
+        ++FChanged;
     // With a misspelt class every part would count as stray, and the user's placing would be lost.
     return collection_->GetElementClass() != nullptr;
 }
@@ -211,6 +258,7 @@ TCreateTextAnnotation::StrayLook TCreateTextAnnotation::DropStrayParts(const TEn
             if (stray(&part)) {
                 const Owned<TGeometry> freedUnlessHeld(&part);
                 annotation->RemoveElement(&part);
+                ++FChanged;
             }
         });
     }
@@ -240,6 +288,7 @@ void TCreateTextAnnotation::ReattachLostAnchors(const TEntity& layer)
             if (TGeometryTextAnnotation* partner = PartnerOf(*annotation); partner && !part)
                 part = partner->FindElementClass<TGeometry>();
             anchor->Free();
+            ++FChanged;
             if (!part || annotation->Contains(part))
                 continue;
             if (withLeader)
@@ -292,6 +341,7 @@ void TCreateTextAnnotation::EnsureAnnotation(TRectEntity& labelled, TDoubleCoord
     if (LabelIn(collection_, labelled))
         return;
     auto& annotation = *collection_->Add<TGeometryTextAnnotation>();
+    ++FChanged;
     annotation.FVisible = !FNewIsInvisible;
     annotation.AddElement(&labelled);
     if (FNoGeometry)
@@ -316,14 +366,16 @@ void TCreateTextAnnotation::EnsureAnnotation(TRectEntity& labelled, TDoubleCoord
 
 void TCreateTextAnnotation::Finish(TGeometryTextAnnotation& annotation, const QString* text)
 {
+    const LabelLook before(annotation);
     CHeckRectANdStyle(annotation, text);
     annotation.FUnderline = !FUnderlinePropertyName.isEmpty() &&
                             StrToLongInt(annotation.GetSomePropertyString(FUnderlinePropertyName)) > 0;
+    FChanged += !(LabelLook(annotation) == before);
     if (FNoGeometry)
         return;
-    CheckFousy(annotation);
+    FChanged += CheckLeaderLines(annotation);
     if (TGeometryTextAnnotation* partner = PartnerOf(annotation))
-        CheckFousy(*partner);
+        FChanged += CheckLeaderLines(*partner);
 }
 
 TGeometryTextAnnotation* TCreateTextAnnotation::PartnerOf(const TElement& element) const
@@ -386,10 +438,10 @@ void TCreateTextAnnotation::CHeckRectANdStyle(TGeometryTextAnnotation& annotatio
 
 void TCreateTextAnnotation::CheckFousy(TGeometryTextAnnotation& annotation)
 {
-    CheckLeaderLines(annotation);
+    FChanged += CheckLeaderLines(annotation);
 }
 
-void CheckLeaderLines(TGeometryTextAnnotation& annotation)
+int CheckLeaderLines(TGeometryTextAnnotation& annotation)
 {
     // A label holds a part or two: their list is kept off the heap.
     QVarLengthArray<TGeometry*, 4> parts;
@@ -397,10 +449,10 @@ void CheckLeaderLines(TGeometryTextAnnotation& annotation)
         if (auto* part = As<TGeometry>(child))
             parts.push_back(part);
     }
-    CheckLeaderLines(annotation, parts);
+    return CheckLeaderLines(annotation, parts);
 }
 
-void CheckLeaderLines(TGeometryTextAnnotation& annotation, std::span<TGeometry* const> parts)
+int CheckLeaderLines(TGeometryTextAnnotation& annotation, std::span<TGeometry* const> parts)
 {
     constexpr double kTolerance = 2;
     TDoubleRect text = annotation.GetDoubleRect();
@@ -412,21 +464,26 @@ void CheckLeaderLines(TGeometryTextAnnotation& annotation, std::span<TGeometry* 
     }
     const TDoubleRect frame{text.MinX - 5, text.MinY - 5, text.MaxX + 2, text.MaxY + 2};
 
+    int changed = 0;
     for (TGeometry* part : parts) {
         TAnnotationAbscissa* leader = annotation.LeaderLineOf(part);
         const bool wanted = !annotation.FNoFous && !part->IsHitByXY(center.X, center.Y, kTolerance);
         const TDoubleCoord anchor = leader ? leader->Start() : wanted ? part->GetRefPoint() : TDoubleCoord{};
         const auto end = wanted ? EdgeCrossing(anchor, center, frame) : std::nullopt;
         if (!end) {
+            changed += leader != nullptr;
             kib::Free(leader);
         } else if (leader) {
+            changed += !Near(leader->End(), *end);
             leader->SetEnds(anchor, *end);
         } else {
             const Owned<TAnnotationAbscissa> created = New<TAnnotationAbscissa>();
             created->SetEnds(anchor, *end);
             annotation.InsertElement(annotation.IndexOf(part), created);
+            ++changed;
         }
     }
+    return changed;
 }
 
 } // namespace kib

@@ -8,11 +8,12 @@
 
 namespace kib {
 
-/// Gives the label a leader line to each of its geometries that it stands outside of, ending on the edge of the
-/// text's box; a leader's anchor that has been moved stays. Takes the others away.
-void CheckLeaderLines(TGeometryTextAnnotation& annotation);
+/// Gives the label a leader line to each of its geometries that it stands outside of, ending on the edge of
+/// the text's box; a leader's anchor that has been moved stays. Takes the others away. Answers how many
+/// leader lines it drew, moved or took away.
+int CheckLeaderLines(TGeometryTextAnnotation& annotation);
 /// The same for these of its geometries, in this order.
-void CheckLeaderLines(TGeometryTextAnnotation& annotation, std::span<TGeometry* const> parts);
+int CheckLeaderLines(TGeometryTextAnnotation& annotation, std::span<TGeometry* const> parts);
 
 /// Keeps a layer of labels, the output, in step with a layer of elements, the input. Labels whose geometry
 /// was rebuilt take the new one, every part without a label gets one, and all are styled, measured and given
@@ -49,8 +50,15 @@ public:
     /// A positive integer in this property underlines the text.
     QString FUnderlinePropertyName;
     bool FNewIsInvisible = false;
+    /// What the last run changed in the labels: parts dropped, lost anchors placed or dropped, labels made or
+    /// freed, labels given another style, place or box, leader lines drawn, moved or taken away, and the
+    /// layer's settings where it holds labels. 0 leaves the map as it was.
+    int FChanged = 0;
 
 protected:
+    /// The run without setting Changed back to 0, for a tool that has counted changes of its own before it.
+    void KeepInStep();
+
     /// What a tool that makes labels of the output just before its run of this one knows of them, so that
     /// the run need not look at them again. The next run takes it.
     struct MadeLabels {

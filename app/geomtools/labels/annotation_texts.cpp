@@ -161,6 +161,7 @@ KIB_PUBLISH(TCreateTextAnnotationFromTextsAndLines, "t_Annotation")
 
 void TCreateTextAnnotationFromTextsAndLines::DoIt()
 {
+    FChanged = 0;
     made_.reset();
     const Ref<TEntity> layer = As<TEntity>(GetInput());
     if (!layer)
@@ -216,7 +217,7 @@ void TCreateTextAnnotationFromTextsAndLines::DoIt()
     FLinQT = {};
     FLinkQT = {};
     FNewIsInvisible = true;
-    Inherited::DoIt();
+    KeepInStep();
 }
 
 bool TCreateTextAnnotationFromTextsAndLines::CHeckTextRectangle(TKavonTextElement* text)
@@ -430,6 +431,7 @@ void TCreateTextAnnotationFromTextsAndLines::Made(const TGeometryTextAnnotation&
 TGeometryTextAnnotation& TCreateTextAnnotationFromTextsAndLines::NewAnnotation(TKavonTextElement& text)
 {
     auto* label = labels_->Add<TGeometryTextAnnotation>();
+    ++FChanged;
     const TDoubleCoord start = text.GetStartPoint()->GetCoord();
     // The text's rectangle, so that the label has its width, height and centre from the start.
     label->SetByDoubleRect(text.GetDoubleRect());

@@ -3,6 +3,7 @@
 #include "app/gis/forest/forest_unit.h"
 #include "geo/kavon/elements.h"
 #include "geo/space/area_element.h"
+#include "geo/space/poly_element.h"
 #include "kernel/reflection/publisher.h"
 
 #include <QHash>
@@ -77,6 +78,48 @@ std::vector<Path> Chained(std::vector<Path> stretches)
     return stretches;
 }
 
+/// A line as a run draws it: nothing but the border's vertices and the codes.
+bool IsDrawnBorder(const TElement* element, const Path& border, const TCreateDivisionLines& codes)
+{
+    const auto* line = As<TKavonLineElement>(element);
+    if (!line || &line->Class() != &TKavonLineElement::StaticClass() || line->Count() != 1)
+        return false;
+    if (line->FDruh != codes.FDruh || line->FBarva != codes.FBarva || line->FZnacka != codes.FZnacka ||
+        line->FIdentifier != 0 || line->FFlag || line->FPresnost != 0 || line->FExtraZnacka != 0 ||
+        line->FLineAttributes != TLineAttributes{})
+        return false;
+    const auto* shape = As<TPolyLineElement>(line->GetGeometry());
+    return shape && &shape->Class() == &TPolyLineElement::StaticClass() && shape->Coords() == border;
+}
+
+/// How many of the layer's elements are not among the borders, and how many borders not among them, each
+/// element standing for one border at most. The order does not count.
+int Differences(const TEntity& layer, const std::vector<Path>& borders, const TCreateDivisionLines& codes)
+{
+    QMultiHash<std::pair<double, double>, size_t> byStart;
+    for (size_t index = 0; index < borders.size(); ++index)
+        byStart.insert({borders[index].front().X, borders[index].front().Y}, index);
+    std::vector<char> matched(borders.size(), 0);
+    int differences = 0;
+    for (const TElement* element : layer.ElementsView()) {
+        const auto* line = As<TGeometryElement>(element);
+        const auto* shape = line ? As<TPolyLineElement>(line->GetGeometry()) : nullptr;
+        const std::vector<TDoubleCoord> points = shape ? shape->Coords() : std::vector<TDoubleCoord>();
+        bool found = false;
+        if (!points.empty()) {
+            for (auto it = byStart.constFind({points.front().X, points.front().Y});
+                 !found && it != byStart.cend() && it.key() == std::pair(points.front().X, points.front().Y);
+                 ++it) {
+                found = !matched[*it] && IsDrawnBorder(element, borders[*it], codes);
+                if (found)
+                    matched[*it] = 1;
+            }
+        }
+        differences += !found;
+    }
+    return differences + int(std::ranges::count(matched, 0));
+}
+
 } // namespace
 
 KIB_PUBLISH(TCreateDivisionLines, "t_Annotation")
@@ -84,24 +127,31 @@ KIB_PUBLISH(TCreateDivisionLines, "t_Annotation")
     p.Field("Druh", &Self::FDruh);
     p.Field("Barva", &Self::FBarva);
     p.Field("Znacka", &Self::FZnacka);
+    p.Field("Changed", &Self::FChanged).NotStored().Public();
 }
 
 void TCreateDivisionLines::DoIt()
 {
+    FChanged = 0;
     const auto* units = As<TEntity>(GetInput());
     auto* layer = As<TRectEntity>(GetOutput());
     if (!units || !layer)
         return;
-    layer->FreeAll();
     QSet<Edge> drawn;
-    for (Tgis_ForestUnit* unit : units->ElementsOf<Tgis_ForestUnit>()) {
-        for (const Path& border : Chained(NewBorders(*unit, drawn))) {
-            auto* line = layer->Add<TKavonLineElement>();
-            line->SetGeometry(NewPolyLine(border).Get());
-            line->FDruh = FDruh;
-            line->FBarva = FBarva;
-            line->FZnacka = FZnacka;
-        }
+    std::vector<Path> borders;
+    for (Tgis_ForestUnit* unit : units->ElementsOf<Tgis_ForestUnit>())
+        std::ranges::move(Chained(NewBorders(*unit, drawn)), std::back_inserter(borders));
+    // Drawn anew, the same borders would only make the project look changed.
+    FChanged = Differences(*layer, borders, *this);
+    if (FChanged == 0)
+        return;
+    layer->FreeAll();
+    for (const Path& border : borders) {
+        auto* line = layer->Add<TKavonLineElement>();
+        line->SetGeometry(NewPolyLine(border).Get());
+        line->FDruh = FDruh;
+        line->FBarva = FBarva;
+        line->FZnacka = FZnacka;
     }
     layer->ResetAndUpdate();
 }

@@ -5,6 +5,7 @@
 #include "app/geomtools/register.h"
 #include "app/gis/forest/divisions.h"
 #include "app/gis/register.h"
+#include "geo/network/finders.h"
 #include "geo/space/quad_tree_tools.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
@@ -211,6 +212,8 @@ TEST_F(LabelsTest, LabelsWrittenAsTextsAndLinesComeBackInTheirPlacesWithTheirLea
     }
     ASSERT_EQ(reader->FNSL->Count(), 1);
     EXPECT_EQ(reader->FNSL->Get(0), stray);
+    // Each label made from a text counts.
+    EXPECT_GE(reader->FChanged, 3);
 }
 
 // A text over one piece of a group in two pieces labels that piece, not the group's whole shape.
@@ -538,6 +541,112 @@ TEST_F(LabelsTest, DivisionLinesLeaveOutInnerBordersAndDrawSharedOnesOnce)
     for (const Path& path : PathsOf(*lines))
         length += PathLength(path);
     EXPECT_DOUBLE_EQ(length, 900);
+}
+
+// The borders are saved with the project: a run that would draw them as they are leaves the layer alone and
+// counts nothing, and each border moved, of another symbol or added to the layer by hand counts.
+TEST_F(LabelsTest, DivisionLinesCountWhatTheyChangeAndKeepBordersUpToDate)
+{
+    Group("1", 0);
+    Tgis_PorostniSkupina* moved = Group("2", 100);
+    Group("1", 200, 2);
+    const Owned<TPolyLineCollection> lines = New<TPolyLineCollection>();
+    const Owned<TCreateDivisionLines> tool = New<TCreateDivisionLines>();
+    tool->SetInput(forest->GetLSCislo(1)->GetItems());
+    tool->SetOutput(lines);
+    tool->FBarva = 13;
+    tool->DoIt();
+    const int drawn = lines->Count();
+    ASSERT_GT(drawn, 0);
+    EXPECT_EQ(tool->FChanged, drawn);
+
+    const Ref<TElement> first = lines->Get(0);
+    tool->DoIt();
+    EXPECT_EQ(tool->FChanged, 0);
+    EXPECT_EQ(lines->Get(0), first.Get());
+
+    tool->FZnacka = 11030;
+    tool->DoIt();
+    EXPECT_EQ(tool->FChanged, 2 * drawn);
+    EXPECT_FALSE(first);
+    tool->DoIt();
+    EXPECT_EQ(tool->FChanged, 0);
+
+    lines->Add<TKavonLineElement>()->SetGeometry(NewPolyLine(Path{{0, 0}, {5, 5}}).Get());
+    tool->DoIt();
+    EXPECT_EQ(tool->FChanged, 1);
+    EXPECT_EQ(lines->Count(), drawn);
+
+    // The second group's area moved 10 m north: the compartment's outline is another one.
+    const Owned<TPolyLineAreaElement> area = RingArea(Square(100, 10, 100));
+    moved->GetGeometry()->Free();
+    moved->AddGeometry(area);
+    tool->DoIt();
+    EXPECT_GT(tool->FChanged, 0);
+    tool->DoIt();
+    EXPECT_EQ(tool->FChanged, 0);
+}
+
+// A label point placed already is no move; one set elsewhere, or lost with a changed box, is.
+TEST_F(LabelsTest, LabelPointsCountTheAreasWhosePointTheyMove)
+{
+    Group("1", 0);
+    Tgis_PorostniSkupina* shifted = Group("2", 200);
+    const Owned<TMultiAreaPointPlacer> placer = New<TMultiAreaPointPlacer>();
+    placer->SetInput(groups);
+    placer->DoIt();
+    EXPECT_EQ(placer->FMoved, 0);
+
+    TGeometry* area = shifted->GetGeometry();
+    const TDoubleCoord placed = area->GetRefPoint();
+    area->SetAbsRefX(placed.X + 30);
+    placer->DoIt();
+    EXPECT_EQ(placer->FMoved, 1);
+    EXPECT_EQ(area->GetRefPoint(), placed);
+    placer->DoIt();
+    EXPECT_EQ(placer->FMoved, 0);
+}
+
+// The labels are saved with the project: a run over labels that are up to date counts nothing, and each label
+// made, leader line drawn or label dropped with its group counts.
+TEST_F(LabelsTest, LabelsCountWhatARunChanges)
+{
+    Group("5", 0);
+    Tgis_PorostniSkupina* removed = Group("12", 200);
+    const Owned<TCreateTextAnnotation> creator = Creator(labels);
+    creator->DoIt();
+    EXPECT_EQ(creator->FChanged, 2);
+    creator->DoIt();
+    EXPECT_EQ(creator->FChanged, 0);
+
+    // Moved out of its area by the planner, the label gets a leader line, once.
+    Label(0).SetRefX(150);
+    creator->DoIt();
+    EXPECT_EQ(creator->FChanged, 1);
+    EXPECT_TRUE(Label(0).LeaderLineOf(Label(0).FindElementClass<TGeometry>()));
+    creator->DoIt();
+    EXPECT_EQ(creator->FChanged, 0);
+    // Back in it, the label loses the line.
+    Label(0).SetRefX(50);
+    creator->DoIt();
+    EXPECT_EQ(creator->FChanged, 1);
+
+    // Measured for another scale, each label takes another box.
+    const Owned<TestDevice> larger = New<TestDevice>();
+    larger->GetProjection()->SetVirtualScale(5000);
+    creator->SetDevice(larger);
+    creator->DoIt();
+    EXPECT_EQ(creator->FChanged, 2);
+    creator->SetDevice(device);
+    creator->DoIt();
+    EXPECT_EQ(creator->FChanged, 2);
+
+    groups->RemoveElement(removed);
+    creator->DoIt();
+    EXPECT_GT(creator->FChanged, 0);
+    EXPECT_EQ(labels->Count(), 1);
+    creator->DoIt();
+    EXPECT_EQ(creator->FChanged, 0);
 }
 
 TEST_F(LabelsTest, MixedLabelsAreCutIntoDashesWordAndNumber)
