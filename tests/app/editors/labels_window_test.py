@@ -4,7 +4,9 @@ it: the sample project in a window of a real X server, "Popisy do textů" and "P
 and "Popisy" and "Spustit program RYN" of the task Mapa from the menus, the project saved by "Uložit Projekt".
 
 "Popisy" of the task Mapa must leave every label where it stands, and "Popisy z textů" without texts must say so
-and leave the labels. "Popisy do textů" must write a free text into TXT_POPISY for every label of stand groups,
+and leave the labels. "Popisy a hranice" of the task Plochy over labels and borders up to date must leave the
+project unmarked: the close asks nothing of saving; where it makes the labels of a map that lost them, the close
+asks to save them, and a second run leaves the project unmarked again. "Popisy do textů" must write a free text into TXT_POPISY for every label of stand groups,
 stands, sub-compartments and compartments, each where its label stands; "Popisy z textů" must then ask before it
 replaces the labels of the stand groups, Ne keeping one that a script has moved since, and at Ano make them anew,
 each group's label the same as before: at the same place, of the same shape; a text renamed to no group's name
@@ -79,6 +81,10 @@ drawn:TElement = layers.FINDELEMENTBYNAME(LIN_POPISY)
 IF drawn <> NIL THEN
   drawn.Free()
 END
+World.MainTool.Project.Modified = "True"
+"""
+# The labels of the stand groups gone, as they are after an import that made none.
+NO_GROUP_LABELS = """World.ObjectModel.DATA.Layers.TXT_PSK.FreeAll()
 World.MainTool.Project.Modified = "True"
 """
 # The layer of stand groups gone, as a project from elsewhere may lack it.
@@ -187,6 +193,10 @@ def check_labels(kib):
     moved = [name for name in LABEL_LAYERS if labels(model, name) != before[name]]
     if moved:
         fail("\"Popisy\" changes the labels of %s, which were up to date" % moved)
+    # Run again over the labels and borders that it has just made, it changes nothing.
+    kib.choose_tool("AREAS", "RELABEL")
+    kib.quiet("\"Popisy a hranice\" after \"Popisy\"")
+    kib.require_unmarked("\"Popisy a hranice\" over labels and borders up to date")
     # Without texts to make them of, the labels of groups stay as they are, and that is told.
     kib.choose_tool("TEXTS", "TEXTSTOLABELS")
     told = kib.told("\"Popisy z textů\" without texts")
@@ -272,6 +282,31 @@ def check_no_labels(kib):
         fail("\"Popisy do textů\" over no label leaves the project the layers %s" % made)
 
 
+def check_relabelled(kib):
+    """On the map that lost the labels of its stand groups, "Popisy a hranice" makes them, and the close asks to save
+    them; Storno keeps the program. Saved, a second run changes nothing, and the close asks nothing of saving."""
+    run_from_menu(kib.screen, kib.window, kib.written("bez_popisu_skupin.ryn", NO_GROUP_LABELS))
+    kib.quiet("the script that takes the labels of stand groups away")
+    kib.save()
+    kib.choose_tool("AREAS", "RELABEL")
+    kib.quiet("\"Popisy a hranice\" on a map without labels")
+    kib.screen.ask_to_close(kib.window)
+    asked = kib.question()
+    text = said(kib.screen.box_text(asked))
+    if "uložit" not in text:
+        fail("after \"Popisy a hranice\" made the labels the close asks %r" % text)
+    kib.answer(asked, "Escape")
+    kib.require_running("after Storno")
+    made = labels(kib.saved(), "TXT_PSK")
+    if not made:
+        fail("\"Popisy a hranice\" makes no label of stand groups on a map without labels")
+    kib.choose_tool("AREAS", "RELABEL")
+    kib.quiet("\"Popisy a hranice\" again")
+    kib.require_unmarked("a second \"Popisy a hranice\"")
+    if labels(kib.saved(), "TXT_PSK") != made:
+        fail("a second \"Popisy a hranice\" changes the labels of stand groups that it made")
+
+
 def check_programs(kib):
     kept = project_files(kib.program, "Ukazka")
     # The file declined: no program runs, nothing is told.
@@ -312,6 +347,7 @@ def main():
         kib = Program(screen, folder)
         kib.start()
         check_labels(kib)
+        check_relabelled(kib)
         check_programs(kib)
         check_no_groups(kib)
         check_no_labels(kib)

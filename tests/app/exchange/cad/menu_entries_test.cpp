@@ -913,6 +913,42 @@ TEST_F(ExchangeMenus, LabelsAndBordersOfAMapWithoutStandGroupsMarkTheProjectChan
     EXPECT_EQ(shell.Script("World.MainTool.Project.Modified"), "True");
 }
 
+// A second "Popisy a hranice" finds the labels and the borders up to date and leaves the project unmarked. A
+// border taken away, a label that a group lacks or a label point moved away from where the labels put it is
+// still a change, made good by the next run, and the one after it changes nothing.
+TEST_F(ExchangeMenus, LabelsAndBordersUpToDateLeaveTheProjectUnmarked)
+{
+    const auto modifiedAfterLabels = [&] {
+        shell.Script("World.MainTool.Project.Modified = \"False\"");
+        EXPECT_EQ(RunParcelScript("..\\Labels.ryn"), QStringList{});
+        return shell.Script("World.MainTool.Project.Modified");
+    };
+    ASSERT_NE(Data("ARE_DET.Count"), "0");
+    modifiedAfterLabels();
+    EXPECT_EQ(modifiedAfterLabels(), "False");
+    const QString borders = Data("LIN_POR.Count");
+    const QString labels = Data("TXT_PSK.Count");
+
+    const struct {
+        const char* change;
+        const char* script;
+    } changes[] = {
+        {"borders of stands gone", "World.ObjectModel.DATA.Layers.LIN_POR.FreeAll()"},
+        {"labels of groups gone", "World.ObjectModel.DATA.Layers.TXT_PSK.FreeAll()"},
+        {"a label point moved",
+         "moved:BOOLEAN = \"False\"\nFOR group IN World.ObjectModel.DATA.Layers.ARE_DET\n"
+         "  IF NOT moved THEN\n    group.AbsRefX = {group.AbsRefX + 7}\n"
+         "    moved = \"True\"\n  END\nEND"},
+    };
+    for (const auto& [change, script] : changes) {
+        shell.Script(script);
+        EXPECT_EQ(modifiedAfterLabels(), "True") << change;
+        EXPECT_EQ(modifiedAfterLabels(), "False") << change;
+        EXPECT_EQ(Data("LIN_POR.Count"), borders) << change;
+        EXPECT_EQ(Data("TXT_PSK.Count"), labels) << change;
+    }
+}
+
 // Vyrovnání výměr tells what it did also where no stand is off: a run that changed the groups' areas from one
 // that found them balanced already, which leaves the project unchanged. A forest model without stands has nothing
 // to balance: told so, not ended without a word.
