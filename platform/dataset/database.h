@@ -65,9 +65,6 @@ public:
     /// when the files need not agree. Tables read between two equal marks are of one whole state of the
     /// folder. Empty elsewhere, where a transaction that reads serves.
     virtual std::optional<QByteArray> FilesMark(const QStringList& /*tables*/) { return QByteArray(); }
-    /// In a folder: a mark of the commit being installed there or left there half installed, the same while that
-    /// one commit stands. None where no commit is underway, and elsewhere.
-    virtual std::optional<QByteArray> CommitUnderwayMark() { return std::nullopt; }
     /// In a folder: keeps other programs' commits out until the answer is let go, so that tables read
     /// meanwhile are of one state. It makes them wait, so hold it only for moments, and show nothing
     /// meanwhile. Waits that long for a commit being written; then throws TableInUseError. Null elsewhere, and in a

@@ -14,8 +14,6 @@
 #include "platform/core/scoped_value.h"
 #include "platform/dataset/files/folder_commit.h"
 
-#include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QSet>
 #include <QThread>
 
@@ -453,14 +451,6 @@ private:
 constexpr int kFreeReadings = 5;
 /// How long that last reading waits for a commit being written.
 constexpr int kHoldingPatienceMs = 5000;
-/// How long a load that cannot hold commits back, in a folder that this program may not write, reads again for
-/// a moment between two commits: as long as a commit waits for another.
-constexpr qint64 kReadingTurnPatienceMs = 30'000;
-/// A wait of a moment is not told.
-constexpr qint64 kSilentReadingMs = 2000;
-/// How long one commit's journal stands in the folder unchanged before that commit is taken for one that its program
-/// left half installed: installing it takes a few renames.
-constexpr qint64 kLeftCommitMs = 10'000;
 
 /// A load's compartment or its failure, with its messages held.
 struct Reading {
@@ -507,36 +497,27 @@ std::optional<Reading> ReadBetweenMarks(PlanRows& rows, int id, const QString& n
 Owned<TOddeleni> LoadBetweenCommits(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
 {
     const QString folder = rows.GetDatabase()->Path();
-    std::optional<QByteArray> standing;
-    qint64 standingSince = 0;
-    QElapsedTimer waited;
-    waited.start();
-    BreakOfWait breakOfWait;
-    bool told = false;
-    const auto untold = qScopeGuard([&] {
-        if (told)
-            WriteStatusLine({});
-    });
-    for (unsigned long pause = 10; waited.elapsed() < kReadingTurnPatienceMs; pause = std::min(pause * 2, 200UL)) {
-        HeldMessages messages;
-        if (std::optional<Reading> reading = ReadBetweenMarks(rows, id, number, colors))
-            return reading->Result(messages);
-        if (waited.elapsed() >= kSilentReadingMs) {
-            const QString waiting = "Čekám, až jiný program přestane ukládat do složky " + folder +
-                                    ", abych načetl celé oddělení " + number + ".";
-            if (!std::exchange(told, true))
-                WriteProtocolLine(waiting + " Čekání lze přerušit klávesou Esc.");
-            WriteStatusLine(waiting + " (Esc čekání přeruší)");
-        }
-        if (breakOfWait.Heard())
-            throw Error("Načítání oddělení " + number + " bylo přerušeno.");
-        if (std::optional<QByteArray> commit = rows.GetDatabase()->CommitUnderwayMark(); commit != standing) {
-            standing = std::move(commit);
-            standingSince = waited.elapsed();
-        } else if (standing && waited.elapsed() - standingSince >= kLeftCommitMs) {
-            throw Error("Oddělení " + number + " se nepodařilo načíst celé. " + UnfinishedCommitText(folder));
-        }
-        QThread::msleep(pause);
+    std::optional<Reading> reading;
+    std::optional<HeldMessages> messages;
+    // A reading's messages are told only with the reading that counts.
+    const auto readBetweenMarks = [&] {
+        messages.emplace();
+        reading = ReadBetweenMarks(rows, id, number, colors);
+        if (!reading)
+            messages.reset();
+        return reading.has_value();
+    };
+    const QString waiting = "Čekám, až jiný program přestane ukládat do složky " + folder +
+                            ", abych načetl celé oddělení " + number + ".";
+    switch (WaitOutCommits(folder, readBetweenMarks, waiting)) {
+    case CommitsWaitedOut::Done:
+        return reading->Result(*messages);
+    case CommitsWaitedOut::LeftHalfInstalled:
+        throw Error("Oddělení " + number + " se nepodařilo načíst celé. " + UnfinishedCommitText(folder));
+    case CommitsWaitedOut::Broken:
+        throw Error("Načítání oddělení " + number + " bylo přerušeno.");
+    case CommitsWaitedOut::StillSaving:
+        break;
     }
     // Holding the commits back would need a lock in the folder.
     throw Error("Oddělení " + number + " se nepodařilo načíst celé, jiný program do jeho složky stále ukládá. " +
@@ -550,6 +531,8 @@ Owned<TOddeleni> LoadBetweenCommits(PlanRows& rows, int id, const QString& numbe
 /// keep crossing it, the last reading holds them back for its moment.
 Owned<TOddeleni> LoadWholeParadoxState(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
 {
+    // The marks tell a reading that a commit crossed, also one whose tables could not be opened beside its journal.
+    const ReaderWaitsOutCommits waitingHere;
     for (int attempt = 0; attempt < kFreeReadings; ++attempt) {
         // A commit takes moments: the next reading waits a little longer each time.
         if (attempt > 0)

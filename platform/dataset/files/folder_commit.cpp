@@ -3,15 +3,22 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/planted_fault.h"
+#include "platform/core/prompt.h"
+#include "platform/core/pump.h"
 #include "platform/core/safe_file.h"
 #include "platform/dataset/files/lock_file.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QThread>
+
+#include <algorithm>
+#include <utility>
 
 #include <set>
 
@@ -22,6 +29,14 @@ namespace kib {
 namespace {
 
 constexpr int kPatienceMs = 30'000;
+/// A wait of a moment is not told.
+constexpr qint64 kSilentWaitMs = 2000;
+/// How long one commit's mark stands unchanged before that commit is taken for one that its program left half
+/// installed: installing it takes a few renames, which a slow share may take seconds over.
+constexpr qint64 kLeftCommitMs = 10'000;
+
+/// Whether a reader on this thread waits out commits itself (ReaderWaitsOutCommits).
+thread_local bool readerWaits = false;
 
 /// The journal has a line for each file: its name, and after tabs its stale extensions.
 QString JournalOf(const QString& folder)
@@ -257,9 +272,65 @@ void FinishInterruptedCommit(const QString& folder)
 {
     // A program that may not write the folder leaves what is there for one that may. Files written aside
     // without a journal, by a colleague's commit under way or by one that ended before its journal, leave the
-    // tables whole; a journal's half installed commit leaves them disagreeing.
-    if (!FinishWhereLockable(folder) && QFile::exists(JournalOf(folder)))
+    // tables whole; a journal leaves them disagreeing until its commit is installed, which may be a colleague's
+    // being installed at this moment.
+    if (FinishWhereLockable(folder) || !QFile::exists(JournalOf(folder)))
+        return;
+    if (readerWaits)
         throw FileError(UnfinishedCommitText(folder));
+    switch (WaitOutCommits(folder, [&] { return !QFile::exists(JournalOf(folder)); },
+                           "Čekám, až jiný program přestane ukládat do složky " + folder + ", abych mohl číst její "
+                                                                                           "tabulky.")) {
+    case CommitsWaitedOut::Done:
+        return;
+    case CommitsWaitedOut::LeftHalfInstalled:
+        throw FileError(UnfinishedCommitText(folder));
+    case CommitsWaitedOut::StillSaving:
+        throw FileError("Jiný program stále ukládá do složky " + folder + ". Do složky " + folder +
+                        " nelze zapisovat. Zkuste to znovu.");
+    case CommitsWaitedOut::Broken:
+        throw FileError("Čekání na složku " + folder + " bylo přerušeno.");
+    }
+}
+
+ReaderWaitsOutCommits::ReaderWaitsOutCommits() : former_(std::exchange(readerWaits, true)) {}
+
+ReaderWaitsOutCommits::~ReaderWaitsOutCommits()
+{
+    readerWaits = former_;
+}
+
+CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool()>& done, const QString& waiting)
+{
+    std::optional<QByteArray> standing;
+    qint64 standingSince = 0;
+    QElapsedTimer waited;
+    waited.start();
+    BreakOfWait breakOfWait;
+    bool told = false;
+    const auto untold = qScopeGuard([&] {
+        if (told)
+            WriteStatusLine({});
+    });
+    for (unsigned long pause = 10; waited.elapsed() < kPatienceMs; pause = std::min(pause * 2, 200UL)) {
+        if (done())
+            return CommitsWaitedOut::Done;
+        if (waited.elapsed() >= kSilentWaitMs) {
+            if (!std::exchange(told, true))
+                WriteProtocolLine(waiting + " Čekání lze přerušit klávesou Esc.");
+            WriteStatusLine(waiting + " (Esc čekání přeruší)");
+        }
+        if (breakOfWait.Heard())
+            return CommitsWaitedOut::Broken;
+        if (std::optional<QByteArray> commit = CommitUnderwayMark(folder); commit != standing) {
+            standing = std::move(commit);
+            standingSince = waited.elapsed();
+        } else if (standing && waited.elapsed() - standingSince >= kLeftCommitMs) {
+            return CommitsWaitedOut::LeftHalfInstalled;
+        }
+        QThread::msleep(pause);
+    }
+    return CommitsWaitedOut::StillSaving;
 }
 
 QString UnfinishedCommitText(const QString& folder)

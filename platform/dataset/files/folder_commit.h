@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,8 +24,9 @@ void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& 
 
 /// Does the renames that a program which ended in the middle of ReplaceTogether has left undone, and removes
 /// the files that one which ended before its journal was written has left aside. Where this program may not
-/// write the folder it leaves files aside to one that may, and throws FileError only for a commit half installed
-/// (UnfinishedCommitText).
+/// write the folder it leaves files aside to one that may; beside a journal it waits for the commit as
+/// WaitOutCommits does, and throws FileError for a commit half installed (UnfinishedCommitText), for one that still
+/// moves after the whole wait, and where the user ends the wait.
 void FinishInterruptedCommit(const QString& folder);
 
 /// What a program that cannot finish a commit that a journal shows half installed in the folder tells: where this
@@ -37,6 +39,40 @@ bool CommitUnderway(const QString& folder);
 /// A mark of that commit's journal, which stays the same while the one commit stands there; none where no commit
 /// is underway. Two commits have different marks.
 std::optional<QByteArray> CommitUnderwayMark(const QString& folder);
+
+/// How a wait for other programs' commits in a folder ended.
+enum class CommitsWaitedOut {
+    /// What the wait was for is done.
+    Done,
+    /// One commit has stood unchanged, half installed, for a while: the program that installed it has ended.
+    LeftHalfInstalled,
+    /// Commits kept moving for the whole wait.
+    StillSaving,
+    /// The user ended the wait.
+    Broken,
+};
+
+/// Where this program cannot hold other programs' commits back (HoldCommits answers null), as in a folder that it may
+/// only read: asks `done` again, a little later each time, until it answers true, while a commit underway there
+/// moves (CommitUnderwayMark), at most as long as a commit waits for another. After a moment the planner is told
+/// `waiting`, what the program waits for, in the protocol and the status line, and Esc ends the wait. A commit whose
+/// mark has not moved for ten seconds is taken for one that its program left half installed and is not waited for:
+/// only one who may write the folder finishes it.
+CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool()>& done, const QString& waiting);
+
+/// While it lives, FinishInterruptedCommit on this thread throws at once beside a journal in a folder that this
+/// program may only read, rather than wait: for a reader that tells a state between commits by itself, and waits
+/// them out as a whole (WaitOutCommits), so that no opening inside it waits again.
+class ReaderWaitsOutCommits {
+public:
+    ReaderWaitsOutCommits();
+    ~ReaderWaitsOutCommits();
+    ReaderWaitsOutCommits(const ReaderWaitsOutCommits&) = delete;
+    ReaderWaitsOutCommits& operator=(const ReaderWaitsOutCommits&) = delete;
+
+private:
+    bool former_;
+};
 
 /// Keeps other programs' commits out of the folder until the answer is let go, so that the files read
 /// meanwhile are of one state: what is being installed is finished first. Waits that long for a commit being

@@ -79,8 +79,6 @@ public:
         return mark;
     }
 
-    std::optional<QByteArray> CommitUnderwayMark() override { return kib::CommitUnderwayMark(path_); }
-
     std::shared_ptr<void> HoldCommits(int waitMs) override
     {
         try {

@@ -36,7 +36,8 @@ The lock of the plan folder's commits that such a program left is asked about wi
 half minute that a save waits for a holder on this computer, and a save refused there names that program; a reading
 in a plan folder that this planner may only read waits for a moment between a colleague's saves, each one whole,
 and one beside a commit that the colleague's program left half installed there says that the folder cannot be
-written; a wait for a live holder here says after a moment which
+written; such a planner's opening of the plan during a colleague's slow save says what it waits for and opens once
+the save is done; a wait for a live holder here says after a moment which
 folder it waits for and who holds it, and saves once the lock is let go; in a window Esc ends the wait, the save told
 as broken off and nothing saved. The Paradox lock files of computers whose clocks run
 three days behind and ahead stay at an opening, and go at one a day later by this computer's clock.
@@ -1003,6 +1004,45 @@ def read_only_plan_during_commits(folder, form):
              f"not say that the folder cannot be written and who finishes the commit:\n{said}")
 
 
+def read_only_opening_during_a_slow_save(folder, form):
+    """A planner who may only read the plan's folder opens the plan while a colleague's save on a slow share is being
+    installed there: its journal stands, the stands' table moves into place some seconds after the opening has begun
+    to wait and the save ends six seconds later, more than the ten seconds after which a save that does not move is
+    taken for one left half installed. The opening says what it waits for and opens once the save is done, rather
+    than calling the save left unfinished."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    stands = os.path.join(plan, "POROST.DB")
+    journal = os.path.join(plan, "commit.journal")
+    shutil.copyfile(stands, stands + ".commit")
+    with open(journal, "w") as listed:
+        listed.write("POROST.DB")
+    os.chmod(plan, 0o555)
+    try:
+        reader = freed_run(program, environment, "read-only-opening-during-a-slow-save", OPEN.format(plan=plan) + END,
+                           before=without_root_rights())
+        reader.wait_for(re.escape(f"Čekám, až jiný program přestane ukládat do složky {plan}") + r".*Esc")
+        time.sleep(5)
+        os.chmod(plan, 0o755)
+        os.replace(stands + ".commit", stands)
+        os.chmod(plan, 0o555)
+        time.sleep(6)
+        os.chmod(plan, 0o755)
+        os.remove(journal)
+        os.chmod(plan, 0o555)
+        reader.wait_for(r"^read ")
+        said = reader.ended()
+    finally:
+        os.chmod(plan, 0o755)
+        for left in (journal, stands + ".commit"):
+            if os.path.exists(left):
+                os.remove(left)
+    if "nedokončené" in said or "stále ukládá" in said:
+        fail(f"{form}: the opening of a planner who may only read the plan during a colleague's slow save told it "
+             f"failed:\n{said}")
+
+
 def commit_lock_of_a_live_program(folder, form):
     """The lock of the plan folder's commits held by a live program of this computer for longer than a commit takes,
     as a colleague's program stuck on a share holds it: the save must say, after a moment, which folder it waits for
@@ -1210,6 +1250,7 @@ def main():
         read_only_reading_beside_a_journal(folder, "paradox", left=True)
         read_only_reading_beside_a_journal(folder, "paradox", left=False, slow=True)
         read_only_plan_during_commits(folder, "paradox")
+        read_only_opening_during_a_slow_save(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")
         lock_whose_answer_was_lost(folder, "paradox")

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <QScopeGuard>
 
 #include <gmock/gmock.h>
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace kib::test {
@@ -361,8 +363,8 @@ TEST(FolderCommit, ACommitLeftHalfInstalledWhileTheHoldWaitedIsFinishedUnderTheH
 
 /// A planner who may only read the folder cannot finish what a colleague's commit has written aside, and needs
 /// not: without a journal the old files stand whole, and stay for the colleague. A commit half installed by its
-/// journal leaves the files disagreeing: that opening says the folder cannot be written, and that an opening by one
-/// who may write it finishes the commit. A hold of the commits
+/// journal, where nothing moves for a while, leaves the files disagreeing: that opening says the folder cannot be
+/// written, and that an opening by one who may write it finishes the commit. A hold of the commits
 /// there, as on a full disk, is none whether a journal lies there or not: it may be a colleague's commit being
 /// installed this moment, which the readings wait out.
 TEST(FolderCommit, AFolderThatMayOnlyBeReadKeepsWhatIsWrittenAsideForOneThatMayWriteIt)
@@ -379,6 +381,7 @@ TEST(FolderCommit, AFolderThatMayOnlyBeReadKeepsWhatIsWrittenAsideForOneThatMayW
     folder.Write("commit.journal", "A.DB");
     {
         const ReadOnlyFolder readOnly(folder.Path());
+        const ToldWait wait;
         EXPECT_THAT([&] { FinishInterruptedCommit(folder.Path()); },
                     testing::ThrowsMessage<FileError>(testing::StrEq(
                         ("Do složky " + folder.Path() + " nelze zapisovat, a tak v ní tento program nemůže dokončit "
@@ -397,6 +400,67 @@ TEST(FolderCommit, AFolderThatMayOnlyBeReadKeepsWhatIsWrittenAsideForOneThatMayW
     FinishInterruptedCommit(folder.Path());
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
     EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
+}
+
+/// A planner who may only read the folder opens a table while a colleague's commit is being installed there, on a
+/// slow share that moves one file into place six seconds after the journal and the other six seconds later: the
+/// commit moves, so the opening waits for it, tells what it waits for, and opens once the journal has gone, rather
+/// than calling the commit left unfinished. Where nothing moves, Esc ends the wait.
+TEST(FolderCommit, AnOpeningThatMayOnlyReadTheFolderWaitsForAColleaguesCommitBeingInstalled)
+{
+    const TempFolder folder;
+    for (const char* name : {"A.DB", "B.DB"}) {
+        folder.Write(name, "old");
+        folder.Write(QString(name) + ".commit", "new");
+    }
+    folder.Write("commit.journal", "A.DB\nB.DB");
+    const QString waiting =
+        "Čekám, až jiný program přestane ukládat do složky " + folder.Path() + ", abych mohl číst její tabulky.";
+    const auto installOne = [&](const char* name) {
+        std::rename(QFile::encodeName(folder.Path(QString(name) + ".commit")).constData(),
+                    QFile::encodeName(folder.Path(name)).constData());
+    };
+    chmod(QFile::encodeName(folder.Path()).constData(), 0555);
+    const auto writable = qScopeGuard([&] { chmod(QFile::encodeName(folder.Path()).constData(), 0755); });
+    {
+        // The colleague's program keeps its rights to write the folder; this thread has only the user's.
+        std::thread colleague([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(6));
+            installOne("A.DB");
+            std::this_thread::sleep_for(std::chrono::seconds(6));
+            installOne("B.DB");
+            QFile::remove(folder.Path("commit.journal"));
+        });
+        const auto joined = qScopeGuard([&] { colleague.join(); });
+        const ToldWait wait;
+        const ReadingAsAUser user;
+        try {
+            FinishInterruptedCommit(folder.Path());
+        } catch (const FileError& error) {
+            ADD_FAILURE() << error.Text().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(folder.Path("commit.journal")));
+        const QStringList told = ToldWait::Told();
+        EXPECT_TRUE(told.contains("protokol: " + waiting + " Čekání lze přerušit klávesou Esc.")) << told.join('\n').toStdString();
+        EXPECT_EQ(told.value(told.size() - 1), "stav: ");
+    }
+    EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
+    EXPECT_EQ(ReadBytes(folder.Path("B.DB")), "new");
+
+    // Written by the colleague's program, which ends there.
+    folder.Write("A.DB.commit", "newer");
+    folder.Write("commit.journal", "A.DB");
+    ToldWait wait;
+    std::thread breaking([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        wait.Break();
+    });
+    const auto joined = qScopeGuard([&] { breaking.join(); });
+    const ReadingAsAUser user;
+    EXPECT_THAT([&] { FinishInterruptedCommit(folder.Path()); },
+                testing::ThrowsMessage<FileError>(
+                    testing::StrEq(("Čekání na složku " + folder.Path() + " bylo přerušeno.").toStdString())));
+    EXPECT_TRUE(ToldWait::Told().contains("stav: " + waiting + " (Esc čekání přeruší)"));
 }
 
 /// A commit waits a long while for a holder of the journal's lock here, which lets go once its commit is done. A
