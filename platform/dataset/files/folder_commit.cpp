@@ -278,9 +278,9 @@ void FinishInterruptedCommit(const QString& folder)
         return;
     if (readerWaits)
         throw FileError(UnfinishedCommitText(folder));
-    switch (WaitOutCommits(folder, [&] { return !QFile::exists(JournalOf(folder)); },
-                           "Čekám, až jiný program přestane ukládat do složky " + folder + ", abych mohl číst její "
-                                                                                           "tabulky.")) {
+    const QString waiting = "Čekám, až jiný program přestane ukládat do složky " + folder +
+                            ", abych mohl číst její tabulky.";
+    switch (WaitOutCommits(folder, [&] { return !QFile::exists(JournalOf(folder)); }, waiting)) {
     case CommitsWaitedOut::Done:
         return;
     case CommitsWaitedOut::LeftHalfInstalled:

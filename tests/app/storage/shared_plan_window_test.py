@@ -973,6 +973,18 @@ def read_only_reading_beside_a_journal(folder, form, left, slow=False):
         fail(f"{form}: a reading beside a colleague's save left half installed waited {waited:.0f} s")
 
 
+def begun_save_of_the_stands(plan):
+    """A colleague's save of the stands' table, as its journal shows it begun: the table written aside and the journal
+    naming it, in the plan's folder, which is then left for reading only. Answers the journal and the copy aside."""
+    journal = os.path.join(plan, "commit.journal")
+    aside = os.path.join(plan, "POROST.DB.commit")
+    shutil.copyfile(os.path.join(plan, "POROST.DB"), aside)
+    with open(journal, "w") as listed:
+        listed.write("POROST.DB")
+    os.chmod(plan, 0o555)
+    return journal, aside
+
+
 def read_only_plan_during_commits(folder, form):
     """A plan whose folder this planner may only read, where a colleague's program, which may write it, was ended
     in the middle of a commit: its journal stands, and only a program that may write the folder can finish it. A
@@ -981,12 +993,7 @@ def read_only_plan_during_commits(folder, form):
     program = os.path.join(folder, form)
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
-    journal = os.path.join(plan, "commit.journal")
-    aside = os.path.join(plan, "POROST.DB.commit")
-    shutil.copyfile(os.path.join(plan, "POROST.DB"), aside)
-    with open(journal, "w") as listed:
-        listed.write("POROST.DB")
-    os.chmod(plan, 0o555)
+    journal, aside = begun_save_of_the_stands(plan)
     try:
         reader = freed_run(program, environment, "read-only-plan", OPEN.format(plan=plan) + END,
                          before=without_root_rights())
@@ -1014,15 +1021,12 @@ def read_only_opening_during_a_slow_save(folder, form):
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
     stands = os.path.join(plan, "POROST.DB")
-    journal = os.path.join(plan, "commit.journal")
-    shutil.copyfile(stands, stands + ".commit")
-    with open(journal, "w") as listed:
-        listed.write("POROST.DB")
-    os.chmod(plan, 0o555)
+    journal, _ = begun_save_of_the_stands(plan)
     try:
         reader = freed_run(program, environment, "read-only-opening-during-a-slow-save", OPEN.format(plan=plan) + END,
                            before=without_root_rights())
-        reader.wait_for(re.escape(f"Čekám, až jiný program přestane ukládat do složky {plan}") + r".*Esc")
+        reader.wait_for(re.escape(f"Čekám, až jiný program přestane ukládat do složky {plan}") +
+                        r"/?, abych mohl číst její tabulky\..*Esc")
         time.sleep(5)
         os.chmod(plan, 0o755)
         os.replace(stands + ".commit", stands)

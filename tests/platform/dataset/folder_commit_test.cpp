@@ -423,6 +423,14 @@ TEST(FolderCommit, AnOpeningThatMayOnlyReadTheFolderWaitsForAColleaguesCommitBei
     chmod(QFile::encodeName(folder.Path()).constData(), 0555);
     const auto writable = qScopeGuard([&] { chmod(QFile::encodeName(folder.Path()).constData(), 0755); });
     {
+        const ReadingAsAUser user;
+        QFile probe(folder.Path("probe"));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            GTEST_SKIP() << "this process may write any folder";
+        }
+    }
+    {
         // The colleague's program keeps its rights to write the folder; this thread has only the user's.
         std::thread colleague([&] {
             std::this_thread::sleep_for(std::chrono::seconds(6));
@@ -441,7 +449,8 @@ TEST(FolderCommit, AnOpeningThatMayOnlyReadTheFolderWaitsForAColleaguesCommitBei
         }
         EXPECT_FALSE(QFile::exists(folder.Path("commit.journal")));
         const QStringList told = ToldWait::Told();
-        EXPECT_TRUE(told.contains("protokol: " + waiting + " Čekání lze přerušit klávesou Esc.")) << told.join('\n').toStdString();
+        EXPECT_TRUE(told.contains("protokol: " + waiting + " Čekání lze přerušit klávesou Esc."))
+            << told.join('\n').toStdString();
         EXPECT_EQ(told.value(told.size() - 1), "stav: ");
     }
     EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
