@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace kib {
 namespace {
 
@@ -134,39 +136,58 @@ FolderNames& NamesIn(const QString& folderKey)
     return *names;
 }
 
-/// The stamp of a folder whose names are kept, taken before a change of the program's own there.
-DiskStamp BeforeOwnChange(const QString& folderKey)
+/// The disk that holds the folder; zero where it is not there. With the inode of its stamp it tells the folder from
+/// another put under the same path.
+qint64 DeviceOf(const QString& folderKey)
 {
-    return Names().contains(folderKey) ? StampOf(folderKey) : DiskStamp{};
+    struct stat status {};
+    return ::stat(QFile::encodeName(folderKey).constData(), &status) == 0 ? qint64(status.st_dev) : 0;
+}
+
+/// A folder whose names are kept, as it stood before a change of the program's own there.
+struct BeforeChange {
+    DiskStamp stamp{};
+    qint64 device = 0;
+};
+
+BeforeChange BeforeOwnChange(const QString& folderKey)
+{
+    return Names().contains(folderKey) ? BeforeChange{StampOf(folderKey), DeviceOf(folderKey)} : BeforeChange{};
 }
 
 /// After a change of the program's own, the kept stamp moves on with it only where the folder stood as the names
-/// have it: a change of another program before it stays to be seen.
-void MoveStampOn(FolderNames& names, const QString& folderKey, const DiskStamp& before)
+/// have it: a change of another program before it stays to be seen. Another folder put under the path meanwhile
+/// has its names read again.
+void MoveStampOn(QHash<QString, FolderNames>::iterator names, const QString& folderKey, const BeforeChange& before)
 {
-    if (before == DiskStamp{} || names.stamp != before)
+    if (before.stamp == DiskStamp{} || names->stamp != before.stamp)
         return;
-    names.stamp = StampOf(folderKey);
+    const DiskStamp after = StampOf(folderKey);
+    if (after[0] != before.stamp[0] || DeviceOf(folderKey) != before.device) {
+        Names().erase(names);
+        return;
+    }
+    names->stamp = after;
     // Another program's change within the step of this one would leave the stamp as it is now.
-    const auto settledAt = ChangedAt(names.stamp) + TimeStep(folderKey);
-    names.readAgainAfter = std::min(names.readAgainAfter.value_or(settledAt), settledAt);
+    const auto settledAt = ChangedAt(names->stamp) + TimeStep(folderKey);
+    names->readAgainAfter = std::min(names->readAgainAfter.value_or(settledAt), settledAt);
 }
 
 /// A tile that the program wrote: of a folder not yet read, nothing needs to be kept.
-void Noted(const QString& folderKey, const QString& name, const DiskStamp& before)
+void Noted(const QString& folderKey, const QString& name, const BeforeChange& before)
 {
     if (const auto names = Names().find(folderKey); names != Names().end()) {
         names->names.insert(FoldedText(name), name);
-        MoveStampOn(*names, folderKey, before);
+        MoveStampOn(names, folderKey, before);
     }
 }
 
-void Forgotten(const QString& folderKey, const QString& name, const DiskStamp& before)
+void Forgotten(const QString& folderKey, const QString& name, const BeforeChange& before)
 {
     if (const auto names = Names().find(folderKey); names != Names().end()) {
         if (const auto kept = names->names.find(FoldedText(name)); kept != names->names.end() && *kept == name)
             names->names.erase(kept);
-        MoveStampOn(*names, folderKey, before);
+        MoveStampOn(names, folderKey, before);
     }
 }
 
@@ -304,7 +325,7 @@ void TileCache::Keep(const QString& file, QByteArrayView content)
     ForceDirectories(ExtractFilePath(target));
     // The name is the one on disk, or one free in every case: the write need not look for it again.
     const QString folderKey = FolderKey(target);
-    const DiskStamp before = BeforeOwnChange(folderKey);
+    const BeforeChange before = BeforeOwnChange(folderKey);
     WriteFileSafely(target, content, PathCase::AsGiven);
     Noted(folderKey, ExtractFileName(target), before);
     HoldAgain(HoldKey(target));
@@ -318,7 +339,7 @@ void TileCache::Drop(const QString& file)
         return;
     const qint64 size = QFileInfo(stored).size();
     const QString folderKey = FolderKey(stored);
-    const DiskStamp before = BeforeOwnChange(folderKey);
+    const BeforeChange before = BeforeOwnChange(folderKey);
     if (!QFile::remove(stored))
         return;
     Forgotten(folderKey, ExtractFileName(stored), before);
@@ -345,7 +366,7 @@ void TileCache::MakeRoom(qint64 limit)
             continue;
         // A tile that a drawing of another program holds stays too, where the disk lets it tell.
         const QString folderKey = FolderKey(path);
-        const DiskStamp before = BeforeOwnChange(folderKey);
+        const BeforeChange before = BeforeOwnChange(folderKey);
         if (RemoveUnlessHeld(info.filePath())) {
             total -= OnDisk(info.size());
             Forgotten(folderKey, info.fileName(), before);

@@ -1645,6 +1645,58 @@ TEST(TileStore, ATileThatAnotherProgramWroteWithinTheFoldersClockStepIsFoundAfte
     }
 }
 
+// Another program puts a new folder under the path of a tile folder while the program writes a tile into it: the
+// names kept of the folder that stood before are not taken for those of the new one, whose tile under another letter
+// case is found at once.
+TEST(TileStore, AFolderReplacedWhileTheProgramWritesATileIsReadAgain)
+{
+    const test::TempFolder folder;
+    const QString tiles = folder.Path("wmsoffline/orto/a/");
+    const auto native = [&](const QString& name) { return QFile::encodeName(folder.Path(name)); };
+    folder.Write("wmsoffline/orto/a/0-1-2.PNG", "x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    TileCache cache(folder.Path("wmsoffline"));
+    EXPECT_EQ(cache.Stored(tiles + "0-1-2.png"), tiles + "0-1-2.PNG");
+
+    // The write waits at its note of the move into place, in a pipe kept full: the other program's change comes
+    // after the tile is in place and before the store takes up its own change.
+    const QByteArray pipe = native("moves");
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    const int reader = open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    const int filler = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(filler, 0);
+    const QByteArray block(4096, 'x');
+    while (write(filler, block.constData(), block.size()) > 0) {
+    }
+    close(filler);
+    const auto writerHoldsThePipe = [&] {
+        for (const QFileInfo& entry : QDir("/proc/self/fd").entryInfoList(QDir::System))
+            if (entry.fileName() != QString::number(reader) && entry.symLinkTarget() == QFile::decodeName(pipe))
+                return true;
+        return false;
+    };
+    bool replaced = false;
+    qputenv("KIB_RENAME_LOG", pipe);
+    std::thread other([&] {
+        for (int wait = 0; wait < 10000 && !writerHoldsThePipe(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        folder.Write("wmsoffline/orto/b/0-1-3.PNG", "z");
+        replaced = rename(native("wmsoffline/orto/a").constData(), native("wmsoffline/orto/old").constData()) == 0 &&
+                   rename(native("wmsoffline/orto/b").constData(), native("wmsoffline/orto/a").constData()) == 0;
+        (void)fcntl(reader, F_SETFL, 0);
+        for (char read[4096]; ::read(reader, read, sizeof read) > 0;) {
+        }
+    });
+    cache.Keep(tiles + "0-1-4.png", "w");
+    qunsetenv("KIB_RENAME_LOG");
+    other.join();
+    close(reader);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(ReadFile(folder.Path("wmsoffline/orto/old/0-1-4.png")), "w");
+    EXPECT_EQ(cache.Stored(tiles + "0-1-3.png"), tiles + "0-1-3.PNG");
+}
+
 // The store's look for a tile under another letter case: a folder read once is kept up to date by the program's
 // writes and removals, a tile that another program removed since is missing, and one that it wrote under the
 // program's own name is found. A tile kept replaces the one under another case, and one dropped goes whatever its
