@@ -622,13 +622,13 @@ void NoteMovedIntoPlace(const QString& path)
 
 void DeleteFileChecked(const QString& path)
 {
-    QFile file(ResolvePath(path));
-    if (!EntryExists(file.fileName()))
+    const QString resolved = ResolvePath(path);
+    if (!EntryExists(resolved))
         return;
-    const OwnEntryChange change(file.fileName());
-    // Another program may remove it between the look and the removal: it is gone all the same.
-    if (!file.remove() && EntryExists(file.fileName()))
-        throw FileError(QString("Nelze smazat soubor \"%1\": %2").arg(path, FileErrorReason(file.errorString())));
+    const OwnEntryChange change(resolved);
+    // Another program may remove the file after the look: it is gone as asked.
+    if (unlink(Native(resolved).c_str()) != 0 && errno != ENOENT)
+        throw FileError(QString("Nelze smazat soubor \"%1\": %2").arg(path, FileErrorReason(errno)));
     change.Done(false);
 }
 

@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <functional>
@@ -199,6 +200,37 @@ TEST(Paths, AFolderReplacedDuringTheProgramsOwnChangeIsReadAgain)
         if (!present)
             folder.Write("plan/Porost.db", "p");
     }
+}
+
+/// Another program removes a file in the instant between the program's look for it and its removal: the file is gone
+/// as asked, and no failure is told.
+TEST(Paths, AFileThatAnotherProgramRemovesMeanwhileIsDeletedWithoutAFailure)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Path("plan.zrn");
+    const QByteArray native = QFile::encodeName(path);
+    std::atomic<bool> done = false;
+    std::thread other([&] {
+        while (!done)
+            (void)unlink(native.constData());
+    });
+    int failures = 0;
+    QString told;
+    for (int round = 0; round < 20000; ++round) {
+        const int handle = open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (handle >= 0)
+            close(handle);
+        try {
+            DeleteFileChecked(path);
+        } catch (const FileError& error) {
+            ++failures;
+            told = error.Text();
+        }
+    }
+    done = true;
+    other.join();
+    EXPECT_EQ(failures, 0) << told.toStdString();
+    EXPECT_FALSE(FileExists(path));
 }
 
 TEST(Paths, PartsOfAPath)
