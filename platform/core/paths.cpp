@@ -67,6 +67,24 @@ void WriteNote(int handle, QByteArrayView note)
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
+/// Empties and removes a folder; a link in it goes by itself. An entry that another program removed meanwhile is gone
+/// as asked: false only where an entry or the folder itself stays.
+bool RemoveTree(const fs::path& folder)
+{
+    bool removed = true;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code typeError;
+        if (entry->symlink_status(typeError).type() == fs::file_type::directory)
+            removed = RemoveTree(entry->path()) && removed;
+        else
+            removed = (unlink(entry->path().c_str()) == 0 || errno == ENOENT) && removed;
+    }
+    if (error && error != std::errc::no_such_file_or_directory)
+        removed = false;
+    return removed && (rmdir(folder.c_str()) == 0 || errno == ENOENT);
+}
+
 /// Also true for a link that leads nowhere.
 bool EntryExists(const QString& resolvedPath)
 {
@@ -634,10 +652,10 @@ void DeleteFileChecked(const QString& path)
 
 void DeleteFolder(const QString& folder)
 {
-    // QDir walks a link to a folder that it is asked to remove, and empties the folder that it leads to.
+    // A link in the folder's place goes by itself: the folder that it leads to keeps what it holds.
     if (QFileInfo(ResolvePath(folder)).isSymLink())
         return DeleteFileChecked(folder);
-    if (DirectoryExists(folder) && !QDir(ResolvePath(folder)).removeRecursively())
+    if (DirectoryExists(folder) && !RemoveTree(Native(ResolvePath(folder))))
         throw FileError(QString("Nelze smazat složku \"%1\".").arg(folder));
 }
 

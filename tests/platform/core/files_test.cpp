@@ -233,6 +233,44 @@ TEST(Paths, AFileThatAnotherProgramRemovesMeanwhileIsDeletedWithoutAFailure)
     EXPECT_FALSE(FileExists(path));
 }
 
+/// Another program removes the files and folders of a folder while the program deletes it: the folder is gone as
+/// asked, and no failure is told.
+TEST(Paths, AFolderWhoseEntriesAnotherProgramRemovesMeanwhileIsDeletedWithoutAFailure)
+{
+    const test::TempFolder folder;
+    int failures = 0;
+    QString told;
+    for (int round = 0; round < 40; ++round) {
+        QStringList names;
+        for (int file = 0; file < 300; ++file)
+            names.append(folder.Write(QString("copies/%1/%2.db").arg(file % 3).arg(file), "x"));
+        std::thread other([&] {
+            for (const QString& name : std::as_const(names))
+                (void)unlink(QFile::encodeName(name).constData());
+            for (const char* inner : {"copies/0", "copies/1", "copies/2"})
+                (void)rmdir(QFile::encodeName(folder.Path(inner)).constData());
+        });
+        try {
+            DeleteFolder(folder.Path("copies"));
+        } catch (const FileError& error) {
+            ++failures;
+            told = error.Text();
+        }
+        other.join();
+        DeleteFolder(folder.Path("copies"));
+    }
+    EXPECT_EQ(failures, 0) << told.toStdString();
+    EXPECT_FALSE(DirectoryExists(folder.Path("copies")));
+
+    // A folder whose entry may not be removed stays, and its removal fails.
+    folder.Write("closed/copies/kept.db", "k");
+    const test::ReadOnlyFolder readOnly(folder.Path("closed/copies"));
+    if (readOnly.Holds()) {
+        EXPECT_THROW(DeleteFolder(folder.Path("closed")), FileError);
+        EXPECT_TRUE(FileExists(folder.Path("closed/copies/kept.db")));
+    }
+}
+
 TEST(Paths, PartsOfAPath)
 {
     EXPECT_EQ(ExtractFileName("C:\\a/b.c.txt"), "b.c.txt");
