@@ -9,6 +9,7 @@
 #include <linux/capability.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,24 @@ QString SourcePath(const QString& relativePath)
 QString ProgramPath(const QString& relativePath)
 {
     return QDir(KIB_PROGRAM_DIR).filePath(relativePath);
+}
+
+int FullPipe(const QByteArray& path)
+{
+    if (mkfifo(path.constData(), 0600) != 0)
+        return -1;
+    const int reader = open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int filler = open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader >= 0 && filler >= 0) {
+        const QByteArray block(4096, 'x');
+        while (write(filler, block.constData(), block.size()) > 0) {
+        }
+    }
+    if (filler >= 0)
+        close(filler);
+    if (filler < 0 && reader >= 0)
+        close(reader);
+    return filler >= 0 ? reader : -1;
 }
 
 int InChildProcess(const std::function<int()>& action)

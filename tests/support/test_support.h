@@ -38,6 +38,10 @@ private:
 /// The action's answer as the wait status of a child process that runs it, such as 0 for 0.
 int InChildProcess(const std::function<int()>& action);
 
+/// Makes a pipe at the path and fills it up, and gives its reading end, open and not blocking (-1 where it cannot be
+/// made): a writer that opens the pipe waits at its first write until the test reads.
+int FullPipe(const QByteArray& path);
+
 /// Gives the new file that a safe write of this process is writing in the folder, and that has no name yet, the
 /// name that the write gives it just before its rename: the moment at which another program may come upon it.
 /// The full path; empty where no such file is open.

@@ -1661,15 +1661,8 @@ TEST(TileStore, AFolderReplacedWhileTheProgramWritesATileIsReadAgain)
     // The write waits at its note of the move into place, in a pipe kept full: the other program's change comes
     // after the tile is in place and before the store takes up its own change.
     const QByteArray pipe = native("moves");
-    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
-    const int reader = open(pipe.constData(), O_RDONLY | O_NONBLOCK);
-    const int filler = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+    const int reader = test::FullPipe(pipe);
     ASSERT_GE(reader, 0);
-    ASSERT_GE(filler, 0);
-    const QByteArray block(4096, 'x');
-    while (write(filler, block.constData(), block.size()) > 0) {
-    }
-    close(filler);
     const auto writerHoldsThePipe = [&] {
         for (const QFileInfo& entry : QDir("/proc/self/fd").entryInfoList(QDir::System))
             if (entry.fileName() != QString::number(reader) && entry.symLinkTarget() == QFile::decodeName(pipe))

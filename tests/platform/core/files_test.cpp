@@ -577,15 +577,8 @@ TEST(SafeFile, LivesOnWhenTheReaderOfTheRenameLogGoesAway)
     const test::TempFolder folder;
     const QString noted = folder.Write("plan.zrn", "plan");
     const QByteArray pipe = QFile::encodeName(folder.Path("moves"));
-    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
-    const int reader = open(pipe.constData(), O_RDONLY | O_NONBLOCK);
-    const int filler = open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+    const int reader = test::FullPipe(pipe);
     ASSERT_GE(reader, 0);
-    ASSERT_GE(filler, 0);
-    const QByteArray block(4096, 'x');
-    while (write(filler, block.constData(), block.size()) > 0) {
-    }
-    close(filler);
 
     qputenv("KIB_RENAME_LOG", pipe);
     const pid_t writer = fork();
