@@ -11,6 +11,7 @@
 #include "scripteditor/browser/element_tree.h"
 #include "scripteditor/editor/editor_form.h"
 #include "tests/support/map_window.h"
+#include "tests/support/running_shell.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/window_support.h"
 #include "tool_fixture.h"
@@ -265,12 +266,19 @@ TEST_F(FormTools, ThePropertyEditorOpensAReferenceAndNeverWritesIt)
                                      [](const QWidget* window) { return window->isVisible(); });
     };
     const auto windows = shown();
+    const QWidgetList there = QApplication::topLevelWidgets();
     grid->setCurrentCell(row, 1);
     Q_EMIT grid->cellActivated(row, 1);
     DispatchMessages();
     EXPECT_EQ(line->GetGeometry(), shape);
     EXPECT_EQ(shown(), windows + 1);
     EXPECT_EQ(marks(), before);
+    // The window of the element referred to belongs to nobody but itself, and ends with its closing.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* opened = qobject_cast<QDialog*>(window); opened && opened->isVisible() && !there.contains(window))
+            opened->reject();
+    }
+    RunningShell::Settle();
 }
 
 TEST(TestForm, WritesItsSheet)
