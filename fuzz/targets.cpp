@@ -238,8 +238,10 @@ QByteArrayList TableSeeds(const QString& name)
 }
 
 /// dBase tables as this program writes them, a Visual FoxPro one whose varchar and varbinary keep the length
-/// of a shorter value in their last byte and whose system column marks those values and the null ones, and one whose
-/// binary varchar keeps its bytes and whose column of marks is a byte too narrow for its last varchar.
+/// of a shorter value in their last byte and whose system column marks those values and the null ones, one whose
+/// binary varchar keeps its bytes and whose column of marks is a byte too narrow for its last varchar, and one
+/// without a column of marks, with an autoincrementing column, a binary column of characters, a varchar and a
+/// varbinary.
 QByteArrayList DBaseSeeds()
 {
     QByteArrayList seeds = TableSeeds("T.dbf");
@@ -257,6 +259,12 @@ QByteArrayList DBaseSeeds()
     narrow.push_back({"KOD", 'V', 4, 0});
     narrow.push_back({"_NullFlags", '0', 1, 0x05});
     seeds.append(MakeVisualFoxProTable("", narrow, {QByteArray("\xE6\xA7\0\2abcdefab\0\2\x05", 15)}));
+    QByteArray unmarked = MakeVisualFoxProTable(
+        "", {{"ID", 'I', 4, 0x0C}, {"BIN", 'C', 4, 0x04}, {"KOD", 'V', 4, 0}, {"ZKR", 'Q', 3, 0}},
+        {QByteArray("\x07\0\0\0\xE6\xA7  ab\0\2xy\0", 15)});
+    qToLittleEndian(quint32(8), unmarked.data() + 32 + 19);
+    unmarked[32 + 23] = 1;
+    seeds.append(unmarked);
     return seeds;
 }
 

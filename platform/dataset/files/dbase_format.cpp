@@ -54,6 +54,12 @@ bool IsVarying(const FieldDef& column)
     return column.nativeType == 'V' || column.nativeType == 'Q';
 }
 
+/// Visual FoxPro's column of characters with the binary flag, which keeps its bytes in no code page.
+bool IsBinaryText(const FieldDef& column)
+{
+    return column.nativeType == 'C' && column.type == FieldType::Blob;
+}
+
 /// Writes the value and, where it is shorter than the slot, its length in the last byte. False if it had to be cut.
 bool PlaceVarying(std::span<char> slot, QByteArrayView value)
 {
@@ -65,12 +71,12 @@ bool PlaceVarying(std::span<char> slot, QByteArrayView value)
 }
 
 /// A varchar is text in Visual FoxPro only, and there only without the binary flag; other programs give the letter
-/// other meanings.
+/// other meanings. Visual FoxPro's binary flag keeps a column of characters in no code page too.
 FieldType TypeOf(char letter, int width, int decimals, bool visualFoxPro = false, bool binary = false)
 {
     switch (letter) {
     case 'C':
-        return FieldType::Text;
+        return visualFoxPro && binary ? FieldType::Blob : FieldType::Text;
     case 'V':
         return visualFoxPro && !binary ? FieldType::Text : FieldType::Blob;
     case 'N':
@@ -293,15 +299,15 @@ void DBaseFormat::PlaceNullMarks()
         if (flags & kNullableFlag)
             marks_[size_t(column)].null = bit++;
     }
-    // A bit beyond the column marks nothing: where it is a varchar's, the value's length cannot be known, so its
-    // bytes are read as they stand and it takes no value.
+    // A bit beyond the column, or with no column of marks at all, marks nothing: where it is a varchar's, the
+    // value's length cannot be known, so its bytes are read as they stand and it takes no value.
     for (size_t column = 0; column < marks_.size(); ++column) {
         ColumnMarks& owned = marks_[column];
         for (int* mark : {&owned.null, &owned.shorter}) {
             if (marksColumn_ < 0 || *mark >= 8 * Width(marksColumn_))
                 *mark = -1;
         }
-        if (marksColumn_ >= 0 && owned.shorter < 0 && IsVarying(schema_.columns[column]))
+        if (owned.shorter < 0 && IsVarying(schema_.columns[column]))
             schema_.columns[column].type = FieldType::Blob;
     }
 }
@@ -349,9 +355,9 @@ void DBaseFormat::MarkNull(QByteArray& record, int column, bool null) const
 void DBaseFormat::MarkWritten(QByteArray& record, int column, const FieldValue& value) const
 {
     const FieldDef& def = schema_.columns[size_t(column)];
-    // A varchar without room for its mark takes no value, an empty one neither: its blanks would read elsewhere as a
-    // value of the column's whole width, and its bytes would be lost.
-    if (marksColumn_ >= 0 && IsVarying(def) && marks_[size_t(column)].shorter < 0)
+    // A varchar without a mark takes no value, an empty one neither: its blanks would read elsewhere as a value of
+    // the column's whole width, and its bytes would be lost.
+    if (IsVisualFoxPro(heritage_.version) && IsVarying(def) && marks_[size_t(column)].shorter < 0)
         ThrowUnwritable(def);
     TableFormat::MarkWritten(record, column, value);
     if (!value.IsBlank() && IsVarying(def))
@@ -468,6 +474,12 @@ FieldValue DBaseFormat::Decode(const FieldDef& column, QByteArrayView bytes) con
     if (Varies(column) && !bytes.isEmpty())
         return column.type == FieldType::Text ? FieldValue(kib::Decode(bytes, schema_.codePage))
                                               : FieldValue(bytes.toByteArray());
+    // Blanks fill the rest of a column of characters, also of one that keeps bytes.
+    if (IsBinaryText(column)) {
+        while (!bytes.isEmpty() && bytes.back() == ' ')
+            bytes.chop(1);
+        return bytes.isEmpty() ? FieldValue() : FieldValue(bytes.toByteArray());
+    }
     const QByteArrayView content = Trimmed(bytes, column.type != FieldType::Text);
     if (content.isEmpty())
         return {};
@@ -505,6 +517,11 @@ bool DBaseFormat::Encode(const FieldDef& column, const FieldValue& value, std::s
 {
     if (Varies(column))
         return PlaceVarying(bytes, VaryingBytes(column, value));
+    if (IsBinaryText(column)) {
+        const QByteArray kept = VaryingBytes(column, value);
+        std::copy_n(kept.begin(), std::min(bytes.size(), size_t(kept.size())), bytes.begin());
+        return size_t(kept.size()) <= bytes.size();
+    }
     switch (column.type) {
     case FieldType::Text:
         return EncodeText(value, bytes);

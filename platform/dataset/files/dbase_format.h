@@ -79,7 +79,7 @@ private:
     bool Varies(const FieldDef& column) const;
     /// Visual FoxPro's flags of the column as read, also where it has been widened since.
     char FlagsAsRead(const FieldDef& column) const;
-    /// The bytes that a varchar or varbinary keeps of the value.
+    /// The bytes that a varchar, a varbinary or a binary column of characters keeps of the value.
     QByteArray VaryingBytes(const FieldDef& column, const FieldValue& value) const;
     void PlaceNullMarks();
     bool Marked(const QByteArray& record, int bit) const;

@@ -786,42 +786,40 @@ TEST_F(TableFilesTest, VisualFoxProVarcharsOfTheNarrowestAndWidestWidthsKeepThei
 }
 
 // Only a Visual FoxPro table that keeps marks of shorter values has varchars: a dBase table whose columns bear the
-// letters V and Q, as other programs give them, keeps reading their bytes as they stand and refuses to write them,
-// and a Visual FoxPro table without its column of marks reads a varchar as plain text, blanks at the end cut off.
+// letters V and Q, as other programs give them, keeps reading their bytes as they stand and refuses to write them.
+// A Visual FoxPro table without its column of marks can mark no value shorter than the column, so its varchars read
+// as all their bytes too, and take no value, an empty one neither.
 TEST_F(TableFilesTest, VarcharLettersOutsideAVisualFoxProTableWithMarksKeepTheirBytes)
 {
     const std::vector<VisualFoxProColumn> columns = {{"KOD", 'V', 4, 0}, {"ZKR", 'Q', 3, 0}, {"NAME", 'C', 5, 0}};
-    QByteArray dBase = MakeVisualFoxProTable("", columns, {QByteArray("ab\0\2xy\0buk  ", 12)});
-    dBase[0] = 0x03;
-    dBase[28] = 0;
-    Dataset table(folder_.Write("d3.dbf", dBase));
-    table.Open();
-    ASSERT_NE(table["KOD"].Value().Bytes(), nullptr);
-    EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("ab\0\2", 4));
-    EXPECT_EQ(*table["ZKR"].Value().Bytes(), QByteArray("xy\0", 3));
-    for (const char* name : {"KOD", "ZKR"}) {
-        SCOPED_TRACE(name);
+    for (const bool visualFoxPro : {false, true}) {
+        SCOPED_TRACE(visualFoxPro ? "Visual FoxPro without _NullFlags" : "dBase III");
+        QByteArray before = MakeVisualFoxProTable("", columns, {QByteArray("ab\0\2xy\0buk  ", 12)});
+        if (!visualFoxPro) {
+            before[0] = 0x03;
+            before[28] = 0;
+        }
+        Dataset table(folder_.Write("t.dbf", before));
+        table.Open();
+        ASSERT_NE(table["KOD"].Value().Bytes(), nullptr);
+        EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("ab\0\2", 4));
+        EXPECT_EQ(*table["ZKR"].Value().Bytes(), QByteArray("xy\0", 3));
+        for (const char* name : {"KOD", "ZKR"}) {
+            for (const QString& value : visualFoxPro ? QStringList{"x", ""} : QStringList{"x"}) {
+                table.Edit();
+                table[name].SetString(value);
+                EXPECT_THROW(table.Post(), TableError) << name << " took \"" << value.toStdString() << '"';
+                table.Cancel();
+            }
+        }
         table.Edit();
-        table[name].SetString(QString("x"));
-        EXPECT_THROW(table.Post(), TableError);
-        table.Cancel();
+        table["NAME"].SetString(QString("dub"));
+        table.Post();
+        table.Close();
+        const QByteArray after = ReadBytes(folder_.Path("t.dbf"));
+        constexpr int kHeaderSize = 32 + 3 * 32 + 1 + 263;
+        EXPECT_EQ(after.mid(kHeaderSize).toHex(' '), QByteArray(" ab\0\2xy\0dub  \x1A", 14).toHex(' '));
     }
-    table.Edit();
-    table["NAME"].SetString(QString("dub"));
-    table.Post();
-    table.Close();
-    const QByteArray after = ReadBytes(folder_.Path("d3.dbf"));
-    constexpr int kHeaderSize = 32 + 3 * 32 + 1 + 263;
-    EXPECT_EQ(after.mid(kHeaderSize).toHex(' '), QByteArray(" ab\0\2xy\0dub  \x1A", 14).toHex(' '));
-
-    Dataset unmarked(folder_.Write("vfp.dbf", MakeVisualFoxProTable("", {{"KOD", 'V', 4, 0}}, {"ab  "})));
-    unmarked.Open();
-    EXPECT_EQ(unmarked["KOD"].AsString(), QString("ab"));
-    unmarked.Edit();
-    unmarked["KOD"].SetString(QString("x"));
-    unmarked.Post();
-    unmarked.Close();
-    EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).last(6), QByteArray(" x   \x1A"));
 }
 
 // A varchar whose descriptor bears the binary flag keeps its bytes as they stand, in no code page, as a varbinary
@@ -845,6 +843,61 @@ TEST_F(TableFilesTest, AVisualFoxProBinaryVarcharKeepsItsBytesUntranslated)
     const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
     EXPECT_EQ(after.first(after.size() - 4).mid(32), before.first(before.size() - 4).mid(32));
     EXPECT_EQ(after.last(4), QByteArray(" 2\x03\x1A"));
+}
+
+// Visual FoxPro's binary flag on a column of characters keeps its bytes in no code page: they read and take values
+// as they stand, the blanks that fill the column cut off, where the same bytes beside them read as text of the
+// table's DOS 852.
+TEST_F(TableFilesTest, AVisualFoxProBinaryColumnOfCharactersKeepsItsBytesUntranslated)
+{
+    QByteArray before = MakeVisualFoxProTable(
+        "", {{"BIN", 'C', 4, 0x04}, {"NAME", 'C', 4, 0}, {"POCET", 'N', 2, 0}}, {"\xE6\xA7  \xE6\xA7   1"});
+    before[29] = 0x64;
+    Dataset table(folder_.Write("vfp.dbf", before));
+    table.Open();
+    ASSERT_NE(table["BIN"].Value().Bytes(), nullptr);
+    EXPECT_EQ(*table["BIN"].Value().Bytes(), QByteArray("\xE6\xA7"));
+    EXPECT_EQ(table["NAME"].AsString(), QString("Šž"));
+    table.Edit();
+    table["POCET"].SetInteger(2);
+    table.Post();
+    table.Close();
+    QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+    EXPECT_EQ(after.first(after.size() - 4).mid(32), before.first(before.size() - 4).mid(32));
+
+    table.Open();
+    table.Edit();
+    table["BIN"].SetValue(QByteArray("\x8A\x9E\x01"));
+    table.Post();
+    table.Append();
+    table["BIN"].SetValue(QByteArray("\xE6\xA7\0\x01x", 5));
+    table.Post();
+    table.Close();
+    after = ReadBytes(folder_.Path("vfp.dbf"));
+    EXPECT_EQ(after.last(23).toHex(' '), QByteArray(" \x8A\x9E\x01 \xE6\xA7   2 \xE6\xA7\0\x01      \x1A", 23).toHex(' '));
+}
+
+// Visual FoxPro keeps in a column's descriptor the flags of an autoincrementing column with its next value and
+// step, of one that may be null and of the system's own: a change of a row and one of the columns keep them.
+TEST_F(TableFilesTest, AVisualFoxProTableKeepsItsColumnFlagsAndCounterThroughAChange)
+{
+    QByteArray before = MakeVisualFoxProTable(
+        "", {{"ID", 'I', 4, 0x0C}, {"NAME", 'C', 4, 0x02}, {"GONE", 'C', 1, 0}, {"_NullFlags", '0', 1, 0x05}},
+        {QByteArray("\x07\0\0\0smrkx\0", 10)});
+    qToLittleEndian(quint32(8), before.data() + 32 + 19);
+    before[32 + 23] = 2;
+    Dataset table(folder_.Write("vfp.dbf", before));
+    table.Open();
+    table.Edit();
+    table["NAME"].SetString(QString("buk"));
+    table.Post();
+    table.Close();
+    Database::DBase(folder_.Path())->DropColumn("vfp", "GONE");
+    const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+    EXPECT_EQ(after.mid(32 + 18, 14).toHex(' '), before.mid(32 + 18, 14).toHex(' '));
+    EXPECT_EQ(int(after[2 * 32 + 18]), 0x02);
+    EXPECT_EQ(int(after[3 * 32 + 18]), 0x05);
+    EXPECT_EQ(after.last(11).toHex(' '), QByteArray(" \x07\0\0\0buk \0\x1A", 11).toHex(' '));
 }
 
 // A column of marks too narrow for the bits that its columns own: a varchar or varbinary whose bit lies beyond it
