@@ -822,49 +822,45 @@ TEST_F(TableFilesTest, VarcharLettersOutsideAVisualFoxProTableWithMarksKeepTheir
     }
 }
 
-// A varchar whose descriptor bears the binary flag keeps its bytes as they stand, in no code page, as a varbinary
-// does; beside it a varchar without the flag reads in the table's code page, here that of DOS 852.
-TEST_F(TableFilesTest, AVisualFoxProBinaryVarcharKeepsItsBytesUntranslated)
+// A varchar or a column of characters whose descriptor bears the binary flag keeps its bytes as they stand, in no
+// code page, as a varbinary does, the blanks that fill a column of characters cut off; beside it a column without
+// the flag reads the same bytes in the table's code page, here that of DOS 852.
+TEST_F(TableFilesTest, VisualFoxProBinaryColumnsKeepTheirBytesUntranslated)
 {
-    // KOD's bit of a shorter value is 0, NAME's 1: both are short, of the same two bytes.
-    QByteArray before = MakeVisualFoxProTable(
-        "", {{"KOD", 'V', 4, 0x04}, {"NAME", 'V', 4, 0}, {"POCET", 'N', 2, 0}, {"_NullFlags", '0', 1, 0x05}},
-        {QByteArray("\xE6\xA7\0\2\xE6\xA7\0\2 1\x03", 11)});
-    before[29] = 0x64;
-    Dataset table(folder_.Write("vfp.dbf", before));
-    table.Open();
-    ASSERT_NE(table["KOD"].Value().Bytes(), nullptr);
-    EXPECT_EQ(*table["KOD"].Value().Bytes(), QByteArray("\xE6\xA7"));
-    EXPECT_EQ(table["NAME"].AsString(), QString("Šž"));
-    table.Edit();
-    table["POCET"].SetInteger(2);
-    table.Post();
-    table.Close();
-    const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
-    EXPECT_EQ(after.first(after.size() - 4).mid(32), before.first(before.size() - 4).mid(32));
-    EXPECT_EQ(after.last(4), QByteArray(" 2\x03\x1A"));
-}
-
-// Visual FoxPro's binary flag on a column of characters keeps its bytes in no code page: they read and take values
-// as they stand, the blanks that fill the column cut off, where the same bytes beside them read as text of the
-// table's DOS 852.
-TEST_F(TableFilesTest, AVisualFoxProBinaryColumnOfCharactersKeepsItsBytesUntranslated)
-{
-    QByteArray before = MakeVisualFoxProTable(
-        "", {{"BIN", 'C', 4, 0x04}, {"NAME", 'C', 4, 0}, {"POCET", 'N', 2, 0}}, {"\xE6\xA7  \xE6\xA7   1"});
-    before[29] = 0x64;
-    Dataset table(folder_.Write("vfp.dbf", before));
-    table.Open();
-    ASSERT_NE(table["BIN"].Value().Bytes(), nullptr);
-    EXPECT_EQ(*table["BIN"].Value().Bytes(), QByteArray("\xE6\xA7"));
-    EXPECT_EQ(table["NAME"].AsString(), QString("Šž"));
-    table.Edit();
-    table["POCET"].SetInteger(2);
-    table.Post();
-    table.Close();
-    QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
-    EXPECT_EQ(after.first(after.size() - 4).mid(32), before.first(before.size() - 4).mid(32));
-
+    struct Case {
+        const char* kind;
+        std::vector<VisualFoxProColumn> columns;
+        QByteArray row, edited;
+    };
+    // The varchars' bits of a shorter value are 0 and 1: both are short, of the same two bytes.
+    for (const Case& c :
+         {Case{"varchar",
+               {{"BIN", 'V', 4, 0x04}, {"NAME", 'V', 4, 0}, {"POCET", 'N', 2, 0}, {"_NullFlags", '0', 1, 0x05}},
+               QByteArray("\xE6\xA7\0\2\xE6\xA7\0\2 1\x03", 11),
+               QByteArray("\xE6\xA7\0\2\xE6\xA7\0\2 2\x03", 11)},
+          Case{"characters",
+               {{"BIN", 'C', 4, 0x04}, {"NAME", 'C', 4, 0}, {"POCET", 'N', 2, 0}},
+               "\xE6\xA7  \xE6\xA7   1",
+               "\xE6\xA7  \xE6\xA7   2"}}) {
+        SCOPED_TRACE(c.kind);
+        QByteArray before = MakeVisualFoxProTable("", c.columns, {c.row});
+        before[29] = 0x64;
+        Dataset table(folder_.Write("vfp.dbf", before));
+        table.Open();
+        ASSERT_NE(table["BIN"].Value().Bytes(), nullptr);
+        EXPECT_EQ(*table["BIN"].Value().Bytes(), QByteArray("\xE6\xA7"));
+        EXPECT_EQ(table["NAME"].AsString(), QString("Šž"));
+        table.Edit();
+        table["POCET"].SetInteger(2);
+        table.Post();
+        table.Close();
+        const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+        EXPECT_EQ(after.first(after.size() - c.row.size() - 2).mid(32),
+                  before.first(before.size() - c.row.size() - 2).mid(32));
+        EXPECT_EQ(after.last(c.row.size() + 1).toHex(' '), (c.edited + '\x1A').toHex(' '));
+    }
+    // Bytes written into the column of characters go in as they stand, filled up with blanks and cut to the column.
+    Dataset table(folder_.Path("vfp.dbf"));
     table.Open();
     table.Edit();
     table["BIN"].SetValue(QByteArray("\x8A\x9E\x01"));
@@ -873,8 +869,8 @@ TEST_F(TableFilesTest, AVisualFoxProBinaryColumnOfCharactersKeepsItsBytesUntrans
     table["BIN"].SetValue(QByteArray("\xE6\xA7\0\x01x", 5));
     table.Post();
     table.Close();
-    after = ReadBytes(folder_.Path("vfp.dbf"));
-    EXPECT_EQ(after.last(23).toHex(' '), QByteArray(" \x8A\x9E\x01 \xE6\xA7   2 \xE6\xA7\0\x01      \x1A", 23).toHex(' '));
+    EXPECT_EQ(ReadBytes(folder_.Path("vfp.dbf")).last(23).toHex(' '),
+              QByteArray(" \x8A\x9E\x01 \xE6\xA7   2 \xE6\xA7\0\x01      \x1A", 23).toHex(' '));
 }
 
 // Visual FoxPro keeps in a column's descriptor the flags of an autoincrementing column with its next value and
