@@ -673,16 +673,32 @@ TEST(SafeFile, AppendsToNoPipeFolderDeviceOrLink)
     const QString pipe = folder.Path("pipe.log");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(log, folder.Path("link.log")));
-    // A reader of the pipe for a while, so that an open that is not refused ends.
+    // A pipe is refused whether or not somebody reads it. Its reader comes late, so that an open that waited
+    // for one ends, and then holds it open while the pipe is tried again.
+    std::atomic<bool> opened = false;
     std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const int end = open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        opened = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         close(end);
     });
-    for (const QString& path : {pipe, folder.Path(), QString("/dev/null"), folder.Path("link.log")}) {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_THROW(AppendToFile(path, "lost\n"), FileError);
-    }
+    const auto refusal = [](const QString& path) {
+        try {
+            AppendToFile(path, "lost\n");
+        } catch (const FileError& error) {
+            return error.Text();
+        }
+        return QString("appended");
+    };
+    const QString noFile = "\" není obyčejný soubor (je to složka, roura nebo zařízení), program do něj nezapisuje.";
+    EXPECT_EQ(refusal(pipe), "Soubor \"" + pipe + noFile) << "a pipe that nobody reads";
+    while (!opened)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (const QString& path : {pipe, folder.Path(), QString("/dev/null")})
+        EXPECT_EQ(refusal(path), "Soubor \"" + path + noFile);
+    EXPECT_EQ(refusal(folder.Path("link.log")),
+              "Soubor \"" + folder.Path("link.log") + "\" je odkaz na jiný soubor, program do něj nezapisuje.");
     reader.join();
     EXPECT_EQ(ReadBytes(log), "first\nsecond\n");
 
