@@ -217,10 +217,13 @@ public:
         return found;
     }
 
-    /// The program's own change to one entry, whose folder stood as `before` just ahead of it: names kept at that
-    /// stamp follow the change, and any other change since they were read has them read again, as has another
-    /// folder put under the name meanwhile.
-    void Follow(const QString& folderPrefix, const QString& name, const FolderStamp& before, bool present)
+    /// The program's own changes to entries, each a name and whether it is there after, made together in a folder
+    /// that stood as `before` just ahead of them: names kept at that stamp follow the changes, and any other change
+    /// since they were read has them read again, as has another folder put under the name meanwhile. A change of
+    /// another program made between `before` and the program's own shows in no stamp: it is missed until the names
+    /// are read again, a clock step after the first of the program's own changes at most.
+    void Follow(const QString& folderPrefix, std::initializer_list<std::pair<QString, bool>> changes,
+                const FolderStamp& before)
     {
         const std::scoped_lock lock(mutex_);
         const auto kept = listings_.find(folderPrefix);
@@ -231,10 +234,12 @@ public:
             listings_.erase(kept);
             return;
         }
-        QStringList& same = kept->names[FoldedText(name)];
-        same.removeAll(name);
-        if (present)
-            same.insert(std::ranges::lower_bound(same, name) - same.begin(), name);
+        for (const auto& [name, present] : changes) {
+            QStringList& same = kept->names[FoldedText(name)];
+            same.removeAll(name);
+            if (present)
+                same.insert(std::ranges::lower_bound(same, name) - same.begin(), name);
+        }
         kept->stamp = *after;
         if (!kept->readAgainAfter)
             kept->readAgainAfter = LastChange(*after) + kept->step;
@@ -533,7 +538,23 @@ OwnEntryChange::OwnEntryChange(const QString& resolvedPath)
 void OwnEntryChange::Done(bool present) const
 {
     if (before_ && !name_.isEmpty())
-        Listings().Follow(folderPrefix_, name_, FromNumbers(*before_), present);
+        Listings().Follow(folderPrefix_, {{name_, present}}, FromNumbers(*before_));
+}
+
+OwnEntryMove::OwnEntryMove(const QString& resolvedFrom, const QString& resolvedTo)
+    : from_(resolvedFrom), to_(resolvedTo)
+{
+}
+
+void OwnEntryMove::Done() const
+{
+    // Within one folder both names follow at once: the stamp after the move is that of both.
+    if (from_.folderPrefix_ != to_.folderPrefix_) {
+        from_.Done(false);
+        to_.Done(true);
+    } else if (from_.before_ && !from_.name_.isEmpty() && !to_.name_.isEmpty()) {
+        Listings().Follow(from_.folderPrefix_, {{from_.name_, false}, {to_.name_, true}}, FromNumbers(*from_.before_));
+    }
 }
 
 std::optional<std::chrono::nanoseconds> FolderTimeStep(const QString& folder)
@@ -552,9 +573,21 @@ void ForceDirectories(const QString& folder)
             QString("Složku \"%1\" nelze vytvořit: %2 je místo počítače s Windows, které na tomto "
                     "počítači není.")
                 .arg(folder, windowsPlace));
+    // The first folder to be made lies in one that stands, whose kept names learn of it.
+    QString first = resolved.startsWith(u'/') ? "/" : "";
+    for (const QString& name : resolved.split(u'/', Qt::SkipEmptyParts)) {
+        first += name;
+        if (!EntryExists(first))
+            break;
+        first += u'/';
+    }
+    const std::optional<OwnEntryChange> made =
+        first.endsWith(u'/') ? std::nullopt : std::optional<OwnEntryChange>(std::in_place, first);
     std::error_code error;
     fs::create_directories(Native(resolved), error);
     Check(error, QString("Nelze vytvořit adresář \"%1\"").arg(folder));
+    if (made)
+        made->Done(true);
 }
 
 void RequireRegularFile(const QString& path)
@@ -606,7 +639,10 @@ void RenameFileChecked(const QString& source, const QString& target)
         to = ExtractFilePath(to) + ExtractFileName(target);
 
     std::error_code error;
+    const OwnEntryMove move(from, to);
     fs::rename(Native(from), Native(to), error);
+    if (!error)
+        move.Done();
     if (error == std::errc::cross_device_link && FileExists(from)) {
         CopyFileChecked(from, to);
         DeleteFileChecked(from);

@@ -68,16 +68,33 @@ DiskStamp StampOf(const QString& path);
 
 /// The program's own change to one entry of a folder, made between the making of this and `Done`: a folder whose
 /// names are kept for looks blind to case keeps them up to date with it, where nothing else changed the folder
-/// meanwhile, instead of reading it again at the next look. The path is resolved. Throws nothing.
+/// since the names were read, instead of reading it again at the next look. A change of another program between
+/// the making of this and the program's own change shows in no stamp: it is missed until the names are read again,
+/// a clock step later at most. The path is resolved. Throws nothing.
 class OwnEntryChange {
 public:
     explicit OwnEntryChange(const QString& resolvedPath);
     void Done(bool present) const;
 
 private:
+    friend class OwnEntryMove;
+
     QString folderPrefix_;
     QString name_;
     std::optional<std::array<qint64, 6>> before_;
+};
+
+/// The program's own move of an entry, within a folder or from one folder to another, made between the making of
+/// this and `Done`: the kept names of each folder follow it as they follow an OwnEntryChange. The paths are
+/// resolved. Throws nothing.
+class OwnEntryMove {
+public:
+    OwnEntryMove(const QString& resolvedFrom, const QString& resolvedTo);
+    void Done() const;
+
+private:
+    OwnEntryChange from_;
+    OwnEntryChange to_;
 };
 
 /// The step of the clock by which the folder's disk keeps its times, known only for disks of this machine: a

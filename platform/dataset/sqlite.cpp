@@ -342,7 +342,13 @@ SqliteConnection::SqliteConnection(const QString& path, SqliteMode mode) : path_
     if (mode == SqliteMode::ReadOnly && QFile::exists(path_ + "-journal"))
         SqliteConnection(path_, SqliteMode::ReadWrite).Execute("PRAGMA schema_version");
     const int access = mode == SqliteMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A database made here is told to the kept names of its folder, as a file written there is.
+    const std::optional<OwnEntryChange> made =
+        mode == SqliteMode::Create && !FileExists(path_) ? std::optional<OwnEntryChange>(std::in_place, path_)
+                                                         : std::nullopt;
     Open(path_.toUtf8(), access | (mode == SqliteMode::Create ? SQLITE_OPEN_CREATE : 0));
+    if (made)
+        made->Done(true);
 }
 
 SqliteConnection SqliteConnection::InMemory()

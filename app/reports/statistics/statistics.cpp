@@ -623,10 +623,13 @@ QStringList TidyAfterEndedRuns(const QString& folder, bool told)
             for (const QString& name : EntriesOf(replaced)) {
                 const QFileInfo file(JoinPath(ResolvePath(replaced), name));
                 std::error_code failed;
-                if (file.isFile() && !file.isSymLink())
-                    std::filesystem::rename(file.filesystemFilePath(),
-                                            QFileInfo(JoinPath(ResolvePath(folder), name)).filesystemFilePath(),
-                                            failed);
+                if (file.isFile() && !file.isSymLink()) {
+                    const QString back = JoinPath(ResolvePath(folder), name);
+                    const OwnEntryMove move(file.filePath(), back);
+                    std::filesystem::rename(file.filesystemFilePath(), QFileInfo(back).filesystemFilePath(), failed);
+                    if (!failed)
+                        move.Done();
+                }
             }
         }
         if (const QStringList kept = EntriesOf(replaced); !kept.isEmpty() && told)
@@ -706,6 +709,16 @@ private:
     FolderHold hold_;
 };
 
+/// Moves a table's file, told to the kept names of both folders as the program's own change.
+bool MoveTableFile(const QString& from, const QString& to)
+{
+    const OwnEntryMove move(ResolvePath(from), ResolvePath(ExtractFilePath(to)) + ExtractFileName(to));
+    if (!QFile::rename(from, to))
+        return false;
+    move.Done();
+    return true;
+}
+
 /// Moves the tables written aside into the folder. The old files go into a folder of their own first, and
 /// come back when any file cannot be moved, so that one table that cannot be replaced leaves all as they
 /// were. Each new file keeps the access rights of the old file of its name. Old files that cannot come back
@@ -741,7 +754,7 @@ QStringList PutInPlace(const QString& aside, const QString& folder, const QStrin
     // Old files that cannot be put back are told, and stay where they went.
     const auto undo = [&]() -> QString {
         for (auto move = moves.rbegin(); move != moves.rend(); ++move)
-            QFile::rename(move->first, move->second);
+            MoveTableFile(move->first, move->second);
         const QStringList kept = EntriesOf(replaced);
         if (kept.isEmpty()) {
             ClearAway(replaced);
@@ -751,7 +764,7 @@ QStringList PutInPlace(const QString& aside, const QString& folder, const QStrin
                replaced + "; vraťte je odtud do složky " + folder + ".";
     };
     const auto move = [&](const QString& from, const QString& to, const QString& failure) {
-        if (!QFile::rename(from, to))
+        if (!MoveTableFile(from, to))
             throw Error(failure + undo());
         moves.emplace_back(to, from);
         if (!to.startsWith(replaced))

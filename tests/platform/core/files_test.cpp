@@ -173,6 +173,51 @@ TEST(Paths, TheProgramsOwnWritesKeepTheFoldersNamesWithoutReadingItAgain)
     EXPECT_FALSE(FileExists(folder.Path("plan/ZASOBA.db")));
 }
 
+/// The program's own renames and the folders that it makes bring the names of a folder whose names are kept up to
+/// date, as its safe writes do: a look under another case after them needs no read of the folder, and finds what
+/// they made also where the folder's stamp cannot show them apart from another of the program's own changes, as
+/// within one clock step of a disk whose times are coarse, or from another thread between that change's stamp and
+/// the change.
+TEST(Paths, TheProgramsOwnRenamesAndFoldersMadeKeepTheFoldersNames)
+{
+    const test::TempFolder folder;
+    folder.Write("plan/Porost.db", "p");
+    folder.Write("plan/aside.tmp", "a");
+    folder.Write("plan/Buk.db", "b");
+    // The first safe write into a folder in a run looks there once for what ended writes left.
+    WriteFileSafely(folder.Path("plan/Zasoba.db"), "z");
+    const auto settled = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_EQ(ResolvePath(folder.Path("PLAN/buk.DB")), folder.Path("plan/Buk.db"));
+    };
+    settled();
+
+    const int reads = ReadsOfFolder(folder.Path("plan"), [&] {
+        RenameFileChecked(folder.Path("plan/aside.tmp"), folder.Path("plan/Ost_Poz.DB"));
+        EXPECT_EQ(ResolvePath(folder.Path("plan/OST_POZ.db")), folder.Path("plan/Ost_Poz.DB"));
+        EXPECT_FALSE(FileExists(folder.Path("plan/ASIDE.tmp")));
+        RenameFileChecked(folder.Path("plan/porost.DB"), folder.Path("plan/POROST.DB"));
+        EXPECT_EQ(ResolvePath(folder.Path("plan/porost.db")), folder.Path("plan/POROST.DB"));
+        ForceDirectories(folder.Path("plan/Mapy/Tematicke"));
+        EXPECT_EQ(ResolvePath(folder.Path("plan/MAPY/tematicke")), folder.Path("plan/Mapy/Tematicke"));
+        RenameFileChecked(folder.Path("plan/Zasoba.db"), folder.Path("plan/Mapy/Zasoba.db"));
+        EXPECT_FALSE(FileExists(folder.Path("plan/ZASOBA.db")));
+    });
+    EXPECT_EQ(reads, 0) << "reads of the folder after the program's own renames and folders made";
+
+    settled();
+    {
+        const OwnEntryChange change(folder.Path("plan/Smrk.db"));
+        RenameFileChecked(folder.Path("plan/Ost_Poz.DB"), folder.Path("plan/Tezba.DB"));
+        ForceDirectories(folder.Path("plan/Nacrty"));
+        folder.Write("plan/Smrk.db", "s");
+        change.Done(true);
+    }
+    EXPECT_EQ(ResolvePath(folder.Path("plan/TEZBA.db")), folder.Path("plan/Tezba.DB"));
+    EXPECT_EQ(ResolvePath(folder.Path("plan/NACRTY/a.txt")), folder.Path("plan/Nacrty/a.txt"));
+    EXPECT_EQ(ResolvePath(folder.Path("plan/smrk.DB")), folder.Path("plan/Smrk.db"));
+}
+
 /// Another program puts a new folder under the name while the program writes into it or removes from it: the names
 /// kept of the folder that stood before are not taken for those of the new one.
 TEST(Paths, AFolderReplacedDuringTheProgramsOwnChangeIsReadAgain)

@@ -1,4 +1,6 @@
 #include "table_fixtures.h"
+#include "platform/core/paths.h"
+#include "platform/dataset/sqlite.h"
 #include "tests/support/test_support.h"
 
 #include <QElapsedTimer>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -35,6 +38,23 @@ TEST(SqliteTest, WorksOnATableThatOthersMade)
 
     connection.Execute("DELETE FROM \"odd \"\"name\" WHERE id = ?", {1});
     EXPECT_EQ(Column(table, "id"), "9");
+}
+
+// A database that the program makes in a folder whose names are kept is found under another case at once, also where
+// the folder's stamp cannot show it apart from another change of the program's own (a clock step of a coarse disk).
+TEST(SqliteTest, ADatabaseMadeIsFoundUnderAnotherCaseAtOnce)
+{
+    const TempFolder folder;
+    folder.Write("plan/Buk.db", "b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_EQ(ResolvePath(folder.Path("PLAN/buk.DB")), folder.Path("plan/Buk.db"));
+    {
+        const OwnEntryChange change(folder.Path("plan/Smrk.db"));
+        SqliteConnection(folder.Path("plan/Dotaz.s3db"), SqliteMode::Create).Execute("CREATE TABLE t (a)");
+        folder.Write("plan/Smrk.db", "s");
+        change.Done(true);
+    }
+    EXPECT_EQ(ResolvePath(folder.Path("plan/DOTAZ.S3DB")), folder.Path("plan/Dotaz.s3db"));
 }
 
 /// A range read within a transaction keeps its rows' values from the query that lists it; each value must be
