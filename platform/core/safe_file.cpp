@@ -640,7 +640,12 @@ ReadHold::~ReadHold()
 bool RemoveUnlessHeld(const QString& path)
 {
     const QByteArray native = Native(path);
-    const auto remove = [&] { return unlink(native.constData()) == 0; };
+    // A file that another program's clean-up removed meanwhile is gone as asked.
+    const auto remove = [&] { return unlink(native.constData()) == 0 || errno == ENOENT; };
+    const auto gone = [&] {
+        struct stat named {};
+        return lstat(native.constData(), &named) != 0 && errno == ENOENT;
+    };
     // The lock that a removal takes shuts out a hold taken meanwhile; one that can only be asked for (a file that
     // may not be written) is asked.
     int handle = open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -657,7 +662,7 @@ bool RemoveUnlessHeld(const QString& path)
         return RefusesLocks(errno) && remove();
     if (!writable && whole.l_type != F_UNLCK)
         return false;
-    return StillNamed(handle, native) && remove();
+    return StillNamed(handle, native) ? remove() : gone();
 }
 
 FileAside::FileAside(const QString& target) : target_(ResolvePath(target))

@@ -146,8 +146,9 @@ private:
     int handle_ = -1;
 };
 /// Removes a file that a clean-up lets go, unless a ReadHold of any program holds it or a write holds it: answers
-/// whether it was removed. Where the disk keeps no locks, or the file cannot be opened to ask, it is removed as any
-/// file is. A file put in the name's place while it was asked about is a new one, and stays.
+/// whether it is gone. Where the disk keeps no locks, or the file cannot be opened to ask, it is removed as any
+/// file is. A file that another program removed meanwhile is gone as asked; one put in the name's place while it was
+/// asked about is a new one, and stays.
 bool RemoveUnlessHeld(const QString& path);
 /// A new file under a safe write's own name beside its target, for a library that opens and writes the file by its
 /// name: made new, and held while it lives as a safe write holds its file, so that another write of the target

@@ -168,7 +168,8 @@ void MoveStampOn(QHash<QString, FolderNames>::iterator names, const QString& fol
         return;
     }
     names->stamp = after;
-    // Another program's change within the step of this one would leave the stamp as it is now.
+    // Another program's change within the step of this one would leave the stamp as it is now, and one made between
+    // `before` and this one shows in no stamp: the names are read again a step later.
     const auto settledAt = ChangedAt(names->stamp) + TimeStep(folderKey);
     names->readAgainAfter = std::min(names->readAgainAfter.value_or(settledAt), settledAt);
 }

@@ -36,6 +36,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -1562,6 +1563,40 @@ TEST(TileStore, OnADiskWithoutLocksAHoldIsTheProgramsOwnAndTheCleanUpStillMakesR
     drawing.Keep(tiles + "new.png", "y");
     EXPECT_TRUE(FileExists(tiles + "0.png"));
     EXPECT_LE(QDir(tiles).entryList(QDir::Files).size(), 232);
+}
+
+// Another program's clean-up removes tiles while this program's clean-up makes room: a tile that it finds gone counts
+// as room made, so that the store keeps as many tiles as the limit leaves and not fewer by those the other removed.
+TEST(TileStore, ATileThatAnotherProgramRemovedMeanwhileCountsAsRoomMade)
+{
+    const test::TempFolder folder;
+    const ScopedValue limits(WebMapLimit, WebMapLimits{.tileCacheMB = 1});
+    const QString store = folder.Path("wmsoffline/");
+    const QString tiles = store + "orto/";
+    const auto tile = [&](int i) { return QFile::encodeName(tiles + QString("%1.png").arg(i)); };
+    ForceDirectories(tiles);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (int i = 0; i < 600; ++i) {
+        folder.Write(QString("wmsoffline/orto/%1.png").arg(i), "x");
+        std::filesystem::last_write_time(tile(i).toStdString(), now - std::chrono::minutes(600 - i));
+    }
+    // Once this program's clean-up has taken the oldest tile, the other removes 60 that it has yet to reach.
+    std::atomic<int> theirs = 0;
+    std::thread other([&] {
+        struct stat status {};
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (::stat(tile(0).constData(), &status) == 0 && std::chrono::steady_clock::now() < until)
+            ;
+        for (int i = 300; i < 360; ++i)
+            theirs += unlink(tile(i).constData()) == 0 ? 1 : 0;
+    });
+    TileCache cache(store);
+    cache.Keep(tiles + "new.png", "y");
+    other.join();
+    ASSERT_EQ(theirs, 60) << "the other program's clean-up came after this one's";
+    // The limit leaves 230 tiles of a block each, and the new one.
+    EXPECT_EQ(QDir(tiles).entryList(QDir::Files).size(), 231);
+    EXPECT_EQ(TileCache::Measure(store), 231 * 4096);
 }
 
 // A folder that a drawing looked into before it was made, as on a store emptied: another program makes it and writes
