@@ -90,6 +90,49 @@ void HoldWhileWritten(int handle)
     (void)fcntl(handle, F_OFD_SETLK, &whole);
 }
 
+/// Opens a new file to be written beside the target, held (HoldWhileWritten) before any other program can see it:
+/// made without a name where the disk allows, to be named later (NameAside), and `aside` stays empty; where it does
+/// not, under a safe write's own name, which another program sees unheld for a moment. -1 with errno where it cannot
+/// be made.
+int OpenAside(const QString& target, QString& aside)
+{
+    static const bool canName = access("/proc/self/fd", X_OK) == 0;
+    const QString folder = QFileInfo(target).absolutePath();
+    int handle = canName ? open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
+    if (handle < 0 && (!canName || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        aside = AsideName(target);
+        handle = open(Native(aside).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (handle < 0) {
+            const int error = errno;
+            aside.clear();
+            errno = error;
+        }
+    }
+    if (handle >= 0)
+        HoldWhileWritten(handle);
+    return handle;
+}
+
+/// Gives a file made without a name (OpenAside) the name, unless it exists; 0 or -1 with errno, as linkat.
+int NameUnnamed(int handle, const QString& path)
+{
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(handle);
+    return linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, Native(path).constData(), AT_SYMLINK_FOLLOW);
+}
+
+/// Gives a file that OpenAside made without a name a safe write's own name beside the target, and answers it.
+/// Throws FileError.
+QString NameAside(int handle, const QString& target)
+{
+    for (;;) {
+        const QString aside = AsideName(target);
+        if (NameUnnamed(handle, aside) == 0)
+            return aside;
+        if (errno != EEXIST)
+            FailWriting(target);
+    }
+}
+
 /// What safe writes left in each folder that a safe write of this program has written to, by the names of their
 /// targets. A folder is read once, at the first write into it, since it may be large and written often: what a
 /// program ends there later is for the next run.
@@ -251,32 +294,38 @@ bool IsSecondNameOf(int handle, const QString& path, QByteArrayView content)
 bool CreateFileWhole(const QString& path, QByteArrayView content)
 {
     const QString target = ResolvePath(path);
-    // Under a safe write's own name, and held while it lives: a program that ends before the name goes
-    // leaves a file that the next opening of the folder's owner knows and removes (LeftBySafeWrites).
-    const QString aside = AsideName(target);
+    // Made without a name where the disk allows, and given the target's name at once: a program that ends
+    // before leaves nothing. Elsewhere under a safe write's own name, and held while it lives: a program that
+    // ends before the name goes leaves a file that the next opening of the folder's owner knows and removes
+    // (LeftBySafeWrites). Either is held before another program can come upon it, which would take a file that no
+    // write holds under such a name for one that an ended write left, and remove it.
+    QString aside;
+    const int handle = OpenAside(target, aside);
+    if (handle < 0)
+        FailWriting(target);
     std::error_code error;
     {
-        QFile file(aside);
-        const bool opened = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-        if (opened)
-            HoldWhileWritten(file.handle());
-        if (!opened || file.write(content.data(), content.size()) != content.size() || !file.flush()) {
-            const auto removeAside = qScopeGuard([&] {
-                file.close();
-                if (opened)
-                    QFile::remove(aside);
-            });
-            FailWriting(file);
-        }
+        QFile file;
+        (void)file.open(handle, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+        const auto removeAside = qScopeGuard([&] {
+            file.close();
+            if (!aside.isEmpty())
+                QFile::remove(aside);
+        });
+        if (file.write(content.data(), content.size()) != content.size() || !file.flush())
+            FailWriting(target, file.errorString());
         // A second name is given only if the target does not exist, and only to a file that is whole.
-        std::filesystem::create_hard_link(QFileInfo(aside).filesystemFilePath(),
-                                          QFileInfo(target).filesystemFilePath(), error);
+        if (!aside.isEmpty()) {
+            std::filesystem::create_hard_link(QFileInfo(aside).filesystemFilePath(),
+                                              QFileInfo(target).filesystemFilePath(), error);
+        } else if (NameUnnamed(handle, target) != 0) {
+            error = std::error_code(errno, std::system_category());
+        }
         // A share may give the name and answer with a failure all the same, as a network share answers a
         // request sent again after its first answer was lost: "exists". The name is this file's where the file
         // has two names now, or where the name leads to it and it holds what this program wrote.
         if (error && IsSecondNameOf(file.handle(), target, content))
             error.clear();
-        QFile::remove(aside);
     }
     if (!error)
         return true;
@@ -374,18 +423,9 @@ SafeFile::SafeFile(const QString& path, PathCase pathCase)
     // What cannot be replaced is said before anything is written, so that of several files written together
     // none is replaced.
     RequireReplaceableTarget(target_);
-    static const bool canName = access("/proc/self/fd", X_OK) == 0;
-    const QString folder = QFileInfo(target_).absolutePath();
-    int handle = canName ? open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
-    if (handle < 0 && (!canName || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        aside_ = AsideName(target_);
-        handle = open(Native(aside_).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (handle < 0)
-            aside_.clear();
-    }
+    const int handle = OpenAside(target_, aside_);
     if (handle < 0)
         FailWriting(target_);
-    HoldWhileWritten(handle);
     // The new version keeps the access rights of the file that it replaces.
     if (const int rights = RightsToKeep(target_); rights >= 0)
         (void)fchmod(handle, mode_t(rights));
@@ -460,20 +500,8 @@ void SafeFile::Commit()
     Ready();
     const int handle = file_->handle();
     const OwnEntryChange change(target_);
-    if (aside_.isEmpty()) {
-        const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(handle);
-        for (;;) {
-            aside_ = AsideName(target_);
-            if (linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, Native(aside_).constData(), AT_SYMLINK_FOLLOW) == 0)
-                break;
-            const int error = errno;
-            aside_.clear();
-            if (error != EEXIST) {
-                errno = error;
-                FailWriting(target_);
-            }
-        }
-    }
+    if (aside_.isEmpty())
+        aside_ = NameAside(handle, target_);
     if (rename(Native(aside_).constData(), Native(target_).constData()) != 0)
         FailWriting(target_);
     change.Done(true);

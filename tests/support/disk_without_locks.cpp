@@ -28,6 +28,11 @@ std::atomic<bool> numbersNotKept = false;
 /// The ending of the names of files that another program removes first; none while it is empty.
 std::atomic<bool> removedFirst = false;
 QString removedEnding;
+/// Whether the disk refuses to make files without a name.
+std::atomic<bool> unnamedRefused = false;
+/// What each write hold calls first; none while it is empty.
+std::atomic<bool> holdsWatched = false;
+std::function<void(const QString&)> beforeHold;
 
 int Renumbered(int answer, struct stat* status)
 {
@@ -110,6 +115,28 @@ LinkAnswersLost::~LinkAnswersLost()
     linkAnswerLost = 0;
 }
 
+DiskWithoutUnnamedFiles::DiskWithoutUnnamedFiles()
+{
+    unnamedRefused = true;
+}
+
+DiskWithoutUnnamedFiles::~DiskWithoutUnnamedFiles()
+{
+    unnamedRefused = false;
+}
+
+BeforeEachWriteHold::BeforeEachWriteHold(std::function<void(const QString& path)> before)
+{
+    beforeHold = std::move(before);
+    holdsWatched = true;
+}
+
+BeforeEachWriteHold::~BeforeEachWriteHold()
+{
+    holdsWatched = false;
+    beforeHold = {};
+}
+
 FileNumbersNotKept::FileNumbersNotKept()
 {
     numbersNotKept = true;
@@ -139,6 +166,10 @@ int PassOrRefuse(int handle, int command, void* argument)
 {
     if (kib::test::recordRefusal.load() && kib::test::lockRefusal.load() && kib::test::IsLockCommand(command))
         return kib::test::Refuse(handle);
+    if (kib::test::holdsWatched.load() && command == F_OFD_SETLK &&
+        static_cast<const struct flock*>(argument)->l_type == F_WRLCK &&
+        static_cast<const struct flock*>(argument)->l_len == 0)
+        kib::test::beforeHold(QFileInfo(QString("/proc/self/fd/%1").arg(handle)).symLinkTarget());
     static const auto real = reinterpret_cast<int (*)(int, int, ...)>(dlsym(RTLD_NEXT, "fcntl64"));
     return real(handle, command, argument);
 }
@@ -185,6 +216,24 @@ extern "C" int unlink(const char* path) noexcept
     }
     return removed;
 }
+
+// The program's own opening of files comes here, and that of its libraries, as its locks do.
+extern "C" int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+    va_end(arguments);
+    if (kib::test::unnamedRefused.load() && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open64"));
+    return real(path, flags, mode);
+}
+
+// The name under which programs built for large files call it.
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 extern "C" int link(const char* from, const char* to) noexcept
 {

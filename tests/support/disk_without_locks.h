@@ -63,4 +63,25 @@ public:
     RemovedFirstByAnother& operator=(const RemovedFirstByAnother&) = delete;
 };
 
+/// While it lives, the disk makes no file without a name, as some shares and FUSE disks: every open of this test
+/// program that asks for one (O_TMPFILE) is refused with EOPNOTSUPP.
+class DiskWithoutUnnamedFiles {
+public:
+    DiskWithoutUnnamedFiles();
+    ~DiskWithoutUnnamedFiles();
+    DiskWithoutUnnamedFiles(const DiskWithoutUnnamedFiles&) = delete;
+    DiskWithoutUnnamedFiles& operator=(const DiskWithoutUnnamedFiles&) = delete;
+};
+
+/// While it lives, each hold of a whole file that this test program takes as a write holds its new file (an fcntl
+/// write lock of the open file) first calls `before` with the file's path, on the thread that takes it: the
+/// moment between the making of a write's file and its hold.
+class BeforeEachWriteHold {
+public:
+    explicit BeforeEachWriteHold(std::function<void(const QString& path)> before);
+    ~BeforeEachWriteHold();
+    BeforeEachWriteHold(const BeforeEachWriteHold&) = delete;
+    BeforeEachWriteHold& operator=(const BeforeEachWriteHold&) = delete;
+};
+
 } // namespace kib::test

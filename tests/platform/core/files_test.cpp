@@ -920,30 +920,39 @@ TEST(SafeFile, ALockMadeByAnotherProgramIsNotTakenForOnesOwn)
 }
 
 /// A program ended while it makes a lock leaves no file that nothing removes: every name that the making
-/// gives a file but the lock's own is a safe write's own name, which the next opening of its owner removes.
+/// gives a file but the lock's own is a safe write's own name, which the next opening of its owner removes. Where
+/// the disk makes files without a name, the lock's is the only one.
 TEST(SafeFile, CreatesAFileWholeAsideUnderASafeWritesOwnName)
 {
-    const test::TempFolder folder;
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    const auto closeWatch = qScopeGuard([&] { close(watch); });
-    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder.Path()).constData(), IN_CREATE), 0);
+    for (const bool unnamedFiles : {true, false}) {
+        SCOPED_TRACE(unnamedFiles ? "a disk that makes files without a name" : "a disk that makes none");
+        std::optional<test::DiskWithoutUnnamedFiles> noUnnamed;
+        if (!unnamedFiles)
+            noUnnamed.emplace();
+        const test::TempFolder folder;
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        const auto closeWatch = qScopeGuard([&] { close(watch); });
+        ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(folder.Path()).constData(), IN_CREATE), 0);
 
-    EXPECT_TRUE(CreateFileWhole(folder.Path("Les.lck"), "first"));
-    QStringList made;
-    alignas(inotify_event) char events[4096];
-    for (ssize_t length; (length = read(watch, events, sizeof events)) > 0;) {
-        for (const char* at = events; at < events + length;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            made << QString::fromLocal8Bit(event->name);
-            at += sizeof(inotify_event) + event->len;
+        EXPECT_TRUE(CreateFileWhole(folder.Path("Les.lck"), "first"));
+        QStringList made;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t length; (length = read(watch, events, sizeof events)) > 0;) {
+            for (const char* at = events; at < events + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                made << QString::fromLocal8Bit(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
         }
+        made.removeAll("Les.lck");
+        ASSERT_THAT(made, testing::SizeIs(unnamedFiles ? 0 : 1));
+        for (const QString& name : made) {
+            EXPECT_TRUE(IsLeftBySafeWrite(name)) << name.toStdString();
+            EXPECT_TRUE(name.startsWith("Les.lck.")) << name.toStdString();
+        }
+        EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("Les.lck"));
     }
-    made.removeAll("Les.lck");
-    ASSERT_THAT(made, testing::SizeIs(1));
-    EXPECT_TRUE(IsLeftBySafeWrite(made[0])) << made[0].toStdString();
-    EXPECT_TRUE(made[0].startsWith("Les.lck.")) << made[0].toStdString();
-    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("Les.lck"));
 }
 
 TEST(Paths, BelowAFolderIsJudgedWithLinksFollowed)
