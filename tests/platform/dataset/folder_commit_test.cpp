@@ -1,9 +1,11 @@
 #include "platform/core/error.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/safe_file.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/files/folder_commit.h"
+#include "platform/dataset/files/lock_file.h"
 #include "table_fixtures.h"
 #include "tests/support/disk_without_locks.h"
 #include "tests/support/test_support.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
 
@@ -20,6 +23,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -316,6 +320,64 @@ TEST(FolderCommit, AnOpeningWhileThisProgramHoldsTheCommitsBackDoesNotWaitForIts
     EXPECT_EQ(ToldWait::Told(), QStringList());
     FinishInterruptedCommit(folder.Path());
     EXPECT_EQ(FilesOf(folder), QStringList({"A.DB"}));
+}
+
+/// A colleague's write beside the tables makes its file and holds it a moment later; an opening of the tables in that
+/// moment removes what ended writes left, and took the file for one of them. The colleague here is a thread of this
+/// test whose write stands a fifth of a second between the making of its file and its hold, as on a busy computer:
+/// its lock, or its file, is made whole all the same, and the opening removes nothing of it.
+TEST(FolderCommit, AColleaguesWriteBesideTheTablesIsNotTakenForLeftInItsFirstMoment)
+{
+    const struct {
+        const char* what;
+        bool unnamedFiles;
+        bool lock;
+    } cases[] = {
+        {"a table's lock being made", true, true},
+        {"a table's lock being made on a disk without files without names", false, true},
+        {"a file being saved on a disk without files without names", false, false},
+    };
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.what);
+        const TempFolder folder;
+        folder.Write("A.DB", "old");
+        std::atomic<bool> inFirstMoment = false;
+        std::atomic<bool> removedInIt = false;
+        std::optional<DiskWithoutUnnamedFiles> noUnnamed;
+        if (!one.unnamedFiles)
+            noUnnamed.emplace();
+        const BeforeEachWriteHold late([&](const QString& path) {
+            if (!path.startsWith(folder.Path()) || inFirstMoment.exchange(true))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (IsLeftBySafeWrite(QFileInfo(path).fileName()) && !QFileInfo::exists(path))
+                removedInIt = true;
+        });
+        bool made = false;
+        QString failure;
+        LockFile lock(folder.Path("A.DB.lock"));
+        std::thread colleague([&] {
+            try {
+                if (one.lock) {
+                    made = lock.TryLock() &&
+                           ReadBytes(folder.Path("A.DB.lock"))
+                               .startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+                } else {
+                    WriteFileSafely(folder.Path("Poznamky.txt"), "the colleague's notes");
+                    made = ReadBytes(folder.Path("Poznamky.txt")) == "the colleague's notes";
+                }
+            } catch (const FileError& error) {
+                failure = error.Text();
+            }
+        });
+        for (int waited = 0; !inFirstMoment && waited < 2000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_NO_THROW(FinishInterruptedCommit(folder.Path()));
+        colleague.join();
+        EXPECT_FALSE(removedInIt) << "the opening removed the colleague's file in its first moment";
+        EXPECT_TRUE(made) << failure.toStdString();
+        EXPECT_THAT(FilesOf(folder), testing::Contains(one.lock ? "A.DB.lock" : "Poznamky.txt"));
+    }
 }
 
 /// Another program's safe write beside the tables, in its last moment, may go between the commit's look at it and
