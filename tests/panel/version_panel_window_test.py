@@ -89,6 +89,11 @@ class Service:
                         service.stopping.wait(CHECK_TIME)
                         return
                     self.send_response(status)
+                    # A reply of its own length says so, as servers do: one whose end only the closed connection
+                    # tells makes the network send the request again on a new connection, now and then, after it
+                    # has read the reply whole.
+                    if isinstance(status, int) and "Content-Length" not in headers:
+                        self.send_header("Content-Length", str(len(body)))
                     for name, value in headers.items():
                         self.send_header(name, value)
                     self.end_headers()
