@@ -7,8 +7,8 @@ On the sample without parcels each check finds nothing and selects nothing, also
 some; the model tools change nothing, and the upgrade of an older model without parcels brings it to version 3 and
 changes nothing else. Then a script plants faults beside near misses: a part moved into a group that it does not
 touch (a group in two pieces) and one moved into its neighbour's group (one piece), a recorded area 5,000 m² off
-the drawing and one 200 m² off (within the cadastre's tolerance) and one 0.5 m² off, a parcel of colour 4 beside
-one of colour 5, and the two groups that the moves leave empty. "Plochy skupin parcel" answered Ne keeps the
+the drawing and one 200 m² off (within the cadastre's tolerance) and one 0.5 m² off, two parcels of colour 4 (the parcels of
+one group) beside one of colour 5, and the two groups that the moves leave empty. "Plochy skupin parcel" answered Ne keeps the
 drawings, Ano draws them anew, twice over the same. What each check found is read from the map's selection, which
 its results become, and judged against what was planted: "Skupiny ve více kusech" the group in two pieces,
 "Průzkum skupin" that group and the one far off its record, "Parcely podle přesnosti" the parcels of the arcs for
@@ -120,8 +120,12 @@ FOR part IN layers.ARE_PAR
   IF part.Parcela.Cislo = 9 THEN
     part.SkupinaParcel = groupOf10
   END
-  // The colour of the parcels to be removed, and the next colour beside them.
-  IF part.Parcela.Cislo = 11 THEN
+  // The colour of the parcels to be removed, and the next colour beside them. Parcels 9 and 10 lie in one group,
+  // drawn as one area: the line between them bounds no group's drawing, and goes with them.
+  IF part.Parcela.Cislo = 9 THEN
+    part.Barva = "4"
+  END
+  IF part.Parcela.Cislo = 10 THEN
     part.Barva = "4"
   END
   IF part.Parcela.Cislo = 12 THEN
@@ -338,8 +342,11 @@ def check_removed(before, after, removed):
         return sorted(values.get("Cislo") for values, _ in of_kind(model, "Tgis_Parcela").values())
     if parcels(after) != [number for number in parcels(before) if number not in removed]:
         fail("Odstranit parcely barvy leaves the parcels %s of %s" % (parcels(after), parcels(before)))
+    # By the parts of the parcels removed: a parcel's name may carry its sub-number.
+    removed_parts = {part for values, children in of_kind(before, "Tgis_Parcela").values()
+                     if values.get("Cislo") in removed for part in children}
     if sorted(parcel for parcel, _, _ in parts_of(after).values()) != \
-            sorted(parcel for parcel, _, _ in parts_of(before).values() if parcel not in {str(n) for n in removed}):
+            sorted(parcel for part, (parcel, _, _) in parts_of(before).items() if part not in removed_parts):
         fail("Odstranit parcely barvy leaves the parts %s" % sorted(p for p, _, _ in parts_of(after).values()))
     # A line goes once no area but those of the parts removed has it for a border: a group's drawing is one too.
     gone_areas = set()
@@ -535,8 +542,9 @@ def main():
         if without(program.save()) != without(current):
             fail("the upgrade of an older model with parcels changed it")
 
-        # The parcels of colour 4 removed: Storno asks no more and removes nothing; then exactly parcel 11 goes,
-        # with the lines that then bound nothing, and the next colour's parcel 12 stays; it goes by its own colour.
+        # The parcels of colour 4 removed: Storno asks no more and removes nothing; then exactly parcels 9 and 10
+        # go, with the line between them, which then bounds nothing, and the next colour's parcel 12 stays; it goes
+        # by its own colour.
         program.tool("PARCOLOUR")
         program.cancel("Parcely", "the colour of the parcels to remove")
         program.stopped("Parcely", "Storno in Odstranit parcely barvy")
@@ -552,7 +560,9 @@ def main():
         program.texts("Parcely", ["4"])
         program.quiet("Odstranit parcely barvy")
         after = program.save()
-        check_removed(before, after, {11})
+        # The lines due to go stand before the text: a run that stopped at it would leave them.
+        if check_removed(before, after, {9, 10}) == 0:
+            fail("no parcel line bounds only the parcels of colour 4: the text in the parcel lines is not passed over")
         program.tool("PARCOLOUR")
         program.texts("Parcely", ["4"])
         program.quiet("Odstranit parcely barvy run again")
