@@ -2,8 +2,8 @@
 """A value changed in the window "Vlastnosti" of an element of the project's data is the project's, saved with it:
 the sample project in a window of a real X server, with an element "Poznamka" in its data, added by a script of the
 test's own and saved by Soubor, Uložit Projekt. The window is opened on it as "Struktura světa" opens it by its
-entry "Vlastnosti", here by a script; its value typed anew must be taken, and the close must then ask whether to
-save the project.
+entry "Vlastnosti", here by a script; its value typed anew must be taken, and the close of the program's window,
+with the editor still open, must then ask whether to save the project and end the program cleanly.
 
 Usage: property_editor_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
@@ -57,6 +57,9 @@ def run(screen, kib):
     told = kib.told("the note's value")
     if told != ["NOTE nova"]:
         fail("the note's value typed in the window Vlastnosti is not taken: %s" % told)
+    # The program ended by its window while the editor is open: the editor goes with it, and the end is clean.
+    if editor not in screen.windows("^Vlastnosti$"):
+        fail("the window Vlastnosti does not stay open after its value is taken")
     screen.ask_to_close(kib.window)
     kib.decline_saving("a value typed in the window Vlastnosti", before)
 
