@@ -37,7 +37,6 @@ import math
 import os
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import Program, Saved, centre, clearance, inside_ring  # noqa: E402
@@ -164,13 +163,11 @@ class Borders(Program):
         return window
 
     def no_window(self, tool, what):
-        """Neither a question nor a dialog comes for a while: the tool had nothing to act on."""
-        deadline = time.monotonic() + 1.5
-        while time.monotonic() < deadline:
-            shown = self.screen.windows("^(%s|Nová linie|Stará linie|Potvrzení)$" % tool)
-            if shown:
-                fail("%s shows a window" % what)
-            time.sleep(0.2)
+        """Neither a question nor a dialog comes before the program has been at rest for a while: the tool had
+        nothing to act on."""
+        if self.screen.before_quiet(lambda: self.screen.windows("^(%s|Nová linie|Stará linie|Potvrzení)$" % tool),
+                                    quiet=1.5):
+            fail("%s shows a window" % what)
         self.require_running("after " + what)
 
     def colours(self, places):
@@ -180,10 +177,11 @@ class Borders(Program):
         pixel = self.screen.shot(left, top, *self.page)
         return [pixel(*self.at(*place)) for place in places]
 
-    def clicks(self, places, pause=0.3):
+    def clicks(self, places):
+        """Each click taken before the next: the program is at rest after it."""
         for place in places:
             self.click(self.at(*place))
-            time.sleep(pause)
+            self.screen.at_rest()
 
 
 def across(ring):
@@ -534,7 +532,7 @@ def check_deleted_border(kib):
         fail("the map shows no mark of the short segment's error")
     kib.choose_tool("LINES", "EDITBORDER")
     kib.click(kib.at(*place))
-    time.sleep(0.5)
+    screen.at_rest()
     screen.press(kib.window, "ctrl+Delete")
     kib.idle("Ctrl+Delete in Upravit hranici")
     screen.press(kib.window, "Escape")

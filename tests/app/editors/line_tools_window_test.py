@@ -48,7 +48,6 @@ import re
 import struct
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
@@ -512,7 +511,7 @@ def check_half_loops(kib, before):
     kib.click(kib.at(*first))
     # The pointer goes by the group's middle, off its borders, to the other one.
     screen.xdotool("mousemove", *map(str, kib.at(*inner)))
-    time.sleep(0.3)
+    screen.at_rest()
     kib.click(kib.at(*second))
     after = kib.saved()
     pair = half_loops(after)[1:]

@@ -327,7 +327,7 @@ def check_take_back(kib, before, segment):
     kib.choose_tool("LINES", "LOOP")
     pixel = kib.at(*along(*segment, 0.4, OFF))
     kib.screen.xdotool("mousemove", str(pixel[0] - 2), str(pixel[1]))
-    time.sleep(0.3)
+    kib.screen.at_rest()
     kib.click(pixel)
     after = kib.saved()
     if loop_lines(after):
@@ -575,7 +575,7 @@ def check_nothing_to_act_on(kib, loop_layer):
         kib.choose_tool("LINES", tool)
         pixel = kib.at(*along(*segment, 0.5, OFF))
         kib.screen.xdotool("mousemove", str(pixel[0] - 2), str(pixel[1]))
-        time.sleep(0.3)
+        kib.screen.at_rest()
         kib.click(pixel)
     land = empty_land(saved)
     kib.look_at(*land)

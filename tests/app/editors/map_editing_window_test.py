@@ -145,8 +145,9 @@ class Program(SampleProgram):
         return self.screen.wait_for_window("^Nová linie$", "of the drawn line")
 
     def click_vertex(self, vertex):
+        """The click taken before the next: the program is at rest after it."""
         self.screen.click(*self.at(*vertex))
-        time.sleep(0.2)
+        self.screen.at_rest()
 
     def store_line(self, dialog):
         """"Ukončit linii", the dialog's default button."""
@@ -217,7 +218,7 @@ def check_keys_in_menus(kib):
 
     before = kib.settled_map()
     tasks = screen.open_menu_of(kib.window, 2)
-    time.sleep(0.3)
+    screen.at_rest()
     moves = [("Right", lambda shown: shown[0] > tasks[0], "the Right arrow does not open the next menu"),
              ("Left", lambda shown: shown[:2] == tasks[:2], "the Left arrow does not open Úlohy again"),
              ("Down", lambda shown: shown == tasks, "Úlohy does not stay open at the Down arrow"),

@@ -96,7 +96,8 @@ def check_zip_unpicked(kib, sample):
         before = screen.settled(*box, "the map around the border's %s" % what)
         kib.click((x, y))
         screen.point(*aside)
-        time.sleep(0.5)
+        # The click is taken once the program is at rest; only then does the map show what it made of it.
+        screen.at_rest()
         if screen.settled(*box, "the map around the clicked %s" % what) != before:
             fail("\"Sešít hranici\" on a map without LIN_PAR marks the border's %s clicked as a first point" % what)
     kib.quiet("\"Sešít hranici\" on a map without LIN_PAR")

@@ -32,7 +32,6 @@ import re
 import signal
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from line_tools_window_test import Program, Saved, centre, check_unsaved  # noqa: E402
@@ -365,7 +364,8 @@ def check_texts(kib, middle):
     kib.shift_click(end)
     toward = kib.at(moved[0][1][0] + 40, moved[0][1][1] + 4)
     screen.xdotool("mousemove", *map(str, toward))
-    time.sleep(0.3)
+    # The text turns as the pointer moves: the move is taken once the program is at rest.
+    screen.at_rest()
     kib.click(toward)
     found = texts(kib.saved())
     if len(found) != 1 or found[0][:2] != moved[0][:2] or abs(found[0][5] - math.atan2(4, 40)) > 0.02:
@@ -397,9 +397,9 @@ def hover(kib, at):
     """The pointer brought onto the label at the place from beside it: the tool takes the label under the pointer
     as the pointer moves, and lets it go at the end of a drag."""
     kib.screen.xdotool("mousemove", str(at[0] + 4), str(at[1] + 4))
-    time.sleep(0.2)
+    kib.screen.at_rest()
     kib.screen.xdotool("mousemove", *map(str, at))
-    time.sleep(0.3)
+    kib.screen.at_rest()
 
 
 def hidden_by_window(kib, at, key):
@@ -410,7 +410,7 @@ def hidden_by_window(kib, at, key):
     dialog = kib.dialog("^KIB$", "of the label at the right button")
     left, top, _, _ = screen.geometry(dialog)
     screen.click(left + 16, top + 16)
-    time.sleep(0.3)
+    screen.at_rest()
     kib.answer_dialog(dialog, key, "of the label")
 
 
@@ -487,9 +487,9 @@ def check_labels(kib, middle):
     kib.closed(dialog, "of the label at Úhel")
     above = kib.at(found[0][0], found[0][1] + 3 * width)
     screen.xdotool("mousemove", str(above[0] + 3), str(above[1] + 3))
-    time.sleep(0.2)
+    screen.at_rest()
     screen.xdotool("mousemove", *map(str, above))
-    time.sleep(0.3)
+    screen.at_rest()
     turned = labels(kib.saved())[key][0]
     _, _, (_, _, turned_width, turned_height) = turned
     if turned[1] != 1 or not near(turned[0], found[0], 2 * size) or abs(turned_width - height) > 1 or abs(

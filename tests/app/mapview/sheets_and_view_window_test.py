@@ -33,7 +33,6 @@ import os
 import re
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from model_file import ModelFile  # noqa: E402
@@ -239,7 +238,7 @@ class Viewing(SampleProgram):
     def find(self, finder, fields, button="Najdi"):
         """The finder's fields as given, the others emptied, then its button; gives the map shown then."""
         fill_finder(self.screen, finder, FINDER_FIELDS, fields, FINDER_BUTTONS[button])
-        time.sleep(0.5)
+        self.screen.at_rest()
         self.require_running("after the finder's " + button)
         return self.shown()
 

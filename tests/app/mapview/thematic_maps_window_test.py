@@ -241,7 +241,8 @@ class Maps(SampleProgram):
     def choose_map(self, index):
         """The map of that place in the list of maps at the top left, by the pointer and the keys."""
         self.screen.click_until(*self.combo, self.screen.open_menu, "the list of maps does not open")
-        time.sleep(0.3)
+        # The list takes keys once the program is at rest after opening it.
+        self.screen.at_rest()
         self.screen.keys("Home", *["Down"] * index, "Return")
         self.screen.wait_until(lambda: not self.screen.open_menu(), "the list of maps does not close")
 
@@ -254,8 +255,9 @@ class Maps(SampleProgram):
         """The entry of the menu of the list of maps, opened by the right button."""
         self.screen.click_until(*self.frame, self.screen.open_menu, "the menu of the list of maps does not open",
                                 button=3)
-        # A menu opened by the pointer has no entry chosen yet: the first Down chooses the first.
-        time.sleep(0.3)
+        # A menu opened by the pointer has no entry chosen yet: the first Down chooses the first, once the program
+        # is at rest after opening it.
+        self.screen.at_rest()
         self.screen.keys(*["Down"] * (MAP_MENU.index(entry) + 1), "Return")
         self.screen.wait_until(lambda: not self.screen.open_menu(), "the menu of the list of maps does not close")
 

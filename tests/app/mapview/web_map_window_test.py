@@ -234,7 +234,7 @@ def ask_for_layers(screen, main_window, places, name, address, wmts, service=Non
                           "the dialog does not ask the service of %s for its layers" % name)
         # Its one layer becomes the dialog's choice once the answer is read, and the dialog takes keys again: the
         # saved project tells whether it did.
-        time.sleep(0.3)
+        screen.at_rest()
     return dialog
 
 
@@ -683,7 +683,8 @@ def main():
                 screen.wait_until(lambda: any("request=gettile" in path.lower() for path in service.requests),
                                   "the cut tiles that %s keeps offline are drawn from there, not asked for again" % name)
                 screen.wait_until(lambda: not service.answering, "the service of %s goes on answering" % name)
-                time.sleep(0.5)
+                # The tiles are written once the program has taken the last answer: it is then at rest.
+                screen.at_rest()
                 whole = sum(open(path, "rb").read().startswith(b"\x89PNG") for path in cut_tiles if os.path.exists(path))
                 if not whole:
                     fail("the tiles that %s keeps offline cut are not kept again whole" % name)
