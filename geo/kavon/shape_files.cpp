@@ -167,7 +167,7 @@ QByteArray DbfTableBytes(const QString& path, const std::vector<DbfField>& field
         }
         records.push_back(record);
     }
-    return format.Serialize(path, records, 0).table;
+    return format.Serialize(path, records, {}).table;
 }
 
 namespace {

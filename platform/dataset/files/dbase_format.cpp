@@ -36,6 +36,11 @@ constexpr char kSystemColumnFlag = 0x01;
 constexpr char kNullableFlag = 0x02;
 /// A text column that keeps its bytes as they stand, in no code page.
 constexpr char kBinaryFlag = 0x04;
+/// An integer that numbers new rows (with the binary flag, 0x0C): its descriptor keeps the next value, a 32-bit
+/// number, and the step by which each new row advances it.
+constexpr char kAutoIncrementFlag = 0x08;
+constexpr int kNextValueOffset = 19;
+constexpr int kStepOffset = 23;
 constexpr char kNullMarksType = '0';
 
 constexpr char kHeaderEnd = 0x0D;
@@ -52,6 +57,25 @@ constexpr int kFreeDecimals = 15;
 bool IsVarying(const FieldDef& column)
 {
     return column.nativeType == 'V' || column.nativeType == 'Q';
+}
+
+/// Visual FoxPro's integers, doubles, dates with times (the day and the milliseconds) and currency, and its
+/// references to memos, are binary numbers: where they are empty, their bytes are nought.
+bool IsBinaryNumber(const FieldDef& column)
+{
+    switch (column.nativeType) {
+    case 'I':
+    case 'B':
+    case 'T':
+    case 'Y':
+        return true;
+    case 'M':
+    case 'G':
+    case 'W':
+        return column.size == 4;
+    default:
+        return false;
+    }
 }
 
 /// Visual FoxPro's column of characters with the binary flag, which keeps its bytes in no code page.
@@ -328,12 +352,42 @@ void DBaseFormat::Mark(QByteArray& record, int bit, bool on) const
 QByteArray DBaseFormat::BlankRecord() const
 {
     QByteArray record = TableFormat::BlankRecord();
+    if (!IsVisualFoxPro(heritage_.version))
+        return record;
+    // Blanks there would be a number to Visual FoxPro: 538976288 in an integer.
+    for (int column = 0; column < int(schema_.columns.size()); ++column) {
+        if (IsBinaryNumber(schema_.columns[size_t(column)]))
+            std::fill_n(record.begin() + Offset(column), Width(column), 0);
+    }
     if (marksColumn_ < 0)
         return record;
     std::fill_n(record.begin() + Offset(marksColumn_), Width(marksColumn_), 0);
     for (int column = 0; column < int(marks_.size()); ++column)
         MarkNull(record, column, true);
     return record;
+}
+
+const QByteArray* DBaseFormat::CounterOf(const FieldDef& column) const
+{
+    if (!IsVisualFoxPro(heritage_.version) || column.nativeType != 'I' || column.size != 4)
+        return nullptr;
+    const QByteArray* entry = EntryAsRead(column);
+    return entry && ((*entry)[kColumnFlagsOffset] & kAutoIncrementFlag) ? entry : nullptr;
+}
+
+void DBaseFormat::NumberByCounters(QByteArray& record, std::map<QString, qint64>& next) const
+{
+    for (int column = 0; column < int(schema_.columns.size()); ++column) {
+        const FieldDef& def = schema_.columns[size_t(column)];
+        const QByteArray* entry = CounterOf(def);
+        if (!entry)
+            continue;
+        const qint32 read = qFromLittleEndian<qint32>(entry->constData() + kNextValueOffset);
+        qint64& value = next.try_emplace(def.name, read).first->second;
+        qToLittleEndian(qint32(value), record.data() + Offset(column));
+        MarkNull(record, column, false);
+        value += quint8((*entry)[kStepOffset]);
+    }
 }
 
 bool DBaseFormat::MarkedNull(const QByteArray& record, int column) const
@@ -412,7 +466,7 @@ std::shared_ptr<const TableFormat> DBaseFormat::WithColumns(std::vector<FieldDef
     return format;
 }
 
-TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64) const
+TableImage DBaseFormat::Serialize(const QString&, const Records& records, const Numbering& numbering) const
 {
     const bool visualFoxPro = IsVisualFoxPro(heritage_.version);
     QByteArray file(kEntrySize, 0);
@@ -430,6 +484,10 @@ TableImage DBaseFormat::Serialize(const QString&, const Records& records, qint64
                               read->sliced(kDisplacementOffset));
             else
                 entry[kColumnFlagsOffset] = FlagsAsRead(column);
+            // A counter goes on from the rows that it numbered.
+            if (const auto counted = numbering.next.find(column.name);
+                counted != numbering.next.end() && CounterOf(column))
+                qToLittleEndian(qint32(counted->second), entry.data() + kNextValueOffset);
             qToLittleEndian(quint32(displacement), entry.data() + kDisplacementOffset);
         }
         displacement += column.size;

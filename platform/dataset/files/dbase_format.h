@@ -49,9 +49,12 @@ public:
 
     /// Throws TableError where a column would lose the marks that it keeps here.
     std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const override;
-    /// A new Visual FoxPro row is null in each column that may be null.
+    /// A new Visual FoxPro row is null in each column that may be null, and its binary numbers are nought.
     QByteArray BlankRecord() const override;
-    TableImage Serialize(const QString& fileName, const Records& records, qint64 lastNumber) const override;
+    /// Visual FoxPro's autoincrementing integers, whose descriptors keep the next value and the step.
+    void NumberByCounters(QByteArray& record, std::map<QString, qint64>& next) const override;
+    TableImage Serialize(const QString& fileName, const Records& records,
+                         const Numbering& numbering) const override;
     QStringList IndexExtensions() const override { return {"MDX", "NDX", "CDX"}; }
     QString MemoExtension() const override { return "DBT"; }
     MemoDamage DamagedMemos(const Records& records) const;
@@ -79,6 +82,8 @@ private:
     bool Varies(const FieldDef& column) const;
     /// Visual FoxPro's flags of the column as read, also where it has been widened since.
     char FlagsAsRead(const FieldDef& column) const;
+    /// The descriptor as read of a Visual FoxPro integer that numbers new rows, which keeps its counter.
+    const QByteArray* CounterOf(const FieldDef& column) const;
     /// The bytes that a varchar, a varbinary or a binary column of characters keeps of the value.
     QByteArray VaryingBytes(const FieldDef& column, const FieldValue& value) const;
     void PlaceNullMarks();

@@ -39,6 +39,7 @@ void FileTable::Load()
         throw TableMissingError("Tabulka " + path_ + " neexistuje.");
     stamp_ = CurrentStamp();
     lastAutoIncrement_.reset();
+    nextValues_.clear();
     WithTableErrors(
         [&] { SetContent(kind_ == StoreKind::Paradox ? ReadParadoxTable(path_) : ReadDBaseTable(path_)); });
 }
@@ -97,7 +98,11 @@ RowId FileTable::Insert(const RowChanges& changes)
     const RowId row = RowLimit();
     QByteArray record = WithChanges(content_.format->BlankRecord(), changes, row);
     NumberNewRecord(record);
+    // The counters go on only once the row is in.
+    std::map<QString, qint64> next = nextValues_;
+    content_.format->NumberByCounters(record, next);
     Store(row, std::move(record));
+    nextValues_ = std::move(next);
     return row;
 }
 
@@ -164,6 +169,7 @@ void FileTable::RollBack(std::optional<Snapshot> snapshot)
     if (!snapshot)
         return;
     dirty_ = snapshot->dirty;
+    nextValues_ = std::move(snapshot->nextValues);
     TableContent former = snapshot->content.value_or(content_);
     former.records.resize(content_.records.size());
     for (auto& [row, record] : snapshot->formerRecords)
@@ -186,8 +192,9 @@ void FileTable::Save(const std::vector<std::shared_ptr<FileTable>>& tables)
         if (table->IsOutdated())
             throw TableInUseError("Tabulku " + table->path_ + " mezitím změnil jiný program.");
         const TableFormat& format = *table->content_.format;
-        const TableImage image = format.Serialize(table->schema_.name, table->content_.records,
-                                                  table->lastAutoIncrement_.value_or(0));
+        const TableImage image =
+            format.Serialize(table->schema_.name, table->content_.records,
+                             {.last = table->lastAutoIncrement_.value_or(0), .next = table->nextValues_});
         const QString name = ExtractFileName(table->path_);
         changed.push_back(table.get());
         files.push_back({name, image.table, format.IndexExtensions()});

@@ -22,6 +22,8 @@ public:
         std::map<RowId, QByteArray> formerRecords = {};
         /// Taken before the first change of the whole table; until then the table's own serves.
         std::optional<TableContent> content = {};
+        /// The next values of the format's own counters, which a row that is not kept does not use up.
+        std::map<QString, qint64> nextValues = {};
 
         /// Takes in the snapshot of a nested transaction that has been committed.
         void Absorb(Snapshot later);
@@ -51,7 +53,7 @@ public:
     void WidenColumn(int column, int size) override;
     void DropColumn(int column) override;
 
-    Snapshot TakeSnapshot() const { return {dirty_}; }
+    Snapshot TakeSnapshot() const { return {.dirty = dirty_, .nextValues = nextValues_}; }
     /// Cancels pending edits, and returns to the snapshot if there is one.
     void RollBack(std::optional<Snapshot> snapshot);
     /// Writes those that have changed: all of them or none. They lie in one folder.
@@ -84,6 +86,8 @@ private:
     DiskStamp stamp_ = {};
     std::unique_ptr<LockFile> lock_;
     std::optional<qint64> lastAutoIncrement_;
+    /// Where the table has numbered new rows by the format's own counters: their next values.
+    std::map<QString, qint64> nextValues_;
 };
 
 } // namespace kib

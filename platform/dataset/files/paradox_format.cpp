@@ -171,7 +171,8 @@ std::shared_ptr<const TableFormat> ParadoxFormat::WithColumns(std::vector<FieldD
     return std::make_shared<ParadoxFormat>(std::move(schema), heritage_);
 }
 
-TableImage ParadoxFormat::Serialize(const QString& fileName, const Records& records, qint64 lastNumber) const
+TableImage ParadoxFormat::Serialize(const QString& fileName, const Records& records,
+                                    const Numbering& numbering) const
 {
     ParadoxLayout layout{.fileName = fileName,
                          .schema = schema_,
@@ -180,7 +181,7 @@ TableImage ParadoxFormat::Serialize(const QString& fileName, const Records& reco
                          .keySize = keyColumns_ > 0 ? Offset(keyColumns_ - 1) + Width(keyColumns_ - 1) : 0,
                          .encryption = heritage_.encryption,
                          .codePage = heritage_.codePage.value_or(quint16(schema_.codePage)),
-                         .lastNumber = std::max(lastNumber, heritage_.lastNumber)};
+                         .lastNumber = std::max(numbering.last, heritage_.lastNumber)};
     std::vector<const char*> rows;
     for (const QByteArray& record : records) {
         if (!record.isNull())

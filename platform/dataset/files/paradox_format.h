@@ -34,7 +34,8 @@ public:
     ParadoxFormat(TableSchema schema, Heritage heritage);
 
     std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const override;
-    TableImage Serialize(const QString& fileName, const Records& records, qint64 lastNumber) const override;
+    TableImage Serialize(const QString& fileName, const Records& records,
+                         const Numbering& numbering) const override;
     QStringList IndexExtensions() const override { return {"PX", "[XY][0-9A-G][0-9A-F]"}; }
     QString MemoExtension() const override { return "MB"; }
     qint64 LastNumber() const override { return heritage_.lastNumber; }

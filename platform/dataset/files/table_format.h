@@ -3,6 +3,7 @@
 #include "platform/dataset/field_value.h"
 #include "platform/dataset/table_schema.h"
 
+#include <map>
 #include <memory>
 #include <span>
 
@@ -17,6 +18,14 @@ struct TableImage {
     /// The extension and content of the primary index, if the format has one.
     QString indexExtension = {};
     QByteArray index = {};
+};
+
+/// What the table's counters have given out since its file was read.
+struct Numbering {
+    /// The highest number that the table's counting column has given out, if it has one.
+    qint64 last = 0;
+    /// The next value of each column that the format numbers by a counter of its own, by the column's name.
+    std::map<QString, qint64> next = {};
 };
 
 /// How one table lies in its file: the fixed-width record, and the file around the records. Immutable.
@@ -35,11 +44,13 @@ public:
 
     /// The same format with other columns.
     virtual std::shared_ptr<const TableFormat> WithColumns(std::vector<FieldDef> columns) const = 0;
-    /// `lastNumber` is the highest number that the table's counting column has given out, if it has one.
     virtual TableImage Serialize(const QString& fileName, const Records& records,
-                                 qint64 lastNumber) const = 0;
+                                 const Numbering& numbering) const = 0;
     /// The highest number that the counting column had given out when the file was read.
     virtual qint64 LastNumber() const { return 0; }
+    /// Gives a new row the next value of each column that the format numbers by a counter of its own: the one in
+    /// `next`, else the one that the file gave, which it then advances there.
+    virtual void NumberByCounters(QByteArray& /*record*/, std::map<QString, qint64>& /*next*/) const {}
     /// Masks for the extensions of files that describe the rows, and so go stale when the table is written.
     virtual QStringList IndexExtensions() const = 0;
     /// The extension of the file of long texts.

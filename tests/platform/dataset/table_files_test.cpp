@@ -3,6 +3,7 @@
 #include "platform/dataset/files/paradox_format.h"
 #include "platform/dataset/files/paradox_header.h"
 #include "platform/dataset/files/lock_file.h"
+#include "platform/dataset/transaction.h"
 #include "table_fixtures.h"
 #include "tests/support/disk_without_locks.h"
 #include "tests/support/paradox_fixtures.h"
@@ -242,7 +243,7 @@ TEST_F(TableFilesTest, AnUnknownVersionIsRefused)
 TEST_F(TableFilesTest, TheBlocksOfAnEncryptedTableAreFollowed)
 {
     const ParadoxFormat format({"t.db", {TextColumn("NAME", 200)}}, {.encryption = 0x12345678});
-    const TableImage image = format.Serialize("t.db", Records(100, format.BlankRecord()), 0);
+    const TableImage image = format.Serialize("t.db", Records(100, format.BlankRecord()), {});
     EXPECT_EQ(RowCount(folder_.Write("t.db", image.table)), 100);
 }
 
@@ -894,6 +895,63 @@ TEST_F(TableFilesTest, AVisualFoxProTableKeepsItsColumnFlagsAndCounterThroughACh
     EXPECT_EQ(int(after[2 * 32 + 18]), 0x02);
     EXPECT_EQ(int(after[3 * 32 + 18]), 0x05);
     EXPECT_EQ(after.last(11).toHex(' '), QByteArray(" \x07\0\0\0buk \0\x1A", 11).toHex(' '));
+}
+
+// A new row of a Visual FoxPro table holds the format's empty value in each binary number, nought bytes where
+// blanks would be the integer 538976288 and a reference to a memo, and takes the next value of an
+// autoincrementing integer, whose counter goes on by its step. An append that is cancelled or rolled back uses up
+// no number; the row that was there keeps its bytes, and the table reads again as it was written.
+TEST_F(TableFilesTest, ANewVisualFoxProRowIsNumberedByItsCounterAndNoughtInItsBinaryNumbers)
+{
+    const QByteArray kept("\x07\0\0\0\x03\0\0\0"
+                          "\0\0\0\0\0\0\xF8\x3F"
+                          "\x3D\x87\x25\0\x40\x77\x1B\0"
+                          "\xA8\x61\0\0\0\0\0\0"
+                          "\0\0\0\0smrk\0",
+                          41);
+    QByteArray before = MakeVisualFoxProTable(
+        "",
+        {{"ID", 'I', 4, 0x0C}, {"POCET", 'I', 4, 0x02}, {"VAL", 'B', 8, 0}, {"CAS", 'T', 8, 0}, {"CENA", 'Y', 8, 0},
+         {"POZN", 'M', 4, 0}, {"NAME", 'C', 4, 0x02}, {"_NullFlags", '0', 1, 0x05}},
+        {kept});
+    qToLittleEndian(quint32(8), before.data() + 32 + 19);
+    before[32 + 23] = 2;
+    const ScriptedPrompt prompt;
+    Dataset table(folder_.Write("vfp.dbf", before));
+    const auto append = [&table](const char* name) {
+        table.Append();
+        table["NAME"].SetString(QString(name));
+        table.Post();
+    };
+    table.Open();
+    table.Append();
+    table["NAME"].SetString(QString("jed"));
+    table.Cancel();
+    append("buk");
+    append("dub");
+    {
+        Transaction rolledBack(*table.GetDatabase());
+        append("jed");
+    }
+    append("lip");
+    table.Close();
+
+    const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+    EXPECT_EQ(after.mid(32 + 18, 6).toHex(' '), QByteArray("\x0C\x0E\0\0\0\x02", 6).toHex(' '));
+    // POCET is null in the new rows, its bit the first of _NullFlags.
+    const auto newRow = [](quint8 id, const char* name) {
+        return ' ' + QByteArray(1, char(id)) + QByteArray(35, 0) + name + ' ' + '\x01';
+    };
+    EXPECT_EQ(after.mid(before.size() - 43).toHex(' '),
+              (' ' + kept + newRow(8, "buk") + newRow(10, "dub") + newRow(12, "lip") + '\x1A').toHex(' '));
+    table.Open();
+    for (const int id : {8, 10, 12}) {
+        table.Next();
+        EXPECT_TRUE(table["POCET"].IsNull()) << id;
+        const FieldValue number = table["ID"].Value();
+        EXPECT_EQ(number.Bytes() ? number.Bytes()->toHex(' ') : "null", QByteArray(1, char(id)).toHex() + " 00 00 00");
+    }
+    EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
 }
 
 // A column of marks too narrow for the bits that its columns own: a varchar or varbinary whose bit lies beyond it
