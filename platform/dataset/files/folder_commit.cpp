@@ -44,9 +44,36 @@ QString JournalOf(const QString& folder)
     return JoinPath(folder, "commit.journal");
 }
 
+/// A file or folder by its whole path, however it was named.
+QString WholePath(const QString& path)
+{
+    const QFileInfo info(ResolvePath(path));
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
 QString Aside(const QString& path)
 {
     return path + ".commit";
+}
+
+/// Of the names of a folder's files, those named like the table, with an extension that fits one of the masks.
+QStringList CompanionNames(const QStringList& names, const QString& tableName, const QStringList& extensions)
+{
+    // By name alone: a table's folder may hold many files, and only a few are its companions.
+    const auto baseAndSuffix = [](const QString& name) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        return dot < 0 ? std::pair(QStringView(name), QStringView())
+                       : std::pair(QStringView(name).first(dot), QStringView(name).sliced(dot + 1));
+    };
+    const QStringView tableBase = baseAndSuffix(tableName).first;
+    QStringList companions;
+    for (const QString& name : names) {
+        const auto [base, suffix] = baseAndSuffix(name);
+        if (base.compare(tableBase, Qt::CaseInsensitive) == 0 && QDir::match(extensions, suffix.toString()))
+            companions.append(name);
+    }
+    return companions;
 }
 
 /// What a wait for the folder's journal, ended by the user, tells: nothing was written.
@@ -274,9 +301,7 @@ QMutex heldHereGuard;
 
 QString HeldName(const QString& folder)
 {
-    const QFileInfo lock(ResolvePath(JournalOf(folder) + ".lock"));
-    const QString canonical = lock.canonicalFilePath();
-    return canonical.isEmpty() ? lock.absoluteFilePath() : canonical;
+    return WholePath(JournalOf(folder) + ".lock");
 }
 
 bool HoldsCommitsHere(const QString& folder)
@@ -371,8 +396,52 @@ ReaderWaitsOutCommits::~ReaderWaitsOutCommits()
     readerWaits = former_;
 }
 
+namespace {
+
+/// The commits that this program has found left half installed, each by its folder and mark: while the mark stays
+/// the same, nobody moves the commit, and the next reading is told so at once rather than after a wait of its own.
+class LeftCommits {
+public:
+    /// Whether the commit of that mark is known to be left there. A mark that has moved since, or a commit that
+    /// has gone, is forgotten: it is waited for again.
+    bool Known(const QString& folder, const std::optional<QByteArray>& mark)
+    {
+        const QMutexLocker guard(&guard_);
+        const auto found = left_.find(folder);
+        if (found == left_.end())
+            return false;
+        if (mark && *mark == found->second)
+            return true;
+        left_.erase(found);
+        return false;
+    }
+    void Remember(const QString& folder, const QByteArray& mark)
+    {
+        const QMutexLocker guard(&guard_);
+        left_.insert_or_assign(folder, mark);
+    }
+    void Forget(const QString& folder)
+    {
+        const QMutexLocker guard(&guard_);
+        left_.erase(folder);
+    }
+
+private:
+    QMutex guard_;
+    std::map<QString, QByteArray> left_;
+};
+
+LeftCommits& LeftHere()
+{
+    static auto* left = new LeftCommits;
+    return *left;
+}
+
+} // namespace
+
 CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool()>& done, const QString& waiting)
 {
+    const QString key = WholePath(folder);
     std::optional<QByteArray> standing;
     qint64 standingSince = 0;
     QElapsedTimer waited;
@@ -384,8 +453,13 @@ CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool(
             WriteStatusLine({});
     });
     for (unsigned long pause = 10; waited.elapsed() < kPatienceMs; pause = std::min(pause * 2, 200UL)) {
-        if (done())
+        if (done()) {
+            LeftHere().Forget(key);
             return CommitsWaitedOut::Done;
+        }
+        std::optional<QByteArray> commit = CommitUnderwayMark(folder);
+        if (LeftHere().Known(key, commit))
+            return CommitsWaitedOut::LeftHalfInstalled;
         if (waited.elapsed() >= kSilentWaitMs) {
             if (!std::exchange(told, true))
                 WriteProtocolLine(waiting + " Čekání lze přerušit klávesou Esc.");
@@ -393,10 +467,11 @@ CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool(
         }
         if (breakOfWait.Heard())
             return CommitsWaitedOut::Broken;
-        if (std::optional<QByteArray> commit = CommitUnderwayMark(folder); commit != standing) {
+        if (commit != standing) {
             standing = std::move(commit);
             standingSince = waited.elapsed();
         } else if (standing && waited.elapsed() - standingSince >= kLeftCommitMs) {
+            LeftHere().Remember(key, *standing);
             return CommitsWaitedOut::LeftHalfInstalled;
         }
         QThread::msleep(pause);
@@ -443,7 +518,8 @@ std::optional<QByteArray> CommitUnderwayMark(const QString& folder)
 {
     // Each commit writes its journal anew, safely: a file of its own with its own number and time. One being
     // installed moves its files into place one by one, which a slow share may take its time over: the files and
-    // those still aside are marked too.
+    // those still aside are marked too, and the stale companions that it removes before each of them: a table
+    // may have many indexes, each removal a step of its own.
     const QString journal = JournalOf(folder);
     const DiskStamp stamp = StampOf(ResolvePath(journal));
     if (stamp == DiskStamp{})
@@ -456,8 +532,10 @@ std::optional<QByteArray> CommitUnderwayMark(const QString& folder)
         // Gone or unreadable just now: the journal's own mark tells the next look.
         return mark;
     }
+    std::optional<QStringList> listing;
     for (const QByteArray& line : lines.split('\n')) {
-        const QString name = ExtractFileName(QString::fromUtf8(line).section(u'\t', 0, 0));
+        const QStringList words = QString::fromUtf8(line).split(u'\t');
+        const QString name = ExtractFileName(words.first());
         if (!IsPlainFileName(name))
             continue;
         const QString path = JoinPath(folder, name);
@@ -465,6 +543,12 @@ std::optional<QByteArray> CommitUnderwayMark(const QString& folder)
             const DiskStamp of = StampOf(ResolvePath(file));
             mark.append(reinterpret_cast<const char*>(of.data()), qsizetype(sizeof of));
         }
+        if (words.size() < 2)
+            continue;
+        if (!listing)
+            listing = QDir(ResolvePath(folder)).entryList(QDir::Files, QDir::Name);
+        for (const QString& companion : CompanionNames(*listing, name, words.mid(1)))
+            mark.append(companion.toUtf8().append('\0'));
     }
     return mark;
 }
@@ -474,23 +558,11 @@ QStringList Companions(const QString& path, const QStringList& extensions)
     QStringList companions;
     if (extensions.isEmpty())
         return companions;
-    // By name alone: a table's folder may hold many files, and only a few are its companions.
-    const auto baseAndSuffix = [](const QString& name) {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        return dot < 0 ? std::pair(QStringView(name), QStringView())
-                       : std::pair(QStringView(name).first(dot), QStringView(name).sliced(dot + 1));
-    };
     const QFileInfo table(path);
-    const QString tableName = table.fileName();
-    const QStringView tableBase = baseAndSuffix(tableName).first;
     const QDir folder = table.dir();
-    for (const QString& name : folder.entryList(QDir::Files, QDir::NoSort)) {
-        const auto [base, suffix] = baseAndSuffix(name);
-        if (base.compare(tableBase, Qt::CaseInsensitive) != 0)
-            continue;
-        if (QDir::match(extensions, suffix.toString()))
-            companions.append(folder.filePath(name));
-    }
+    const QStringList names = folder.entryList(QDir::Files, QDir::NoSort);
+    for (const QString& name : CompanionNames(names, table.fileName(), extensions))
+        companions.append(folder.filePath(name));
     return companions;
 }
 

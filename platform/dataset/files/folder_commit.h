@@ -36,8 +36,9 @@ QString UnfinishedCommitText(const QString& folder);
 /// Whether a commit of several files is being installed in the folder, or one that a program left there half
 /// installed: until it is done, the folder's files need not agree with each other.
 bool CommitUnderway(const QString& folder);
-/// A mark of that commit's journal, which stays the same while the one commit stands there; none where no commit
-/// is underway. Two commits have different marks.
+/// A mark of that commit's journal, of the files that it names, their copies aside and their stale companions,
+/// which stays the same while the one commit stands there unmoved; none where no commit is underway. Two commits
+/// have different marks.
 std::optional<QByteArray> CommitUnderwayMark(const QString& folder);
 
 /// How a wait for other programs' commits in a folder ended.
@@ -57,7 +58,8 @@ enum class CommitsWaitedOut {
 /// moves (CommitUnderwayMark), at most as long as a commit waits for another. After a moment the planner is told
 /// `waiting`, what the program waits for, in the protocol and the status line, and Esc ends the wait. A commit whose
 /// mark has not moved for ten seconds is taken for one that its program left half installed and is not waited for:
-/// only one who may write the folder finishes it.
+/// only one who may write the folder finishes it. It is remembered, by folder and mark, so that later waits beside
+/// it end so at once while its mark stays the same.
 CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool()>& done, const QString& waiting);
 
 /// While it lives, FinishInterruptedCommit on this thread throws at once beside a journal in a folder that this

@@ -679,18 +679,28 @@ TEST_P(ReadOnlyParadoxPlan, ALoadBesideACommitLeftHalfInstalledSaysWhoFinishesIt
     const QString journal = Journal();
     int readings = 0;
     const ScopedValue commitMeanwhile(afterLoadedTable, CommitsAndThenAJournal(readings));
-    QElapsedTimer waited;
-    waited.start();
-    try {
-        (void)tables.NactiOddeleniDleCisla("7", kColors);
-        ADD_FAILURE() << "a load beside a commit left half installed was taken as whole";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.Text(), "Oddělení 7 se nepodařilo načíst celé. Do složky " + plan.Folder() +
-                                    " nelze zapisovat, a tak v ní tento program nemůže dokončit ukládání, které tam "
-                                    "jiný program nechal nedokončené. Dokončí se, až složku jednou otevře někdo, kdo "
-                                    "do ní smí zapisovat.");
-    }
-    EXPECT_LT(waited.elapsed(), 20'000) << "the load waited for a commit that nobody installs";
+    const QString whoFinishes = " nelze zapisovat, a tak v ní tento program nemůže dokončit ukládání, které tam jiný "
+                                "program nechal nedokončené. Dokončí se, až složku jednou otevře někdo, kdo do ní smí "
+                                "zapisovat.";
+    const auto load = [&](const testing::Matcher<std::string>& told) {
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            (void)tables.NactiOddeleniDleCisla("7", kColors);
+            ADD_FAILURE() << "a load beside a commit left half installed was taken as whole";
+        } catch (const Error& error) {
+            EXPECT_THAT(error.Text().toStdString(), told);
+        }
+        return waited.elapsed();
+    };
+    EXPECT_LT(load(testing::StrEq(("Oddělení 7 se nepodařilo načíst celé. Do složky " + plan.Folder() + whoFinishes)
+                                      .toStdString())),
+              20'000)
+        << "the load waited for a commit that nobody installs";
+    // The planner's next click beside the same commit, nothing of it moved since: the compartments' table, closed
+    // as outdated, is opened anew to find the compartment, and that opening tells it.
+    EXPECT_LT(load(testing::EndsWith(whoFinishes.toStdString())), 1000)
+        << "the next load waited again for a commit found left";
     EXPECT_TRUE(QFile::exists(journal));
     SetFolderMode(0755);
     QFile::remove(journal);

@@ -36,7 +36,7 @@ The lock of the plan folder's commits that such a program left is asked about wi
 half minute that a save waits for a holder on this computer, and a save refused there names that program; a reading
 in a plan folder that this planner may only read waits for a moment between a colleague's saves, each one whole,
 and one beside a commit that the colleague's program left half installed there says that the folder cannot be
-written; such a planner's opening of the plan during a colleague's slow save says what it waits for and opens once
+written, the next such load at once; such a planner's opening of the plan during a colleague's slow save says what it waits for and opens once
 the save is done; a wait for a live holder here says after a moment which
 folder it waits for and who holds it, and saves once the lock is let go; in a window Esc ends the wait, the save told
 as broken off and nothing saved. The Paradox lock files of computers whose clocks run
@@ -1011,6 +1011,61 @@ def read_only_plan_during_commits(folder, form):
              f"not say that the folder cannot be written and who finishes the commit:\n{said}")
 
 
+# Loads of compartments 2 and 3 in turn, each told as it begins; a load's failure ends only its function, which the
+# box tells, and the script goes on, to end with status 1.
+TWO_LOADS = r"""FUNCTION Load(number:STRING)
+  loaded:TElement = OddeleniDleCisla1(number)
+  InformUser({'loaded ' + number})
+  loaded.Free()
+END
+InformUser("loading 2")
+unit.Load("2")
+InformUser("loading 3")
+unit.Load("3")
+InformUser("loads done")
+"""
+
+
+def read_only_loads_beside_a_left_commit(folder, form):
+    """A planner who may only read the plan's folder loads compartment 2 and then compartment 3 while a commit that a
+    colleague's program left half installed stands there unchanged: the first load finds it left after its wait, and
+    the second, beside the same commit, is told so at once rather than after a wait of its own."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    go = os.path.join(folder, f"{form}-read-only-two-loads-go")
+    journal = os.path.join(plan, "commit.journal")
+    os.chmod(plan, 0o555)
+    try:
+        reader = freed_run(program, environment, "read-only-two-loads-beside-a-left-commit",
+                           OPEN.format(plan=plan) + WAIT.format(go=go) + TWO_LOADS + END,
+                           before=without_root_rights())
+        reader.wait_for(r"^read ")
+        os.chmod(plan, 0o755)
+        begun_save_of_the_stands(plan)
+        open(go, "w").close()
+        reader.wait_for(r"^loading 2$")
+        reader.wait_for(r"^loading 3$")
+        second = time.monotonic()
+        reader.wait_for(r"^loads done$")
+        waited = time.monotonic() - second
+        # The loads' errors end the run with status 1.
+        said = reader.ended(failure=r"Oddělení 3 se nepodařilo načíst celé\. Do složky ")
+    finally:
+        os.chmod(plan, 0o755)
+        for left in (journal, os.path.join(plan, "POROST.DB.commit")):
+            if os.path.exists(left):
+                os.remove(left)
+    told = re.findall(r"nelze zapisovat, a tak v ní tento program nemůže dokončit ukládání, které tam jiný program "
+                      r"nechal nedokončené\. Dokončí se, až složku jednou otevře někdo, kdo do ní smí zapisovat\.",
+                      said)
+    if len(told) != 2 or re.search(r"^loaded ", said, re.M) or "stále ukládá" in said:
+        fail(f"{form}: the two loads of a planner who may only read the plan beside a commit left half installed "
+             f"did not each say who finishes it:\n{said}")
+    if waited > 3:
+        fail(f"{form}: the second load beside a commit already found left waited again, {waited:.1f} s:\n{said}")
+
+
 def read_only_opening_during_a_slow_save(folder, form):
     """A planner who may only read the plan's folder opens the plan while a colleague's save on a slow share is being
     installed there: its journal stands, the stands' table moves into place some seconds after the opening has begun
@@ -1254,6 +1309,7 @@ def main():
         read_only_reading_beside_a_journal(folder, "paradox", left=True)
         read_only_reading_beside_a_journal(folder, "paradox", left=False, slow=True)
         read_only_plan_during_commits(folder, "paradox")
+        read_only_loads_beside_a_left_commit(folder, "paradox")
         read_only_opening_during_a_slow_save(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")

@@ -37,6 +37,42 @@ QStringList FilesOf(const TempFolder& folder)
     return QDir(folder.Path()).entryList(QDir::Files);
 }
 
+/// A colleague's commit of A.DB and B.DB as its journal shows it begun: both tables still aside.
+void WriteBegunCommit(const TempFolder& folder)
+{
+    for (const char* name : {"A.DB", "B.DB"}) {
+        folder.Write(name, "old");
+        folder.Write(QString(name) + ".commit", "new");
+    }
+    folder.Write("commit.journal", "A.DB\nB.DB");
+}
+
+/// While it lives, a user may only read the folder; its owner's program, the colleague's that the test plays on
+/// another thread, keeps its rights to write it.
+class ReadOnlyToAUser {
+public:
+    explicit ReadOnlyToAUser(const TempFolder& folder) : folder_(folder) { Mode(0555); }
+    ~ReadOnlyToAUser() { Mode(0755); }
+    ReadOnlyToAUser(const ReadOnlyToAUser&) = delete;
+    ReadOnlyToAUser& operator=(const ReadOnlyToAUser&) = delete;
+
+    /// False where this process may write any folder: the test then has nothing to show.
+    bool Holds() const
+    {
+        const ReadingAsAUser user;
+        QFile probe(folder_.Path("probe"));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    void Mode(mode_t mode) const { chmod(QFile::encodeName(folder_.Path()).constData(), mode); }
+
+    const TempFolder& folder_;
+};
+
 TEST(FolderCommit, AFileThatCannotBeWrittenKeepsAllTheOldOnes)
 {
     const TempFolder folder;
@@ -137,10 +173,21 @@ TEST(FolderCommit, TheMarkOfACommitUnderwayMovesWithEachFileThatItInstalls)
     folder.Write("A.DB.commit", "new");
     folder.Write("B.DB", "old");
     folder.Write("B.DB.commit", "new");
-    folder.Write("commit.journal", "A.DB\tPX\nB.DB");
-    const std::optional<QByteArray> standing = CommitUnderwayMark(folder.Path());
+    for (const char* index : {"A.PX", "A.X02", "A.Y02"})
+        folder.Write(index, "stale index");
+    folder.Write("commit.journal", "A.DB\tPX\t[XY][0-9A-G][0-9A-F]\nB.DB");
+    std::optional<QByteArray> standing = CommitUnderwayMark(folder.Path());
     ASSERT_TRUE(standing);
     EXPECT_EQ(CommitUnderwayMark(folder.Path()), standing);
+    // Before a table is moved into place, its stale companions are removed one by one, which on a slow share is
+    // a step of its own for each.
+    for (const char* index : {"A.PX", "A.X02", "A.Y02"}) {
+        SCOPED_TRACE(index);
+        ASSERT_TRUE(QFile::remove(folder.Path(index)));
+        const std::optional<QByteArray> removed = CommitUnderwayMark(folder.Path());
+        EXPECT_NE(removed, standing) << "a stale companion removed left the mark as it was";
+        standing = removed;
+    }
     ASSERT_TRUE(QFile::remove(folder.Path("A.DB")));
     ASSERT_TRUE(QFile::rename(folder.Path("A.DB.commit"), folder.Path("A.DB")));
     const std::optional<QByteArray> moved = CommitUnderwayMark(folder.Path());
@@ -471,27 +518,16 @@ TEST(FolderCommit, AFolderThatMayOnlyBeReadKeepsWhatIsWrittenAsideForOneThatMayW
 TEST(FolderCommit, AnOpeningThatMayOnlyReadTheFolderWaitsForAColleaguesCommitBeingInstalled)
 {
     const TempFolder folder;
-    for (const char* name : {"A.DB", "B.DB"}) {
-        folder.Write(name, "old");
-        folder.Write(QString(name) + ".commit", "new");
-    }
-    folder.Write("commit.journal", "A.DB\nB.DB");
+    WriteBegunCommit(folder);
     const QString waiting =
         "Čekám, až jiný program přestane ukládat do složky " + folder.Path() + ", abych mohl číst její tabulky.";
     const auto installOne = [&](const char* name) {
         std::rename(QFile::encodeName(folder.Path(QString(name) + ".commit")).constData(),
                     QFile::encodeName(folder.Path(name)).constData());
     };
-    chmod(QFile::encodeName(folder.Path()).constData(), 0555);
-    const auto writable = qScopeGuard([&] { chmod(QFile::encodeName(folder.Path()).constData(), 0755); });
-    {
-        const ReadingAsAUser user;
-        QFile probe(folder.Path("probe"));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.remove();
-            GTEST_SKIP() << "this process may write any folder";
-        }
-    }
+    const ReadOnlyToAUser readOnly(folder);
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "this process may write any folder";
     {
         // The colleague's program keeps its rights to write the folder; this thread has only the user's.
         std::thread colleague([&] {
@@ -532,6 +568,53 @@ TEST(FolderCommit, AnOpeningThatMayOnlyReadTheFolderWaitsForAColleaguesCommitBei
                 testing::ThrowsMessage<FileError>(
                     testing::StrEq(("Čekání na složku " + folder.Path() + " bylo přerušeno.").toStdString())));
     EXPECT_TRUE(ToldWait::Told().contains("stav: " + waiting + " (Esc čekání přeruší)"));
+}
+
+/// A planner who may only read the folder finds a commit that its program left half installed there: the first opening
+/// waits until nothing of it has moved for ten seconds, and the openings after it, each table that the planner's
+/// clicks open, are told so at once while the commit stands as it was. Once it moves, it is waited for again.
+TEST(FolderCommit, AnOpeningThatMayOnlyReadTheFolderIsToldAtOnceOfACommitFoundLeft)
+{
+    const TempFolder folder;
+    WriteBegunCommit(folder);
+    const std::string left = ("Do složky " + folder.Path() + " nelze zapisovat, a tak v ní tento program nemůže "
+                              "dokončit ukládání, které tam jiný program nechal nedokončené. Dokončí se, až složku "
+                              "jednou otevře někdo, kdo do ní smí zapisovat.")
+                                 .toStdString();
+    const ReadOnlyToAUser readOnly(folder);
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "this process may write any folder";
+    const auto opening = [&] {
+        const ReadingAsAUser user;
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_THAT([&] { FinishInterruptedCommit(folder.Path()); },
+                    testing::ThrowsMessage<FileError>(testing::StrEq(left)));
+        return waited.elapsed();
+    };
+    const ToldWait wait;
+    EXPECT_GE(opening(), 10'000) << "the first opening did not wait for the commit";
+    for (int click = 0; click < 3; ++click)
+        EXPECT_LT(opening(), 1000) << "an opening beside the same commit left waited again";
+    // The colleague's program that may write the folder moves the commit on, and ends it two seconds later.
+    std::rename(QFile::encodeName(folder.Path("A.DB.commit")).constData(),
+                QFile::encodeName(folder.Path("A.DB")).constData());
+    std::thread colleague([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::rename(QFile::encodeName(folder.Path("B.DB.commit")).constData(),
+                    QFile::encodeName(folder.Path("B.DB")).constData());
+        QFile::remove(folder.Path("commit.journal"));
+    });
+    const auto joined = qScopeGuard([&] { colleague.join(); });
+    {
+        const ReadingAsAUser user;
+        try {
+            FinishInterruptedCommit(folder.Path());
+        } catch (const FileError& error) {
+            ADD_FAILURE() << "a commit that moved was not waited for: " << error.Text().toStdString();
+        }
+    }
+    EXPECT_EQ(ReadBytes(folder.Path("B.DB")), "new");
 }
 
 /// A commit waits a long while for a holder of the journal's lock here, which lets go once its commit is done. A
