@@ -44,13 +44,15 @@ Close()
 # What Windows kept of the project's names.
 RENAMED = [("Ukazka.zrn", "UKAZKA.ZRN"), ("Ukazka.ZR_", "UKAZKA.ZR_"), ("Ukazka_DATAEX", "UKAZKA_DATAEX"),
            ("UKAZKA_DATAEX/LHP", "UKAZKA_DATAEX/lhp"), ("UKAZKA_DATAEX/lhp/LHP.s3db", "UKAZKA_DATAEX/lhp/lhp.S3DB")]
-# What the open project finds of its plan, read through its compartments, and of its map.
+# What the open project finds of its plan, read through its compartments, and of its map. The compartment that
+# OddeleniDleCisla1 hands the script is the script's own to free; the unit and what it walks to are the unit's.
 SHOW = """INCLUDE("KIB\\Plan\\Unit.ryn")
 unit.nactiSE()
 unit.nactiPrvniOddeleni()
 compartment:TElement = unit.OddeleniDleCisla1("1")
 stand:TElement = compartment.GetIDilec("0").GetIPorost("0")
 owner:STRING = stand.MAJ_KOD
+compartment.Free()
 unit.Free()
 InformUser(Cat("OWNER ", owner, " GROUPS ", World.ObjectModel.DATA.Layers.ARE_DET.Count))
 """
