@@ -61,11 +61,19 @@ protected:
         return file;
     }
 
+    /// The model read from the file, which is the test's. A refused load leaves in PIL what it read before; that
+    /// model is the test's too, and goes with the refusal.
     Owned<TPil_Model> LoadFile(const QString& name)
     {
         manager->FPIL = nullptr;
         manager->SetDatabase(folder.Path(name));
-        return Owned<TPil_Model>(manager->Load_PIL());
+        try {
+            return Owned<TPil_Model>(manager->Load_PIL());
+        } catch (...) {
+            const Owned<TPil_Model> left(manager->FPIL.Get());
+            manager->FPIL = nullptr;
+            throw;
+        }
     }
 
     static Tpil_IP* SelectPlot(TPil_Model& model, const QString& campaign)
