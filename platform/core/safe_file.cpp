@@ -451,6 +451,9 @@ constexpr qsizetype kPiece = 64 * 1024;
 
 void SafeFile::Write(QByteArrayView bytes)
 {
+    // Nothing to write may come without a place, as an empty mark file does, and is no piece to copy.
+    if (bytes.isEmpty())
+        return;
     if (!deviceOut_ && bytes.size() < kPiece) {
         if (pendingSize_ + bytes.size() > kPiece)
             Pass();

@@ -15,6 +15,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -783,6 +784,28 @@ TEST(SafeFile, KeepsTheOrderOfSmallLargeAndDeviceWrites)
     }
     EXPECT_GT(expected.size(), 4 << 20);
     EXPECT_EQ(ReadBytes(path), expected);
+}
+
+/// A file written with nothing in it, as a mark that a copy is under way, is there and empty; an empty piece of
+/// a longer file leaves the pieces around it in their order.
+TEST(SafeFile, WritesAnEmptyFileAndEmptyPieces)
+{
+    const test::TempFolder folder;
+    const QString mark = folder.Path("copying");
+    WriteFileSafely(mark, {});
+    EXPECT_TRUE(QFileInfo(mark).isFile());
+    EXPECT_EQ(ReadBytes(mark), QByteArray());
+
+    const QString path = folder.Path("plan.xml");
+    {
+        SafeFile file(path);
+        file.Write("first");
+        file.Write(QByteArrayView());
+        file.Write(QByteArray());
+        file.Write("second");
+        file.Commit();
+    }
+    EXPECT_EQ(ReadBytes(path), "firstsecond");
 }
 
 TEST(SafeFile, ReportsAFullDiskAndKeepsTheOldFile)
