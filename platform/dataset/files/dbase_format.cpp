@@ -12,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace kib {
 namespace {
@@ -354,10 +355,9 @@ QByteArray DBaseFormat::BlankRecord() const
     QByteArray record = TableFormat::BlankRecord();
     if (!IsVisualFoxPro(heritage_.version))
         return record;
-    // Blanks there would be a number to Visual FoxPro: 538976288 in an integer.
     for (int column = 0; column < int(schema_.columns.size()); ++column) {
-        if (IsBinaryNumber(schema_.columns[size_t(column)]))
-            std::fill_n(record.begin() + Offset(column), Width(column), 0);
+        if (const char blank = BlankByte(column); blank != TableFormat::BlankByte(column))
+            std::fill_n(record.begin() + Offset(column), Width(column), blank);
     }
     if (marksColumn_ < 0)
         return record;
@@ -365,6 +365,15 @@ QByteArray DBaseFormat::BlankRecord() const
     for (int column = 0; column < int(marks_.size()); ++column)
         MarkNull(record, column, true);
     return record;
+}
+
+/// Blanks in a binary number of Visual FoxPro would be a number to it: 538976288 in an integer, and in a reference
+/// to a memo a block far past the end of its file. Its empty value is nought bytes.
+char DBaseFormat::BlankByte(int column) const
+{
+    if (IsVisualFoxPro(heritage_.version) && IsBinaryNumber(schema_.columns[size_t(column)]))
+        return 0;
+    return TableFormat::BlankByte(column);
 }
 
 const QByteArray* DBaseFormat::CounterOf(const FieldDef& column) const
@@ -384,9 +393,16 @@ void DBaseFormat::NumberByCounters(QByteArray& record, std::map<QString, qint64>
             continue;
         const qint32 read = qFromLittleEndian<qint32>(entry->constData() + kNextValueOffset);
         qint64& value = next.try_emplace(def.name, read).first->second;
+        // Visual FoxPro counts by a step of 1 to 255; one of 0 would give each new row the same number.
+        const int step = std::max(1, int(quint8((*entry)[kStepOffset])));
+        // The counter written after the row must still be a number of the column, or it would start again from
+        // the lowest one.
+        if (value + step > std::numeric_limits<qint32>::max())
+            throw TableError("Do tabulky " + schema_.name + " nelze přidat řádek: čítač pole " + def.name +
+                             " došel na konec svého rozsahu.");
         qToLittleEndian(qint32(value), record.data() + Offset(column));
         MarkNull(record, column, false);
-        value += quint8((*entry)[kStepOffset]);
+        value += step;
     }
 }
 

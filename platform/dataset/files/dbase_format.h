@@ -63,6 +63,8 @@ protected:
     /// Visual FoxPro keeps the marks in bits of its system column `_NullFlags`.
     bool MarkedNull(const QByteArray& record, int column) const override;
     void MarkNull(QByteArray& record, int column, bool null) const override;
+    /// Visual FoxPro's binary numbers and references to memos are empty as nought bytes.
+    char BlankByte(int column) const override;
     /// A varchar or varbinary marks a value shorter than the column.
     void MarkWritten(QByteArray& record, int column, const FieldValue& value) const override;
     /// A varchar's or varbinary's value that is marked shorter than the column ends before the length in its last

@@ -38,7 +38,7 @@ bool TableFormat::Write(QByteArray& record, int column, const FieldValue& value)
     if (def.ownedByFormat)
         throw TableError("Do pole " + def.name + " nelze zapisovat: tabulka si je vede sama.");
     const std::span<char> bytes(record.data() + Offset(column), Width(column));
-    std::ranges::fill(bytes, blank_);
+    std::ranges::fill(bytes, BlankByte(column));
     const bool whole = value.IsBlank() || Encode(def, value, bytes);
     MarkWritten(record, column, value);
     return whole;

@@ -71,6 +71,8 @@ protected:
     virtual void MarkNull(QByteArray&, int, bool) const {}
     /// Marks what was just written into the column: by default whether it is null.
     virtual void MarkWritten(QByteArray& record, int column, const FieldValue& value) const;
+    /// The byte that fills the column where its value is blank.
+    virtual char BlankByte(int /*column*/) const { return blank_; }
     /// The bytes of the column's value: its whole slot, unless the record says the value is shorter.
     virtual QByteArrayView ValueBytes(const QByteArray& record, int column) const;
     /// Marks the column's value, whose bytes came from the source column of the other format's record, as the

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <csignal>
@@ -897,25 +898,36 @@ TEST_F(TableFilesTest, AVisualFoxProTableKeepsItsColumnFlagsAndCounterThroughACh
     EXPECT_EQ(after.last(11).toHex(' '), QByteArray(" \x07\0\0\0buk \0\x1A", 11).toHex(' '));
 }
 
+// One row of each binary number of Visual FoxPro: the autoincrementing ID (7, its counter at 8 by steps of 2), the
+// integer POCET that may be null (bit 0), a double, a date and time, a currency and a memo reference, then the name
+// that may be null (bit 1).
+const QByteArray kBinaryNumbersRow("\x07\0\0\0\x03\0\0\0"
+                                   "\0\0\0\0\0\0\xF8\x3F"
+                                   "\x3D\x87\x25\0\x40\x77\x1B\0"
+                                   "\xA8\x61\0\0\0\0\0\0"
+                                   "\0\0\0\0smrk\0",
+                                   41);
+
+QByteArray MakeBinaryNumbersTable()
+{
+    QByteArray table = MakeVisualFoxProTable(
+        "",
+        {{"ID", 'I', 4, 0x0C}, {"POCET", 'I', 4, 0x02}, {"VAL", 'B', 8, 0}, {"CAS", 'T', 8, 0}, {"CENA", 'Y', 8, 0},
+         {"POZN", 'M', 4, 0}, {"NAME", 'C', 4, 0x02}, {"_NullFlags", '0', 1, 0x05}},
+        {kBinaryNumbersRow});
+    qToLittleEndian(quint32(8), table.data() + 32 + 19);
+    table[32 + 23] = 2;
+    return table;
+}
+
 // A new row of a Visual FoxPro table holds the format's empty value in each binary number, nought bytes where
 // blanks would be the integer 538976288 and a reference to a memo, and takes the next value of an
 // autoincrementing integer, whose counter goes on by its step. An append that is cancelled or rolled back uses up
 // no number; the row that was there keeps its bytes, and the table reads again as it was written.
 TEST_F(TableFilesTest, ANewVisualFoxProRowIsNumberedByItsCounterAndNoughtInItsBinaryNumbers)
 {
-    const QByteArray kept("\x07\0\0\0\x03\0\0\0"
-                          "\0\0\0\0\0\0\xF8\x3F"
-                          "\x3D\x87\x25\0\x40\x77\x1B\0"
-                          "\xA8\x61\0\0\0\0\0\0"
-                          "\0\0\0\0smrk\0",
-                          41);
-    QByteArray before = MakeVisualFoxProTable(
-        "",
-        {{"ID", 'I', 4, 0x0C}, {"POCET", 'I', 4, 0x02}, {"VAL", 'B', 8, 0}, {"CAS", 'T', 8, 0}, {"CENA", 'Y', 8, 0},
-         {"POZN", 'M', 4, 0}, {"NAME", 'C', 4, 0x02}, {"_NullFlags", '0', 1, 0x05}},
-        {kept});
-    qToLittleEndian(quint32(8), before.data() + 32 + 19);
-    before[32 + 23] = 2;
+    const QByteArray& kept = kBinaryNumbersRow;
+    const QByteArray before = MakeBinaryNumbersTable();
     const ScriptedPrompt prompt;
     Dataset table(folder_.Write("vfp.dbf", before));
     const auto append = [&table](const char* name) {
@@ -952,6 +964,111 @@ TEST_F(TableFilesTest, ANewVisualFoxProRowIsNumberedByItsCounterAndNoughtInItsBi
         EXPECT_EQ(number.Bytes() ? number.Bytes()->toHex(' ') : "null", QByteArray(1, char(id)).toHex() + " 00 00 00");
     }
     EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
+}
+
+// A value of a Visual FoxPro row that is emptied, as a script's ClearFields and StoreFields empty every one, or
+// cleared alone, is the format's empty value: nought bytes in a binary number and a memo reference, where blanks
+// would be the integer 538976288 and a memo far past the end of its file, with the null mark of a column that may
+// be null. A column of characters takes blanks as ever, and the values left alone keep their bytes.
+TEST_F(TableFilesTest, AnEmptiedVisualFoxProValueIsNoughtInItsBinaryNumbers)
+{
+    const QByteArray& kept = kBinaryNumbersRow;
+    const auto emptied = [&kept](std::initializer_list<std::pair<int, int>> spans, char marks) {
+        QByteArray row = kept;
+        for (const auto& [from, width] : spans)
+            row.replace(from, width, QByteArray(width, 0));
+        row[40] = marks;
+        return row;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Dataset&)> edit;
+        QByteArray after;
+    };
+    const std::vector<Case> cases = {
+        {"every field emptied, the name set",
+         [](Dataset& table) {
+             for (const QString name : {"ID", "POCET", "VAL", "CAS", "CENA", "POZN", "NAME"})
+                 table[name].SetString(QString());
+             table["NAME"].SetString(QString("buk"));
+         },
+         QByteArray(36, 0) + "buk " + '\x01'},
+        {"a date and time cleared", [](Dataset& table) { table["CAS"].Clear(); }, emptied({{16, 8}}, 0)},
+        {"a memo reference and a number that may be null cleared",
+         [](Dataset& table) {
+             table["POZN"].Clear();
+             table["POCET"].SetString(QString());
+         },
+         emptied({{4, 4}, {32, 4}}, 1)},
+        {"the name cleared", [](Dataset& table) { table["NAME"].Clear(); },
+         kept.first(36) + "    " + '\x02'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = MakeBinaryNumbersTable();
+        const ScriptedPrompt prompt;
+        Dataset table(folder_.Write("vfp.dbf", before));
+        table.Open();
+        table.Edit();
+        c.edit(table);
+        table.Post();
+        table.Close();
+        const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+        EXPECT_EQ(after.mid(32, 8 * 32).toHex(' '), before.mid(32, 8 * 32).toHex(' '));
+        EXPECT_EQ(after.last(43).toHex(' '), (' ' + c.after + '\x1A').toHex(' '));
+        // The table reads again as it was written, its memo reference as none, with no word of a memo file.
+        table.Open();
+        EXPECT_EQ(table["POCET"].IsNull(), c.after[40] & 1);
+        EXPECT_TRUE(table["POZN"].AsString().isEmpty());
+        table.Close();
+        EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
+    }
+}
+
+// A counter of Visual FoxPro goes by steps of 1 to 255: one of 0 counts as 1, so that no two new rows take the
+// same number. A new row whose counter could not go on past it within the column's numbers is refused, and the
+// counter written stays the last one that the column can hold, where it would have turned to the lowest.
+TEST_F(TableFilesTest, AVisualFoxProCounterGivesNoNumberTwiceAndStopsAtTheEndOfItsRange)
+{
+    struct Case {
+        quint8 step;
+        qint32 next;
+        std::vector<qint32> numbers;
+        qint32 written;
+        bool refused;
+    };
+    for (const Case& c : {Case{0, 8, {8, 9}, 10, false}, Case{2, 2147483645, {2147483645}, 2147483647, true},
+                          Case{1, 2147483646, {2147483646}, 2147483647, true}}) {
+        SCOPED_TRACE(int(c.step));
+        QByteArray before = MakeVisualFoxProTable("", {{"ID", 'I', 4, 0x0C}, {"NAME", 'C', 3, 0}}, {});
+        qToLittleEndian(c.next, before.data() + 32 + 19);
+        before[32 + 23] = char(c.step);
+        Dataset table(folder_.Write("vfp.dbf", before));
+        table.Open();
+        bool refused = false;
+        for (const char* name : {"buk", "dub"}) {
+            table.Append();
+            table["NAME"].SetString(QString(name));
+            try {
+                table.Post();
+            } catch (const TableError& error) {
+                EXPECT_EQ(error.Text(), "Do tabulky vfp.dbf nelze přidat řádek: čítač pole ID došel na konec svého "
+                                        "rozsahu.");
+                table.Cancel();
+                refused = true;
+            }
+        }
+        table.Close();
+        EXPECT_EQ(refused, c.refused);
+        const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+        EXPECT_EQ(qFromLittleEndian<qint32>(after.constData() + 32 + 19), c.written);
+        EXPECT_EQ(int(quint8(after[32 + 23])), c.step);
+        std::vector<qint32> numbers;
+        const int header = qFromLittleEndian<quint16>(after.constData() + 8);
+        for (int row = 0; row < qFromLittleEndian<qint32>(after.constData() + 4); ++row)
+            numbers.push_back(qFromLittleEndian<qint32>(after.constData() + header + row * 8 + 1));
+        EXPECT_EQ(numbers, c.numbers);
+    }
 }
 
 // A column of marks too narrow for the bits that its columns own: a varchar or varbinary whose bit lies beyond it
