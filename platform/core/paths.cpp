@@ -548,13 +548,24 @@ OwnEntryMove::OwnEntryMove(const QString& resolvedFrom, const QString& resolvedT
 
 void OwnEntryMove::Done() const
 {
-    // Within one folder both names follow at once: the stamp after the move is that of both.
-    if (from_.folderPrefix_ != to_.folderPrefix_) {
+    // One folder may be reached by two paths, as through a link: it is the same folder where it was the same
+    // disk's same entry before the move.
+    const auto sameEntry = [](const auto& a, const auto& b) {
+        return a && b && (*a)[0] == (*b)[0] && (*a)[1] == (*b)[1];
+    };
+    if (from_.folderPrefix_ != to_.folderPrefix_ && !sameEntry(from_.before_, to_.before_)) {
         from_.Done(false);
         to_.Done(true);
-    } else if (from_.before_ && !from_.name_.isEmpty() && !to_.name_.isEmpty()) {
-        Listings().Follow(from_.folderPrefix_, {{from_.name_, false}, {to_.name_, true}}, FromNumbers(*from_.before_));
+        return;
     }
+    // Within one folder both names follow at once, under each path to it: the stamp after the move is that of
+    // both.
+    if (!from_.before_ || from_.name_.isEmpty() || to_.name_.isEmpty())
+        return;
+    const auto changes = {std::pair{from_.name_, false}, std::pair{to_.name_, true}};
+    Listings().Follow(from_.folderPrefix_, changes, FromNumbers(*from_.before_));
+    if (to_.folderPrefix_ != from_.folderPrefix_)
+        Listings().Follow(to_.folderPrefix_, changes, FromNumbers(*from_.before_));
 }
 
 std::optional<std::chrono::nanoseconds> FolderTimeStep(const QString& folder)

@@ -59,6 +59,25 @@ TEST(FileTools, ReportWhatTheyCouldNotDo)
     EXPECT_THAT(tools.Codes(), testing::Contains(tm_StartProgress));
 }
 
+// A script that renames a file from one path of a folder to another path of it, as through a link, finds the file
+// under another letter case at once through both.
+TEST(FileTools, AFileRenamedBetweenTwoPathsOfOneFolderIsFoundUnderAnyCase)
+{
+    ToolFixture tools;
+    tools.folder.Write("plan/Porost.db", "p");
+    tools.folder.Write("plan/aside.tmp", "a");
+    ASSERT_TRUE(QFile::link(tools.folder.Path("plan"), tools.folder.Path("alias")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    tools.Expect({
+        {R"(FileExists("@\plan\POROST.db"))", "true"},
+        {R"(FileExists("@\alias\POROST.db"))", "true"},
+        {R"(RenameFile("@\plan\aside.tmp", "@\alias\Tezba.DB"))", ""},
+        {R"(FileExists("@\plan\TEZBA.db"))", "true"},
+        {R"(FileExists("@\alias\tezba.db"))", "true"},
+        {R"(FileExists("@\plan\ASIDE.tmp"))", "false"},
+    });
+}
+
 TEST(FileTools, LoadModelFileGivesTheModelOrWhyItCannot)
 {
     ToolFixture tools;

@@ -219,6 +219,28 @@ TEST(Paths, TheProgramsOwnRenamesAndFoldersMadeKeepTheFoldersNames)
     EXPECT_EQ(ResolvePath(folder.Path("plan/smrk.DB")), folder.Path("plan/Smrk.db"));
 }
 
+/// A folder reached by two paths, as through a link: the program's own move from one of them to the other is
+/// a change within one folder, and the names kept under each path follow all of it, so the file moved is
+/// found under another case at once through either.
+TEST(Paths, AMoveBetweenTwoPathsOfOneFolderKeepsTheNamesOfBoth)
+{
+    const test::TempFolder folder;
+    folder.Write("plan/Porost.db", "p");
+    folder.Write("plan/aside.tmp", "a");
+    ASSERT_TRUE(QFile::link(folder.Path("plan"), folder.Path("alias")));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    for (const char* path : {"plan/", "alias/"})
+        ASSERT_EQ(ResolvePath(folder.Path(path + QString("POROST.db"))),
+                  folder.Path(path + QString("Porost.db")));
+
+    RenameFileChecked(folder.Path("plan/aside.tmp"), folder.Path("alias/Tezba.DB"));
+    for (const char* path : {"plan/", "alias/"}) {
+        EXPECT_EQ(ResolvePath(folder.Path(path + QString("TEZBA.db"))),
+                  folder.Path(path + QString("Tezba.DB")));
+        EXPECT_FALSE(FileExists(folder.Path(path + QString("ASIDE.tmp"))));
+    }
+}
+
 /// Another program puts a new folder under the name while the program writes into it or removes from it: the names
 /// kept of the folder that stood before are not taken for those of the new one.
 TEST(Paths, AFolderReplacedDuringTheProgramsOwnChangeIsReadAgain)

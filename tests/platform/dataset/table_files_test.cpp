@@ -1071,6 +1071,57 @@ TEST_F(TableFilesTest, AVisualFoxProCounterGivesNoNumberTwiceAndStopsAtTheEndOfI
     }
 }
 
+// Each writer of a Visual FoxPro table numbers its new rows from the counter of the table as it stands: two datasets of
+// the program on one table share it, another program's rows appended meanwhile refuse the change until the table is
+// opened again, and then its header's counter goes on.
+TEST_F(TableFilesTest, TwoWritersOfAVisualFoxProTableGiveNoNumberTwice)
+{
+    const auto table = [](quint32 next, const QByteArrayList& rows) {
+        QByteArray file = MakeVisualFoxProTable("", {{"ID", 'I', 4, 0x0C}, {"NAME", 'C', 4, 0}}, rows);
+        qToLittleEndian(next, file.data() + 32 + 19);
+        file[32 + 23] = 2;
+        return file;
+    };
+    const auto append = [](Dataset& writer, const char* name) {
+        writer.Append();
+        writer["NAME"].SetString(QString(name));
+        writer.Post();
+    };
+    const auto numbers = [](const QString& path) {
+        QList<qint32> held;
+        Dataset reader(path);
+        reader.Open();
+        for (; !reader.Eof(); reader.Next()) {
+            const FieldValue number = reader["ID"].Value();
+            held << (number.Bytes() ? qFromLittleEndian<qint32>(number.Bytes()->constData()) : -1);
+        }
+        held << qFromLittleEndian<qint32>(ReadBytes(path).constData() + 32 + 19);
+        return held;
+    };
+    const QString path = folder_.Write("vfp.dbf", table(8, {}));
+    {
+        Dataset first(path);
+        Dataset second(path);
+        first.Open();
+        second.Open();
+        append(first, "buk");
+        append(second, "dub");
+        append(first, "lip");
+    }
+    EXPECT_EQ(numbers(path), QList<qint32>({8, 10, 12, 14}));
+
+    Dataset ours(folder_.Write("vfp.dbf", table(8, {})));
+    ours.Open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    folder_.Write("vfp.dbf", table(10, {QByteArray("\x08\0\0\0jed ", 8)}));
+    EXPECT_THROW(append(ours, "buk"), TableInUseError);
+    ours.Close();
+    ours.Open();
+    append(ours, "buk");
+    ours.Close();
+    EXPECT_EQ(numbers(path), QList<qint32>({8, 10, 12}));
+}
+
 // A column of marks too narrow for the bits that its columns own: a varchar or varbinary whose bit lies beyond it
 // cannot say where its value ends, so it reads all its bytes as they stand and takes no value, an empty one neither,
 // the table as it was; the other columns read and take values as ever, and a new row leaves such a column blank.
