@@ -9,6 +9,7 @@
 #include "app/storage/rows/levels.h"
 #include "app/storage/rows/note_rows.h"
 #include "app/storage/rows/proposal_rows.h"
+#include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 #include "platform/core/scoped_value.h"
@@ -173,12 +174,12 @@ class CompartmentLoader {
 public:
     CompartmentLoader(PlanRows& rows, TVcetneBarev colors) : rows_(rows), colors_(colors) {}
 
-    Owned<TOddeleni> Load(int id, const QString& number)
+    Owned<TOddeleni> Load(std::optional<int> id, const QString& number)
     {
         const ScopedValue digesting(readDigest, &digest_);
         Owned<TOddeleni> compartment = New<TOddeleni>();
         if (rows_.IsParadox()) {
-            PlanCursor* row = rows_.Find(Compartment, 0, id);
+            PlanCursor* row = id ? rows_.Find(Compartment, 0, *id) : RowNumbered(number);
             if (!row)
                 return {};
             ReadCompartmentRow(*row, *compartment);
@@ -208,6 +209,13 @@ public:
     }
 
 private:
+    /// The Paradox form's compartment of that number in the plan, found as a part of the reading.
+    PlanCursor* RowNumbered(const QString& number)
+    {
+        PlanCursor& row = rows_.Cursor(Compartment, "VAZBA;ODD;ID");
+        return row.FindKey({rows_.HeaderId(), StrToInt(number)}) ? &row : nullptr;
+    }
+
     PlanCursor& RowsNumbered(PlanTable table, const QString& number)
     {
         PlanCursor& rows = rows_.Cursor(table, "ODD");
@@ -467,7 +475,7 @@ struct Reading {
     }
 };
 
-Reading ReadOnce(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+Reading ReadOnce(PlanRows& rows, std::optional<int> id, const QString& number, TVcetneBarev colors)
 {
     // Tables kept open from before may be older than the state read now.
     rows.CloseIfOutdated();
@@ -481,7 +489,8 @@ Reading ReadOnce(PlanRows& rows, int id, const QString& number, TVcetneBarev col
 }
 
 /// A reading that counts only between two equal marks of the plan's files; none where they differ.
-std::optional<Reading> ReadBetweenMarks(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+std::optional<Reading> ReadBetweenMarks(PlanRows& rows, std::optional<int> id, const QString& number,
+                                        TVcetneBarev colors)
 {
     const std::optional<QByteArray> before = rows.FilesMark();
     Reading reading = ReadOnce(rows, id, number, colors);
@@ -494,7 +503,8 @@ std::optional<Reading> ReadBetweenMarks(PlanRows& rows, int id, const QString& n
 /// again until one reading falls between two commits, a little later each time; after a moment the planner is
 /// told what it waits for, and Esc ends the wait. A commit that stands half installed, its journal unchanged, is
 /// not waited for: only one who may write the folder finishes it.
-Owned<TOddeleni> LoadBetweenCommits(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+Owned<TOddeleni> LoadBetweenCommits(PlanRows& rows, std::optional<int> id, const QString& number,
+                                    TVcetneBarev colors)
 {
     const QString folder = rows.GetDatabase()->Path();
     std::optional<Reading> reading;
@@ -529,7 +539,8 @@ Owned<TOddeleni> LoadBetweenCommits(PlanRows& rows, int id, const QString& numbe
 /// a compartment that nobody saved, and a digest that would let its next save write that mix back. So the
 /// load counts only between two equal marks of the plan's files, and is read again otherwise; when commits
 /// keep crossing it, the last reading holds them back for its moment.
-Owned<TOddeleni> LoadWholeParadoxState(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+Owned<TOddeleni> LoadWholeParadoxState(PlanRows& rows, std::optional<int> id, const QString& number,
+                                       TVcetneBarev colors)
 {
     // The marks tell a reading that a commit crossed, also one whose tables could not be opened beside its journal.
     const ReaderWaitsOutCommits waitingHere;
@@ -562,12 +573,14 @@ Owned<TOddeleni> LoadWholeParadoxState(PlanRows& rows, int id, const QString& nu
 
 std::function<void(PlanTable)> afterLoadedTable;
 
-Owned<TOddeleni> LoadCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)
+Owned<TOddeleni> LoadCompartment(PlanRows& rows, std::optional<int> id, const QString& number,
+                                 TVcetneBarev colors)
 {
     const ScopedValue overBark(ZasobyBezKury, false);
     if (rows.IsParadox())
         return LoadWholeParadoxState(rows, id, number, colors);
-    return LoadStoredCompartment(rows, id, number, colors);
+    // SQLite goes by the number alone.
+    return LoadStoredCompartment(rows, id.value_or(0), number, colors);
 }
 
 Owned<TOddeleni> LoadStoredCompartment(PlanRows& rows, int id, const QString& number, TVcetneBarev colors)

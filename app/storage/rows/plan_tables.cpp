@@ -177,12 +177,9 @@ Owned<TOddeleni> PlanTables::NactiOddeleniDleCisla(const QString& number, TVcetn
 {
     rows_->CloseIfOutdated();
     const QString wanted = BezMezer(number);
-    if (rows_->IsParadox()) {
-        PlanCursor& row = rows_->Cursor(Compartment, "VAZBA;ODD;ID");
-        if (!row.FindKey({rows_->HeaderId(), StrToInt(wanted)}))
-            return nullptr;
-        return LoadCompartment(*rows_, row.Id(), wanted, colors);
-    }
+    // Found within the load, whose readings wait out other programs' commits and say why one cannot be whole.
+    if (rows_->IsParadox())
+        return LoadCompartment(*rows_, std::nullopt, wanted, colors);
     if (wanted.isEmpty())
         return nullptr;
     if (wanted != u"0")

@@ -693,14 +693,12 @@ TEST_P(ReadOnlyParadoxPlan, ALoadBesideACommitLeftHalfInstalledSaysWhoFinishesIt
         }
         return waited.elapsed();
     };
-    EXPECT_LT(load(testing::StrEq(("Oddělení 7 se nepodařilo načíst celé. Do složky " + plan.Folder() + whoFinishes)
-                                      .toStdString())),
-              20'000)
-        << "the load waited for a commit that nobody installs";
-    // The planner's next click beside the same commit, nothing of it moved since: the compartments' table, closed
-    // as outdated, is opened anew to find the compartment, and that opening tells it.
-    EXPECT_LT(load(testing::EndsWith(whoFinishes.toStdString())), 1000)
-        << "the next load waited again for a commit found left";
+    const std::string told =
+        ("Oddělení 7 se nepodařilo načíst celé. Do složky " + plan.Folder() + whoFinishes).toStdString();
+    EXPECT_LT(load(testing::StrEq(told)), 20'000) << "the load waited for a commit that nobody installs";
+    // The planner's next click beside the same commit, nothing of it moved since: the compartments' table,
+    // closed as outdated, is opened anew to find the compartment, and the load tells what the first told.
+    EXPECT_LT(load(testing::StrEq(told)), 1000) << "the next load waited again for a commit found left";
     EXPECT_TRUE(QFile::exists(journal));
     SetFolderMode(0755);
     QFile::remove(journal);

@@ -1042,7 +1042,15 @@ def read_only_loads_beside_a_left_commit(folder, form):
                            before=without_root_rights())
         reader.wait_for(r"^read ")
         os.chmod(plan, 0o755)
+        # Left half installed: the compartments' table already in its place anew, the stands' table still aside.
+        compartments = os.path.join(plan, "ODDELENI.DB")
+        shutil.copyfile(compartments, compartments + ".new")
+        os.replace(compartments + ".new", compartments)
         begun_save_of_the_stands(plan)
+        os.chmod(plan, 0o755)
+        with open(journal, "w") as listed:
+            listed.write("ODDELENI.DB\nPOROST.DB")
+        os.chmod(plan, 0o555)
         open(go, "w").close()
         reader.wait_for(r"^loading 2$")
         reader.wait_for(r"^loading 3$")
@@ -1056,12 +1064,13 @@ def read_only_loads_beside_a_left_commit(folder, form):
         for left in (journal, os.path.join(plan, "POROST.DB.commit")):
             if os.path.exists(left):
                 os.remove(left)
-    told = re.findall(r"nelze zapisovat, a tak v ní tento program nemůže dokončit ukládání, které tam jiný program "
-                      r"nechal nedokončené\. Dokončí se, až složku jednou otevře někdo, kdo do ní smí zapisovat\.",
-                      said)
-    if len(told) != 2 or re.search(r"^loaded ", said, re.M) or "stále ukládá" in said:
+    # Each load says which compartment it could not load whole, the second as the first.
+    told = re.findall(r"Oddělení (\d) se nepodařilo načíst celé\. Do složky [^\n]* nelze zapisovat, a tak v ní tento "
+                      r"program nemůže dokončit ukládání, které tam jiný program nechal nedokončené\. Dokončí se, až "
+                      r"složku jednou otevře někdo, kdo do ní smí zapisovat\.", said)
+    if told != ["2", "3"] or re.search(r"^loaded ", said, re.M) or "stále ukládá" in said:
         fail(f"{form}: the two loads of a planner who may only read the plan beside a commit left half installed "
-             f"did not each say who finishes it:\n{said}")
+             f"did not each say which compartment it could not load and who finishes the commit:\n{said}")
     if waited > 3:
         fail(f"{form}: the second load beside a commit already found left waited again, {waited:.1f} s:\n{said}")
 
