@@ -9,10 +9,12 @@
 #include "platform/core/written_file.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -120,17 +122,88 @@ int NameUnnamed(int handle, const QString& path)
     return linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, Native(path).constData(), AT_SYMLINK_FOLLOW);
 }
 
+/// Whether the name leads to the open file, which had no name before: a share that gives a name may answer
+/// "exists" all the same, as one whose first answer was lost answers the request sent again.
+bool NamesUnnamed(int handle, const QString& path)
+{
+    struct stat held {};
+    struct stat named {};
+    return fstat(handle, &held) == 0 && held.st_nlink > 0 && lstat(Native(path).constData(), &named) == 0 &&
+           S_ISREG(named.st_mode) && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 /// Gives a file that OpenAside made without a name a safe write's own name beside the target, and answers it.
-/// Throws FileError.
+/// Throws FileError, also where every name tried is taken: six letters or digits make a name that another
+/// file bears so seldom that so many tries in a row mean a disk that answers "exists" to every name.
 QString NameAside(int handle, const QString& target)
 {
-    for (;;) {
+    constexpr int kTries = 100;
+    for (int tries = 0; tries < kTries; ++tries) {
         const QString aside = AsideName(target);
         if (NameUnnamed(handle, aside) == 0)
             return aside;
         if (errno != EEXIST)
             FailWriting(target);
+        if (NamesUnnamed(handle, aside))
+            return aside;
     }
+    errno = EEXIST;
+    FailWriting(target);
+}
+
+/// How long a file under a safe write's own name that no write holds must stand so, unchanged, before it is
+/// taken for one that an ended write left. Another program's write holds its file a moment after it has made
+/// it, on a disk that cannot make a file without a name, as some shares, and that moment may grow on a busy
+/// computer.
+constexpr qint64 kUnheldMs = 500;
+
+/// The files under a safe write's own name that this program has seen unheld, each with its stamp as then and
+/// when it was first seen so, by this program's own watch: a file's time is that of the computer that wrote
+/// it.
+class UnheldFiles {
+public:
+    std::optional<bool> StandsLeft(const QString& path)
+    {
+        if (MayBeWrittenNow(path)) {
+            Forget(path);
+            return std::nullopt;
+        }
+        // Gone between the listing and the look, as a write in its last moment: it has been put in place.
+        const DiskStamp stamp = StampOf(path);
+        if (stamp == DiskStamp{}) {
+            Forget(path);
+            return std::nullopt;
+        }
+        const std::scoped_lock lock(guard_);
+        if (!watch_.isValid())
+            watch_.start();
+        const auto [seen, added] = seen_.try_emplace(path, Sighting{stamp, watch_.elapsed()});
+        if (!added && seen->second.stamp != stamp)
+            seen->second = Sighting{stamp, watch_.elapsed()};
+        return watch_.elapsed() - seen->second.since >= kUnheldMs;
+    }
+
+    void Forget(const QString& path)
+    {
+        const std::scoped_lock lock(guard_);
+        seen_.erase(path);
+    }
+
+private:
+    struct Sighting {
+        DiskStamp stamp;
+        qint64 since;
+    };
+    std::mutex guard_;
+    QElapsedTimer watch_;
+    std::map<QString, Sighting> seen_;
+};
+
+UnheldFiles& Unheld()
+{
+    // Never destroyed: a write may end after the statics.
+    static auto* unheld = new UnheldFiles;
+    return *unheld;
 }
 
 /// What safe writes left in each folder that a safe write of this program has written to, by the names of their
@@ -138,8 +211,9 @@ QString NameAside(int handle, const QString& target)
 /// program ends there later is for the next run.
 class LeftInFolders {
 public:
-    /// Removes what ended writes of the target left: only where no write holds it (MayBeWrittenNow), so that one
-    /// in flight, or one on a disk that cannot tell, stays for a later write. One that cannot be removed stays
+    /// Removes what ended writes of the target left: only what stands left (StandingLeft, which watches a
+    /// file that no write holds yet for a moment), so that one in flight, also in the moment before its write
+    /// holds it, or one on a disk that cannot tell, stays for a later write. One that cannot be removed stays
     /// too: the write itself has succeeded.
     void RemoveEnded(const QByteArray& folder, const QByteArray& targetName)
     {
@@ -157,15 +231,20 @@ public:
         // Not under the guard: on a disk that keeps no locks the question notes what it has seen in a file of
         // the settings, whose own safe write comes here again.
         std::vector<QByteArray> gone;
+        QStringList standing;
         for (const QByteArray& name : names) {
             const QByteArray path = folder + '/' + name;
             struct stat status {};
-            if (lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode)) {
-                if (MayBeWrittenNow(QFile::decodeName(path)))
-                    continue;
-                (void)unlink(path.constData());
-            }
-            gone.push_back(name);
+            if (lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode))
+                standing.append(QFile::decodeName(name));
+            else
+                gone.push_back(name);
+        }
+        for (const QString& name : StandingLeft(QFile::decodeName(folder), standing)) {
+            const QByteArray path = folder + '/' + QFile::encodeName(name);
+            (void)unlink(path.constData());
+            Unheld().Forget(QFile::decodeName(path));
+            gone.push_back(QFile::encodeName(name));
         }
         const std::scoped_lock lock(guard_);
         auto& listed = folders_[folder];
@@ -593,14 +672,38 @@ std::optional<bool> HeldByAWrite(const QString& path)
     return AskWhetherHeld(path, refused);
 }
 
+std::optional<bool> StandsLeft(const QString& path)
+{
+    return Unheld().StandsLeft(ResolvePath(path));
+}
+
+QStringList StandingLeft(const QString& folder, QStringList names)
+{
+    const QDir listed(ResolvePath(folder));
+    QStringList left;
+    // Those that no write holds yet are looked at again until they have stood so long, or a write holds them.
+    for (bool first = true; !names.isEmpty(); first = false) {
+        if (!first)
+            QThread::msleep(10);
+        for (qsizetype i = names.size() - 1; i >= 0; --i) {
+            const std::optional<bool> standing = StandsLeft(listed.filePath(names[i]));
+            if (!standing)
+                names.removeAt(i);
+            else if (*standing)
+                left.prepend(names.takeAt(i));
+        }
+    }
+    return left;
+}
+
 QStringList LeftBySafeWrites(const QString& folder, const QString& targetMask)
 {
-    QStringList left;
     const QDir listed(ResolvePath(folder));
+    QStringList names;
     for (const QString& name : listed.entryList({targetMask + kLeftMark + "??????"}, QDir::Files | QDir::Hidden))
-        if (IsLeftBySafeWrite(name) && !MayBeWrittenNow(listed.filePath(name)))
-            left.append(name);
-    return left;
+        if (IsLeftBySafeWrite(name))
+            names.append(name);
+    return StandingLeft(folder, names);
 }
 
 void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask)
@@ -815,6 +918,7 @@ void RemoveLeftBySafeWrite(const QString& path)
     // Between the listing and now the write may have ended in its rename: the name is then gone.
     if (QFileInfo::exists(ResolvePath(path)))
         DeleteFileChecked(path);
+    Unheld().Forget(ResolvePath(path));
 }
 
 void RemoveLeftUnderFixedName(const QString& path)

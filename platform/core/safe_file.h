@@ -116,6 +116,14 @@ bool MayBeWrittenNow(const QString& path);
 /// file that is not there.
 std::optional<bool> HeldByAWrite(const QString& path);
 void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask = "*");
+/// Whether the file under a safe write's own name stands so that no write holds it (MayBeWrittenNow), and has
+/// stood so, unchanged, for half a second by this program's own watch: on a disk that makes no file without a
+/// name, another program's write holds the file it has made only a moment after making it. True only then;
+/// false while it is younger, and nothing where a write may hold it or it is gone.
+std::optional<bool> StandsLeft(const QString& path);
+/// Of those files in the folder, the ones that stand left (StandsLeft), once the younger ones have been
+/// watched for as long: half a second at most.
+QStringList StandingLeft(const QString& folder, QStringList names);
 /// Holds a whole new file that its writer keeps under a name of its own for a while before it moves it into place,
 /// as a safe write holds its file: while it lives, MayBeWrittenNow tells other programs that the file is being
 /// written. A file that cannot be held is written all the same.
@@ -207,7 +215,8 @@ std::optional<bool> FolderInUse(const QString& path);
 /// Whether the disk of the file or folder keeps no locks: it refuses them as such, as some network shares and FUSE
 /// disks do, rather than because a program holds the file. There no lock tells a live holder from a dead one.
 bool KeepsNoLocks(const QString& path);
-/// One file that LeftBySafeWrites listed; nothing where its write has meanwhile put it in place.
+/// One file that LeftBySafeWrites or StandingLeft listed; nothing where its write has meanwhile put it in
+/// place.
 void RemoveLeftBySafeWrite(const QString& path);
 /// A file that earlier versions of the program wrote beside its target under a fixed name, and that a program ended
 /// meanwhile left there for good: removed where no write holds it (MayBeWrittenNow). Throws nothing.

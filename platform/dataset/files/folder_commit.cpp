@@ -147,61 +147,6 @@ void Install(const QString& folder, const QStringList& journal)
         DeleteFileChecked(JournalOf(folder));
 }
 
-/// How long a file under a safe write's own name that no write holds must stand so, unchanged, before it is taken for
-/// one that an ended write left. Another program's write holds its file a moment after it has made it, on a disk that
-/// cannot make a file without a name, as some shares, and that moment may grow on a busy computer.
-constexpr qint64 kUnheldMs = 500;
-
-/// The files under a safe write's own name that this program has seen unheld, each with its stamp as then and when
-/// it was first seen so, by this program's own watch: a file's time is that of the computer that wrote it.
-class UnheldFiles {
-public:
-    /// Whether the file stands unheld and unchanged: since kUnheldMs at least where `old`.
-    bool StandsUnheld(const QString& path, bool& old)
-    {
-        old = false;
-        if (MayBeWrittenNow(path)) {
-            Forget(path);
-            return false;
-        }
-        // Gone between the listing and the look, as a write in its last moment: it has been put in place.
-        const DiskStamp stamp = StampOf(path);
-        if (stamp == DiskStamp{}) {
-            Forget(path);
-            return false;
-        }
-        const QMutexLocker guard(&guard_);
-        if (!watch_.isValid())
-            watch_.start();
-        const auto [seen, added] = seen_.try_emplace(path, Sighting{stamp, watch_.elapsed()});
-        if (!added && seen->second.stamp != stamp)
-            seen->second = Sighting{stamp, watch_.elapsed()};
-        old = watch_.elapsed() - seen->second.since >= kUnheldMs;
-        return true;
-    }
-
-    void Forget(const QString& path)
-    {
-        const QMutexLocker guard(&guard_);
-        seen_.erase(path);
-    }
-
-private:
-    struct Sighting {
-        DiskStamp stamp;
-        qint64 since;
-    };
-    QMutex guard_;
-    QElapsedTimer watch_;
-    std::map<QString, Sighting> seen_;
-};
-
-UnheldFiles& Unheld()
-{
-    static auto* unheld = new UnheldFiles;
-    return *unheld;
-}
-
 /// What programs that ended in the middle of a write have left in the folder, from one listing of it: files
 /// written aside by a commit that ended before its journal was written (no journal lists them, and the old
 /// files stand), and new files that safe writes left whole under their own names. Such a file that no write holds
@@ -210,28 +155,15 @@ QStringList Leftovers(const QString& folder)
 {
     const QDir listed(ResolvePath(folder));
     QStringList left;
-    QStringList young;
+    QStringList written;
     for (const QString& name : listed.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
-        if (name.endsWith(u".commit", Qt::CaseInsensitive)) {
+        if (name.endsWith(u".commit", Qt::CaseInsensitive))
             left.append(name);
-        } else if (IsLeftBySafeWrite(name) && QFileInfo(listed.filePath(name)).isFile()) {
-            // A safe write leaves only regular files; the listing also holds special ones.
-            bool old = false;
-            if (Unheld().StandsUnheld(listed.filePath(name), old))
-                (old ? left : young).append(name);
-        }
+        // A safe write leaves only regular files; the listing also holds special ones.
+        else if (IsLeftBySafeWrite(name) && QFileInfo(listed.filePath(name)).isFile())
+            written.append(name);
     }
-    while (!young.isEmpty()) {
-        QThread::msleep(10);
-        for (qsizetype i = young.size() - 1; i >= 0; --i) {
-            bool old = false;
-            if (!Unheld().StandsUnheld(listed.filePath(young[i]), old))
-                young.removeAt(i);
-            else if (old)
-                left.append(young.takeAt(i));
-        }
-    }
-    return left;
+    return left + StandingLeft(folder, written);
 }
 
 /// Only while the journal's lock is held: no other program writes files aside then.
@@ -239,10 +171,8 @@ void InstallLeftovers(const QString& folder)
 {
     if (QFile::exists(JournalOf(folder)))
         Install(folder, QString::fromUtf8(ReadFile(JournalOf(folder))).split(u'\n'));
-    for (const QString& name : Leftovers(folder)) {
-        DeleteFileChecked(JoinPath(folder, name));
-        Unheld().Forget(QDir(ResolvePath(folder)).filePath(name));
-    }
+    for (const QString& name : Leftovers(folder))
+        RemoveLeftBySafeWrite(JoinPath(folder, name));
 }
 
 /// Throws, naming the file, where a file that the commit would replace or remove may not be written, such as

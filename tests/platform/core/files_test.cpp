@@ -964,6 +964,68 @@ TEST(SafeFile, ALockMadeByAnotherProgramIsNotTakenForOnesOwn)
     EXPECT_EQ(ReadBytes(path), "ours");
 }
 
+/// A share that gives a write's file its name and answers "exists" all the same, as one whose first answer
+/// was lost, gets the file put in place as anywhere: the name is the write's own, not one more to try and
+/// leave behind.
+TEST(SafeFile, AWriteWhoseNameIsAnsweredAsExistingIsPutInPlace)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Path("Les.txt");
+    folder.Write("Les.txt", "old");
+    const int ended = test::InChildProcess([&] {
+        alarm(20);
+        const test::LinkAnswersLost lost;
+        WriteFileSafely(path, "new");
+        return 0;
+    });
+    EXPECT_EQ(ended, 0) << "the write did not end, or failed";
+    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("Les.txt"));
+}
+
+/// On a disk that makes no file without a name, another program's write holds its file only a moment after
+/// making it under a safe write's own name. Neither a look for what ended writes left beside the target (as
+/// the project's opening makes) nor a write of the same target takes the file for left in that moment: the
+/// colleague's write puts its file in place. What an ended write left still goes with either, half a second
+/// later.
+TEST(SafeFile, AColleaguesWriteInItsFirstMomentIsNotTakenForLeft)
+{
+    for (const bool byWrite : {false, true}) {
+        SCOPED_TRACE(byWrite ? "a write of the same target" : "a look for what ended writes left");
+        const test::TempFolder folder;
+        const QString path = folder.Write("Les.txt", "old");
+        const QString left = folder.Write("Les.txt.~kib-Kil1ed", "what an ended write left");
+        const test::DiskWithoutUnnamedFiles noUnnamed;
+        std::atomic<bool> inFirstMoment = false;
+        std::atomic<bool> removedInIt = false;
+        const test::BeforeEachWriteHold late([&](const QString& held) {
+            if (!held.startsWith(folder.Path()) || inFirstMoment.exchange(true))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            removedInIt = !QFileInfo::exists(held);
+        });
+        QString failure;
+        std::thread colleague([&] {
+            try {
+                WriteFileSafely(path, "the colleague's");
+            } catch (const FileError& error) {
+                failure = error.Text();
+            }
+        });
+        for (int waited = 0; !inFirstMoment && waited < 2000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (byWrite)
+            WriteFileSafely(path, "ours");
+        else
+            RemoveLeftBySafeWrites(folder.Path(), "Les.txt");
+        colleague.join();
+        EXPECT_FALSE(removedInIt) << "the colleague's file was removed in its first moment";
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(left)) << "what an ended write left stayed";
+        EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("Les.txt"));
+    }
+}
+
 /// A program ended while it makes a lock leaves no file that nothing removes: every name that the making
 /// gives a file but the lock's own is a safe write's own name, which the next opening of its owner removes. Where
 /// the disk makes files without a name, the lock's is the only one.
