@@ -599,7 +599,9 @@ def disk_without_locks(screen, folder, environment, rows, results):
     os.makedirs(os.path.join(results, moving))
     shutil.copy(os.path.join(results, "OddOrgUr.dbf"), os.path.join(results, writing))
     written = fingerprints(os.path.join(results, writing))
-    program = reopened(screen, folder, dict(environment, LD_PRELOAD=library))
+    # The library is preloaded ahead of the sanitizers' runtime, which that build then lets stand second.
+    asan = ":".join(filter(None, (environment.get("ASAN_OPTIONS"), "verify_asan_link_order=0")))
+    program = reopened(screen, folder, dict(environment, LD_PRELOAD=library, ASAN_OPTIONS=asan))
     try:
         for run in ("first", "second"):
             told = program.statistics(rows, workbooks=False)
