@@ -376,6 +376,11 @@ char DBaseFormat::BlankByte(int column) const
     return TableFormat::BlankByte(column);
 }
 
+bool DBaseFormat::NumbersItself(int column) const
+{
+    return CounterOf(schema_.columns[size_t(column)]) != nullptr;
+}
+
 const QByteArray* DBaseFormat::CounterOf(const FieldDef& column) const
 {
     if (!IsVisualFoxPro(heritage_.version) || column.nativeType != 'I' || column.size != 4)

@@ -65,6 +65,8 @@ protected:
     void MarkNull(QByteArray& record, int column, bool null) const override;
     /// Visual FoxPro's binary numbers and references to memos are empty as nought bytes.
     char BlankByte(int column) const override;
+    /// Visual FoxPro numbers its autoincrementing integers itself, and no user writes them.
+    bool NumbersItself(int column) const override;
     /// A varchar or varbinary marks a value shorter than the column.
     void MarkWritten(QByteArray& record, int column, const FieldValue& value) const override;
     /// A varchar's or varbinary's value that is marked shorter than the column ends before the length in its last

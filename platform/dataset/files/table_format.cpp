@@ -37,6 +37,9 @@ bool TableFormat::Write(QByteArray& record, int column, const FieldValue& value)
     // The format's own column holds what it keeps of the other columns: a value written there would change them.
     if (def.ownedByFormat)
         throw TableError("Do pole " + def.name + " nelze zapisovat: tabulka si je vede sama.");
+    // A row's own number is its key: emptying every value of the row must not give it another.
+    if (value.IsBlank() && NumbersItself(column))
+        return true;
     const std::span<char> bytes(record.data() + Offset(column), Width(column));
     std::ranges::fill(bytes, BlankByte(column));
     const bool whole = value.IsBlank() || Encode(def, value, bytes);

@@ -73,6 +73,8 @@ protected:
     virtual void MarkWritten(QByteArray& record, int column, const FieldValue& value) const;
     /// The byte that fills the column where its value is blank.
     virtual char BlankByte(int /*column*/) const { return blank_; }
+    /// Whether the format numbers the column's rows itself, so that an empty value leaves the number as it is.
+    virtual bool NumbersItself(int /*column*/) const { return false; }
     /// The bytes of the column's value: its whole slot, unless the record says the value is shorter.
     virtual QByteArrayView ValueBytes(const QByteArray& record, int column) const;
     /// Marks the column's value, whose bytes came from the source column of the other format's record, as the

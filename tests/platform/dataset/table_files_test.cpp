@@ -969,7 +969,8 @@ TEST_F(TableFilesTest, ANewVisualFoxProRowIsNumberedByItsCounterAndNoughtInItsBi
 // A value of a Visual FoxPro row that is emptied, as a script's ClearFields and StoreFields empty every one, or
 // cleared alone, is the format's empty value: nought bytes in a binary number and a memo reference, where blanks
 // would be the integer 538976288 and a memo far past the end of its file, with the null mark of a column that may
-// be null. A column of characters takes blanks as ever, and the values left alone keep their bytes.
+// be null. A column of characters takes blanks as ever, and the values left alone keep their bytes. The
+// autoincrementing ID is the row's key and keeps its number.
 TEST_F(TableFilesTest, AnEmptiedVisualFoxProValueIsNoughtInItsBinaryNumbers)
 {
     const QByteArray& kept = kBinaryNumbersRow;
@@ -992,7 +993,7 @@ TEST_F(TableFilesTest, AnEmptiedVisualFoxProValueIsNoughtInItsBinaryNumbers)
                  table[name].SetString(QString());
              table["NAME"].SetString(QString("buk"));
          },
-         QByteArray(36, 0) + "buk " + '\x01'},
+         kept.first(4) + QByteArray(32, 0) + "buk " + '\x01'},
         {"a date and time cleared", [](Dataset& table) { table["CAS"].Clear(); }, emptied({{16, 8}}, 0)},
         {"a memo reference and a number that may be null cleared",
          [](Dataset& table) {
@@ -1023,6 +1024,58 @@ TEST_F(TableFilesTest, AnEmptiedVisualFoxProValueIsNoughtInItsBinaryNumbers)
         table.Close();
         EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
     }
+}
+
+// Each row of a Visual FoxPro table whose values are all emptied, set alone or cleared, keeps the number of its
+// autoincrementing column, so that no two rows so edited share a key, and the counter stays where it was; a value
+// for the column is still refused, and a new row still takes the counter's next number.
+TEST_F(TableFilesTest, AnEmptiedVisualFoxProRowKeepsItsAutoincrementedKey)
+{
+    QByteArray second = kBinaryNumbersRow;
+    second[0] = 9;
+    QByteArray before = MakeBinaryNumbersTable();
+    before.chop(1);
+    before += ' ' + second + '\x1A';
+    qToLittleEndian(quint32(2), before.data() + 4);
+    qToLittleEndian(quint32(10), before.data() + 32 + 19);
+    const ScriptedPrompt prompt;
+    Dataset table(folder_.Write("vfp.dbf", before));
+    const auto key = [&table] {
+        const FieldValue number = table["ID"].Value();
+        return number.Bytes() ? qFromLittleEndian<qint32>(number.Bytes()->constData()) : -1;
+    };
+    table.Open();
+    for (const char* name : {"buk", "dub"}) {
+        table.Edit();
+        for (const QString column : {"ID", "POCET", "VAL", "CAS", "CENA", "POZN", "NAME"})
+            table[column].SetString(QString());
+        table["ID"].Clear();
+        table["NAME"].SetString(QString(name));
+        table.Post();
+        table.Next();
+    }
+    table.First();
+    table.Edit();
+    EXPECT_THROW(
+        {
+            table["ID"].SetString(QString("5"));
+            table.Post();
+        },
+        TableError);
+    table.Cancel();
+    table.Append();
+    table["NAME"].SetString(QString("lip"));
+    table.Post();
+    table.Close();
+
+    const QByteArray after = ReadBytes(folder_.Path("vfp.dbf"));
+    EXPECT_EQ(qFromLittleEndian<qint32>(after.constData() + 32 + 19), 12);
+    table.Open();
+    std::vector<std::pair<qint32, QString>> rows;
+    for (; !table.Eof(); table.Next())
+        rows.emplace_back(key(), table["NAME"].AsString());
+    EXPECT_EQ(rows, (std::vector<std::pair<qint32, QString>>{{7, "buk"}, {9, "dub"}, {10, "lip"}}));
+    EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
 }
 
 // A counter of Visual FoxPro goes by steps of 1 to 255: one of 0 counts as 1, so that no two new rows take the
