@@ -141,6 +141,45 @@ protected:
     ScopedValue<bool> transliteration_{DBTransLiterate, false};
 };
 
+// A script that clears a row's fields, sets its name and stores them leaves the row's autoincrementing key as it
+// was, where the cleared key would be written as empty, so that the rows so edited would share it; a row that the
+// script appends is numbered on from the counter.
+TEST_F(ForeignTablesTest, AScriptThatClearsARowsFieldsKeepsItsAutoincrementedKey)
+{
+    const QString path = folder_.Path("KEYS.DB");
+    MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}},
+                {{QByteArray("a"), 7}, {QByteArray("b"), 9}});
+    PatchFile(path, paradox::kAutoIncrement, LittleEndian(9, 4));
+
+    const auto table = New<TDBTableElement>();
+    table->SetFileName(path);
+    table->SetPropertyStringByName("Active", "True");
+    for (const char* name : {"buk", "dub"}) {
+        table->SetPropertyStringByName("Edit", "True");
+        table->ClearFields();
+        table->GetFields()->Get(0)->SetPropertyStringByName("Value", name);
+        table->SetPropertyStringByName("StoreFields", "True");
+        table->SetPropertyStringByName("Post", "True");
+        table->SetPropertyStringByName("Next", "True");
+    }
+    table->SetPropertyStringByName("Append", "True");
+    table->ClearFields();
+    table->GetFields()->Get(0)->SetPropertyStringByName("Value", "lip");
+    table->SetPropertyStringByName("StoreFields", "True");
+    table->SetPropertyStringByName("Post", "True");
+    table->SetPropertyStringByName("Active", "False");
+
+    const PxTable after(path);
+    EXPECT_EQ(after.autoIncrement, 10);
+    Dataset read(path);
+    read.Open();
+    std::vector<std::pair<qint64, QString>> rows;
+    for (; !read.Eof(); read.Next())
+        rows.emplace_back(read["ID"].AsInteger(), read["NAME"].AsString());
+    EXPECT_EQ(rows, (std::vector<std::pair<qint64, QString>>{{7, "buk"}, {9, "dub"}, {10, "lip"}}));
+    EXPECT_EQ(prompt_.Texts().join(u'\n'), "");
+}
+
 TEST_F(ForeignTablesTest, OurFixturesChangeOnlyWhereTheyAreEdited)
 {
     EditEach(MakeForeignTables(folder_.Path()));

@@ -271,4 +271,9 @@ bool ParadoxFormat::Encode(const FieldDef& column, const FieldValue& value, std:
     return true;
 }
 
+bool ParadoxFormat::NumbersItself(int column) const
+{
+    return schema_.columns[size_t(column)].nativeType == pxfAutoInc;
+}
+
 } // namespace kib

@@ -51,6 +51,8 @@ public:
 protected:
     FieldValue Decode(const FieldDef& column, QByteArrayView bytes) const override;
     bool Encode(const FieldDef& column, const FieldValue& value, std::span<char> bytes) const override;
+    /// An autoincrementing column numbers the rows itself: its number is the row's key.
+    bool NumbersItself(int column) const override;
 
 private:
     int keyColumns_ = 0;

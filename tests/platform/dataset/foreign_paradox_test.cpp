@@ -53,6 +53,44 @@ TEST_F(ForeignParadoxTest, ANewRowCountsOnFromTheHeadersCounter)
     EXPECT_EQ(PxTable(path).autoIncrement, 46);
 }
 
+// The autoincrementing column is the row's key: a row whose values are all emptied, or whose key is set empty or
+// cleared alone, keeps its number, so that no two rows so edited share one, and the counter stays where it was. A
+// number that is written is taken, as a copied row brings its key, and a new row counts on past them all.
+TEST_F(ForeignParadoxTest, AnEmptiedRowKeepsItsAutoincrementedKey)
+{
+    const QString path = Path("keys.db");
+    MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}},
+                {{QByteArray("a"), 7}, {QByteArray("b"), 9}, {QByteArray("c"), 10}});
+    PatchFile(path, kAutoIncrement, LittleEndian(10, 4));
+
+    Dataset table(path);
+    table.Open();
+    for (const char* name : {"buk", "dub"}) {
+        table.Edit();
+        table["ID"].SetString(QString());
+        table["NAME"].SetString(QString());
+        table["NAME"].SetString(QString(name));
+        table.Post();
+        table.Next();
+    }
+    table.Edit();
+    table["ID"].Clear();
+    table.Post();
+    EXPECT_EQ(PxTable(path).autoIncrement, 10);
+    table.Edit();
+    table["ID"].SetInteger(30);
+    table.Post();
+    AppendRows(table, {{"lip"}});
+    table.Close();
+
+    EXPECT_EQ(PxTable(path).autoIncrement, 31);
+    table.Open();
+    std::vector<std::pair<qint64, QString>> rows;
+    for (; !table.Eof(); table.Next())
+        rows.emplace_back(table["ID"].AsInteger(), table["NAME"].AsString());
+    EXPECT_EQ(rows, (std::vector<std::pair<qint64, QString>>{{7, "buk"}, {9, "dub"}, {30, "c"}, {31, "lip"}}));
+}
+
 TEST_F(ForeignParadoxTest, ATableWhoseLastBlockEndsEarlyIsRead)
 {
     std::vector<PxRow> rows;
