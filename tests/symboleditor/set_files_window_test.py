@@ -31,7 +31,6 @@ Zvonkar draws its own screen, so what it shows is read from the screen's pixels 
 Usage: set_files_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the screen of a failure in FOLDER."""
 import os
-import re
 import shutil
 import signal
 import stat
@@ -46,6 +45,7 @@ from program_window import (  # noqa: E402
     Screen, at_failure, command_line, digest, end_test, fail, fill_disk, in_mounts_of_its_own, png,
     without_root_rights)
 from session_manager import SessionManager  # noqa: E402
+import zvonkar_screen  # noqa: E402
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 WIDE, HIGH = 640, 480
@@ -69,23 +69,7 @@ OPEN_ELSEWHERE = "Sada je otevřena v jiném okně."
 CHANGED_TWICE = 4
 
 
-def screen_font():
-    """The 8 x 8 pictures of Zvonkar's screen font by the characters they show: the lower half and the
-    Kamenický upper half, in which the program's own texts are."""
-    text = open(os.path.join(SOURCE_FOLDER, "symboleditor/host/screen_font_glyphs.inc"), encoding="utf-8").read()
-    lower, rest = text.split("kKamenickyHalf[]")
-    upper = rest.split("kLatin2Half[]")[0]
-    pictures = {}
-    for half in (lower, upper):
-        for entry in re.finditer(r'\{0x([0-9A-F]{2}), \{((?:"[.#]{8}",? ?){8})\}\}, // (.*)', half):
-            name = entry.group(3).strip("\n")
-            character = chr(int(name[2:], 16)) if name.startswith("U+") else name
-            if len(character) == 1 and character != "\0":
-                pictures.setdefault(character, re.findall(r'"([.#]{8})"', entry.group(2)))
-    return pictures
-
-
-FONT = screen_font()
+FONT = zvonkar_screen.screen_font(SOURCE_FOLDER)
 
 
 class Picture:
@@ -96,24 +80,10 @@ class Picture:
 
     def shows(self, text):
         """Whether the text stands somewhere on the screen in one colour, each character in the screen font."""
-        missing = [character for character in text if character not in FONT]
-        if missing:
-            fail("the screen font has no %r" % missing)
-        rows = ["".join(FONT[character][row] for character in text).encode() for row in range(8)]
-        red, green, blue = self.data[0::3], self.data[1::3], self.data[2::3]
-        for colour in set(zip(red, green, blue)):
-            inked = None
-            for channel, value in zip((red, green, blue), colour):
-                ones = int.from_bytes(channel.translate(bytes(int(i == value) for i in range(256))), "big")
-                inked = ones if inked is None else inked & ones
-            marks = inked.to_bytes(len(red), "big").translate(bytes.maketrans(b"\0\1", b".#"))
-            at = marks.find(rows[0])
-            while at >= 0:
-                if at % WIDE + len(rows[0]) <= WIDE and all(
-                        marks[at + row * WIDE:at + row * WIDE + len(rows[0])] == rows[row] for row in range(1, 8)):
-                    return True
-                at = marks.find(rows[0], at + 1)
-        return False
+        try:
+            return zvonkar_screen.shows(FONT, self.data, WIDE, text)
+        except ValueError as error:
+            fail(str(error))
 
     def cell(self, code):
         """The pixels of the code's cell in the grid of the set window."""
