@@ -1014,7 +1014,7 @@ def main():
                                        env=environment, cwd=program_folder, stdout=log, stderr=subprocess.STDOUT)
         at_failure(lambda: print("the program's output:\n" + open(log_path, errors="replace").read()[-3000:]))
         main_window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.progress_ended()
 
         editor = Editor(screen, main_window, path)
         editor.show()

@@ -475,7 +475,7 @@ class Screen:
 
     def choose_report(self, window, row):
         """Projekt > Výpočty a sestavy of the window, and the entry at that row of its choice."""
-        self.wait_until(lambda: not self.windows("^Průběh$"), "the project's progress did not end")
+        self.progress_ended()
         # Výpočty a sestavy is the fifth entry; a menu opened by its key has its first entry chosen. The key is
         # pressed again where the window that a closed box gave the focus back to had not yet taken it.
         for _ in range(2):
@@ -581,7 +581,16 @@ class Screen:
         return self.before_quiet(lambda: next((window for window in self.windows(pattern)
                                                if window not in other_than), None), quiet)
 
-    def before_quiet(self, look, quiet=None, working=None):
+    def progress_ended(self, what="the project's progress did not end"):
+        """Waits until no window "Průběh" stands. Its patience runs only while the programs that the screen watches,
+        and the test's runs of the program, do nothing, so that a long opening or computation on a loaded machine is
+        waited for, up to BUSY_PATIENCE in all and never past the test's own time; a program whose progress stands
+        while it does nothing fails with what the wait tells, and one that never comes to rest fails as well."""
+        if not self.before_quiet(lambda: not self.windows("^Průběh$"), quiet=PATIENCE,
+                                 awaited="the end of its progress"):
+            fail(what)
+
+    def before_quiet(self, look, quiet=None, working=None, awaited="a further box"):
         """What the look gives once it gives anything, looked for until the programs have done nothing for `quiet`
         seconds (by default QUIET), or None. The seconds in which a program that the screen watches works do not
         count, so that what a loaded machine shows late is waited for, up to BUSY_PATIENCE in all and never past the
@@ -600,8 +609,8 @@ class Screen:
             if waited >= quiet:
                 return None
             if time.monotonic() >= end:
-                fail("the program works on for %d seconds without showing a further box or coming to rest"
-                     % round(time.monotonic() - started))
+                fail("the program works on for %d seconds without showing %s or coming to rest"
+                     % (round(time.monotonic() - started), awaited))
             time.sleep(0.1)
             now, now_used = time.monotonic(), self.work_done()
             if working and working():
@@ -1213,7 +1222,7 @@ class SampleProgram:
                 return self.screen.windows(r" - Ukazka$")
             self.screen.wait_until(shown, "no window of the sample project")
         self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the project's progress did not end")
+        self.screen.progress_ended()
 
     def plant(self, script):
         """Runs the script in the program's folder before the program is started, as its start script: it changes

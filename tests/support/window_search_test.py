@@ -3,10 +3,10 @@
 does when a dialog closes: a window that stays there is found by every search, so that a window that has gone is
 never taken for one that stays, nor one that stays for one that has gone. A window that a program shows after a
 computation longer than the patience is waited for while the program works, and one that an idle program has not
-shown within the patience is not; so too the next box, whose quiet counts only while the program does nothing and
-no progress stands, and which is none of the windows that the wait passes over. A run of the program with a start
-script that ends with a status other than its own, or with a report of the sanitizers, fails the test and shows
-the report's head, and a failure or a time-out leaves no run behind."""
+shown within the patience is not; so too the end of a progress that stands, and the next box, whose quiet counts
+only while the program does nothing and no progress stands, and which is none of the windows that the wait passes
+over. A run of the program with a start script that ends with a status other than its own, or with a report of
+the sanitizers, fails the test and shows the report's head, and a failure or a time-out leaves no run behind."""
 import contextlib
 import ctypes
 import io
@@ -32,14 +32,17 @@ _X11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_i
                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
 for name in ("XMapWindow", "XDestroyWindow"):
     getattr(_X11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-_X11.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
+_X11.Xutf8SetWMProperties.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p, ctypes.c_char_p,
+                                      ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p,
+                                      ctypes.c_void_p]
 _X11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _X11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
 
 def shown_window(connection, name):
+    """A window of the name, which may hold letters beyond Latin-1, as the program's titles do."""
     window = _X11.XCreateSimpleWindow(connection, _X11.XDefaultRootWindow(connection), 0, 0, 40, 40, 0, 0, 0)
-    _X11.XStoreName(connection, window, name)
+    _X11.Xutf8SetWMProperties(connection, window, name, None, None, 0, None, None, None)
     _X11.XMapWindow(connection, window)
     return window
 
@@ -70,6 +73,48 @@ def show_late(display, working, seconds):
     shown_window(connection, b"Late")
     _X11.XSync(connection, 0)
     time.sleep(60)
+
+
+def long_progress(display, working, seconds):
+    """A process that shows a window "Průběh", works (or sleeps, if not `working`) for the seconds, then takes the
+    window away and stays."""
+    return subprocess.Popen([sys.executable, os.path.abspath(__file__), "--progress", display, str(working),
+                             str(seconds)])
+
+
+def show_progress(display, working, seconds):
+    connection = _X11.XOpenDisplay(display.encode())
+    window = shown_window(connection, "Průběh".encode())
+    _X11.XSync(connection, 0)
+    end = time.monotonic() + float(seconds)
+    while time.monotonic() < end:
+        if working != "True":
+            time.sleep(0.05)
+    _X11.XDestroyWindow(connection, window)
+    _X11.XSync(connection, 0)
+    time.sleep(60)
+
+
+def progress_ends(screen, working, seconds=3, expected=True):
+    """Whether the end of the progress of a process that works or sleeps for the seconds is waited for, with a
+    patience of one, the screen watching the process; a wait that fails where the end is not `expected` ends as
+    expected, and what it tells is not shown, while where it is expected, it is. What the failure tells is given
+    beside."""
+    process = long_progress(screen.display, working, seconds)
+    told = io.StringIO()
+    try:
+        screen.watch(process)
+        screen.wait_for_window("^Průběh$", "Průběh of the stand-in", busy=process)
+        with contextlib.redirect_stdout(told):
+            screen.progress_ended("the stand-in's progress did not end")
+        return True, told.getvalue()
+    except SystemExit:
+        if expected:
+            print(told.getvalue(), end="")
+        return False, told.getvalue()
+    finally:
+        process.kill()
+        process.wait()
 
 
 def found_late(screen, working, seconds=3, box=False, expected=True):
@@ -126,6 +171,17 @@ def waits_while_busy(screen):
         # Nor is that program, which never comes to rest, taken to have shown all its boxes.
         if not next_box_fails(screen):
             fail("a program that works for ever is taken to have shown all its boxes")
+        # The progress of a long opening stands while the program works: its end is waited for, while a progress
+        # that stands over a program that does nothing, or over one that works for ever, is not.
+        if not progress_ends(screen, True)[0]:
+            fail("the end of a progress that stands three seconds while the program works is not waited for")
+        ended, told = progress_ends(screen, False, expected=False)
+        if ended or "the stand-in's progress did not end" not in told:
+            fail("the end of a progress that stands three seconds while the program sleeps is waited for beyond the "
+                 "patience: %r" % told)
+        ended, told = progress_ends(screen, True, 3600, expected=False)
+        if ended or "without showing the end of its progress or coming to rest" not in told:
+            fail("the progress of a program that works for ever is taken to end: %r" % told)
         program_window.BUSY_PATIENCE = 3600
         program_window.TEST_END = time.monotonic() + 5
         if found_late(screen, True, 3600, expected=False):
@@ -258,14 +314,16 @@ def main():
         finally:
             stop.set()
             screen.close()
-    print("A window that stays is found by every search while others come and go; a window or a next box is waited "
-          "for while the program that is to show it works or shows its progress, and a window passed over is no next "
-          "box; a run of the program that ends with an error or a leak fails, unless it is the error expected, and none "
-          "outlives the test")
+    print("A window that stays is found by every search while others come and go; a window, the end of a progress "
+          "or a next box is waited for while the program that is to show it works or shows its progress, and a window "
+          "passed over is no next box; a run of the program that ends with an error or a leak fails, unless it is the "
+          "error expected, and none outlives the test")
 
 
 if __name__ == "__main__":
     if sys.argv[1:2] == ["--late"]:
         show_late(*sys.argv[2:5])
+    elif sys.argv[1:2] == ["--progress"]:
+        show_progress(*sys.argv[2:5])
     else:
         main()

@@ -162,7 +162,7 @@ def run_program(screen, folder, name, environment, entries, saving):
                                env=environment, cwd=folder, stdout=subprocess.DEVNULL)
     try:
         main_window = screen.wait_for_window(r" - Ukazka$", "of the %s project" % name)
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.progress_ended()
         screen.choose_from_menu(main_window, 2, entries[0][1][0])
         for script, place in entries:
             if script == "marks":
@@ -208,7 +208,7 @@ def break_a_long_check(screen, folder, environment):
                                env=environment, cwd=folder, stdout=subprocess.DEVNULL)
     try:
         main_window = screen.wait_for_window(r" - Ukazka$", "of the large project")
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.progress_ended()
         screen.choose_from_menu(main_window, 2, place[0])
         for way in ("Esc in the map window", "Přerušit of the protocol window"):
             screen.choose_from_menu(main_window, 3, place[1])

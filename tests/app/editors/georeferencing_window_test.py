@@ -197,7 +197,7 @@ def main():
                                     os.path.join(folder, "program/Projekty/Ukazka.ZPR")],
                                    env=environment, cwd=folder, stdout=subprocess.DEVNULL)
         main_window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.progress_ended()
         # Nastavení has a key; from its menu the arrows go on to Úlohy and then to the chosen task's menu.
         screen.choose_from_menu(main_window, 2, task_index)
         screen.choose_from_menu(main_window, 3, tool_index)

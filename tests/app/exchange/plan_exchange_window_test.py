@@ -112,7 +112,7 @@ class Program:
                                             env=environment, cwd=program, stdout=output, stderr=output,
                                             preexec_fn=limited if file_size_limit else None)
         self.window = screen.wait_for_window(r" - %s$" % project, "of the project " + project)
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.progress_ended()
 
     def require_running(self, when):
         if self.process.poll() is not None:

@@ -200,7 +200,7 @@ class Program:
             self.process = subprocess.Popen([os.path.join(program, "KIB"), os.path.join(self.projects, "Ukazka.ZPR")],
                                             env=environment, cwd=program, stdout=output, stderr=output)
         self.window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.progress_ended()
 
     def require_running(self, when):
         if self.process.poll() is not None:

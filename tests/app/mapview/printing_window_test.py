@@ -275,7 +275,7 @@ class Program:
             self.process = subprocess.Popen([os.path.join(folder, "KIB"), os.path.join(folder, "Projekty/Ukazka.ZPR")],
                                             env=environment, cwd=folder, stdout=output, stderr=output)
         self.main = screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.progress_ended()
         self.task = menu_places(SOURCE_FOLDER, "PRINT", "PRINTVIEW")[0]
 
     def require_running(self, when):

@@ -629,7 +629,7 @@ def main():
                                        env=environment, cwd=folder, stdout=output, stderr=output)
         at_failure(lambda: print("The program said:\n" + open(log, errors="replace").read()[-3000:]))
         main_window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.progress_ended()
         if sum(map_shown(screen, main_window)[:2]):
             fail("the map shows a served colour before any web map is added")
 

@@ -194,7 +194,7 @@ class Program:
                                         env=environment, cwd=folder, stdout=self.output, stderr=self.output)
         at_failure(lambda: print("The program said:\n" + open(self.log, errors="replace").read()[-3000:]))
         self.window = screen.wait_for_window(r" - Ukazka$", "of the sample project")
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "the project's progress did not end")
+        screen.progress_ended()
 
     def alive(self, after):
         if self.process.poll() is not None:
