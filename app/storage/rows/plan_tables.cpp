@@ -169,6 +169,9 @@ std::vector<StoredCompartment> PlanTables::Compartments()
 Owned<TOddeleni> PlanTables::NactiOddeleni(const StoredCompartment& row, TVcetneBarev colors)
 {
     rows_->CloseIfOutdated();
+    // Found within the load, as by its number: the walk's next compartment is told by name when it cannot be whole.
+    if (rows_->IsParadox())
+        return LoadCompartment(*rows_, row.id, QString::number(row.number), colors);
     PlanCursor* found = rows_->Find(Compartment, 0, row.id);
     return found ? LoadCompartment(*rows_, row.id, (*found)["ODD"].AsString(), colors) : nullptr;
 }

@@ -677,6 +677,9 @@ TEST_P(ReadOnlyParadoxPlan, ALoadBesideACommitLeftHalfInstalledSaysWhoFinishesIt
     if (MayWriteFolder())
         GTEST_SKIP() << "this process may write any folder";
     const QString journal = Journal();
+    const std::vector<StoredCompartment> walk = tables.Compartments();
+    const auto seven = std::ranges::find(walk, 7, &StoredCompartment::number);
+    ASSERT_NE(seven, walk.end());
     int readings = 0;
     const ScopedValue commitMeanwhile(afterLoadedTable, CommitsAndThenAJournal(readings));
     const QString whoFinishes = " nelze zapisovat, a tak v ní tento program nemůže dokončit ukládání, které tam jiný "
@@ -699,6 +702,21 @@ TEST_P(ReadOnlyParadoxPlan, ALoadBesideACommitLeftHalfInstalledSaysWhoFinishesIt
     // The planner's next click beside the same commit, nothing of it moved since: the compartments' table,
     // closed as outdated, is opened anew to find the compartment, and the load tells what the first told.
     EXPECT_LT(load(testing::StrEq(told)), 1000) << "the next load waited again for a commit found left";
+    // The walk's next compartment beside it names the compartment too; the list of compartments, asked for no
+    // compartment, tells only what stands in the way.
+    try {
+        (void)tables.NactiOddeleni(*seven, kColors);
+        ADD_FAILURE() << "a walk's load beside a commit left half installed was taken as whole";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Text().toStdString(), told);
+    }
+    try {
+        (void)tables.Compartments();
+        ADD_FAILURE() << "the list of compartments beside a commit left half installed was taken as whole";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.Text().toStdString(),
+                    testing::AllOf(testing::StartsWith("Do složky "), testing::EndsWith(whoFinishes.toStdString())));
+    }
     EXPECT_TRUE(QFile::exists(journal));
     SetFolderMode(0755);
     QFile::remove(journal);

@@ -1018,18 +1018,24 @@ TWO_LOADS = r"""FUNCTION Load(number:STRING)
   InformUser({'loaded ' + number})
   loaded.Free()
 END
+FUNCTION WalkOn()
+  nactiOddeleni("False")
+END
 InformUser("loading 2")
 unit.Load("2")
 InformUser("loading 3")
 unit.Load("3")
 InformUser("loads done")
+unit.WalkOn()
+InformUser("walked on")
 """
 
 
 def read_only_loads_beside_a_left_commit(folder, form):
     """A planner who may only read the plan's folder loads compartment 2 and then compartment 3 while a commit that a
     colleague's program left half installed stands there unchanged: the first load finds it left after its wait, and
-    the second, beside the same commit, is told so at once rather than after a wait of its own."""
+    the second, beside the same commit, is told so at once rather than after a wait of its own. The walk's next
+    compartment after the first, 2, is told as the loads are."""
     program = os.path.join(folder, form)
     environment = unattended(folder)
     plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
@@ -1057,6 +1063,7 @@ def read_only_loads_beside_a_left_commit(folder, form):
         second = time.monotonic()
         reader.wait_for(r"^loads done$")
         waited = time.monotonic() - second
+        reader.wait_for(r"^walked on$")
         # The loads' errors end the run with status 1.
         said = reader.ended(failure=r"Oddělení 3 se nepodařilo načíst celé\. Do složky ")
     finally:
@@ -1064,13 +1071,14 @@ def read_only_loads_beside_a_left_commit(folder, form):
         for left in (journal, os.path.join(plan, "POROST.DB.commit")):
             if os.path.exists(left):
                 os.remove(left)
-    # Each load says which compartment it could not load whole, the second as the first.
+    # Each load says which compartment it could not load whole, the second as the first, and so does the walk.
     told = re.findall(r"Oddělení (\d) se nepodařilo načíst celé\. Do složky [^\n]* nelze zapisovat, a tak v ní tento "
                       r"program nemůže dokončit ukládání, které tam jiný program nechal nedokončené\. Dokončí se, až "
                       r"složku jednou otevře někdo, kdo do ní smí zapisovat\.", said)
-    if told != ["2", "3"] or re.search(r"^loaded ", said, re.M) or "stále ukládá" in said:
-        fail(f"{form}: the two loads of a planner who may only read the plan beside a commit left half installed "
-             f"did not each say which compartment it could not load and who finishes the commit:\n{said}")
+    if told != ["2", "3", "2"] or re.search(r"^loaded ", said, re.M) or "stále ukládá" in said:
+        fail(f"{form}: the two loads and the walk's next compartment of a planner who may only read the plan beside a "
+             f"commit left half installed did not each say which compartment it could not load and who finishes the "
+             f"commit:\n{said}")
     if waited > 3:
         fail(f"{form}: the second load beside a commit already found left waited again, {waited:.1f} s:\n{said}")
 
