@@ -1213,14 +1213,22 @@ class SampleProgram:
                                             env=self.environment, cwd=self.folder, stdout=log, stderr=log)
         self.screen.watch(self.process)
         if told is not None:
+            def tell(box):
+                told.append(said(self.screen.box_text(box)))
+                self.screen.confirm(box)
+                self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
+
+            # The opening's boxes, such as the lock taken back, come while its progress stands, after the window
+            # has taken the project's name: the start has shown them all only once the progress has ended, and
+            # one more that comes after it is told as well.
             def shown():
                 for box in self.screen.windows(BOXES):
-                    told.append(said(self.screen.box_text(box)))
-                    self.screen.confirm(box)
-                    self.screen.wait_until(lambda: box not in self.screen.windows("."),
-                                           "the box stays after its answer")
-                return self.screen.windows(r" - Ukazka$")
-            self.screen.wait_until(shown, "no window of the sample project")
+                    tell(box)
+                return self.screen.windows(r" - Ukazka$") and not self.screen.windows("^Průběh$")
+            if not self.screen.before_quiet(shown, quiet=PATIENCE, awaited="the project's window opened"):
+                fail("no window of the sample project, or its opening's progress did not end")
+            while box := self.screen.next_box():
+                tell(box)
         self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
         self.screen.progress_ended()
 
