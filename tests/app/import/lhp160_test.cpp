@@ -139,8 +139,10 @@ TEST_F(Lhp160, SpeciesRowsAreNeverMergedAndOwnersKeepTheirStands)
 
 TEST_F(Lhp160, RepeatedDataAreToldAndSkippedOnce)
 {
-    // The letter a comes again after b; a group comes twice; the second organisational level equals the first.
-    QByteArray records = Records({{7, "a", "3a"}, {7, "b", "2a"}, {7, "b", "3b"}, {7, "b", "2a"}, {7, "a", "9z"}});
+    // The letter a comes again after b, for two records; a group comes twice; the second organisational level
+    // equals the first.
+    QByteArray records = Records(
+        {{7, "a", "3a"}, {7, "b", "2a"}, {7, "b", "3b"}, {7, "b", "2a"}, {7, "a", "9z"}, {7, "a", "9y"}});
     std::map<int, QString> sameLevels = RowFields({9, "a", "1a"});
     sameLevels[64] = "01";
     records += Lhp160Record(sameLevels) + "\r\n";
@@ -148,9 +150,11 @@ TEST_F(Lhp160, RepeatedDataAreToldAndSkippedOnce)
     const Owned<TOddeleni> first = ReadFirst(records);
     ASSERT_TRUE(first);
     EXPECT_THAT(GroupNames(*first), ElementsAre("7aa 3a", "7ba 2a", "7ba 3b"));
-    EXPECT_THAT(prompt.Texts(),
-                Contains("nelze přidat stejný dílec 7a: v oddělení 7 je už dříve, tyto jeho záznamy "
-                         "nebudou načteny"));
+    // Told once for the run, not for each of its records.
+    EXPECT_EQ(prompt.Texts().count("nelze přidat stejný dílec 7a: v oddělení 7 je už dříve, tyto jeho záznamy "
+                                   "nebudou načteny"),
+              1)
+        << prompt.Texts().join('|').toStdString();
     EXPECT_TRUE(Told(prompt, " vyskytuje se duplicitní označení porostní skupiny."));
     ASSERT_EQ(reader->Number(7), 9);
 
