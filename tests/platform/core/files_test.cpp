@@ -398,6 +398,12 @@ TEST(Paths, AFolderOfAWindowsMachineIsNotMadeHere)
     // As a project from a colleague's machine names its export folder, and as the program makes it absolute.
     const QStringList windowsFolders = {"C:\\Lesy\\Export\\BLOK", "d:/Lesy",
                                         "C:", folder.Path("C:\\Lesy\\Export"), "\\\\server\\share\\Lesy"};
+    // A share made at the root of the file system would stay on the machine and fail every later run.
+    const auto noShareLeft = qScopeGuard([made = !DirectoryExists("/server")] {
+        if (made)
+            for (const char* share : {"/server/share/Lesy", "/server/share", "/server"})
+                QDir().rmdir(share);
+    });
     for (const QString& windows : windowsFolders) {
         try {
             ForceDirectories(windows);
