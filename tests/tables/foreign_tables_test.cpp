@@ -180,6 +180,44 @@ TEST_F(ForeignTablesTest, AScriptThatClearsARowsFieldsKeepsItsAutoincrementedKey
     EXPECT_EQ(prompt_.Texts().join(u'\n'), "");
 }
 
+// A script that appends a row and then copies a key into a row that is there, as it copies rows between tables,
+// numbers the rows that it appends after that past the key, so that no two rows share a number.
+TEST_F(ForeignTablesTest, AScriptsRowsAppendedAfterACopiedKeyCountOnPastIt)
+{
+    const QString path = folder_.Path("COPIED.DB");
+    MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}}, {{QByteArray("a"), 7}, {QByteArray("b"), 9}});
+    PatchFile(path, paradox::kAutoIncrement, LittleEndian(9, 4));
+
+    const auto table = New<TDBTableElement>();
+    table->SetFileName(path);
+    table->SetPropertyStringByName("Active", "True");
+    const auto append = [&](const char* name) {
+        table->SetPropertyStringByName("Append", "True");
+        table->ClearFields();
+        table->GetFields()->Get(0)->SetPropertyStringByName("Value", name);
+        table->SetPropertyStringByName("StoreFields", "True");
+        table->SetPropertyStringByName("Post", "True");
+    };
+    append("x");
+    table->SetPropertyStringByName("RecNo", "1");
+    table->RestoreFields();
+    table->SetPropertyStringByName("Edit", "True");
+    table->GetFields()->Get(1)->SetPropertyStringByName("Value", "11");
+    table->SetPropertyStringByName("StoreFields", "True");
+    table->SetPropertyStringByName("Post", "True");
+    append("y");
+    table->SetPropertyStringByName("Active", "False");
+
+    EXPECT_EQ(PxTable(path).autoIncrement, 12);
+    Dataset read(path);
+    read.Open();
+    std::vector<std::pair<qint64, QString>> rows;
+    for (; !read.Eof(); read.Next())
+        rows.emplace_back(read["ID"].AsInteger(), read["NAME"].AsString());
+    EXPECT_EQ(rows, (std::vector<std::pair<qint64, QString>>{{11, "a"}, {9, "b"}, {10, "x"}, {12, "y"}}));
+    EXPECT_EQ(prompt_.Texts().join(u'\n'), "");
+}
+
 TEST_F(ForeignTablesTest, OurFixturesChangeOnlyWhereTheyAreEdited)
 {
     EditEach(MakeForeignTables(folder_.Path()));

@@ -111,6 +111,9 @@ RowId FileTable::Update(RowId row, const RowChanges& changes)
     if (row >= RowLimit() || !HasRow(row))
         throw TableError("Záznam tabulky " + schema_.name + " byl mezitím smazán.");
     Store(row, WithChanges(content_.records[row], changes, row));
+    // A number written into the counting column, as a copied row brings its key, is counted on from.
+    if (lastAutoIncrement_)
+        NoteNumber(content_.records[row]);
     return row;
 }
 
@@ -289,20 +292,26 @@ void FileTable::NumberNewRecord(QByteArray& record)
     if (counter == schema_.columns.end())
         return;
     const int column = int(counter - schema_.columns.begin());
-    const auto noteNumber = [&](const QByteArray& numbered) {
-        if (const FieldValue number = content_.format->Read(numbered, column); number.Integer())
-            lastAutoIncrement_ = std::max(*lastAutoIncrement_, *number.Integer());
-    };
     if (!lastAutoIncrement_) {
         lastAutoIncrement_ = content_.format->LastNumber();
         for (const QByteArray& other : content_.records) {
             if (!other.isNull())
-                noteNumber(other);
+                NoteNumber(other);
         }
     }
     if (content_.format->Read(record, column).IsNull())
         (void)content_.format->Write(record, column, *lastAutoIncrement_ + 1);
-    noteNumber(record);
+    NoteNumber(record);
+}
+
+void FileTable::NoteNumber(const QByteArray& record)
+{
+    const auto counter = std::ranges::find(schema_.columns, FieldType::AutoInc, &FieldDef::type);
+    if (counter == schema_.columns.end())
+        return;
+    const FieldValue number = content_.format->Read(record, int(counter - schema_.columns.begin()));
+    if (number.Integer())
+        lastAutoIncrement_ = std::max(lastAutoIncrement_.value_or(0), *number.Integer());
 }
 
 void FileTable::SetContent(TableContent content)

@@ -74,6 +74,8 @@ private:
     void Store(RowId row, QByteArray record);
     QByteArray WithChanges(QByteArray record, const RowChanges& changes, RowId row) const;
     void NumberNewRecord(QByteArray& record);
+    /// Counts on from the record's number in the counting column, if it has one.
+    void NoteNumber(const QByteArray& record);
     void SetContent(TableContent content);
     void Restructure(std::vector<FieldDef> columns);
     std::shared_ptr<const TableFormat> NewFormat(TableSchema schema) const;
