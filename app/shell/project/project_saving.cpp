@@ -364,7 +364,16 @@ bool ProjectSession::SaveAs()
             ReleaseLock(*file);
     });
 
-    SaveCompanionFiles(WritableProjectFile());
+    // The project left behind keeps its views and thematic maps as they are now. Where they cannot be written
+    // there (its disk full, say), it keeps those of its last save, and the work goes on under the new name: the
+    // save under another name is the way out of a project that can no longer be written.
+    try {
+        SaveCompanionFiles(WritableProjectFile());
+    } catch (const FileError& error) {
+        ShowError(error.Text() + "\nProjekt " + project_->GetName() +
+                  " si ponechá pohledy a tematické mapy svého posledního uložení; ukládá se pod názvem " +
+                  ExtractFileName(*file) + ".");
+    }
     const QString ownFolder = OwnFolder();
     Relocation relocation(*this, *file);
     OwnFolderCopy folderCopy(ownFolder, OwnFolder(), *file);

@@ -1035,6 +1035,30 @@ TEST_F(Projects, AProjectWhoseFolderIsGoneIsSavedOnlyElsewhere)
     EXPECT_EQ(LayerNames(LoadModel(folder.Path("Odpojeno/Les.zrn")).Get()), "first");
 }
 
+/// The views of the project cannot be written beside it (its disk full, a share that became read-only): a save
+/// under another name elsewhere still saves the work whole, and says that the project left behind keeps the views
+/// of its last save.
+TEST_F(Projects, ASaveAsElsewhereGoesOnWhereTheViewsOfTheProjectLeftBehindCannotBeWritten)
+{
+    AddLayer("second");
+    ForceDirectories(folder.Path("Jinde"));
+    const ReadOnlyFolder readOnly(In({}));
+    if (!readOnly.Holds())
+        GTEST_SKIP() << "this machine lets the test write into a read-only folder";
+    prompt.QueueText(folder.Path("Jinde/Kopie.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_THAT(prompt, Said("Projekt Les si ponechá pohledy a tematické mapy svého posledního uložení; ukládá se "
+                             "pod názvem Kopie.ZPR."))
+        << prompt.Texts().join('|').toStdString();
+    ASSERT_TRUE(FileExists(folder.Path("Jinde/Kopie.zrn"))) << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(LayerNames(LoadModel(folder.Path("Jinde/Kopie.zrn")).Get()), "first second");
+    EXPECT_TRUE(FileExists(folder.Path("Jinde/Kopie.ZPP")));
+    EXPECT_EQ(tool->GetOptions()->FProjectFile, folder.Path("Jinde/Kopie.ZPR"));
+    EXPECT_THAT(tool->MainForm()->windowTitle().toStdString(), testing::EndsWith(" - Kopie"));
+    EXPECT_FALSE(tool->Projects().Changed());
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+}
+
 /// The plan, its decrees and reports lie in the project's own folder, named after the project: a copy under
 /// another name opens with them only if it has a copy of the folder.
 TEST_F(Projects, SaveAsAndArchiveTakeTheProjectsOwnFolderAlong)
