@@ -395,15 +395,14 @@ TEST(Paths, AFolderOfAWindowsMachineIsNotMadeHere)
     const test::TempFolder folder;
     const auto back = qScopeGuard([before = QDir::currentPath()] { QDir::setCurrent(before); });
     ASSERT_TRUE(QDir::setCurrent(folder.Path()));
+    // A server of a name that nothing at the root bears, also where another run has left a folder of its own name
+    // there; a folder made there all the same is removed, so that it fails no later run.
+    const QString server = "server-" + QFileInfo(folder.Path()).fileName();
+    ASSERT_FALSE(QFileInfo::exists("/" + server));
+    const auto removeMade = qScopeGuard([&server] { QDir("/" + server).removeRecursively(); });
     // As a project from a colleague's machine names its export folder, and as the program makes it absolute.
-    const QStringList windowsFolders = {"C:\\Lesy\\Export\\BLOK", "d:/Lesy",
-                                        "C:", folder.Path("C:\\Lesy\\Export"), "\\\\server\\share\\Lesy"};
-    // A share made at the root of the file system would stay on the machine and fail every later run.
-    const auto noShareLeft = qScopeGuard([made = !DirectoryExists("/server")] {
-        if (made)
-            for (const char* share : {"/server/share/Lesy", "/server/share", "/server"})
-                QDir().rmdir(share);
-    });
+    const QStringList windowsFolders = {"C:\\Lesy\\Export\\BLOK", "d:/Lesy", "C:", folder.Path("C:\\Lesy\\Export"),
+                                        "\\\\" + server + "\\share\\Lesy"};
     for (const QString& windows : windowsFolders) {
         try {
             ForceDirectories(windows);
@@ -413,7 +412,7 @@ TEST(Paths, AFolderOfAWindowsMachineIsNotMadeHere)
         }
     }
     EXPECT_TRUE(ListFolders(folder.Path()).isEmpty()) << ListFolders(folder.Path()).join(", ").toStdString();
-    EXPECT_FALSE(DirectoryExists("/server"));
+    EXPECT_FALSE(QFileInfo::exists("/" + server));
     // A folder of that name that stands already is taken as it is, and so are names that only hold a colon.
     ASSERT_TRUE(QDir(folder.Path()).mkdir("E:"));
     ForceDirectories(folder.Path("E:\\Lesy"));
