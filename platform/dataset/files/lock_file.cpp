@@ -6,6 +6,7 @@
 #include "platform/core/safe_file.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -77,9 +78,65 @@ QString ProgramOfProcess(qint64 pid)
     return QFileInfo(program).fileName();
 }
 
+/// The lock file that each of this program's locks made last under a name, by the name's whole path: another
+/// lock of this program (another window's reading of the same plan) may have made its own under the name once the
+/// first was taken from it, and its file reads the same.
+std::map<QString, const LockFile*>& MadeHere()
+{
+    // Never destroyed: a lock that lives as long as the program is let go after the statics.
+    static auto* made = new std::map<QString, const LockFile*>;
+    return *made;
+}
+/// The lock files that this program's locks are making, by their folder's whole path and their name (the file
+/// has no whole path before it is made), each with the number of locks that make it.
+std::map<QString, int>& BeingMadeHere()
+{
+    static auto* making = new std::map<QString, int>;
+    return *making;
+}
+QMutex madeHereGuard;
+
+QString WholePath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
+}
+
+QString PathInWholeFolder(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = file.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? file.absoluteFilePath() : folder + u'/' + file.fileName();
+}
+
+/// Whether one of this program's locks holds the lock file: one that it made and still holds, or one whose file
+/// it holds as QLockFile holds its own. A file that names this program's process and that none of its locks holds
+/// was left by an earlier program that ran under the same number: one killed before the computer, or the container
+/// that it ran in, was started again, whose start gave this program the number that it had.
+bool HeldHere(const QLockFile& lock)
+{
+    {
+        const QMutexLocker guard(&madeHereGuard);
+        if (MadeHere().contains(WholePath(lock.fileName())) ||
+            BeingMadeHere().contains(PathInWholeFolder(lock.fileName())))
+            return true;
+    }
+    const QByteArray name = QFile::encodeName(lock.fileName());
+    const int handle = open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (handle < 0)
+        return false;
+    // Held through another handle, of this program or of another that holds it as its own; a disk that keeps no
+    // locks tells nothing.
+    const bool held = flock(handle, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(handle);
+    return held;
+}
+
 /// Whether the holder that the lock file names ran on this computer and has ended: its process is gone, another
-/// program runs under its number now, or the computer has been started again since. A holder of another user
-/// whose process this program may not look into is taken for alive.
+/// program runs under its number now, the computer has been started again since, or the number is this program's
+/// own and none of its locks holds the file. A holder of another user whose process this program may not look into
+/// is taken for alive.
 bool HolderEndedHere(QLockFile& lock)
 {
     qint64 pid = 0;
@@ -94,7 +151,7 @@ bool HolderEndedHere(QLockFile& lock)
             return true;
     }
     if (pid == QCoreApplication::applicationPid())
-        return false;
+        return !HeldHere(lock);
     if (kill(pid_t(pid), 0) != 0 && errno == ESRCH)
         return true;
     const QString program = ProgramOfProcess(pid);
@@ -151,24 +208,6 @@ bool HeldByOneThatEndedElsewhere(QLockFile& lock)
                 .kind = MessageKind::Warning}) == Answer::Yes;
 }
 
-/// The lock file that each of this program's locks made last under a name, by the name's whole path: another
-/// lock of this program (another window's reading of the same plan) may have made its own under the name once the
-/// first was taken from it, and its file reads the same.
-std::map<QString, const LockFile*>& MadeHere()
-{
-    // Never destroyed: a lock that lives as long as the program is let go after the statics.
-    static auto* made = new std::map<QString, const LockFile*>;
-    return *made;
-}
-QMutex madeHereGuard;
-
-QString WholePath(const QString& path)
-{
-    const QFileInfo file(path);
-    const QString canonical = file.canonicalFilePath();
-    return canonical.isEmpty() ? file.absoluteFilePath() : canonical;
-}
-
 /// What QLockFile writes into a lock file that it makes, byte for byte, as other programs read it.
 QByteArray OwnLockContent()
 {
@@ -194,6 +233,18 @@ bool LockFile::TryLock()
         error_ = QLockFile::LockFailedError;
         return false;
     }
+    // Until it is known as this program's lock, another lock of this program that looks at the file, which names
+    // this program's process, would take it for left by an earlier program under the same number.
+    const QString making = PathInWholeFolder(fileName());
+    {
+        const QMutexLocker guard(&madeHereGuard);
+        ++BeingMadeHere()[making];
+    }
+    const auto made = qScopeGuard([&] {
+        const QMutexLocker guard(&madeHereGuard);
+        if (const auto left = BeingMadeHere().find(making); --left->second == 0)
+            BeingMadeHere().erase(left);
+    });
     try {
         if (!CreateFileWhole(fileName(), OwnLockContent())) {
             error_ = QLockFile::LockFailedError;
@@ -256,7 +307,7 @@ QString LockHolder(QLockFile& lock)
     QString application;
     if (!lock.getLockInfo(&pid, &host, &application))
         return "jiný program";
-    if (pid == QCoreApplication::applicationPid() && IsOfThisComputer(lock, host))
+    if (pid == QCoreApplication::applicationPid() && IsOfThisComputer(lock, host) && HeldHere(lock))
         return "tento program";
     return QString("program %1na počítači %2 (proces %3)")
         .arg(application.isEmpty() ? QString() : application + ' ', host)

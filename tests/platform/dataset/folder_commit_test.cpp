@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QScopeGuard>
 
 #include <gmock/gmock.h>
@@ -277,13 +278,15 @@ TEST(FolderCommit, AJournalLockThatALiveProgramFillsIsWaitedFor)
     LeaveEmptyLock(folder.Path("commit.journal"));
     // A live program names itself in the lock a moment after it made the file, and lets it go when its
     // commit is done, after the two seconds in which an empty lock would be taken over.
-    QLockFile holder(folder.Path("holder.lock"));
-    ASSERT_TRUE(holder.tryLock());
+    QProcess holder;
+    holder.start("sleep", {"30"});
+    ASSERT_TRUE(holder.waitForStarted());
+    const QByteArray owner = LockOfProcessHere(holder.processId());
     std::thread holding([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const QString filled = folder.Path("filled");
-        if (QFile::copy(folder.Path("holder.lock"), filled))
-            std::rename(QFile::encodeName(filled).constData(), QFile::encodeName(lock).constData());
+        folder.Write("filled", owner);
+        std::rename(QFile::encodeName(filled).constData(), QFile::encodeName(lock).constData());
         std::this_thread::sleep_for(std::chrono::milliseconds(3000));
         QFile::remove(lock);
     });
@@ -293,6 +296,8 @@ TEST(FolderCommit, AJournalLockThatALiveProgramFillsIsWaitedFor)
     ReplaceTogether(folder.Path(), {{"A.DB", "new"}});
     const qint64 elapsed = waited.elapsed();
     holding.join();
+    holder.kill();
+    holder.waitForFinished();
     EXPECT_GE(elapsed, 3000) << "the commit took over a lock that a live program held";
     EXPECT_EQ(ReadBytes(folder.Path("A.DB")), "new");
 }

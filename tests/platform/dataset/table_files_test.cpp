@@ -1641,6 +1641,40 @@ TEST_F(TableFilesTest, ALockOfAnotherComputerIsTakenOverOnlyWhenTheUserSaysItsPr
                 testing::ThrowsMessage<TableInUseError>(testing::EndsWith("právě používá tento program.")));
 }
 
+/// A program killed here leaves its lock naming its process. Started again under the same sequence, as a container
+/// or a computer is, this program may bear that very number: the lock is an earlier program's, since none of this
+/// program's locks holds it, and is taken over on any disk, with the guard of a takeover that such a program left.
+/// A lock that this program holds still keeps a second opening of the table out, and names this program.
+TEST_F(TableFilesTest, ALockThatAnEarlierProgramUnderThisProgramsNumberLeftIsTakenOver)
+{
+    const QByteArray earlier = LockOfProcessHere(QCoreApplication::applicationPid());
+    for (const bool keepsLocks : {true, false}) {
+        SCOPED_TRACE(keepsLocks ? "a disk that keeps locks" : "a disk that keeps none");
+        const QString table = keepsLocks ? "t" : "u";
+        const QString path = MakeTable(table + ".db", 3);
+        std::optional<DiskWithoutLocks> disk;
+        if (!keepsLocks)
+            disk.emplace(ENOLCK);
+        LeaveLock(path, earlier);
+        if (!keepsLocks) {
+            ASSERT_TRUE(QFile::copy(path + ".lock", path + ".lock.rmlock"));
+        }
+        const ScriptedPrompt prompt{Answer::No};
+        Database::Paradox(folder_.Path())->EmptyTable(table);
+        EXPECT_EQ(RowCount(path), 0);
+        EXPECT_TRUE(prompt.Texts().isEmpty()) << prompt.Texts().join('\n').toStdString();
+        EXPECT_FALSE(QFile::exists(path + ".lock"));
+        EXPECT_FALSE(QFile::exists(path + ".lock.rmlock"));
+
+        LockFile held(path + ".lock");
+        ASSERT_TRUE(TakeLock(held));
+        ASSERT_EQ(ReadBytes(path + ".lock"), earlier);
+        EXPECT_THAT([&] { Database::Paradox(folder_.Path())->EmptyTable(table); },
+                    testing::ThrowsMessage<TableInUseError>(testing::EndsWith("právě používá tento program.")));
+        EXPECT_TRUE(QFile::exists(path + ".lock"));
+    }
+}
+
 /// A computer may bear this one's name, as copies of one installation do: its lock names its own id, and its
 /// process, whose number may be that of a live one here, cannot be looked for from here.
 TEST_F(TableFilesTest, ALockOfAnotherComputerOfThisOnesNameIsAskedAbout)
@@ -1673,15 +1707,20 @@ TEST_F(TableFilesTest, AnEmptyLockThatALiveProgramFillsKeepsTheTableLocked)
         const QString path = MakeTable(table + ".db", 3);
         LeaveEmptyLock(path, QDateTime::currentDateTime().addSecs(clockOffSeconds));
         // A live program writes who holds the lock a moment after it made the file.
-        QLockFile holder(folder_.Path(table + ".holder.lock"));
+        QProcess holder;
+        holder.start("sleep", {"30"});
+        ASSERT_TRUE(holder.waitForStarted());
+        const QByteArray owner = LockOfProcessHere(holder.processId());
         std::thread filling([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             const QString filled = folder_.Path("filled");
-            if (holder.tryLock() && QFile::copy(folder_.Path(table + ".holder.lock"), filled))
-                std::rename(QFile::encodeName(filled).constData(), QFile::encodeName(path + ".lock").constData());
+            folder_.Write("filled", owner);
+            std::rename(QFile::encodeName(filled).constData(), QFile::encodeName(path + ".lock").constData());
         });
         EXPECT_THROW(Database::Paradox(folder_.Path())->EmptyTable(table), TableInUseError);
         filling.join();
+        holder.kill();
+        holder.waitForFinished();
         EXPECT_EQ(RowCount(path), 3);
     }
 }

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,17 @@ inline void LeaveLock(const QString& lockOf, const QByteArray& content)
     QFile lock(lockOf + ".lock");
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write(content);
+}
+
+/// What a program of this computer that runs as `process` writes into a lock file that it has made: its process,
+/// the name of its program, the computer, the computer's id and its start. A live holder stands apart from this test
+/// program, whose own number in a lock that none of its locks holds is an earlier program's.
+inline QByteArray LockOfProcessHere(qint64 process)
+{
+    const QString exe = QFileInfo(QString("/proc/%1/exe").arg(process)).symLinkTarget();
+    return QByteArray::number(process) + '\n' + QFileInfo(exe).fileName().toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
 }
 
 /// The lock that a program on another computer holds, or left when it died there: no process of it can be
