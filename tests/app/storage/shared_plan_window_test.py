@@ -27,7 +27,10 @@ Then the tables have locks that a program on another computer left when it died:
 asks whether that program ended, and a save answered Ano takes the locks over and is done; so too where that
 computer bears this one's name and the locks name its own id. On a disk that keeps no locks (a library preloaded
 refuses every flock, as some network shares and FUSE disks do), a program killed amid its saves leaves the locks it
-held, which name its gone process here: the next save takes them over and is done; and the Paradox lock files go a
+held, which name its gone process here: the next save takes them over and is done. The tables' locks that a program
+killed here left naming the very process number of the program that saves next, as a container or a computer
+started again under the same sequence gives it, are taken over by that save too, since none of its own locks holds
+them. And the Paradox lock files go a
 day later there too. On a share that keeps a program's new table lock waiting between its making and the writing of
 its holder, another program's save of the compartment is refused, not done beside it. On a share that makes its
 numbers of files up, a save over the tables' locks of a live program is refused and leaves them. Where fcntl's locks
@@ -676,6 +679,45 @@ def locks_of_a_killed_program(folder, form):
         fail(f"{form}: after the save over the locks of a killed program the stand holds {now}, not {value}")
     for name in locks():
         os.remove(os.path.join(plan, name))
+
+
+def locks_left_under_this_programs_number(folder, form):
+    """A program killed here amid a save leaves the tables' locks naming its process; a container or a computer
+    started again under the same sequence gives the next program that very number. The locks are planted as that
+    killed program wrote them, naming the process, program, computer, computer id and start of the program that then
+    saves: none of its own locks holds them, so they were left by an earlier program, and the save takes them over
+    and is done, not refused as the tables were in use by "tento program"."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    stood = stored_value(program, environment, plan)
+    value = "46" if stood != "46" else "47"
+    go = os.path.join(folder, f"{form}-same-number-go")
+    saver = freed_run(program, environment, "same-number", OPEN.format(plan=plan) + WAIT.format(go=go) +
+                      f'stand.MAJ_KOD = "{value}"\n' + SAVE + END)
+    saver.wait_for(r"^read ")
+    pid = saver.process.pid
+    machine = next((open(name).read().strip() for name in ("/etc/machine-id", "/var/lib/dbus/machine-id")
+                    if os.path.exists(name)), "")
+    boot = open("/proc/sys/kernel/random/boot_id").read().strip()
+    left = f"{pid}\n{os.path.basename(os.readlink(f'/proc/{pid}/exe'))}\n{socket.gethostname()}\n{machine}\n{boot}\n"
+    locks = [os.path.join(plan, name + ".lock") for name in os.listdir(plan) if name.upper().endswith(".DB")]
+    for lock in locks:
+        with open(lock, "w") as file:
+            file.write(left)
+    open(go, "w").close()
+    answer, said = saver.wait_for(r"^(saved|refused)"), saver.ended()
+    if answer != "saved" or "právě používá" in said:
+        fail(f"{form}: a save over the locks that a killed program under this program's number left says "
+             f"{answer}:\n{said}")
+    if (now := stored_value(program, environment, plan)) != value:
+        fail(f"{form}: after the save over the locks left under this program's number the stand holds {now}, "
+             f"not {value}")
+    if os.path.exists(os.path.join(plan, "POROST.DB.lock")):
+        fail(f"{form}: the save over the locks left under this program's number leaves the stands' table locked")
+    for lock in locks:
+        if os.path.exists(lock):
+            os.remove(lock)
 
 
 # A share that gives each lock file its second name and answers "exists" all the same, as one whose first answer
@@ -1329,6 +1371,7 @@ def main():
         read_only_loads_beside_a_left_commit(folder, "paradox")
         read_only_opening_during_a_slow_save(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
+        locks_left_under_this_programs_number(folder, "paradox")
         lock_of_a_slow_share(folder, "paradox")
         lock_whose_answer_was_lost(folder, "paradox")
         lock_of_another_where_numbers_are_made_up(folder, "paradox")
@@ -1346,7 +1389,8 @@ def main():
           "during another's saves each hold one of its saves; a save over a read-only index is refused whole and told, "
           "and so is one on a clock an hour ahead over locks that a live program is filling; the locks of a program that "
           "died on another computer are taken over at Ano, and its commit lock is asked about within seconds; on a "
-          "disk without locks those of a program killed here are taken over; a lock that a share made but answered as existing "
+          "disk without locks those of a program killed here are taken over, and so are those that a killed program "
+          "under this program's number left; a lock that a share made but answered as existing "
           "is held and let go")
 
 
