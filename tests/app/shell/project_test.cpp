@@ -472,6 +472,28 @@ TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
     EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
 }
 
+/// A program killed here leaves its lock naming its process. Started again under the same sequence, as a container
+/// or a computer is, this program may bear that very number; the lock names that program's start, in this boot or
+/// an earlier one, and is forgotten.
+TEST_F(Projects, ALockOfAnEarlierProgramUnderThisProgramsNumberIsForgotten)
+{
+    const QString own = ProcessStart(OwnProcessId());
+    ASSERT_FALSE(own.isEmpty());
+    const QString earlierBoot = "00000000-0000-0000-0000-000000000000:" + own.section(u':', 1);
+    for (const QString& start : {own.section(u':', 0, 0) + ":1", earlierBoot}) {
+        SCOPED_TRACE(start.toStdString());
+        folder.Write("Projekty/Les.lck", ("[LOCK]\r\nID=" + UserName() + '@' + ComputerName() + "\r\nUser=" +
+                                          UserName() + "\r\nComputer=" + ComputerName() + "\r\nProcess=" +
+                                          QString::number(OwnProcessId()) + "\r\nProcessStart=" + start +
+                                          "\r\nComputerId=" + OwnComputerId() + "\r\n")
+                                             .toUtf8());
+        Start({file});
+        EXPECT_THAT(prompt, Said("Obnova zamčení zapomenutého projektu!"));
+        EXPECT_FALSE(tool->Projects().Locked());
+        EXPECT_EQ(IniFile(In("Les.lck")).ReadString("LOCK", "ProcessStart"), own);
+    }
+}
+
 /// A view that the planner named is on disk once the project is saved, not only once the program ends, so that a
 /// machine that goes down after the save loses none of it.
 TEST_F(Projects, ASaveWritesTheViewsAsTheyStand)
