@@ -585,9 +585,26 @@ class Screen:
         """Waits until no window "Průběh" stands. Its patience runs only while the programs that the screen watches,
         and the test's runs of the program, do nothing, so that a long opening or computation on a loaded machine is
         waited for, up to BUSY_PATIENCE in all and never past the test's own time; a program whose progress stands
-        while it does nothing fails with what the wait tells, and one that never comes to rest fails as well."""
-        if not self.before_quiet(lambda: not self.windows("^Průběh$"), quiet=PATIENCE,
-                                 awaited="the end of its progress"):
+        while it does nothing fails with what the wait tells, and one that never comes to rest fails as well.
+        A box that stands over the progress, which waits for the planner's answer, fails the wait with its text once
+        the programs have done nothing for QUIET seconds."""
+        while True:
+            found = self.before_quiet(lambda: "ended" if not self.windows("^Průběh$") else
+                                      next(iter(self.windows(BOXES)), None), quiet=PATIENCE,
+                                      awaited="the end of its progress")
+            if found == "ended":
+                return
+            if not found:
+                fail(what)
+            if not self.before_quiet(lambda: found not in self.windows(".") or not self.windows("^Průběh$"),
+                                     awaited="the end of its progress"):
+                fail("%s: the box %r stands unanswered over it" % (what, said(self.box_text(found))))
+
+    def wait_while_working(self, check, what, awaited="what the test waits for"):
+        """Waits until the check holds, as `before_quiet` waits: its patience runs only while the programs that the
+        screen watches, and the test's runs of the program, do nothing, so that a file that a loaded machine writes
+        late is waited for; a check that an idle program has not made hold within PATIENCE fails with `what`."""
+        if not self.before_quiet(check, quiet=PATIENCE, awaited=awaited):
             fail(what)
 
     def before_quiet(self, look, quiet=None, working=None, awaited="a further box"):
@@ -1213,24 +1230,29 @@ class SampleProgram:
                                             env=self.environment, cwd=self.folder, stdout=log, stderr=log)
         self.screen.watch(self.process)
         if told is not None:
-            def tell(box):
-                told.append(said(self.screen.box_text(box)))
-                self.screen.confirm(box)
-                self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
-
-            # The opening's boxes, such as the lock taken back, come while its progress stands, after the window
-            # has taken the project's name: the start has shown them all only once the progress has ended, and
-            # one more that comes after it is told as well.
-            def shown():
-                for box in self.screen.windows(BOXES):
-                    tell(box)
-                return self.screen.windows(r" - Ukazka$") and not self.screen.windows("^Průběh$")
-            if not self.screen.before_quiet(shown, quiet=PATIENCE, awaited="the project's window opened"):
-                fail("no window of the sample project, or its opening's progress did not end")
-            while box := self.screen.next_box():
-                tell(box)
+            self.tell_opening(told)
         self.window = self.screen.wait_for_window(r" - Ukazka$", "of the sample project")
         self.screen.progress_ended()
+
+    def tell_opening(self, told, caption=r" - Ukazka$", others=(), answer=None):
+        """The boxes that the opening of a project shows, each confirmed (a question by `answer`, if one is given),
+        their texts added to `told`, until a window of the caption that is none of `others` stands. The opening's
+        boxes, such as the lock taken back, come while its progress stands, after the window has taken the
+        project's name: the opening has shown them all only once the progress has ended, and one more that comes
+        after it is told as well."""
+        def tell(box):
+            told.append(said(self.screen.box_text(box)))
+            self.screen.press(box, answer if answer and "?" in told[-1] else "Return")
+            self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
+
+        def shown():
+            for box in self.screen.windows(BOXES):
+                tell(box)
+            return set(self.screen.windows(caption)) - set(others) and not self.screen.windows("^Průběh$")
+        if not self.screen.before_quiet(shown, quiet=PATIENCE, awaited="the project's window opened"):
+            fail("no window of the sample project, or its opening's progress did not end")
+        while box := self.screen.next_box():
+            tell(box)
 
     def plant(self, script):
         """Runs the script in the program's folder before the program is started, as its start script: it changes
@@ -1400,8 +1422,9 @@ class SampleProgram:
         data = os.path.join(self.projects, name + ".zrn")
         before = os.stat(data).st_mtime_ns
         self.file_command("u")
-        self.screen.wait_until(lambda: os.stat(data).st_mtime_ns != before and not self.screen.windows("^Průběh$"),
-                               "the project %s is not saved" % name)
+        self.screen.wait_while_working(lambda: os.stat(data).st_mtime_ns != before,
+                                       "the project %s is not saved" % name, "the data file written")
+        self.screen.progress_ended("the project %s is not saved" % name)
 
     def question(self, seen=()):
         """"Potvrzení", the question whether to save the changed project or to end the program."""

@@ -55,15 +55,8 @@ class Planner(SampleProgram):
             command = ["unshare", "--uts", sys.executable, "-c", RENAMED, computer] + command
         with open(self.log, "a") as log:
             self.process = subprocess.Popen(command, env=self.environment, cwd=self.folder, stdout=log, stderr=log)
-
-        def shown():
-            for box in self.screen.windows(BOXES):
-                told.append(said(self.screen.box_text(box)))
-                self.screen.press(box, answer if answer and "?" in told[-1] else "Return")
-                self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
-            return (set(self.screen.windows(r" - Ukazka( Locked .*)?$")) - set(others) and
-                    not self.screen.windows("^Průběh$"))
-        self.screen.wait_until(shown, "no window of the sample project")
+        self.screen.watch(self.process)
+        self.tell_opening(told, r" - Ukazka( Locked .*)?$", others, answer)
         self.window = self.screen.wait_for_window(r" - Ukazka( Locked .*)?$", "of the sample project", others)
         return told
 
@@ -71,8 +64,9 @@ class Planner(SampleProgram):
         """Soubor, Uložit projekt pod názvem, with the path typed: its data file is written."""
         self.file_command("p")
         self.screen.type_into(self.screen.wait_for_window("^Uložit jako$", "to choose the project's new file"), path)
-        self.screen.wait_until(lambda: os.path.exists(path[:-4] + ".zrn") and not self.screen.windows("^Průběh$"),
-                               "%s is not saved" % path)
+        self.screen.wait_while_working(lambda: os.path.exists(path[:-4] + ".zrn"), "%s is not saved" % path,
+                                       "the data file written")
+        self.screen.progress_ended("%s is not saved" % path)
         self.idle("the save under another name")
 
     def add_layer(self, name):
@@ -127,6 +121,7 @@ def run(screen, program):
                          os.path.join(shared, "Ukazka.ZPR"))
         first.window = screen.wait_for_window(r" - Ukazka$", "of the sample project opened again")
         first.idle("the opening")
+        screen.progress_ended("the sample project opened again does not end its opening")
 
         # The first planner's lock seen from another computer, taken over as forgotten, while a save of that
         # computer is between its last two steps: its new data file, under the save's own name, is held by it.
