@@ -219,7 +219,7 @@ def break_a_long_check(screen, folder, environment):
             else:
                 protocol = screen.wait_for_window("^Protokol$", "of the protocol")
                 screen.click(*protocol_buttons(screen, protocol)[4])
-            screen.wait_until(lambda: not screen.windows("^Průběh$"), "the check runs on after " + way)
+            screen.progress_ended("the check runs on after " + way)
             print("the check ends %.1f s after %s" % (time.monotonic() - pressed, way))
             if screen.comes(lambda: screen.windows("^Informace$"), 2):
                 return "a box tells the counts of the check broken off by %s: %s" % (
@@ -234,7 +234,7 @@ def break_a_long_check(screen, folder, environment):
         screen.wait_for_window("^Průběh$", "showing Hranice a plochy")
         protocol = screen.wait_for_window("^Protokol$", "of the protocol")
         screen.click(*protocol_buttons(screen, protocol)[4])
-        screen.wait_until(lambda: not screen.windows("^Průběh$"), "Hranice a plochy runs on after Přerušit")
+        screen.progress_ended("Hranice a plochy runs on after Přerušit")
         if screen.comes(lambda: screen.windows("^Informace$"), 2):
             return "a box tells the counts of Hranice a plochy broken off: %s" % (
                 screen.box_text(screen.windows("^Informace$")[0]))

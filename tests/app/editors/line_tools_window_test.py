@@ -223,7 +223,7 @@ class Program(SampleProgram):
     def saved(self):
         """Soubor, Uložit Projekt, and what the saved data file holds."""
         self.save()
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save does not end")
+        self.screen.progress_ended("the save does not end")
         return Saved(self.data_file)
 
     def saved_unchanged(self, saved):

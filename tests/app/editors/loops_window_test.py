@@ -182,7 +182,7 @@ class Loops(Program):
         written = os.stat(self.data_file).st_mtime_ns
         self.file_command("u")
         self.screen.before_quiet(lambda: os.stat(self.data_file).st_mtime_ns != written)
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save does not end")
+        self.screen.progress_ended("the save does not end")
         after = Saved(self.data_file)
         if after.borders != before.borders or loop_lines(after) != loop_lines(before) or (
                 [g[:2] for g in after.groups] != [g[:2] for g in before.groups]):

@@ -388,8 +388,9 @@ def check_save_as(kib, photo):
     kib.file_command("p")
     chooser = kib.screen.wait_for_window("^Uložit jako$", "to choose the project's new file")
     kib.screen.type_into(chooser, os.path.join(kib.projects, "Kopie.ZPR"))
-    kib.screen.wait_until(lambda: kib.screen.windows(" - Kopie$") and not kib.screen.windows("^Průběh$"),
-                          "the project is not saved as Kopie")
+    kib.screen.wait_while_working(lambda: kib.screen.windows(" - Kopie$"), "the project is not saved as Kopie",
+                                  "the window of Kopie")
+    kib.screen.progress_ended("the project is not saved as Kopie")
     copies = os.path.join(kib.projects, "Kopie_DATAEX", "img")
     if not added <= set(os.listdir(copies)):
         fail("the project saved as Kopie has no copy of the photo added since the last save")

@@ -234,8 +234,9 @@ def replace_a_shared_view(kib, view):
         return before
 
     before = export_over("the GeoTIFF of the view")
-    kib.screen.wait_until(lambda: all(os.stat(path).st_ino != before[path][0] for path in rights)
-                          and not kib.screen.windows("^Průběh$"), "the GeoTIFF of the view is not written again")
+    kib.screen.wait_while_working(lambda: all(os.stat(path).st_ino != before[path][0] for path in rights),
+                                  "the GeoTIFF of the view is not written again", "the GeoTIFF written")
+    kib.screen.progress_ended("the GeoTIFF of the view is not written again")
     kib.quiet("the GeoTIFF of the view written again")
     lost = {os.path.basename(path): oct(os.stat(path).st_mode & 0o777) for path, mode in rights.items()
             if os.stat(path).st_mode & 0o777 != mode}
@@ -329,8 +330,9 @@ def main():
         os.makedirs(pictures)
         picture = os.path.join(pictures, "mapa.png")
         kib.export_picture(picture)
-        kib.screen.wait_until(lambda: os.path.exists(picture) and not screen.windows("^Průběh$"),
-                              "the picture is not written")
+        kib.screen.wait_while_working(lambda: os.path.exists(picture), "the picture is not written",
+                                      "the picture written")
+        kib.screen.progress_ended("the picture is not written")
         kib.quiet("the picture")
         size, image = picture_pixels(picture, folder)
         if size != PICTURE_SIZE:
@@ -343,8 +345,9 @@ def main():
         os.makedirs(written)
         view = os.path.join(written, "mapa.tif")
         kib.export_picture(view, "EXPORTRASTER", "Uložit rastr")
-        kib.screen.wait_until(lambda: os.path.exists(view[:-4] + ".tfw")
-                              and not screen.windows("^Průběh$"), "the GeoTIFF of the view is not written")
+        kib.screen.wait_while_working(lambda: os.path.exists(view[:-4] + ".tfw"),
+                                      "the GeoTIFF of the view is not written", "the GeoTIFF written")
+        kib.screen.progress_ended("the GeoTIFF of the view is not written")
         kib.quiet("the GeoTIFF of the view")
         problem = georeferenced(view, folder, raster)
         if problem:

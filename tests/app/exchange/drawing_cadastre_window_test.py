@@ -387,8 +387,9 @@ class Project(SampleProgram):
         before = os.stat(self.data_file).st_mtime_ns
         # Soubor and its entry Uložit Projekt by their keys.
         self.screen.press(self.window, "alt+s", "u")
-        self.screen.wait_until(lambda: os.stat(self.data_file).st_mtime_ns != before and
-                               not self.screen.windows("^Průběh$"), "the project is not saved")
+        self.screen.wait_while_working(lambda: os.stat(self.data_file).st_mtime_ns != before,
+                                       "the project is not saved", "the data file written")
+        self.screen.progress_ended("the project is not saved")
         self.saved = project_files(self.program, "Ukazka")
         return ModelFile(self.data_file)
 

@@ -143,7 +143,7 @@ class Program(MapProgram):
 
     def saved_model(self):
         self.save()
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save does not end")
+        self.screen.progress_ended("the save does not end")
         return ModelFile(self.data_file)
 
     def judge(self, when, parts=None, groups=None, units=None):
@@ -159,7 +159,7 @@ class Program(MapProgram):
         """The project saved again is the one saved before, byte for byte."""
         before = digest(self.data_file)
         self.save()
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save does not end")
+        self.screen.progress_ended("the save does not end")
         if digest(self.data_file) != before:
             fail("%s changed the project: the data file saved after it differs from the one saved before" % what)
 

@@ -394,8 +394,9 @@ def import_padded(kib, program, plan, sample_plan):
             or not any('Poloha "GGEOM" prvku jménem "7" není místem na mapě' in text for text in told):
         fail("the import of numbers padded with blanks, of an area that is no number and of a plot off the map "
              "tells %r" % told)
-    screen.wait_until(lambda: not screen.windows("^Průběh$") and not screen.windows("^Import plánu"),
-                      "the import of the padded file does not end")
+    screen.wait_while_working(lambda: not screen.windows("^Import plánu"),
+                              "the import of the padded file does not end", "the import's dialog closed")
+    screen.progress_ended("the import of the padded file does not end")
     kib.require_running("after the import of numbers padded with blanks")
     kib.save()
     screen.wait_until(lambda: os.path.getmtime(data_file) != saved, "the project is not saved after the import")
@@ -705,8 +706,10 @@ def main():
         # though the project has no plan yet, and Ne leaves them.
         kib.choose(0, "Import dat", VFK[0])
         kib.choose_file(VFK[1], make_cadastre(os.path.join(out, "parcels.vfk")))
-        screen.wait_until(lambda: not screen.windows("^Průběh$") and not screen.windows("^Import katastru"),
-                          "the import of the cadastre into the empty project does not end")
+        screen.wait_while_working(lambda: not screen.windows("^Import katastru"),
+                                  "the import of the cadastre into the empty project does not end",
+                                  "the import's dialog closed")
+        screen.progress_ended("the import of the cadastre into the empty project does not end")
         box = kib.next_box()
         if box:
             fail("the import of the cadastre into the empty project tells %r" % said(screen.box_text(box)))
@@ -727,8 +730,9 @@ def main():
                         "not there"))
         data_file = os.path.join(program, "Projekty/Prazdny.zrn")
         # The import ends with the map shown, and nothing to tell.
-        screen.wait_until(lambda: screen.windows(r" - Prazdny$") and not screen.windows("^Průběh$") and
-                          not screen.windows("^Import plánu"), "the import into the empty project does not end")
+        screen.wait_while_working(lambda: screen.windows(r" - Prazdny$") and not screen.windows("^Import plánu"),
+                                  "the import into the empty project does not end", "the import's end")
+        screen.progress_ended("the import into the empty project does not end")
         box = kib.next_box()
         if box:
             fail("the import into the empty project tells %r" % said(screen.box_text(box)))

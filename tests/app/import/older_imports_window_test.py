@@ -227,12 +227,12 @@ class Program:
         self.screen.press(question, "alt+" + answer[0].lower())
         self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after " + answer)
         if not told_on_the_way:
-            self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the import's progress does not end")
+            self.screen.progress_ended("the import's progress does not end")
         if answer == "Ne":
             box = self.screen.next_box()
             return [said(self.screen.box_text(box))] if box else []
         told = self.screen.boxes("telling the end of the import of " + path)
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the import's progress does not end")
+        self.screen.progress_ended("the import's progress does not end")
         self.require_running("after the import of " + path)
         return told
 
@@ -257,9 +257,10 @@ class Program:
         before = os.path.getmtime(self.data_file)
         before_digest = digest(self.data_file)
         self.screen.press(self.window, "alt+s", "u")
-        self.screen.wait_until(lambda: os.path.getmtime(self.data_file) != before or
-                               digest(self.data_file) != before_digest, "the project is not saved")
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the save's progress does not end")
+        self.screen.wait_while_working(lambda: os.path.getmtime(self.data_file) != before or
+                                       digest(self.data_file) != before_digest, "the project is not saved",
+                                       "the data file written")
+        self.screen.progress_ended("the save's progress does not end")
         self.require_running("after saving")
 
     def stop(self):

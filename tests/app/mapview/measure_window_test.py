@@ -306,7 +306,7 @@ def main():
         measure(kib, "on the sample project")
         # Saved, the data file holds what it held: no measure is ever stored.
         kib.file_command("u")
-        kib.screen.wait_until(lambda: not kib.screen.windows("^Průběh$"), "the save does not end")
+        kib.screen.progress_ended("the save does not end")
         if ModelFile(data_file).elements != stored:
             fail("saved after measuring, the data file holds other elements than before")
         end_unasked(kib, "on the sample project")

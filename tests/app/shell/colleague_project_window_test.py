@@ -129,8 +129,9 @@ def main():
         data = os.path.join(project.projects, "UKAZKA.ZRN")
         before = os.stat(data).st_mtime_ns
         project.file_command("u")
-        screen.wait_until(lambda: os.stat(data).st_mtime_ns != before and not screen.windows("^Průběh$"),
-                          "the project is not saved into UKAZKA.ZRN")
+        screen.wait_while_working(lambda: os.stat(data).st_mtime_ns != before,
+                                  "the project is not saved into UKAZKA.ZRN", "UKAZKA.ZRN written")
+        screen.progress_ended("the project is not saved into UKAZKA.ZRN")
         project.idle("the save")
         project.close_unasked("the save")
         names = [name.lower() for _, folders, files in os.walk(project.projects) for name in folders + files]

@@ -168,7 +168,7 @@ class Program(SampleProgram):
         again until the menu opens there, since a key can be lost on a loaded machine. Nápověda has the letter P
         too, so that a second Alt+P, pressed while the first was still on its way, opens it instead: the keys start
         again then as well. The entry may open a window of no title, which stands where a menu would, so the menu
-        is taken as closed once the keys have had their time."""
+        is taken as closed once the program has come to rest after the keys."""
         if not getattr(self, "project_menu", None):
             self.project_menu = self.screen.open_menu_of(self.window, 1)[0]
             self.screen.keys("Escape")
@@ -181,8 +181,10 @@ class Program(SampleProgram):
                 self.screen.wait_until(lambda: not self.screen.open_menu(), "the menu Nápověda does not close")
                 continue
             for _ in range(rights):
+                before = self.screen.open_menu()
                 self.screen.keys("Right")
-                time.sleep(0.2)
+                # The next menu opens in the place of the last; a key lost leaves the last, and the keys start again.
+                self.screen.before_quiet(lambda: (self.screen.open_menu() or before) != before, quiet=1.0)
             shown = self.screen.open_menu()
             if where is None or (shown and abs(shown[0] - where) < 5):
                 break
@@ -191,9 +193,10 @@ class Program(SampleProgram):
         else:
             fail("the menu %d right of Projekt does not open by the keys" % rights)
         self.screen.keys(*["Down"] * downs)
-        time.sleep(0.1)
+        # The menu takes the keys in turn: Return once the program has come to rest after the last.
+        self.screen.at_rest(0.1)
         self.screen.keys("Return")
-        time.sleep(0.5)
+        self.screen.at_rest(0.5)
 
     def choose(self, how):
         """Chooses the command; gives False when it was not there to choose: a dialog of scripts that the program
@@ -202,9 +205,9 @@ class Program(SampleProgram):
             _, entry, dialog, row = how
             self.pick(0, entry)
             shown = []
-            self.screen.wait_until(lambda: shown.extend(self.screen.windows("^%s$" % dialog) or
-                                                        self.screen.windows(BOXES)) or shown,
-                                   "neither the dialog %s nor a box comes" % dialog)
+            self.screen.wait_while_working(lambda: shown.extend(self.screen.windows("^%s$" % dialog) or
+                                                                self.screen.windows(BOXES)) or shown,
+                                           "neither the dialog %s nor a box comes" % dialog, "the dialog or a box")
             if not self.screen.windows("^%s$" % dialog):
                 return False
             chooser = self.screen.windows("^%s$" % dialog)[0]
@@ -266,10 +269,7 @@ class Program(SampleProgram):
                 opened.append(name)
                 self.screen.press(window, "Escape")
                 # A window that stays beside the map may close only as a window does.
-                gone_at = time.monotonic() + 3
-                while window in self.screen.windows(".") and time.monotonic() < gone_at:
-                    time.sleep(0.1)
-                if window in self.screen.windows("."):
+                if not self.screen.before_quiet(lambda: window not in self.screen.windows(".")):
                     self.screen.ask_to_close(window)
             self.screen.wait_until(lambda: window not in self.screen.windows("."),
                                    "%s leaves the window %r, which closes neither at Escape nor as a window" %

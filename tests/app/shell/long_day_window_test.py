@@ -183,8 +183,8 @@ class Day(field_exchange.Exchange):
         left, top, _, _ = self.screen.geometry(self.window)
         self.screen.click_until(left + MAP_LIST[0], top + MAP_LIST[1], self.screen.open_menu,
                                 "the list of maps does not open")
-        # A list opened by the pointer has no entry chosen yet.
-        time.sleep(0.3)
+        # A list opened by the pointer has no entry chosen yet, and takes the keys once the program has shown it.
+        self.screen.at_rest(0.3)
         self.screen.keys("Home", *["Down"] * (self.rounds_of_maps % 4), "Return")
         self.screen.wait_until(lambda: not self.screen.open_menu(), "the list of maps does not close")
         self.screen.settled(*self.map_part(), what="the chosen map is not drawn")
@@ -195,9 +195,12 @@ class Day(field_exchange.Exchange):
         self.file_command("o")
         self.screen.type_into(self.screen.wait_for_window("^Otevřít$", "to choose the project to open"),
                               os.path.join(self.projects, "Ukazka.ZPR"))
-        time.sleep(0.5)
-        self.screen.wait_until(lambda: self.screen.windows(r" - Ukazka$") and not self.screen.windows("^Průběh$"),
-                               "the project is not shown again after it was opened")
+        # The old window keeps the project's caption while the project is read anew: the opening is over once the
+        # program has come to rest without a progress.
+        self.screen.at_rest()
+        self.screen.progress_ended("the project is not shown again after it was opened")
+        self.screen.wait_while_working(lambda: self.screen.windows(r" - Ukazka$"),
+                                       "the project is not shown again after it was opened", "the project's window")
         for box in self.screen.windows(BOXES):
             fail("opening the project again tells %r" % said(self.screen.box_text(box)))
         self.window = self.screen.windows(r" - Ukazka$")[0]
@@ -227,7 +230,8 @@ class Day(field_exchange.Exchange):
         if os.path.exists(path):
             os.remove(path)
         self.screen.type_into(self.screen.wait_for_window("^Tisk do souboru PDF$", "asking for the PDF file"), path)
-        self.screen.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "no PDF file is printed")
+        self.screen.wait_while_working(lambda: os.path.exists(path) and os.path.getsize(path) > 0,
+                                       "no PDF file is printed", "the PDF file printed")
         self.close_viewer(viewer)
 
     def block(self):
@@ -314,8 +318,9 @@ class Day(field_exchange.Exchange):
             if "nahradí" not in said(self.screen.box_text(question)):
                 fail("the import of the plan asks %r" % said(self.screen.box_text(question)))
             self.answer(question, answer)
-            self.screen.wait_until(lambda: not self.screen.windows("^Průběh$") and
-                                   not self.screen.windows("^Import plánu"), "the import of the plan does not end")
+            self.screen.wait_while_working(lambda: not self.screen.windows("^Import plánu"),
+                                           "the import of the plan does not end", "the import's dialog closed")
+            self.screen.progress_ended("the import of the plan does not end")
             self.quiet("the import of the plan answered %s" % answer)
         # The plan's import replaces the parcels too, with the none that the exported plan has.
         self.cadastre_in = False
@@ -354,7 +359,7 @@ class Day(field_exchange.Exchange):
             if asked != (REPLACE if self.cadastre_in else REPLACE_OWNERS):
                 fail("the import of the cadastre asks %r" % asked)
             self.answer(question, "alt+a")
-        self.screen.wait_until(lambda: not self.screen.windows("^Průběh$"), "the import of the cadastre does not end")
+        self.screen.progress_ended("the import of the cadastre does not end")
         self.quiet("the import of the cadastre")
         self.cadastre_in = self.owners_in = True
 
@@ -489,9 +494,8 @@ def main():
                 once()
                 program.require_running("after " + what)
             # A window that has closed goes from the screen once the program's loop comes round to it.
-            deadline = time.monotonic() + SETTLING
-            while grown(held, program.held()) and time.monotonic() < deadline:
-                time.sleep(0.5)
+            screen.before_quiet(lambda: not grown(held, program.held()), quiet=SETTLING,
+                                awaited="what its rounds let go gone")
             now, memory_now = program.held(), program.memory()
             print("%s, %d rounds in %d s: %+d kB, %d files, %d windows" % (
                 what, rounds_of_kind, time.monotonic() - began, memory_now - memory, len(now["files"]),

@@ -147,8 +147,9 @@ class Project(SampleProgram):
         return files
 
     def caption_is(self, name, what):
-        self.screen.wait_until(lambda: self.screen.xdotool("getwindowname", self.window).strip().endswith(
-            " - " + name) and not self.screen.windows("^Průběh$"), "%s: the window does not show %s" % (what, name))
+        self.screen.wait_while_working(lambda: self.screen.xdotool("getwindowname", self.window).strip().endswith(
+            " - " + name), "%s: the window does not show %s" % (what, name), "the project's name in the caption")
+        self.screen.progress_ended("%s: the window does not show %s" % (what, name))
 
     def save_dialog(self, key):
         self.file_command(key)
@@ -530,7 +531,7 @@ def ask_on_damage(program, answers, what):
             fail("the opening of %s asks %r, not %r" % (what, asked, question))
         program.screen.press(box, key)
         program.screen.wait_until(lambda: box not in program.screen.windows("."), "the question stays after " + key)
-    program.screen.wait_until(lambda: not program.screen.windows("^Průběh$"), "the opening of %s does not end" % what)
+    program.screen.progress_ended("the opening of %s does not end" % what)
     box = program.screen.next_box()
     if box:
         fail("the opening of %s tells %r after its questions" % (what, said(program.screen.box_text(box))))

@@ -66,8 +66,8 @@ def run(screen, kib):
     if "zmizely" not in text or "chybí: " + data not in text or "jiný program" in text:
         fail("the save over the data file that is gone asks %r" % text)
     kib.answer(asked, "alt+a")
-    screen.wait_until(lambda: os.path.exists(data) and not screen.windows("^Průběh$"),
-                      "Ano writes no data file")
+    screen.wait_while_working(lambda: os.path.exists(data), "Ano writes no data file", "the data file written")
+    screen.progress_ended("Ano writes no data file")
     kib.idle("the save over the data file that was gone")
     kib.quiet("the save over the data file that was gone")
     if b"after_the_stick" not in open(data, "rb").read():
@@ -112,8 +112,9 @@ def run(screen, kib):
     elsewhere = os.path.join(kib.folder, "jinde")
     os.makedirs(elsewhere)
     save_as(screen, kib, os.path.join(elsewhere, "Kopie.ZPR"), "alt+a")
-    screen.wait_until(lambda: os.path.exists(os.path.join(elsewhere, "Kopie.zrn")) and
-                      not screen.windows("^Průběh$"), "the save under another name writes no data file")
+    screen.wait_while_working(lambda: os.path.exists(os.path.join(elsewhere, "Kopie.zrn")),
+                              "the save under another name writes no data file", "the data file written")
+    screen.progress_ended("the save under another name writes no data file")
     kib.idle("the save under another name")
     kib.quiet("the save under another name")
     if b"after_the_stick" not in open(os.path.join(elsewhere, "Kopie.zrn"), "rb").read():
