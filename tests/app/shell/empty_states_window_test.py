@@ -168,7 +168,7 @@ class Program(SampleProgram):
         again until the menu opens there, since a key can be lost on a loaded machine. Nápověda has the letter P
         too, so that a second Alt+P, pressed while the first was still on its way, opens it instead: the keys start
         again then as well. The entry may open a window of no title, which stands where a menu would, so the menu
-        is taken as closed once the program has come to rest after the keys."""
+        is taken as closed once the program has rested for half a second after the keys."""
         if not getattr(self, "project_menu", None):
             self.project_menu = self.screen.open_menu_of(self.window, 1)[0]
             self.screen.keys("Escape")
@@ -196,7 +196,8 @@ class Program(SampleProgram):
         # The menu takes the keys in turn: Return once the program has come to rest after the last.
         self.screen.at_rest(0.1)
         self.screen.keys("Return")
-        self.screen.at_rest(0.5)
+        # The command may keep the program at work, with a window of its own, long after the menu has closed.
+        self.screen.before_quiet(lambda: not self.screen.open_menu(), quiet=0.5)
 
     def choose(self, how):
         """Chooses the command; gives False when it was not there to choose: a dialog of scripts that the program
