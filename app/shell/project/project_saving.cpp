@@ -384,11 +384,12 @@ bool ProjectSession::SaveAs()
     // name; the new one names its copies of what was added, and the project left behind names none of it.
     DroppedAttachments::Forget();
     AddedAttachments::DeleteLeftBehind(ownFolder, OwnFolder());
-    // The copy gets its own views and thematic maps now, not only at the end of the program.
-    SaveCompanionFiles(ProjectFile());
+    // The work is under the new name now, and its lock is this program's, whatever becomes of its views.
     dataLoaded_ = true;
     WatchOwnFolder();
     NoteLock(*lock);
+    // The copy gets its own views and thematic maps now, not only at the end of the program.
+    SaveCompanionFiles(ProjectFile());
     return true;
 }
 

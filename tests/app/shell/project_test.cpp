@@ -1081,6 +1081,65 @@ TEST_F(Projects, ASaveAsElsewhereGoesOnWhereTheViewsOfTheProjectLeftBehindCannot
     EXPECT_EQ(StoredLayers("Les.zrn"), "first");
 }
 
+/// A save under another name into the project's own folder on a full disk: neither project can be written. The
+/// project left behind keeps the files of its last save whole, no half written copy stays under the new name, and
+/// the work stays in memory, unsaved, under the old name.
+TEST_F(Projects, ASaveAsIntoTheSameFolderOnAFullDiskLosesNothing)
+{
+    AddLayer("second");
+    const QByteArray data = ReadBytes(In("Les.zrn"));
+    const QStringList before = Files();
+    for (const unsigned long long room : {300ULL, 700ULL, 2000ULL}) {
+        SCOPED_TRACE(room);
+        {
+            const FullDisk full(room);
+            prompt.QueueText(In("Kopie.ZPR"));
+            Command(tm_SaveAs);
+        }
+        EXPECT_EQ(ReadBytes(In("Les.zrn")), data);
+        EXPECT_NO_THROW(LoadModel(In("Les.ZPP")));
+        EXPECT_EQ(Files(), before);
+        EXPECT_EQ(tool->GetOptions()->FProjectFile, In("Les.ZPR"));
+        EXPECT_TRUE(tool->Projects().Changed());
+    }
+    Answers({Answer::Yes, Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_TRUE(tool->Terminated());
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
+}
+
+/// A project that another user holds is saved under another name, and the copy's views cannot be written (a folder
+/// stands under their name): the failure is told, and the copy is this program's own all the same, saved by the
+/// next save and let go at the end.
+TEST_F(Projects, ACopyOfALockedProjectWhoseViewsCannotBeWrittenIsItsOwn)
+{
+    Command(tm_QuitTask);
+    LockAsAnother("Les");
+    Start({file});
+    ASSERT_TRUE(tool->Projects().Locked());
+    AddLayer("second");
+    ForceDirectories(folder.Path("Jinde/Kopie.ZPP"));
+    prompt.QueueText(folder.Path("Jinde/Kopie.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_THAT(prompt, Said("Kopie.ZPP\": Je to složka"));
+    EXPECT_EQ(tool->GetOptions()->FProjectFile, folder.Path("Jinde/Kopie.ZPR"));
+    EXPECT_FALSE(tool->Projects().Locked());
+    EXPECT_THAT(tool->MainForm()->windowTitle().toStdString(), testing::EndsWith(" - Kopie"));
+
+    ASSERT_TRUE(QDir(folder.Path("Jinde/Kopie.ZPP")).removeRecursively());
+    AddLayer("third");
+    const qsizetype toldLocked = prompt.Texts().filter("uzamčen").size();
+    Command(tm_Save);
+    EXPECT_EQ(prompt.Texts().filter("uzamčen").size(), toldLocked) << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(LayerNames(LoadModel(folder.Path("Jinde/Kopie.zrn")).Get()), "first second third");
+    EXPECT_NO_THROW(LoadModel(folder.Path("Jinde/Kopie.ZPP")));
+    Answers({Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_TRUE(tool->Terminated());
+    EXPECT_FALSE(FileExists(folder.Path("Jinde/Kopie.lck")));
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+}
+
 /// The plan, its decrees and reports lie in the project's own folder, named after the project: a copy under
 /// another name opens with them only if it has a copy of the folder.
 TEST_F(Projects, SaveAsAndArchiveTakeTheProjectsOwnFolderAlong)
