@@ -218,6 +218,36 @@ TEST_F(ForeignTablesTest, AScriptsRowsAppendedAfterACopiedKeyCountOnPastIt)
     EXPECT_EQ(prompt_.Texts().join(u'\n'), "");
 }
 
+// A script that only copies a key into a row that is there, and appends nothing, leaves the counter that other
+// programs number their rows by past that key, so that their next row does not take it again. A number below the
+// counter leaves it as it was.
+TEST_F(ForeignTablesTest, AKeyCopiedIntoARowRaisesTheCounterOfOtherProgramsWithoutARowAppended)
+{
+    const std::vector<std::pair<QString, int>> cases = {{"11", 11}, {"-5", 9}, {"8", 9}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [key, counter] = cases[i];
+        SCOPED_TRACE(key.toStdString());
+        const QString path = folder_.Path(QString("KEYED%1.DB").arg(i));
+        MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}},
+                    {{QByteArray("a"), 7}, {QByteArray("b"), 9}});
+        PatchFile(path, paradox::kAutoIncrement, LittleEndian(9, 4));
+
+        const auto table = New<TDBTableElement>();
+        table->SetFileName(path);
+        table->SetPropertyStringByName("Active", "True");
+        table->SetPropertyStringByName("RecNo", "1");
+        table->RestoreFields();
+        table->SetPropertyStringByName("Edit", "True");
+        table->GetFields()->Get(1)->SetPropertyStringByName("Value", key);
+        table->SetPropertyStringByName("StoreFields", "True");
+        table->SetPropertyStringByName("Post", "True");
+        table->SetPropertyStringByName("Active", "False");
+
+        EXPECT_EQ(PxTable(path).autoIncrement, counter);
+        EXPECT_EQ(prompt_.Texts().join(u'\n'), "");
+    }
+}
+
 TEST_F(ForeignTablesTest, OurFixturesChangeOnlyWhereTheyAreEdited)
 {
     EditEach(MakeForeignTables(folder_.Path()));

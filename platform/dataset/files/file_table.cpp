@@ -102,6 +102,7 @@ RowId FileTable::Insert(const RowChanges& changes)
     std::map<QString, qint64> next = nextValues_;
     content_.format->NumberByCounters(record, next);
     Store(row, std::move(record));
+    NoteNumber(content_.records[row]);
     nextValues_ = std::move(next);
     return row;
 }
@@ -173,6 +174,7 @@ void FileTable::RollBack(std::optional<Snapshot> snapshot)
         return;
     dirty_ = snapshot->dirty;
     nextValues_ = std::move(snapshot->nextValues);
+    lastAutoIncrement_ = snapshot->lastNumber;
     TableContent former = snapshot->content.value_or(content_);
     former.records.resize(content_.records.size());
     for (auto& [row, record] : snapshot->formerRecords)
@@ -301,7 +303,6 @@ void FileTable::NumberNewRecord(QByteArray& record)
     }
     if (content_.format->Read(record, column).IsNull())
         (void)content_.format->Write(record, column, *lastAutoIncrement_ + 1);
-    NoteNumber(record);
 }
 
 void FileTable::NoteNumber(const QByteArray& record)

@@ -24,6 +24,8 @@ public:
         std::optional<TableContent> content = {};
         /// The next values of the format's own counters, which a row that is not kept does not use up.
         std::map<QString, qint64> nextValues = {};
+        /// The highest number that the counting column has given out, which neither does.
+        std::optional<qint64> lastNumber = {};
 
         /// Takes in the snapshot of a nested transaction that has been committed.
         void Absorb(Snapshot later);
@@ -53,7 +55,10 @@ public:
     void WidenColumn(int column, int size) override;
     void DropColumn(int column) override;
 
-    Snapshot TakeSnapshot() const { return {.dirty = dirty_, .nextValues = nextValues_}; }
+    Snapshot TakeSnapshot() const
+    {
+        return {.dirty = dirty_, .nextValues = nextValues_, .lastNumber = lastAutoIncrement_};
+    }
     /// Cancels pending edits, and returns to the snapshot if there is one.
     void RollBack(std::optional<Snapshot> snapshot);
     /// Writes those that have changed: all of them or none. They lie in one folder.
@@ -73,6 +78,7 @@ private:
     void BeginChange(std::optional<RowId> row = {});
     void Store(RowId row, QByteArray record);
     QByteArray WithChanges(QByteArray record, const RowChanges& changes, RowId row) const;
+    /// Gives a new record that brings no number the next one of the counting column, if the table has one.
     void NumberNewRecord(QByteArray& record);
     /// Counts on from the record's number in the counting column, if it has one.
     void NoteNumber(const QByteArray& record);

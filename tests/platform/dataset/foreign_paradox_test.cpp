@@ -1,4 +1,5 @@
 #include "platform/core/scripted_prompt.h"
+#include "platform/dataset/transaction.h"
 #include "table_fixtures.h"
 #include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
@@ -30,6 +31,36 @@ protected:
     TempFolder folder_;
     ScriptedPrompt prompt_;
 };
+
+// A key written into a row and a row appended, both rolled back, use up no number: the rows appended after the
+// rollback count on from the rows that are kept, however high the key was, here the highest that the column holds.
+TEST_F(ForeignParadoxTest, ARolledBackKeyAndRowUseUpNoNumber)
+{
+    const QString path = Path("rolled.db");
+    MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}}, {{QByteArray("a"), 7}, {QByteArray("b"), 9}});
+    PatchFile(path, kAutoIncrement, LittleEndian(9, 4));
+
+    Dataset table(path);
+    table.Open();
+    AppendRows(table, {{"x"}});
+    {
+        Transaction rolledBack(*table.GetDatabase());
+        AppendRows(table, {{"z"}});
+        table.First();
+        table.Edit();
+        table["ID"].SetInteger(2147483647);
+        table.Post();
+    }
+    AppendRows(table, {{"y"}});
+    table.Close();
+
+    EXPECT_EQ(PxTable(path).autoIncrement, 11);
+    table.Open();
+    std::vector<std::pair<qint64, QString>> rows;
+    for (; !table.Eof(); table.Next())
+        rows.emplace_back(table["ID"].AsInteger(), table["NAME"].AsString());
+    EXPECT_EQ(rows, (std::vector<std::pair<qint64, QString>>{{7, "a"}, {9, "b"}, {10, "x"}, {11, "y"}}));
+}
 
 TEST_F(ForeignParadoxTest, ANewRowCountsOnFromTheHeadersCounter)
 {
