@@ -1520,6 +1520,36 @@ TEST_F(TableFilesTest, ALockLetGoLeavesTheLockThatAnotherOfThisProgramsLocksPutI
     }
 }
 
+/// On a disk that keeps no locks only this program's note of its locks tells its own from one that an earlier program
+/// under its number left: a lock that one window made after another's was taken from it, looked at under another
+/// spelling of the folder, keeps a third window's change out and is named as this program's.
+TEST_F(TableFilesTest, OnADiskWithoutLocksALockOfThisProgramReachedAnotherWayIsHeld)
+{
+    const QString path = folder_.Path("t.db.lock");
+    ASSERT_TRUE(QDir().mkpath(folder_.Path("sub")));
+    ASSERT_TRUE(QFile::link(folder_.Path(), folder_.Path("sub/link")));
+    const QStringList ways = {path, folder_.Path("sub/link/t.db.lock"), folder_.Path("sub/../t.db.lock")};
+    const DiskWithoutLocks disk(ENOLCK);
+    for (const QString& way : ways) {
+        SCOPED_TRACE(way.toStdString());
+        LockFile first(path);
+        LockFile second(way);
+        ASSERT_TRUE(TakeLock(first));
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(TakeLock(second));
+        for (const QString& other : ways) {
+            LockFile third(other);
+            EXPECT_FALSE(TakeLock(third)) << other.toStdString();
+            EXPECT_EQ(LockHolder(third), "tento program");
+        }
+        first.Unlock();
+        LockFile third(ways.back());
+        EXPECT_FALSE(TakeLock(third));
+        second.Unlock();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
 /// A program killed after its lock got its name but before the second name under which it was written went
 /// leaves that name beside the lock: the next change of the table takes the lock over and removes both, on a
 /// disk with locks or without.
