@@ -41,6 +41,11 @@ ZOOM_OUT = (350, 37)
 # The frame round the map's page, one pixel wide.
 FRAME = (184, 184, 184)
 # Where the map is shown and what it then tells: its extent in the map's coordinates and its page in pixels.
+# A layer of the test's own, and the project changed by it.
+ADD_LAYER = """layer:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TDoodleMap", "%s")
+World.MainTool.ProjectChanged = "True"
+InformUser("ADDED")
+"""
 VIEW_SCRIPT = """INCLUDE("KIB\\Etc\\Editor\\Window.ryn")
 view:TElement = GW.Projection
 %s
@@ -1254,6 +1259,15 @@ class SampleProgram:
         while box := self.screen.next_box():
             tell(box)
 
+    def add_layer(self, name):
+        """A layer of the test's own, by the name, added to the open project by a script run from the menu: the
+        project is changed."""
+        path = os.path.join(self.folder, "layer.ryn")
+        open(path, "w", encoding="utf-8-sig").write(ADD_LAYER % name)
+        run_from_menu(self.screen, self.window, path)
+        if self.told("the layer added") != ["ADDED"]:
+            fail("the script adding %s tells otherwise" % name)
+
     def plant(self, script):
         """Runs the script in the program's folder before the program is started, as its start script: it changes
         the copy of the sample project."""
@@ -1417,9 +1431,10 @@ class SampleProgram:
         self.screen.keys(key)
         self.screen.wait_until(lambda: not self.screen.open_menu(), "the menu Soubor does not close at " + key)
 
-    def save(self, name="Ukazka"):
-        """Soubor, Uložit Projekt: the data file is written anew."""
-        data = os.path.join(self.projects, name + ".zrn")
+    def save(self, name="Ukazka", folder=None):
+        """Soubor, Uložit Projekt: the data file, in the folder of the projects unless another is given, is written
+        anew."""
+        data = os.path.join(folder or self.projects, name + ".zrn")
         before = os.stat(data).st_mtime_ns
         self.file_command("u")
         self.screen.wait_while_working(lambda: os.stat(data).st_mtime_ns != before,

@@ -135,6 +135,20 @@ protected:
         }
     }
 
+    /// Another program's Paradox table of the name, its rows "a" and "b" keyed 7 and 9 and its counter at 9, opened
+    /// as a script opens it.
+    Owned<TDBTableElement> OpenKeyedTable(const QString& name)
+    {
+        const QString path = folder_.Path(name);
+        MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}},
+                    {{QByteArray("a"), 7}, {QByteArray("b"), 9}});
+        PatchFile(path, paradox::kAutoIncrement, LittleEndian(9, 4));
+        auto table = New<TDBTableElement>();
+        table->SetFileName(path);
+        table->SetPropertyStringByName("Active", "True");
+        return table;
+    }
+
     TempFolder folder_;
     ScriptedPrompt prompt_;
     ScopedValue<bool> paradox_{NoBDE, false};
@@ -147,13 +161,7 @@ protected:
 TEST_F(ForeignTablesTest, AScriptThatClearsARowsFieldsKeepsItsAutoincrementedKey)
 {
     const QString path = folder_.Path("KEYS.DB");
-    MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}},
-                {{QByteArray("a"), 7}, {QByteArray("b"), 9}});
-    PatchFile(path, paradox::kAutoIncrement, LittleEndian(9, 4));
-
-    const auto table = New<TDBTableElement>();
-    table->SetFileName(path);
-    table->SetPropertyStringByName("Active", "True");
+    const auto table = OpenKeyedTable("KEYS.DB");
     for (const char* name : {"buk", "dub"}) {
         table->SetPropertyStringByName("Edit", "True");
         table->ClearFields();
@@ -185,12 +193,7 @@ TEST_F(ForeignTablesTest, AScriptThatClearsARowsFieldsKeepsItsAutoincrementedKey
 TEST_F(ForeignTablesTest, AScriptsRowsAppendedAfterACopiedKeyCountOnPastIt)
 {
     const QString path = folder_.Path("COPIED.DB");
-    MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}}, {{QByteArray("a"), 7}, {QByteArray("b"), 9}});
-    PatchFile(path, paradox::kAutoIncrement, LittleEndian(9, 4));
-
-    const auto table = New<TDBTableElement>();
-    table->SetFileName(path);
-    table->SetPropertyStringByName("Active", "True");
+    const auto table = OpenKeyedTable("COPIED.DB");
     const auto append = [&](const char* name) {
         table->SetPropertyStringByName("Append", "True");
         table->ClearFields();
@@ -227,14 +230,8 @@ TEST_F(ForeignTablesTest, AKeyCopiedIntoARowRaisesTheCounterOfOtherProgramsWitho
     for (size_t i = 0; i < cases.size(); ++i) {
         const auto& [key, counter] = cases[i];
         SCOPED_TRACE(key.toStdString());
-        const QString path = folder_.Path(QString("KEYED%1.DB").arg(i));
-        MakePxTable(path, {{"NAME", pxfAlpha, 10}, {"ID", pxfAutoInc, 4}},
-                    {{QByteArray("a"), 7}, {QByteArray("b"), 9}});
-        PatchFile(path, paradox::kAutoIncrement, LittleEndian(9, 4));
-
-        const auto table = New<TDBTableElement>();
-        table->SetFileName(path);
-        table->SetPropertyStringByName("Active", "True");
+        const QString name = QString("KEYED%1.DB").arg(i);
+        const auto table = OpenKeyedTable(name);
         table->SetPropertyStringByName("RecNo", "1");
         table->RestoreFields();
         table->SetPropertyStringByName("Edit", "True");
@@ -243,7 +240,7 @@ TEST_F(ForeignTablesTest, AKeyCopiedIntoARowRaisesTheCounterOfOtherProgramsWitho
         table->SetPropertyStringByName("Post", "True");
         table->SetPropertyStringByName("Active", "False");
 
-        EXPECT_EQ(PxTable(path).autoIncrement, counter);
+        EXPECT_EQ(PxTable(folder_.Path(name)).autoIncrement, counter);
         EXPECT_EQ(prompt_.Texts().join(u'\n'), "");
     }
 }

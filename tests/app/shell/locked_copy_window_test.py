@@ -16,14 +16,10 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
-    BOXES, SampleProgram, command_line, fail, programs_on_screen, run_from_menu, said)
+    BOXES, SampleProgram, command_line, fail, programs_on_screen, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
-ADD_LAYER = """layer:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TDoodleMap", "%s")
-World.MainTool.ProjectChanged = "True"
-InformUser("ADDED")
-"""
 COLLEAGUES_LOCK = "[LOCK]\r\nID=eva@kancelar\r\nUser=eva\r\nComputer=kancelar\r\nTime=1.1.2027 8:00:00\r\n"
 
 
@@ -54,13 +50,6 @@ class Reader(SampleProgram):
         self.screen.progress_ended()
         return told
 
-    def add_layer(self, name):
-        path = os.path.join(self.folder, "layer.ryn")
-        open(path, "w", encoding="utf-8-sig").write(ADD_LAYER % name)
-        run_from_menu(self.screen, self.window, path)
-        if self.told("the layer added") != ["ADDED"]:
-            fail("the script adding %s tells otherwise" % name)
-
 
 def run(screen, kib):
     with open(os.path.join(kib.projects, "Ukazka.lck"), "w", newline="") as lock:
@@ -89,10 +78,7 @@ def run(screen, kib):
 
     os.rmdir(views)
     kib.add_layer("copied_here")
-    before = os.stat(data).st_mtime_ns
-    kib.file_command("u")
-    screen.wait_until(lambda: os.stat(data).st_mtime_ns != before and not screen.windows("^Průběh$"),
-                      "the copy is not saved")
+    kib.save("Kopie", elsewhere)
     kib.idle("the save of the copy")
     kib.quiet("the save of the copy")
     if b"copied_here" not in open(data, "rb").read():

@@ -22,14 +22,10 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (  # noqa: E402
-    BOXES, command_line, fail, folder_files, programs_on_screen, run_from_menu, said)
+    BOXES, command_line, fail, folder_files, programs_on_screen, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
-ADD_LAYER = """layer:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TDoodleMap", "after_the_stick")
-World.MainTool.ProjectChanged = "True"
-InformUser("ADDED")
-"""
 GONE = "neexistuje"
 NO_PLAN = "neexistuje, kopie projektu by ji neměla"
 
@@ -45,17 +41,9 @@ def save_as(screen, kib, copy, answer):
     kib.answer(asked, answer)
 
 
-def add_layer(screen, kib):
-    path = os.path.join(kib.folder, "layer.ryn")
-    open(path, "w", encoding="utf-8-sig").write(ADD_LAYER)
-    run_from_menu(screen, kib.window, path)
-    if kib.told("the layer added") != ["ADDED"]:
-        fail("the script adding the layer tells otherwise")
-
-
 def run(screen, kib):
     kib.start()
-    add_layer(screen, kib)
+    kib.add_layer("after_the_stick")
 
     # The data file goes, its folder stays: the question names it as missing and gives no cause.
     data = os.path.join(kib.projects, "Ukazka.zrn")
@@ -72,7 +60,7 @@ def run(screen, kib):
     kib.quiet("the save over the data file that was gone")
     if b"after_the_stick" not in open(data, "rb").read():
         fail("the data file written again does not hold the layer")
-    add_layer(screen, kib)
+    kib.add_layer("after_the_stick")
 
     # The own folder alone goes: Ne saves no copy.
     own = os.path.join(kib.projects, "Ukazka_DATAEX")

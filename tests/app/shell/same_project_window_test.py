@@ -26,15 +26,10 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../support"))
 from program_window import (BOXES, SampleProgram, command_line, digest, fail, programs_on_screen,  # noqa: E402
-                            project_files, run_from_menu, said)
+                            project_files, said)
 
 PROGRAM_FOLDER, SOURCE_FOLDER, KEEP = command_line()
 SCREEN = (1600, 1000)
-# A layer of the program's own, and the project changed by it.
-ADD_LAYER = """layer:TElement = World.ObjectModel.DATA.Layers.GEO.FindOrCreateElement("TDoodleMap", "%s")
-World.MainTool.ProjectChanged = "True"
-InformUser("ADDED")
-"""
 ASKED = "mezitím uložil jiný program"
 
 
@@ -68,13 +63,6 @@ class Planner(SampleProgram):
                                        "the data file written")
         self.screen.progress_ended("%s is not saved" % path)
         self.idle("the save under another name")
-
-    def add_layer(self, name):
-        path = os.path.join(self.folder, "layer.ryn")
-        open(path, "w", encoding="utf-8-sig").write(ADD_LAYER % name)
-        run_from_menu(self.screen, self.window, path)
-        if self.told("the layer added") != ["ADDED"]:
-            fail("the script adding %s tells otherwise" % name)
 
     def data(self, name="Ukazka"):
         return open(os.path.join(self.projects, name + ".zrn"), "rb").read()
