@@ -4,6 +4,8 @@
 #include "app/storage/sources/source_dialog.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/safe_file.h"
+#include "platform/dataset/files/folder_commit.h"
 
 namespace kib {
 
@@ -41,6 +43,20 @@ void CopyTemplate(const QString& emptyPlan, const QString& folder)
     KopirujSouboryAdresare(JoinPath(emptyPlan, "ZDROJ"), folder);
 }
 
+/// The Paradox plan is a table to a file, and a folder with some of them is taken for a plan that then never
+/// opens: its tables go into the folder in one commit, so that a program that ends on the way, or a disk that
+/// fills, leaves all of them or none.
+void CopyParadoxTemplate(const QString& emptyPlan, const QString& folder)
+{
+    ProvideDecreeFolder(folder, JoinPath(emptyPlan, "PHS"));
+    ForceDirectories(folder);
+    const QString tables = JoinPath(emptyPlan, "ZDROJ");
+    std::vector<FileReplacement> files;
+    for (const QString& name : ListFiles(tables))
+        files.push_back({name, ReadFile(JoinPath(tables, name))});
+    ReplaceTogether(folder, files);
+}
+
 } // namespace
 
 bool ZalozZdrojParadox(const QString& folder)
@@ -49,7 +65,7 @@ bool ZalozZdrojParadox(const QString& folder)
     if (FileExists(JoinPath(folder, "oddeleni.db")) &&
         !ConfirmOverwriting(folder, " už obsahuje .DB soubory.\nMám je přepsat ?"))
         return false;
-    CopyTemplate(emptyPlan, folder);
+    CopyParadoxTemplate(emptyPlan, folder);
     return true;
 }
 

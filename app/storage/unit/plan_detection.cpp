@@ -6,6 +6,7 @@
 #include "platform/core/prompt.h"
 #include "platform/core/text_file.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/files/folder_commit.h"
 
 namespace kib {
 
@@ -62,6 +63,10 @@ DetectedPlan DetectPlan(const QString& folder)
 {
     if (folder.isEmpty())
         return {};
+    // A program that ended while it put tables here in place left some of them in place: the folder is what
+    // their commit makes of it, as the opening of any of its tables would finish it.
+    if (CommitUnderway(folder))
+        FinishInterruptedCommit(folder);
     if (FileExists(JoinPath(folder, "OST_POZ.DB")))
         return ParadoxPlan(folder);
     const std::optional<int> unit = UnitOfRecordFiles(folder);

@@ -1,13 +1,19 @@
 #include "app/storage/sources/new_plans.h"
 #include "app/storage/sources/source_dialog.h"
 #include "app/storage/sources/source_list.h"
+#include "app/storage/unit/plan_detection.h"
 #include "platform/widgets/input_form.h"
 #include "platform/widgets/modal.h"
+#include "tests/support/test_support.h"
 #include "tests/support/test_unit.h"
 #include "tests/support/test_world.h"
 #include "tests/support/window_support.h"
 
 #include <QPushButton>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace kib::test {
 namespace {
@@ -60,6 +66,61 @@ TEST_F(SourceDialog, AnExistingPlanIsReplacedOnlyWhenTheUserSaysSo)
         EXPECT_TRUE(UnitOn(plan.Folder())->KonecOddeleni());
         EXPECT_THROW(create(plan.root.Write("a file", "")), FileError);
     }
+}
+
+/// A new Paradox plan is a table to a file. A folder that holds some of them is taken for a plan that never
+/// opens, and the next new plan there asks to overwrite them: a disk that fills while they are laid leaves
+/// none.
+TEST_F(SourceDialog, AParadoxPlanThatTheDiskCannotTakeWholeLeavesNoTablesAndIsLaidWholeNextTime)
+{
+    const TempFolder root;
+    KopirujSouboryAdresare(ProgramFolder() + "PRAZDDATA/PHS", root.Path("PHS"));
+    const QString folder = root.Path("zdroj");
+    // PS.DB, the largest table of the empty plan, comes after OST_POZ.DB, by which a folder is told to hold a
+    // plan.
+    const int status = InChildProcess([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{3000, 3000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            ZalozZdrojParadox(folder);
+        } catch (const FileError&) {
+            return 0;
+        }
+        return 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(PlanDataKindName(DetectPlan(folder).kind), "NeniLHP");
+    EXPECT_THAT(QDir(folder).entryList(QDir::Files), testing::IsEmpty());
+
+    ASSERT_TRUE(ZalozZdrojParadox(folder));
+    FillPlan(folder, {3});
+    EXPECT_EQ(WalkedNumbers(*UnitOn(folder)), std::vector<int>{3});
+    EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
+}
+
+/// A program that ended while it put the tables of a plan in place left some of them in place, the others
+/// aside with their journal: the folder is looked at as that commit makes it, not as a folder without a plan.
+TEST_F(SourceDialog, AFolderWhosePlanWasLeftHalfInPlaceIsToldAsThePlanWhole)
+{
+    const EmptyPlan whole(PlanForm::Paradox);
+    FillPlan(whole.Folder(), {3, 4});
+    const TempFolder root;
+    KopirujSouboryAdresare(whole.root.Path("PHS"), root.Path("PHS"));
+    const QString folder = root.Path("zdroj");
+    ForceDirectories(folder);
+    const QStringList tables = QDir(whole.Folder()).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : tables)
+        CopyFileChecked(JoinPath(whole.Folder(), name), JoinPath(folder, name + ".commit"));
+    root.Write("zdroj/commit.journal", tables.join(u'\n').toUtf8());
+    // As the renames in the journal's order leave them before the table by which a folder is told to hold a
+    // plan.
+    for (const QString& name : tables.mid(0, tables.indexOf("OST_POZ.DB")))
+        RenameFileChecked(JoinPath(folder, name + ".commit"), JoinPath(folder, name));
+
+    EXPECT_EQ(PlanDataKindName(DetectPlan(folder).kind), "Voq98");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), tables);
+    EXPECT_EQ(WalkedNumbers(*UnitOn(folder)), (std::vector<int>{3, 4}));
 }
 
 TEST_F(SourceDialog, TheTenthSourceReplacesTheOneUsedLongestAgo)
