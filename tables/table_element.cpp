@@ -41,6 +41,13 @@ QString Reinterpret(const QString& text, CodePage from, CodePage to)
     return from == to ? text : Decode(Encode(text, from), to);
 }
 
+/// The elements whose tables are open. The program closes those that are left as it ends.
+std::vector<TDBTableElement*>& OpenElements()
+{
+    static std::vector<TDBTableElement*> open;
+    return open;
+}
+
 } // namespace
 
 KIB_PUBLISH(TDBTableElement, "E_DBTable")
@@ -79,6 +86,44 @@ void TDBTableElement::Create()
     Inherited::Create();
 }
 
+void TDBTableElement::Destroy()
+{
+    try {
+        CloseTable();
+    } catch (const PropertyWriteError& error) {
+        ShowError(error.Text());
+    }
+    Inherited::Destroy();
+}
+
+QStringList TDBTableElement::CloseTablesLeftOpen()
+{
+    QStringList failures;
+    while (!OpenElements().empty()) {
+        try {
+            OpenElements().back()->CloseTable();
+        } catch (const PropertyWriteError& error) {
+            failures << error.Text();
+        }
+    }
+    return failures;
+}
+
+void TDBTableElement::CloseTable()
+{
+    std::erase(OpenElements(), this);
+    const int posted = std::exchange(posted_, 0);
+    try {
+        tab_.Close();
+    } catch (const TableError& error) {
+        QString lacks = "změny od jejího otevření v ní nejsou";
+        if (posted > 0)
+            lacks += " (zapsané záznamy: " + QString::number(posted) + ")";
+        throw PropertyWriteError("Tabulku " + GetFileName() + " nelze zapsat, " + lacks + ": " +
+                                 error.Text());
+    }
+}
+
 TDBFieldsCollection* TDBTableElement::GetFields()
 {
     return FindOrAdd(*this, FFields);
@@ -91,7 +136,7 @@ TDBFieldDefsCollection* TDBTableElement::GetFieldDefs()
 
 void TDBTableElement::SetActive(bool active)
 {
-    tab_.Close();
+    CloseTable();
     if (!active)
         return;
     FError = 0;
@@ -106,6 +151,7 @@ void TDBTableElement::SetActive(bool active)
         FError = kOpenFailed;
         return;
     }
+    OpenElements().push_back(this);
     CreateFieldDefs();
     CreateFields();
 }
@@ -132,6 +178,7 @@ void TDBTableElement::Post()
     } catch (const TableError& error) {
         throw PropertyWriteError(error.Text());
     }
+    ++posted_;
 }
 
 void TDBTableElement::SetEdit(bool edit)

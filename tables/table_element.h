@@ -7,8 +7,8 @@
 namespace kib {
 
 /// A dBase or Paradox table for scripts. Its FileName says which; assignments to its properties walk and edit
-/// it, and Fields holds the current record. What is posted reaches the file when the table is closed or
-/// freed.
+/// it, and Fields holds the current record. What is posted reaches the file when the table is closed, when
+/// the element is freed, or when the program ends with the table open.
 class TDBTableElement : public TFileBasedEntity {
     KIB_CLASS(TDBTableElement, TFileBasedEntity)
 
@@ -16,6 +16,8 @@ public:
     static constexpr int kOpenFailed = 1;
 
     void Create() override;
+    /// Closes the table; what cannot be written is told.
+    void Destroy() override;
     /// Only names the element after the file.
     void LoadFromFile() override { SetName(GetFileName()); }
 
@@ -23,7 +25,8 @@ public:
     TDBFieldsCollection* GetFields();
     TDBFieldDefsCollection* GetFieldDefs();
 
-    /// A table that cannot be opened is shown to the user, and leaves kOpenFailed in Error.
+    /// A table that cannot be opened is shown to the user, and leaves kOpenFailed in Error. A table that
+    /// cannot be written as it closes is closed all the same, and the writer is told, naming what it lacks.
     virtual void SetActive(bool active);
     /// Moves on if `move`; reads the current record into Fields in any case.
     void SetNext(bool move);
@@ -38,6 +41,10 @@ public:
     void StoreFields();
     void ClearFields();
 
+    /// Closes the tables that the elements have left open, as the program ends. Returns what each that could
+    /// not be written lacks.
+    static QStringList CloseTablesLeftOpen();
+
     /// Whether a file is a dBase table, and is described as one, unless its extension says otherwise.
     bool FNo_BDE = false;
 
@@ -51,10 +58,14 @@ private:
     void ForEachField(Visit visit);
     /// The code page in which the bytes of a field are to be understood. Bytes are bytes.
     CodePage ShownCodePage(const Field& field) const;
+    /// Throws a PropertyWriteError that names the table and what it lacks if it cannot be written.
+    void CloseTable();
 
     Dataset tab_;
     Ref<TDBFieldsCollection> FFields;
     Ref<TDBFieldDefsCollection> FFieldDefs;
+    /// The rows posted since the table was opened.
+    int posted_ = 0;
 };
 
 } // namespace kib

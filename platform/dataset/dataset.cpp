@@ -4,6 +4,8 @@
 #include "platform/core/prompt.h"
 #include "platform/dataset/cursor.h"
 
+#include <QScopeGuard>
+
 namespace kib {
 
 Dataset::Dataset() : cursor_(std::make_unique<Cursor>(*this)) {}
@@ -24,7 +26,6 @@ Dataset::~Dataset()
     try {
         Close();
     } catch (const Error& error) {
-        cursor_->Release();
         ShowError(error.Text());
     }
     cursor_->ReleaseDetails();
@@ -90,8 +91,8 @@ void Dataset::Close()
 {
     if (!Active())
         return;
+    const auto release = qScopeGuard([this] { cursor_->Release(); });
     Flush();
-    cursor_->Release();
 }
 
 void Dataset::Flush()

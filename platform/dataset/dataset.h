@@ -68,7 +68,8 @@ public:
     void Open();
     /// Opens on rows that no table holds, such as the result of Database::Query.
     void Open(std::shared_ptr<TableStore> rows);
-    /// Abandons a pending edit and the range; keeps the order and the master.
+    /// Abandons a pending edit and the range; keeps the order and the master. A failed write closes too: what
+    /// was posted stays in the table for another dataset that shows it to write, and goes with the last.
     void Close();
     /// Writes a table file now, unless a transaction is open.
     void Flush();

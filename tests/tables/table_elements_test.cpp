@@ -1,5 +1,7 @@
 #include "kernel/global_settings.h"
+#include "kernel/reflection/properties.h"
 #include "kernel/values/type_elements.h"
+#include "platform/core/paths.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/scripted_prompt.h"
 #include "script/command_line.h"
@@ -9,6 +11,8 @@
 #include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
 #include "tests/support/visual_foxpro_tables.h"
+
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,26 @@ protected:
         return interpreter->GetResultLine();
     }
 
+    /// Opens the table of the folder as `t`, and appends and posts rows, "Žďár" with the areas 10, 20 and on.
+    static QString AppendingScript(const QString& file, int rows)
+    {
+        return QString(R"ryn(
+        t: TElement = CREATE(TDBTableElement)
+        t.FileName = "%/%1"
+        t.Active = "True"
+        n: INTEGER = 0
+        WHILE n < %2
+          n = {n + 1}
+          t.Append = "True"
+          t.Fields.KIND.Value = "Žďár"
+          t.Fields.AREA.Value = {n * 10}
+          t.StoreFields = "True"
+          t.Post = "True"
+        END)ryn")
+            .arg(file)
+            .arg(rows);
+    }
+
     Owned<TDBTableElement> OpenPlots()
     {
         auto table = New<TDBTableElement>();
@@ -69,19 +93,7 @@ protected:
 
 TEST_F(TableElementsTest, ScriptFillsAndWalksADBaseTable)
 {
-    EXPECT_EQ(Run(R"ryn(
-        t: TElement = CREATE(TDBTableElement)
-        t.FileName = "%/PLOTS.DBF"
-        t.Active = "True"
-        n: INTEGER = 0
-        WHILE n < 2
-          n = {n + 1}
-          t.Append = "True"
-          t.Fields.KIND.Value = "Žďár"
-          t.Fields.AREA.Value = {n * 10}
-          t.StoreFields = "True"
-          t.Post = "True"
-        END
+    EXPECT_EQ(Run(AppendingScript("PLOTS.DBF", 2) + R"ryn(
         t.Active = "False"
         t.Active = "True"
         seen: STRING
@@ -198,6 +210,139 @@ TEST_F(TableElementsTest, FailuresShowInError)
     EXPECT_EQ(query->FError, 2);
     EXPECT_TRUE(query->FErrorText.contains("already exists"));
     EXPECT_THROW(query->SQLOpenExec(), TableError);
+}
+
+/// Rows that a script posts reach the file however its table ends, and where they cannot, the script and the
+/// planner learn which table lacks what.
+class TableEndsTest : public TableElementsTest {
+protected:
+    static void PostRows(TDBTableElement& table, int count)
+    {
+        for (int row = 0; row < count; ++row) {
+            table.SetPropertyStringByName("Append", "True");
+            table.GetFields()->Get(0)->SetPropertyStringByName("Value", "Žďár");
+            table.SetPropertyStringByName("StoreFields", "True");
+            table.SetPropertyStringByName("Post", "True");
+        }
+    }
+
+    /// As the file's head counts them: a table of this process would show those that it holds.
+    int RowsInFile() const { return qFromLittleEndian<qint32>(ReadBytes(Plots()).constData() + 4); }
+
+    QString Plots() const { return folder_.Path("plots.dbf"); }
+    QString Told() const { return prompt_.Texts().join(u'\n'); }
+};
+
+TEST_F(TableEndsTest, AScriptWhoseRowsCannotBeWrittenStopsAndIsToldWhichTableLacksThem)
+{
+    struct Case {
+        const char* name;
+        bool fullDisk;
+        QString told;
+        /// In a read-only folder the first append is refused, and the script stops at its post.
+        qsizetype messages;
+    };
+    const QString post40 = AppendingScript("plots.dbf", 40) + R"ryn(
+        t.Active = "False"
+        "reached")ryn";
+    for (const Case& c : {
+             Case{"full disk", true,
+                  "Tabulku " + Plots() +
+                      " nelze zapsat, změny od jejího otevření v ní nejsou (zapsané záznamy: 40): "
+                      "Nelze zapsat soubor",
+                  1},
+             Case{"read-only folder", false, "Do složky tabulky " + Plots() + " nelze zapisovat.", 3},
+         }) {
+        SCOPED_TRACE(c.name);
+        const ScriptedPrompt prompt;
+        const QByteArray before = ReadBytes(Plots());
+        {
+            std::optional<FullDisk> full;
+            std::optional<ReadOnlyFolder> readOnly;
+            if (c.fullDisk)
+                full.emplace(200);
+            else if (!readOnly.emplace(folder_.Path()).Holds())
+                continue;
+            EXPECT_NE(Run(post40, false), "reached");
+        }
+        const QString told = prompt.Texts().join(u'\n');
+        EXPECT_TRUE(prompt.Texts().value(0).contains(c.told)) << qPrintable(told);
+        EXPECT_EQ(prompt.Texts().size(), c.messages) << qPrintable(told);
+        EXPECT_EQ(ReadBytes(Plots()), before);
+        EXPECT_FALSE(FileExists(Plots() + ".lock"));
+    }
+}
+
+TEST_F(TableEndsTest, ATableReplacedMeanwhileKeepsTheOtherProgramsFileAndTheCloseSaysSo)
+{
+    const auto table = OpenPlots();
+    PostRows(*table, 2);
+    TempFolder elsewhere;
+    Database::DBase(elsewhere.Path())->CreateTable({.name = "plots", .columns = {TextColumn("OTHER", 3)}});
+    const QByteArray others = ReadBytes(elsewhere.Path("plots.dbf"));
+    folder_.Write("plots.dbf", others);
+    try {
+        table->SetPropertyStringByName("Active", "False");
+        ADD_FAILURE() << "the close succeeded";
+    } catch (const PropertyWriteError& error) {
+        EXPECT_TRUE(error.Text().startsWith("Tabulku " + Plots() +
+                                            " nelze zapsat, změny od jejího otevření v ní nejsou (zapsané "
+                                            "záznamy: 2): Tabulku " +
+                                            Plots() + " mezitím změnil jiný program."))
+            << qPrintable(error.Text());
+    }
+    EXPECT_FALSE(table->Tab().Active());
+    EXPECT_EQ(ReadBytes(Plots()), others);
+}
+
+TEST_F(TableEndsTest, RowsOfATableLeftOpenReachTheFileWhenTheElementIsFreedOrTheProgramEnds)
+{
+    {
+        const auto table = OpenPlots();
+        PostRows(*table, 2);
+        // Another script's element shows the same table meanwhile, and its close writes them too.
+        const auto other = OpenPlots();
+        EXPECT_EQ(other->GetPropertyIntByName("RecordCount"), 2);
+        other->SetPropertyStringByName("Active", "False");
+        EXPECT_EQ(RowsInFile(), 2);
+        PostRows(*table, 1);
+    }
+    EXPECT_EQ(RowsInFile(), 3);
+
+    auto left = OpenPlots();
+    PostRows(*left, 2);
+    EXPECT_EQ(TDBTableElement::CloseTablesLeftOpen(), QStringList());
+    EXPECT_EQ(RowsInFile(), 5);
+    EXPECT_FALSE(FileExists(Plots() + ".lock"));
+    left = {};
+    EXPECT_EQ(Told(), "");
+}
+
+TEST_F(TableEndsTest, ATableLeftOpenThatCannotBeWrittenIsToldWhenTheElementIsFreedOrTheProgramEnds)
+{
+    const QString lacks = "Tabulku " + Plots() +
+                          " nelze zapsat, změny od jejího otevření v ní nejsou (zapsané "
+                          "záznamy: 40): Nelze zapsat soubor";
+    {
+        auto table = OpenPlots();
+        PostRows(*table, 40);
+        const FullDisk full(200);
+        table = {};
+    }
+    EXPECT_TRUE(Told().startsWith(lacks)) << qPrintable(Told());
+    EXPECT_EQ(prompt_.Texts().size(), 1);
+
+    const auto left = OpenPlots();
+    PostRows(*left, 40);
+    QStringList unwritten;
+    {
+        const FullDisk full(200);
+        unwritten = TDBTableElement::CloseTablesLeftOpen();
+    }
+    ASSERT_EQ(unwritten.size(), 1);
+    EXPECT_TRUE(unwritten[0].startsWith(lacks)) << qPrintable(unwritten[0]);
+    EXPECT_EQ(RowsInFile(), 0);
+    EXPECT_EQ(prompt_.Texts().size(), 1);
 }
 
 /// A Paradox table that another program made, in code page 1252, edited by a script.

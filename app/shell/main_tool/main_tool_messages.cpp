@@ -12,6 +12,7 @@
 #include "platform/core/pump.h"
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
+#include "tables/table_element.h"
 
 #include <QApplication>
 
@@ -319,7 +320,10 @@ void TMainTool::EndUnasked(const QString& how)
     QString told = "KIB ukončen " + how;
     if (!lost.isEmpty())
         told += ", ztraceny jsou neuložené " + lost.join(" a ");
-    std::fputs((told + ".\n").toUtf8().constData(), stderr);
+    told += ".\n";
+    for (const QString& unwritten : TDBTableElement::CloseTablesLeftOpen())
+        told += unwritten + "\n";
+    std::fputs(told.toUtf8().constData(), stderr);
     std::fflush(nullptr);
     projects_.LetGo();
     projects_.Log().LogEnd();
@@ -329,6 +333,8 @@ void TMainTool::Abandon()
 {
     if (Terminated())
         return;
+    for (const QString& unwritten : TDBTableElement::CloseTablesLeftOpen())
+        ShowError(unwritten);
     projects_.LetGo();
     projects_.Log().LogEnd();
     Terminate();
