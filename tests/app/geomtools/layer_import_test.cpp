@@ -66,6 +66,9 @@ protected:
 
     QString Data(const QString& path) { return shell.Script("World.ObjectModel.DATA." + path); }
 
+    /// A project of a made-up plan of two compartments, with the districts "1" and "2" over them in ARE_REV.
+    void StartWithTwoDistricts();
+
     /// The stand groups of the project and their hectares, as the model counts them.
     std::pair<int, double> Groups()
     {
@@ -567,6 +570,17 @@ private:
     QString folder_;
 };
 
+void LayerImport::StartWithTwoDistricts()
+{
+    shell.Start({shell.WriteProject("Les")});
+    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2);
+    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
+    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
+    shell.Settle();
+    WriteDistricts(shell, {"1", "2"}, 2);
+    Choose("16_Thematic.ryn", {shell.folder.Path("rev.shp"), "REV", "REV=NAZEV"});
+}
+
 /// Each district of "Import vrstev" becomes a project of its own that opens with the district's stand groups
 /// and exactly their borders, and the districts together hold all of them: as imported, where each group has
 /// a ring of its own, and after "Přeplochovat", where neighbours share their borders.
@@ -661,13 +675,7 @@ TEST_F(LayerImport, DividingByDistrictsGivesEachProjectItsGroupsWithTheirBorders
 /// none is written, that none is, and when some are, how many.
 TEST_F(LayerImport, ADivisionThatCannotWriteEveryDistrictSaysSo)
 {
-    shell.Start({shell.WriteProject("Les")});
-    WriteMadeUpPlan(shell.folder.Path("plan.xml"), 2);
-    shell.prompt.QueueText(shell.folder.Path("plan.xml"));
-    shell.tool->ExecuteScript("KIB\\Import\\10_Plan.ryn");
-    shell.Settle();
-    WriteDistricts(shell, {"1", "2"}, 2);
-    Choose("16_Thematic.ryn", {shell.folder.Path("rev.shp"), "REV", "REV=NAZEV"});
+    StartWithTwoDistricts();
     const auto divide = [this](const QString& target) {
         ScriptedPrompt watch;
         watch.QueueText(target);
@@ -694,6 +702,29 @@ TEST_F(LayerImport, ADivisionThatCannotWriteEveryDistrictSaysSo)
         << told.join('|').toStdString();
     EXPECT_TRUE(QFileInfo::exists(half + "/1/Revir.ZPR"));
     EXPECT_TRUE(QFileInfo(half + "/2").isFile());
+}
+
+/// A district's project file is written only once its data file is: a district whose data cannot be written
+/// leaves no project that would open without them, and the other districts are written whole.
+TEST_F(LayerImport, ADistrictWhoseDataCannotBeWrittenGetsNoProjectFile)
+{
+    StartWithTwoDistricts();
+    // A folder where the first district's data file would go.
+    const QString target = shell.folder.Path("Revíry");
+    QDir().mkpath(target + "/1/Revir.zrn");
+    ScriptedPrompt watch;
+    watch.QueueText(target);
+    shell.tool->ExecuteScript("KIB\\Etc\\Div\\Deleni\\10_Revir.ryn");
+    shell.Settle();
+
+    EXPECT_EQ(watch.Texts().filter("Zapsán jen 1 z 2 projektů revírů do složky " + target).size(), 1)
+        << watch.Texts().join('|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(target + "/1/Revir.ZPR"));
+    EXPECT_TRUE(QFileInfo(target + "/1/Revir.zrn").isDir());
+    shell.Start({target + "/2/Revir.ZPR"});
+    auto* part = As<TEntity>(
+        As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))->FindElementName("Layers"));
+    EXPECT_GT(As<TEntity>(part->FindElementName("ARE_DET"))->Count(), 0);
 }
 
 /// The entries of "Import vrstev" with the map window open.

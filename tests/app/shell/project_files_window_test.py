@@ -606,6 +606,19 @@ def check_division(program, folder, refusing):
         fail("the division that can write one district of two left %s" % sorted(os.listdir(half)))
     program.usable("the half division")
 
+    # A folder where the first district's data file would go: that district gets no project file, which would open
+    # without its data, and the second district is written whole.
+    taken = os.path.join(folder, "Obsazeno")
+    os.makedirs(os.path.join(taken, "1", "Revir.zrn"))
+    told = program.divide(taken)
+    if (len(told) != 2 or "Nelze zapsat soubor" not in told[0] or
+            told[-1] != "Zapsán jen 1 z 2 projektů revírů do složky " + taken):
+        fail("the division that cannot write the first district's data tells %r" % told)
+    left = {name: sorted(os.listdir(os.path.join(taken, name))) for name in ("1", "2")}
+    if left != {"1": ["Revir.zrn"], "2": ["Revir.ZPR", "Revir.zrn"]}:
+        fail("the division that cannot write the first district's data left %r" % left)
+    program.usable("the division without the first district's data")
+
     target = os.path.join(folder, "Revire")
     told = program.divide(target)
     if told != ["Projekty revírů jsou ve složce " + target]:
