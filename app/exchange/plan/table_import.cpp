@@ -264,8 +264,9 @@ void TEnsurePlan::DoIt()
     ForceDirectories(FDirectory);
     // Otherwise the user would be asked where to take the decree folder from. An SQLite plan does not open
     // without its decree database, which an import that failed may have left out.
-    if (const QString decreeFolder = DecreeFolderOf(FDirectory);
-        !FileExists(JoinPath(decreeFolder, "PHS.s3db")))
+    if (const QString decreeFolder = DecreeFolderOf(FDirectory); !DirectoryExists(decreeFolder))
+        LayFolderWhole(ProgramFolder() + "PrazdDatLite/PHS", decreeFolder);
+    else if (!FileExists(JoinPath(decreeFolder, "PHS.s3db")))
         KopirujSouboryAdresare(ProgramFolder() + "PrazdDatLite/PHS", decreeFolder);
     ZalozZdrojSQLite(FDirectory);
 }

@@ -2,10 +2,17 @@
 
 #include "app/storage/modules/data_module.h"
 #include "app/storage/sources/source_dialog.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/dataset/files/folder_commit.h"
+
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
 
 namespace kib {
 
@@ -34,7 +41,7 @@ void ProvideDecreeFolder(const QString& planFolder, const QString& offered)
         VyhledejAdresarSouboru(offered, "U nově založeného zdroje chybí adresář PHS. Vyhledej PHS", "*.*",
                                TUkazstGrmZdr::neukazZdroje);
     // A plan does not open without a decree database, so it gets the empty one if the user names none.
-    KopirujSouboryAdresare(chosen == kNothingChosen ? offered : chosen, decreeFolder);
+    LayFolderWhole(chosen == kNothingChosen ? offered : chosen, decreeFolder);
 }
 
 void CopyTemplate(const QString& emptyPlan, const QString& folder)
@@ -101,6 +108,46 @@ void KopirujSouboryAdresare(const QString& source, const QString& target, const 
         QFile file(ResolvePath(copy));
         file.setPermissions(file.permissions() | QFile::WriteOwner);
     }
+}
+
+void LayFolderWhole(const QString& source, const QString& folder)
+{
+    const QString parent = ExtractFileDir(ResolvePath(folder));
+    for (const QString& name : FoldersAside(folder))
+        if (const QString left = JoinPath(parent, name); FolderInUse(left) == false) {
+            try {
+                DeleteFolder(left);
+            } catch (const FileError&) {
+            }
+        }
+    const QString aside = MakeFolderAside(folder);
+    bool laid = false;
+    const auto clear = qScopeGuard([&] {
+        if (laid)
+            return;
+        try {
+            DeleteFolder(aside);
+        } catch (const FileError&) {
+        }
+    });
+    // Held until it has its name, so that another laying beside it leaves it alone.
+    const FolderHold hold(aside);
+    KopirujSouboryAdresare(source, aside);
+    const QByteArray from = QFile::encodeName(aside);
+    const QByteArray to = QFile::encodeName(ResolvePath(folder));
+    int renamed = renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    // A disk that cannot rename so still renames a folder only over an empty one.
+    if (renamed != 0 && errno == EINVAL)
+        renamed = rename(from.constData(), to.constData());
+    if (renamed == 0) {
+        laid = true;
+        return;
+    }
+    const int failure = errno;
+    // Another program has laid the folder meanwhile, whole as this one would.
+    if ((failure == EEXIST || failure == ENOTEMPTY) && DirectoryExists(folder))
+        return;
+    throw FileError(QString("Nelze vytvořit adresář \"%1\": %2").arg(folder, FileErrorReason(failure)));
 }
 
 void SmazSouboryAdresare(const QString& folder)

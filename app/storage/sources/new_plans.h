@@ -15,6 +15,11 @@ QString PrvniSouborSPriponou(const QString& extension, const QString& folder);
 /// Sub-folders count here, while the other two leave them alone.
 bool AdresarObsahujeSoubory(const QString& folder);
 void KopirujSouboryAdresare(const QString& source, const QString& target, const QString& mask = "*");
+/// Makes `folder`, which is not there, with a copy of every file of `source`: the files go into a folder of their
+/// own beside it, which takes its name once all of them are in, so that a program that ends on the way, or a disk
+/// that fills, leaves no `folder` with some of them. What such a program left aside goes the next time. Where
+/// another program has made `folder` meanwhile, that one stays. Failures throw a FileError.
+void LayFolderWhole(const QString& source, const QString& folder);
 void SmazSouboryAdresare(const QString& folder);
 
 } // namespace kib

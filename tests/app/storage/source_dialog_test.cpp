@@ -2,6 +2,7 @@
 #include "app/storage/sources/source_dialog.h"
 #include "app/storage/sources/source_list.h"
 #include "app/storage/unit/plan_detection.h"
+#include "platform/core/safe_file.h"
 #include "platform/widgets/input_form.h"
 #include "platform/widgets/modal.h"
 #include "tests/support/test_support.h"
@@ -68,16 +69,10 @@ TEST_F(SourceDialog, AnExistingPlanIsReplacedOnlyWhenTheUserSaysSo)
     }
 }
 
-/// A new Paradox plan is a table to a file. A folder that holds some of them is taken for a plan that never
-/// opens, and the next new plan there asks to overwrite them: a disk that fills while they are laid leaves
-/// none.
-TEST_F(SourceDialog, AParadoxPlanThatTheDiskCannotTakeWholeLeavesNoTablesAndIsLaidWholeNextTime)
+/// Whether a new Paradox plan in the folder, made where no file may have more than 3,000 bytes, fails as a
+/// full disk does.
+bool NewParadoxPlanFailsOnASmallDisk(const QString& folder)
 {
-    const TempFolder root;
-    KopirujSouboryAdresare(ProgramFolder() + "PRAZDDATA/PHS", root.Path("PHS"));
-    const QString folder = root.Path("zdroj");
-    // PS.DB, the largest table of the empty plan, comes after OST_POZ.DB, by which a folder is told to hold a
-    // plan.
     const int status = InChildProcess([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{3000, 3000};
@@ -89,7 +84,20 @@ TEST_F(SourceDialog, AParadoxPlanThatTheDiskCannotTakeWholeLeavesNoTablesAndIsLa
         }
         return 1;
     });
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// A new Paradox plan is a table to a file. A folder that holds some of them is taken for a plan that never
+/// opens, and the next new plan there asks to overwrite them: a disk that fills while they are laid leaves
+/// none.
+TEST_F(SourceDialog, AParadoxPlanThatTheDiskCannotTakeWholeLeavesNoTablesAndIsLaidWholeNextTime)
+{
+    const TempFolder root;
+    KopirujSouboryAdresare(ProgramFolder() + "PRAZDDATA/PHS", root.Path("PHS"));
+    const QString folder = root.Path("zdroj");
+    // PS.DB, the largest table of the empty plan, comes after OST_POZ.DB, by which a folder is told to hold a
+    // plan.
+    ASSERT_TRUE(NewParadoxPlanFailsOnASmallDisk(folder));
     EXPECT_EQ(PlanDataKindName(DetectPlan(folder).kind), "NeniLHP");
     EXPECT_THAT(QDir(folder).entryList(QDir::Files), testing::IsEmpty());
 
@@ -97,6 +105,32 @@ TEST_F(SourceDialog, AParadoxPlanThatTheDiskCannotTakeWholeLeavesNoTablesAndIsLa
     FillPlan(folder, {3});
     EXPECT_EQ(WalkedNumbers(*UnitOn(folder)), std::vector<int>{3});
     EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
+}
+
+/// A new plan's decree folder is laid once, where there is none: a disk that fills while its files are copied,
+/// or a program that ends then, leaves no folder with some of them, which every later plan would take for the
+/// whole. What a program that ended left aside goes the next time.
+TEST_F(SourceDialog, ADecreeFolderThatTheDiskCannotTakeWholeIsNotThereAndIsLaidWholeNextTime)
+{
+    const TempFolder root;
+    // An empty decree database whose last file is more than the disk takes.
+    ForceDirectories(root.Path("program/PRAZDDATA"));
+    QFile::link(ProgramPath("PRAZDDATA/ZDROJ"), root.Path("program/PRAZDDATA/ZDROJ"));
+    root.Write("program/PRAZDDATA/PHS/A.DB", QByteArray(1000, 'a'));
+    root.Write("program/PRAZDDATA/PHS/B.DB", QByteArray(1000, 'b'));
+    root.Write("program/PRAZDDATA/PHS/C.DB", QByteArray(5000, 'c'));
+    SetProgramFolder(root.Path("program"));
+    const QString decree = root.Path("PHS");
+    const QString left = MakeFolderAside(decree);
+    root.Write(QDir(root.Path()).relativeFilePath(left) + "/A.DB", "left");
+    const QString folder = root.Path("zdroj");
+    ASSERT_TRUE(NewParadoxPlanFailsOnASmallDisk(folder));
+    EXPECT_FALSE(DirectoryExists(decree));
+
+    ASSERT_TRUE(ZalozZdrojParadox(folder));
+    EXPECT_EQ(QDir(decree).entryList(QDir::Files, QDir::Name), (QStringList{"A.DB", "B.DB", "C.DB"}));
+    EXPECT_EQ(ReadFile(JoinPath(decree, "C.DB")), QByteArray(5000, 'c'));
+    EXPECT_THAT(FoldersAside(decree), testing::IsEmpty());
 }
 
 /// A program that ended while it put the tables of a plan in place left some of them in place, the others
@@ -121,6 +155,18 @@ TEST_F(SourceDialog, AFolderWhosePlanWasLeftHalfInPlaceIsToldAsThePlanWhole)
     EXPECT_EQ(PlanDataKindName(DetectPlan(folder).kind), "Voq98");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), tables);
     EXPECT_EQ(WalkedNumbers(*UnitOn(folder)), (std::vector<int>{3, 4}));
+}
+
+/// A program that ended while it wrote the tables of a new plan aside, before their journal, left them aside in a
+/// folder without a plan: the look at the folder takes them away.
+TEST_F(SourceDialog, TablesThatANewPlanLeftAsideBeforeItsJournalGoAtTheNextLook)
+{
+    const TempFolder root;
+    const QString folder = root.Path("zdroj");
+    root.Write("zdroj/ODDELENI.DB.commit", "aside");
+    root.Write("zdroj/ODDELENI.PX.commit", "aside");
+    EXPECT_EQ(PlanDataKindName(DetectPlan(folder).kind), "NeniLHP");
+    EXPECT_THAT(QDir(folder).entryList(QDir::Files), testing::IsEmpty());
 }
 
 TEST_F(SourceDialog, TheTenthSourceReplacesTheOneUsedLongestAgo)
