@@ -219,10 +219,12 @@ bool TCommandLine::Guarded(const std::function<void(ryn::LineRunner&)>& work)
             FreeWhatItMade();
         if (calledByScript && dynamic_cast<const NestingTooDeep*>(&error))
             throw;
-        if (self)
-            ShowError("Soubor " + FFileName + ", řádek.č." + QString::number(FLineNumber + 1) + ":\r\n\"" +
-                          FLine + "\"\r\r\nChyba: " + ErrorText(error),
+        if (self) {
+            const auto [file, line] = SourcePlace();
+            ShowError("Soubor " + file + ", řádek.č." + QString::number(line + 1) + ":\r\n\"" + FLine +
+                          "\"\r\r\nChyba: " + ErrorText(error),
                       ScriptError::Exception);
+        }
     }
     return false;
 }
@@ -283,6 +285,19 @@ void TCommandLine::SetLines(QStringList lines)
 {
     FLine.clear();
     FLines = std::move(lines);
+    bodyFile_.clear();
+    bodyLines_.clear();
+}
+
+void TCommandLine::AppendBodyLine(const QString& line, const TCommandLine& definer)
+{
+    // Once a script's NextLine has added a line of no place, the lines after it are told by their index.
+    if (bodyLines_.size() == static_cast<std::size_t>(FLines.size())) {
+        const auto [file, index] = definer.SourcePlace();
+        bodyFile_ = file;
+        bodyLines_.push_back(index);
+    }
+    FLines.append(line);
 }
 
 void TCommandLine::SetFileName(const QString& name)
@@ -322,7 +337,15 @@ void TCommandLine::ShowError(const QString& message, ScriptError code)
 
 QString TCommandLine::GetErrorPosition() const
 {
-    return "\r\n" + FFileName + " ř.č." + QString::number(FLineNumber) + "\r\n" + FLine;
+    const auto [file, line] = SourcePlace();
+    return "\r\n" + file + " ř.č." + QString::number(line) + "\r\n" + FLine;
+}
+
+std::pair<QString, int> TCommandLine::SourcePlace() const
+{
+    if (FLineNumber >= 0 && static_cast<std::size_t>(FLineNumber) < bodyLines_.size())
+        return {bodyFile_, bodyLines_[FLineNumber]};
+    return {FFileName, FLineNumber};
 }
 
 TEntity* TCommandLine::GetVars()
@@ -410,6 +433,8 @@ void TCommandLine::NewIterationCopy()
     copy->SetName(GetName());
     copy->FLines = FLines;
     copy->statements_ = statements_;
+    copy->bodyFile_ = bodyFile_;
+    copy->bodyLines_ = bodyLines_;
     copy->FLocVar = FLocVar;
     copy->FParameterCount = FParameterCount;
     for (TTypeElement* variable : GetLocalVars()->ElementsOf<TTypeElement>())

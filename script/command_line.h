@@ -3,6 +3,8 @@
 #include "kernel/world.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kib {
 
@@ -71,6 +73,9 @@ public:
     QStringList& GetLines() { return FLines; }
     void SetLines(QStringList lines);
     void SetNextLine(const QString& line) { FLines.append(line); }
+    /// Appends a line of a function's body that `definer` is collecting from the line it runs now, so that an
+    /// error in the body names the script and the line where the failing line stands.
+    void AppendBodyLine(const QString& line, const TCommandLine& definer);
     /// The file is the actual directory followed by this name. It is read once, by the next DoIt.
     const QString& GetFileName() const { return FFileName; }
     void SetFileName(const QString& name);
@@ -97,6 +102,9 @@ public:
     void ShowError(const QString& message, ScriptError code);
     /// The file, the line number from 0 and the line, to end a message with.
     QString GetErrorPosition() const;
+    /// The script file and the line index, from 0, where the line being run stands: for a line of a function's
+    /// body, the file and line of its definition, else FileName and LineNumber.
+    std::pair<QString, int> SourcePlace() const;
 
     // Variables and functions. The lists are made on first use.
 
@@ -183,6 +191,9 @@ private:
 
     /// Shared between a function and its copies.
     std::shared_ptr<ryn::StatementCache> statements_;
+    /// Of a function: the script its body was collected from, and where in it each collected line stands.
+    QString bodyFile_;
+    std::vector<int> bodyLines_;
     /// The function or script that the current line is waiting for.
     Ref<TCommandLine> callee_;
     bool userBreak_ = false;

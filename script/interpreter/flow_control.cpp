@@ -154,7 +154,7 @@ void FlowControl::PassOver(TFlowInfo& hiding)
 void FlowControl::Collect(const TFlowInfo& hiding)
 {
     if (hiding.FFunction)
-        hiding.FFunction->SetNextLine(statement_->text);
+        hiding.FFunction->AppendBodyLine(statement_->text, Self());
 }
 
 void FlowControl::DefineFunction()

@@ -291,6 +291,56 @@ TEST(CommandLine, AnErrorAfterAFunctionLeavesWhatWentToAnOwner)
     EXPECT_NE(model.root->FindElementName("Given"), nullptr);
 }
 
+// An error in a function's body names the script that defines the function and the line there, as an error of
+// the script's own lines does: also when an included script, or one included by that, defines it, when the
+// function runs a level of its recursion, and when a function defined inside it has broken its body.
+TEST(CommandLine, AnErrorInAFunctionNamesTheFileAndLineOfItsDefinition)
+{
+    const TempFolder folder;
+    const QString library = "FUNCTION Fails()\n\nAge = \"2\"\nNothing()\nEND\n";
+    folder.Write("lib.ryn", library.toUtf8());
+    folder.Write("mid.ryn", ("Age = \"3\"\nINCLUDE(\"" + folder.Path("lib.ryn") + "\")\n").toUtf8());
+    const struct {
+        const char* title;
+        QString script;
+        QString file;
+        int line;
+    } cases[] = {
+        {"same file", "Age = \"1\"\n" + library + "Fails()\n", "main.ryn", 5},
+        {"included", "INCLUDE(\"" + folder.Path("lib.ryn") + "\")\nFails()\n", folder.Path("lib.ryn"), 4},
+        {"nested includes", "INCLUDE(\"" + folder.Path("mid.ryn") + "\")\n\nFails()\n", folder.Path("lib.ryn"), 4},
+        {"recursion around a nested definition",
+         "FUNCTION Outer(n: INTEGER)\nIF n > 0 THEN\nOuter({n - 1})\nEND\nFUNCTION Inner()\nAge = \"4\"\nEND\n"
+         "Nothing()\nEND\nOuter(\"1\")\n",
+         "main.ryn", 8},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.title);
+        SampleModel model;
+        TCommandLine& interpreter = *model.interpreter;
+        folder.Write("main.ryn", item.script.toUtf8());
+        interpreter.SetActualDirectory(folder.Path());
+        interpreter.SetFileName("main.ryn");
+        interpreter.DoIt();
+        ASSERT_FALSE(model.prompt.Texts().isEmpty());
+        for (const QString& told : model.prompt.Texts())
+            EXPECT_EQ(told, "Soubor " + item.file + ", řádek.č." + QString::number(item.line) +
+                                ":\r\n\"Nothing()\"\r\r\nChyba: chybná funkce: TNOTHING");
+    }
+}
+
+// A flow-control error in a function's body gives the position of the line in its script.
+TEST(CommandLine, AFlowErrorInAFunctionGivesThePositionInItsScript)
+{
+    SampleModel model;
+    const TempFolder folder;
+    folder.Write("lib.ryn", "FUNCTION Loops()\ns: STRING = \"a\"\nFOR s = 1 TO 2\nEND\nEND\n");
+    model.Run("INCLUDE(\"" + folder.Path("lib.ryn") + "\")\nLoops()");
+    ASSERT_EQ(model.prompt.Texts().size(), 1);
+    EXPECT_TRUE(model.prompt.Texts()[0].endsWith("\r\n" + folder.Path("lib.ryn") + " ř.č.2\r\nFOR s = 1 TO 2"))
+        << model.prompt.Texts()[0].toStdString();
+}
+
 TEST(CommandLine, ResultsCanBeSortedWithoutDuplicates)
 {
     SampleModel model;
