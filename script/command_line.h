@@ -102,8 +102,8 @@ public:
     void ShowError(const QString& message, ScriptError code);
     /// The file, the line number from 0 and the line, to end a message with.
     QString GetErrorPosition() const;
-    /// The script file and the line index, from 0, where the line being run stands: for a line of a function's
-    /// body, the file and line of its definition, else FileName and LineNumber.
+    /// The script file and the line index, from 0, where the line being run stands: for a line of a
+    /// function's body, the file and line of its definition, else FileName and LineNumber.
     std::pair<QString, int> SourcePlace() const;
 
     // Variables and functions. The lists are made on first use.
