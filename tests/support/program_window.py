@@ -367,6 +367,24 @@ class Screen:
         repeat, such as one that opens a window or one that a modal box then takes."""
         self._until(lambda: self.press(window, key), check, what)
 
+    def press_closing(self, window, key, what):
+        """The key pressed in the window until the window closes; fails with `what` where it stands on. A key pressed
+        as the window takes the focus back from another that has just closed (a file dialog, a box, a menu), or as it
+        comes up in that other's place, can be lost: the key is pressed again, up to three times in all, only where
+        the window still stands, no window has come since the key, and the programs have done nothing for QUIET
+        seconds, so that the first plainly went nowhere. The work that the key starts is waited for while the
+        programs work, however long a loaded machine takes over it."""
+        for _ in range(3):
+            shown = set(self.windows("."))
+            self.press(window, key)
+            if self.before_quiet(lambda: window not in self.windows("."), awaited="the window closed at " + key):
+                return
+            came = set(self.windows(".")) - shown
+            if came:
+                fail("%s: the key %s brought %s" % (what, key, ", ".join(
+                    repr(self.xdotool("getwindowname", other).strip()) for other in sorted(came))))
+        fail(what)
+
     def _until(self, act, check, what):
         """Acts, up to three times, until the check holds within a while of it."""
         for _ in range(3):
@@ -506,8 +524,7 @@ class Screen:
         pattern, closed by Escape: the program is still at the planner's service."""
         self.choose_script(window, menu_entry, dialog, entry)
         opened = self.wait_for_window(pattern, what)
-        self.press(opened, "Escape")
-        self.wait_until(lambda: opened not in self.windows("."), "the window %s stays at Escape" % pattern)
+        self.press_closing(opened, "Escape", "the window %s stays at Escape" % pattern)
 
     def choose_file(self, title, path):
         """The path typed into the file dialog of that title; gives the dialog."""
@@ -566,8 +583,7 @@ class Screen:
         self.wait_until(lambda: warning not in self.windows("."), "the file dialog's box stays")
         if chooser not in self.windows("."):
             fail("the file dialog does not stay for another name after the name of no file")
-        self.press(chooser, "Escape")
-        self.wait_until(lambda: chooser not in self.windows("."), "the file dialog stays at Escape")
+        self.press_closing(chooser, "Escape", "the file dialog stays at Escape")
 
     def watch(self, process):
         """Has the process, which shows its windows on this screen, counted as at work while it uses processor

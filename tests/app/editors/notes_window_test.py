@@ -165,15 +165,9 @@ class Program(SampleProgram):
         self.screen.wait_until(lambda: not self.screen.windows("^Přidat foto"), "the photo's file dialog stays")
 
     def close_dialog(self, dialog, key):
-        """The key pressed in the note's dialog until the dialog closes. A key pressed as the dialog takes the focus
-        back from the photo's file dialog that has just closed can be lost, so it is pressed again, up to three
-        times, where the dialog still stands once the program has done nothing for a while; the work that the key
-        starts, however long a loaded machine takes over it, is waited for."""
-        for _ in range(3):
-            self.screen.press(dialog, key)
-            if self.screen.before_quiet(lambda: dialog not in self.screen.windows("."), awaited="the dialog closed"):
-                return
-        fail("the dialog stays after %s" % key)
+        """The key pressed in the note's dialog until the dialog closes; the dialog takes the focus back from the
+        photo's file dialog that has just closed."""
+        self.screen.press_closing(dialog, key, "the dialog stays after %s" % key)
 
     def export_notes(self, folder):
         """"Export poznámek" into the folder, typed into its folder dialog; what it tells."""

@@ -225,8 +225,7 @@ class Program(Project):
         if kind == VGI:
             # A map may come in two files: the second is left out.
             chooser = self.screen.wait_for_window("^Druhý soubor mapy", "asking for the map's second file")
-            self.screen.press(chooser, "Escape")
-            self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the second file's dialog stays")
+            self.screen.press_closing(chooser, "Escape", "the second file's dialog stays")
         elif kind == DGN:
             # The levels and the system, as offered: lines on level 1, numbers on level 2, no sheet system.
             self.texts(title, [None] * 6)

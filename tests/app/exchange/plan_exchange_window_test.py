@@ -157,8 +157,7 @@ def export(kib, kind, path, what, replace=None):
     if replace == "Ne":
         if chooser not in kib.screen.windows("."):
             fail("after Ne to replacing the file, the file dialog does not stay for another name")
-        kib.screen.press(chooser, "Escape")
-        kib.screen.wait_until(lambda: chooser not in kib.screen.windows("."), "the file dialog stays at Escape")
+        kib.screen.press_closing(chooser, "Escape", "the file dialog stays at Escape")
         box = kib.screen.next_box()
         return [said(kib.screen.box_text(box))] if box else []
     told = kib.screen.boxes("telling the end of the export " + what)
@@ -179,11 +178,9 @@ def new_project(kib, name, changed=True):
     screen.wait_until(lambda: dialog not in screen.windows("."), "the dialog of a new project stays")
     if changed:
         question = screen.wait_for_window("^Potvrzení$", "asking whether to save the open project")
-        screen.press(question, "alt+n")
-        screen.wait_until(lambda: question not in screen.windows("."), "the question whether to save stays after Ne")
+        screen.press_closing(question, "alt+n", "the question whether to save stays after Ne")
     offer = screen.wait_for_window("^Nový projekt$", "offering an import into the new project")
-    screen.press(offer, "alt+n")
-    screen.wait_until(lambda: offer not in screen.windows("."), "the offer of an import stays after Ne")
+    screen.press_closing(offer, "alt+n", "the offer of an import stays after Ne")
     screen.wait_until(lambda: kib.window in screen.windows(r" - %s$" % name), "the new project %s is not open" % name)
 
 

@@ -152,8 +152,7 @@ class Program(SampleProgram):
         self.screen.type_into(dialog, name)
         self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the dialog of a new project stays")
         offer = self.screen.wait_for_window("^Nový projekt$", "offering an import into the new project")
-        self.screen.press(offer, "Escape")
-        self.screen.wait_until(lambda: offer not in self.screen.windows("."), "the offer of an import stays")
+        self.screen.press_closing(offer, "Escape", "the offer of an import stays")
         self.window = self.screen.wait_for_window(r" - %s$" % name, "of the new project " + name)
 
     def all_files(self):

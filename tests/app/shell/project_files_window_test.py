@@ -169,8 +169,7 @@ class Project(SampleProgram):
         if not replace:
             if chooser not in self.screen.windows("."):
                 fail("after Ne to replacing %s, the file dialog does not stay for another name" % path)
-            self.screen.press(chooser, "Escape")
-            self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the file dialog stays at Escape")
+            self.screen.press_closing(chooser, "Escape", "the file dialog stays at Escape")
 
     def open(self, path):
         """Soubor, Otevřít Projekt, with the path typed."""
