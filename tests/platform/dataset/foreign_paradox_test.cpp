@@ -28,6 +28,16 @@ protected:
         table.Close();
     }
 
+    /// Opens the table and reads the key and name of each row.
+    static std::vector<std::pair<qint64, QString>> KeysAndNames(Dataset& table)
+    {
+        table.Open();
+        std::vector<std::pair<qint64, QString>> rows;
+        for (; !table.Eof(); table.Next())
+            rows.emplace_back(table["ID"].AsInteger(), table["NAME"].AsString());
+        return rows;
+    }
+
     TempFolder folder_;
     ScriptedPrompt prompt_;
 };
@@ -55,11 +65,8 @@ TEST_F(ForeignParadoxTest, ARolledBackKeyAndRowUseUpNoNumber)
     table.Close();
 
     EXPECT_EQ(PxTable(path).autoIncrement, 11);
-    table.Open();
-    std::vector<std::pair<qint64, QString>> rows;
-    for (; !table.Eof(); table.Next())
-        rows.emplace_back(table["ID"].AsInteger(), table["NAME"].AsString());
-    EXPECT_EQ(rows, (std::vector<std::pair<qint64, QString>>{{7, "a"}, {9, "b"}, {10, "x"}, {11, "y"}}));
+    EXPECT_EQ(KeysAndNames(table),
+              (std::vector<std::pair<qint64, QString>>{{7, "a"}, {9, "b"}, {10, "x"}, {11, "y"}}));
 }
 
 TEST_F(ForeignParadoxTest, ANewRowCountsOnFromTheHeadersCounter)
@@ -115,11 +122,8 @@ TEST_F(ForeignParadoxTest, AnEmptiedRowKeepsItsAutoincrementedKey)
     table.Close();
 
     EXPECT_EQ(PxTable(path).autoIncrement, 31);
-    table.Open();
-    std::vector<std::pair<qint64, QString>> rows;
-    for (; !table.Eof(); table.Next())
-        rows.emplace_back(table["ID"].AsInteger(), table["NAME"].AsString());
-    EXPECT_EQ(rows, (std::vector<std::pair<qint64, QString>>{{7, "buk"}, {9, "dub"}, {30, "c"}, {31, "lip"}}));
+    EXPECT_EQ(KeysAndNames(table),
+              (std::vector<std::pair<qint64, QString>>{{7, "buk"}, {9, "dub"}, {30, "c"}, {31, "lip"}}));
 }
 
 TEST_F(ForeignParadoxTest, ATableWhoseLastBlockEndsEarlyIsRead)
