@@ -209,11 +209,15 @@ public:
     }
 
 private:
-    /// The Paradox form's compartment of that number in the plan, found as a part of the reading.
+    /// The Paradox form's compartment of that number in the plan, found as a part of the reading. A text that
+    /// holds no number finds none; one that is no number is told as the table tells any value that its column
+    /// cannot hold.
     PlanCursor* RowNumbered(const QString& number)
     {
+        if (number.isEmpty())
+            return nullptr;
         PlanCursor& row = rows_.Cursor(Compartment, "VAZBA;ODD;ID");
-        return row.FindKey({rows_.HeaderId(), StrToInt(number)}) ? &row : nullptr;
+        return row.FindKey({rows_.HeaderId(), number}) ? &row : nullptr;
     }
 
     PlanCursor& RowsNumbered(PlanTable table, const QString& number)

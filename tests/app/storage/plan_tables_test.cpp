@@ -110,6 +110,24 @@ TEST_P(StoredPlan, LoadsWhatWasSaved)
     }
 }
 
+// A number is read with its blanks left out. A text that holds none finds nothing, and one that is no number is
+// told as the table tells a value that its column cannot hold, in both forms.
+TEST_P(StoredPlan, ALoadByATextThatIsNoNumberTellsWhy)
+{
+    tables.Close();
+    EXPECT_EQ(tables.NactiOddeleniDleCisla(" 7 ", kColors)->FODD, 7);
+    EXPECT_FALSE(tables.NactiOddeleniDleCisla("", kColors).Get());
+    EXPECT_FALSE(tables.NactiOddeleniDleCisla("8", kColors).Get());
+    QString told;
+    try {
+        (void)tables.NactiOddeleniDleCisla("x", kColors);
+    } catch (const Error& error) {
+        told = error.Text();
+    }
+    EXPECT_EQ(told, "'x' není platná hodnota pole ODD.");
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
 TEST_P(StoredPlan, RewritesEditsAndKeepsIds)
 {
     const QStringList ids = Column(Species, "ID");
