@@ -116,8 +116,10 @@ void TCommandLine::ReportUserBreak()
     if (!std::exchange(userBreak_, false))
         return;
     BreakHeard();
-    const QString script = FFileName.isEmpty() ? QString("Skript") : "Skript " + FActualDirectory + FFileName;
-    PostProtocolLine(script + " přerušen uživatelem na řádku č." + QString::number(FLineNumber + 1) + ": \"" +
+    // In a function's body, the script and the line where the body's line stands.
+    const auto [file, line] = SourcePlace();
+    const QString script = file.isEmpty() ? QString("Skript") : "Skript " + SourceFolder() + file;
+    PostProtocolLine(script + " přerušen uživatelem na řádku č." + QString::number(line + 1) + ": \"" +
                      FLine.trimmed() + '"');
 }
 
@@ -285,6 +287,7 @@ void TCommandLine::SetLines(QStringList lines)
 {
     FLine.clear();
     FLines = std::move(lines);
+    bodyFolder_.clear();
     bodyFile_.clear();
     bodyLines_.clear();
 }
@@ -294,6 +297,7 @@ void TCommandLine::AppendBodyLine(const QString& line, const TCommandLine& defin
     // Once a script's NextLine has added a line of no place, the lines after it are told by their index.
     if (bodyLines_.size() == static_cast<std::size_t>(FLines.size())) {
         const auto [file, index] = definer.SourcePlace();
+        bodyFolder_ = definer.SourceFolder();
         bodyFile_ = file;
         bodyLines_.push_back(index);
     }
@@ -341,11 +345,21 @@ QString TCommandLine::GetErrorPosition() const
     return "\r\n" + file + " ř.č." + QString::number(line) + "\r\n" + FLine;
 }
 
+bool TCommandLine::RunsPlacedBodyLine() const
+{
+    return FLineNumber >= 0 && static_cast<std::size_t>(FLineNumber) < bodyLines_.size();
+}
+
 std::pair<QString, int> TCommandLine::SourcePlace() const
 {
-    if (FLineNumber >= 0 && static_cast<std::size_t>(FLineNumber) < bodyLines_.size())
+    if (RunsPlacedBodyLine())
         return {bodyFile_, bodyLines_[FLineNumber]};
     return {FFileName, FLineNumber};
+}
+
+const QString& TCommandLine::SourceFolder() const
+{
+    return RunsPlacedBodyLine() ? bodyFolder_ : FActualDirectory;
 }
 
 TEntity* TCommandLine::GetVars()
@@ -433,6 +447,7 @@ void TCommandLine::NewIterationCopy()
     copy->SetName(GetName());
     copy->FLines = FLines;
     copy->statements_ = statements_;
+    copy->bodyFolder_ = bodyFolder_;
     copy->bodyFile_ = bodyFile_;
     copy->bodyLines_ = bodyLines_;
     copy->FLocVar = FLocVar;

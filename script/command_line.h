@@ -105,6 +105,8 @@ public:
     /// The script file and the line index, from 0, where the line being run stands: for a line of a
     /// function's body, the file and line of its definition, else FileName and LineNumber.
     std::pair<QString, int> SourcePlace() const;
+    /// The actual directory that goes with the file of SourcePlace.
+    const QString& SourceFolder() const;
 
     // Variables and functions. The lists are made on first use.
 
@@ -164,6 +166,8 @@ private:
 
     /// False if there is nothing to run.
     bool LoadLines();
+    /// The line being run is one of a function's body whose place in its script is known.
+    bool RunsPlacedBodyLine() const;
     void NewIterationCopy();
     /// Runs the work and reports what it throws. Answers false after an error; the interpreter may be gone.
     bool Guarded(const std::function<void(ryn::LineRunner&)>& work);
@@ -191,7 +195,9 @@ private:
 
     /// Shared between a function and its copies.
     std::shared_ptr<ryn::StatementCache> statements_;
-    /// Of a function: the script its body was collected from, and where in it each collected line stands.
+    /// Of a function: the script its body was collected from (its definer's actual directory and file name),
+    /// and where in it each collected line stands.
+    QString bodyFolder_;
     QString bodyFile_;
     std::vector<int> bodyLines_;
     /// The function or script that the current line is waiting for.

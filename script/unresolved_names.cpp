@@ -13,9 +13,12 @@ QString RunningPlace()
     const TCommandLine* interpreter = TCommandLine::Running();
     if (!interpreter)
         return {};
-    const QString& file = interpreter->GetFileName();
-    return (file.isEmpty() ? interpreter->GetName() : file) + ":" +
-           QString::number(interpreter->FLineNumber + 1) + ": " + interpreter->GetLine().trimmed();
+    // A function's line is told where it stands in the script that defines the function. Where that script has
+    // no file, its line would read as one of a script of the function's name: the body's own line is told.
+    const auto [file, line] = interpreter->SourcePlace();
+    const bool inFile = !file.isEmpty();
+    return (inFile ? file : interpreter->GetName()) + ":" +
+           QString::number((inFile ? line : interpreter->FLineNumber) + 1) + ": " + interpreter->GetLine().trimmed();
 }
 
 } // namespace

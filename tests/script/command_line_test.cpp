@@ -7,6 +7,7 @@
 #include "script/condition.h"
 #include "tests/support/test_support.h"
 
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <functional>
@@ -339,6 +340,76 @@ TEST(CommandLine, AFlowErrorInAFunctionGivesThePositionInItsScript)
     ASSERT_EQ(model.prompt.Texts().size(), 1);
     EXPECT_TRUE(model.prompt.Texts()[0].endsWith("\r\n" + folder.Path("lib.ryn") + " ř.č.2\r\nFOR s = 1 TO 2"))
         << model.prompt.Texts()[0].toStdString();
+}
+
+// The user's break inside a function tells the script and the line where the function's running line stands, as
+// an error does: a function of the script run, one of an included script, and one of a script of lines only,
+// whose line is told within those lines. The caller then tells where it called the function.
+TEST(CommandLine, TheUsersBreakInAFunctionNamesTheScriptAndLineOfTheBody)
+{
+    const TempFolder folder;
+    const QString loops = "FUNCTION Loops()\nAge = \"5\"\nWHILE TRUE\nEND\nEND\n";
+    folder.Write("lib.ryn", loops.toUtf8());
+    const QString main = folder.Path("main.ryn");
+    const QString lib = folder.Path("lib.ryn");
+    const QString sameFile = "Age = \"1\"\n" + loops + "Loops()\n";
+    const QString linesOnly = "Age = \"1\"\n\n" + loops + "Loops()\n";
+    const struct {
+        const char* title;
+        QString script;
+        bool inFile;
+        QString body;      // the script that defines the function, as told
+        QString bodyText;  // and its text
+        int loop;          // the line of its WHILE
+        QString caller;    // the script run, as told
+        int call;
+    } cases[] = {
+        {"same file", sameFile, true, "Skript " + main, sameFile, 4, "Skript " + main, 7},
+        {"included", "INCLUDE(\"" + lib + "\")\n\nLoops()\n", true, "Skript " + lib, loops, 3, "Skript " + main, 3},
+        {"lines only", linesOnly, false, "Skript", linesOnly, 5, "Skript", 8},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.title);
+        SampleModel model;
+        const BreakAtAgeFive breaker(model, [] { TCommandLine::BreakAll(); });
+        TCommandLine& interpreter = *model.interpreter;
+        if (item.inFile) {
+            folder.Write("main.ryn", item.script.toUtf8());
+            interpreter.SetActualDirectory(folder.Path());
+            interpreter.SetFileName("main.ryn");
+        } else {
+            interpreter.SetLines(item.script.split(u'\n'));
+        }
+        interpreter.DoIt();
+        (void)model.Codes();
+        const QStringList told = model.prompt.ProtocolLines();
+        ASSERT_EQ(told.size(), 2) << told.join(u'\n').toStdString();
+
+        // Where in the loop the break comes is the timer's choice: the line told must be the loop's line there.
+        const QRegularExpressionMatch inBody =
+            QRegularExpression("^" + QRegularExpression::escape(item.body) +
+                               " přerušen uživatelem na řádku č.(\\d+): \"(.*)\"$")
+                .match(told[0]);
+        ASSERT_TRUE(inBody.hasMatch()) << told[0].toStdString();
+        const int line = inBody.captured(1).toInt();
+        EXPECT_TRUE(line == item.loop || line == item.loop + 1) << line;
+        EXPECT_EQ(inBody.captured(2), item.bodyText.split(u'\n').value(line - 1));
+        EXPECT_EQ(told[1],
+                  item.caller + " přerušen uživatelem na řádku č." + QString::number(item.call) + ": \"Loops()\"");
+    }
+}
+
+// A name used in vain in a function is told at the file and line where the function's line stands; in a function
+// of a script of lines only, at the function's name and the line of its body.
+TEST(CommandLine, AnUnresolvedNameInAFunctionIsToldWhereItsLineStands)
+{
+    const TempFolder folder;
+    folder.Write("lib.ryn", "FUNCTION Fails()\n\nAeg = Text\nEND\n");
+    SampleModel model;
+    model.interpreter->SetName("S");
+    model.Run("INCLUDE(\"" + folder.Path("lib.ryn") + "\")\nFails()\nFUNCTION Local()\nNmae = Text\nEND\nLocal()");
+    EXPECT_THAT(model.unresolvedNames, ElementsAre("TSample.Aeg written at " + folder.Path("lib.ryn") + ":3: Aeg = Text",
+                                                   "TSample.Nmae written at Local:1: Nmae = Text"));
 }
 
 TEST(CommandLine, ResultsCanBeSortedWithoutDuplicates)
