@@ -118,7 +118,8 @@ void TCommandLine::ReportUserBreak()
     BreakHeard();
     // In a function's body, the script and the line where the body's line stands.
     const auto [file, line] = SourcePlace();
-    const QString script = file.isEmpty() ? QString("Skript") : "Skript " + SourceFolder() + file;
+    const QString script =
+        file.isEmpty() ? QString("Skript") : "Skript " + ResolvePath(SourceFolder() + file);
     PostProtocolLine(script + " přerušen uživatelem na řádku č." + QString::number(line + 1) + ": \"" +
                      FLine.trimmed() + '"');
 }
@@ -222,9 +223,10 @@ bool TCommandLine::Guarded(const std::function<void(ryn::LineRunner&)>& work)
         if (calledByScript && dynamic_cast<const NestingTooDeep*>(&error))
             throw;
         if (self) {
+            // A script included by a path with backslashes is told as one that is not found: with one kind.
             const auto [file, line] = SourcePlace();
-            ShowError("Soubor " + file + ", řádek.č." + QString::number(line + 1) + ":\r\n\"" + FLine +
-                          "\"\r\r\nChyba: " + ErrorText(error),
+            ShowError("Soubor " + ResolvePath(file) + ", řádek.č." + QString::number(line + 1) + ":\r\n\"" +
+                          FLine + "\"\r\r\nChyba: " + ErrorText(error),
                       ScriptError::Exception);
         }
     }
@@ -342,7 +344,7 @@ void TCommandLine::ShowError(const QString& message, ScriptError code)
 QString TCommandLine::GetErrorPosition() const
 {
     const auto [file, line] = SourcePlace();
-    return "\r\n" + file + " ř.č." + QString::number(line) + "\r\n" + FLine;
+    return "\r\n" + ResolvePath(file) + " ř.č." + QString::number(line) + "\r\n" + FLine;
 }
 
 bool TCommandLine::RunsPlacedBodyLine() const

@@ -1,6 +1,7 @@
 #include "script/unresolved_names.h"
 
 #include "kernel/reflection/class_info.h"
+#include "platform/core/paths.h"
 #include "script/command_line.h"
 
 namespace kib {
@@ -13,12 +14,14 @@ QString RunningPlace()
     const TCommandLine* interpreter = TCommandLine::Running();
     if (!interpreter)
         return {};
-    // A function's line is told where it stands in the script that defines the function. Where that script has
-    // no file, its line would read as one of a script of the function's name: the body's own line is told.
+    // A function's line is told where it stands in the script that defines the function. Where that script
+    // has no file, its line would read as one of a script of the function's name: the body's own line is
+    // told.
     const auto [file, line] = interpreter->SourcePlace();
     const bool inFile = !file.isEmpty();
-    return (inFile ? file : interpreter->GetName()) + ":" +
-           QString::number((inFile ? line : interpreter->FLineNumber) + 1) + ": " + interpreter->GetLine().trimmed();
+    return (inFile ? ResolvePath(file) : interpreter->GetName()) + ":" +
+           QString::number((inFile ? line : interpreter->FLineNumber) + 1) + ": " +
+           interpreter->GetLine().trimmed();
 }
 
 } // namespace

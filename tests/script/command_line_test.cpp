@@ -310,6 +310,9 @@ TEST(CommandLine, AnErrorInAFunctionNamesTheFileAndLineOfItsDefinition)
         {"same file", "Age = \"1\"\n" + library + "Fails()\n", "main.ryn", 5},
         {"included", "INCLUDE(\"" + folder.Path("lib.ryn") + "\")\nFails()\n", folder.Path("lib.ryn"), 4},
         {"nested includes", "INCLUDE(\"" + folder.Path("mid.ryn") + "\")\n\nFails()\n", folder.Path("lib.ryn"), 4},
+        // The path is told with one kind of separator, as that of a script not found.
+        {"included by a path with backslashes", "INCLUDE(\"" + folder.Path() + "\\lib.ryn\")\nFails()\n",
+         folder.Path("lib.ryn"), 4},
         {"recursion around a nested definition",
          "FUNCTION Outer(n: INTEGER)\nIF n > 0 THEN\nOuter({n - 1})\nEND\nFUNCTION Inner()\nAge = \"4\"\nEND\n"
          "Nothing()\nEND\nOuter(\"1\")\n",
@@ -330,13 +333,14 @@ TEST(CommandLine, AnErrorInAFunctionNamesTheFileAndLineOfItsDefinition)
     }
 }
 
-// A flow-control error in a function's body gives the position of the line in its script.
+// A flow-control error in a function's body gives the position of the line in its script, whose path is told with
+// one kind of separator.
 TEST(CommandLine, AFlowErrorInAFunctionGivesThePositionInItsScript)
 {
     SampleModel model;
     const TempFolder folder;
     folder.Write("lib.ryn", "FUNCTION Loops()\ns: STRING = \"a\"\nFOR s = 1 TO 2\nEND\nEND\n");
-    model.Run("INCLUDE(\"" + folder.Path("lib.ryn") + "\")\nLoops()");
+    model.Run("INCLUDE(\"" + folder.Path() + "\\lib.ryn\")\nLoops()");
     ASSERT_EQ(model.prompt.Texts().size(), 1);
     EXPECT_TRUE(model.prompt.Texts()[0].endsWith("\r\n" + folder.Path("lib.ryn") + " ř.č.2\r\nFOR s = 1 TO 2"))
         << model.prompt.Texts()[0].toStdString();
@@ -366,6 +370,8 @@ TEST(CommandLine, TheUsersBreakInAFunctionNamesTheScriptAndLineOfTheBody)
     } cases[] = {
         {"same file", sameFile, true, "Skript " + main, sameFile, 4, "Skript " + main, 7},
         {"included", "INCLUDE(\"" + lib + "\")\n\nLoops()\n", true, "Skript " + lib, loops, 3, "Skript " + main, 3},
+        {"included by a path with backslashes", "INCLUDE(\"" + folder.Path() + "\\lib.ryn\")\nLoops()\n", true,
+         "Skript " + lib, loops, 3, "Skript " + main, 2},
         {"lines only", linesOnly, false, "Skript", linesOnly, 5, "Skript", 8},
     };
     for (const auto& item : cases) {
@@ -407,9 +413,10 @@ TEST(CommandLine, AnUnresolvedNameInAFunctionIsToldWhereItsLineStands)
     folder.Write("lib.ryn", "FUNCTION Fails()\n\nAeg = Text\nEND\n");
     SampleModel model;
     model.interpreter->SetName("S");
-    model.Run("INCLUDE(\"" + folder.Path("lib.ryn") + "\")\nFails()\nFUNCTION Local()\nNmae = Text\nEND\nLocal()");
-    EXPECT_THAT(model.unresolvedNames, ElementsAre("TSample.Aeg written at " + folder.Path("lib.ryn") + ":3: Aeg = Text",
-                                                   "TSample.Nmae written at Local:1: Nmae = Text"));
+    model.Run("INCLUDE(\"" + folder.Path() + "\\lib.ryn\")\nFails()\nFUNCTION Local()\nNmae = Text\nEND\nLocal()");
+    EXPECT_THAT(model.unresolvedNames,
+                ElementsAre("TSample.Aeg written at " + folder.Path("lib.ryn") + ":3: Aeg = Text",
+                            "TSample.Nmae written at Local:1: Nmae = Text"));
 }
 
 TEST(CommandLine, ResultsCanBeSortedWithoutDuplicates)
