@@ -9,7 +9,6 @@
 #include "app/storage/rows/levels.h"
 #include "app/storage/rows/note_rows.h"
 #include "app/storage/rows/proposal_rows.h"
-#include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
 #include "platform/core/scoped_value.h"
