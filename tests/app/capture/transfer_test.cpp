@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -141,6 +142,26 @@ TEST(TransferPackages, AnEmptyArchiveThatTheDiskCannotTakeIsRefused)
     ZipFiles(folder.Path(), {}, archive);
     EXPECT_EQ(ZipEntries(archive), QStringList{"Empty zipfile."});
     EXPECT_EQ(ReadBytes(archive).size(), 22);
+}
+
+TEST(TransferPackages, APackageThatTheDiskCannotTakeIsRefusedAndLeavesNothingTorn)
+{
+    // Random bytes do not shrink by deflate: the archive cannot fit in what the disk has left.
+    TempFolder folder;
+    std::mt19937 random(7);
+    QByteArray noise(64 * 1024, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    folder.Write("_PIL/pil.s3db", noise);
+    const QString archive = folder.Path("pil.zip");
+    {
+        const FullDisk full(4096);
+        EXPECT_THROW(ZipFiles(folder.Path("_PIL"), {"pil.s3db"}, archive), FileError);
+    }
+    EXPECT_FALSE(QFile::exists(archive));
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    ZipFiles(folder.Path("_PIL"), {"pil.s3db"}, archive);
+    EXPECT_EQ(ZipEntries(archive), QStringList{"pil.s3db"});
 }
 
 TEST(TransferPackages, AFileThatAPilProjectNamesIsTakenByItsWholeName)
