@@ -163,28 +163,40 @@ void TDBTableElement::SetNext(bool move)
     RestoreFields();
 }
 
+namespace {
+
+/// A row that the table cannot take stops the script with the table's own words: going on, the script would
+/// post a row that is not there or only half written, and end as if it were saved.
+template <class Write>
+void StoppingOnRefusal(Write write)
+{
+    try {
+        write();
+    } catch (const TableError& error) {
+        throw PropertyWriteError(error.Text());
+    }
+}
+
+} // namespace
+
 void TDBTableElement::SetAppend(bool append)
 {
     if (!append)
         return;
-    tab_.Append();
+    StoppingOnRefusal([&] { tab_.Append(); });
     RestoreFields();
 }
 
 void TDBTableElement::Post()
 {
-    try {
-        tab_.Post();
-    } catch (const TableError& error) {
-        throw PropertyWriteError(error.Text());
-    }
+    StoppingOnRefusal([&] { tab_.Post(); });
     ++posted_;
 }
 
 void TDBTableElement::SetEdit(bool edit)
 {
     if (edit)
-        tab_.Edit();
+        StoppingOnRefusal([&] { tab_.Edit(); });
 }
 
 void TDBTableElement::CreateFieldDefs()
@@ -244,6 +256,19 @@ void TDBTableElement::RestoreFields()
 }
 
 void TDBTableElement::StoreFields()
+{
+    // The values stored before one that the field does not take are dropped with the row's edit, so that no
+    // later post or close writes the row half changed.
+    try {
+        StoreValues();
+    } catch (const TableError& error) {
+        if (tab_.Editing())
+            tab_.Cancel();
+        throw PropertyWriteError(error.Text());
+    }
+}
+
+void TDBTableElement::StoreValues()
 {
     // A value that still reads as its field does is left alone: a text may say less than the value that it
     // stands for, and an empty field reads as 0, false or the empty text but is to stay empty. Outside an

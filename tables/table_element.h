@@ -30,14 +30,16 @@ public:
     virtual void SetActive(bool active);
     /// Moves on if `move`; reads the current record into Fields in any case.
     void SetNext(bool move);
+    /// A table that refuses the new row, the edit or the post stops the script that writes it, with the
+    /// table's own words.
     void SetAppend(bool append);
     void SetEdit(bool edit);
-    /// A failure reaches the script that posts.
     void Post();
 
     /// Reads the current record into Fields.
     void RestoreFields();
-    /// Writes Fields into the record being edited; does not post it.
+    /// Writes Fields into the record being edited; does not post it. A value that its field does not take
+    /// drops the row's edit and stops the script.
     void StoreFields();
     void ClearFields();
 
@@ -58,6 +60,7 @@ private:
     void ForEachField(Visit visit);
     /// The code page in which the bytes of a field are to be understood. Bytes are bytes.
     CodePage ShownCodePage(const Field& field) const;
+    void StoreValues();
     /// Throws a PropertyWriteError that names the table and what it lacks if it cannot be written.
     void CloseTable();
 

@@ -238,20 +238,21 @@ TEST_F(TableEndsTest, AScriptWhoseRowsCannotBeWrittenStopsAndIsToldWhichTableLac
     struct Case {
         const char* name;
         bool fullDisk;
+        /// The line at which the script stops, and what it is told there.
+        QString line;
         QString told;
-        /// In a read-only folder the first append is refused, and the script stops at its post.
-        qsizetype messages;
     };
     const QString post40 = AppendingScript("plots.dbf", 40) + R"ryn(
         t.Active = "False"
         "reached")ryn";
     for (const Case& c : {
-             Case{"full disk", true,
+             Case{"full disk", true, "t.Active = \"False\"",
                   "Tabulku " + Plots() +
                       " nelze zapsat, změny od jejího otevření v ní nejsou (zapsané záznamy: 40): "
-                      "Nelze zapsat soubor",
-                  1},
-             Case{"read-only folder", false, "Do složky tabulky " + Plots() + " nelze zapisovat.", 3},
+                      "Nelze zapsat soubor"},
+             // The first append is refused, and the script stops there.
+             Case{"read-only folder", false, "t.Append = \"True\"",
+                  "Chyba: Do složky tabulky " + Plots() + " nelze zapisovat."},
          }) {
         SCOPED_TRACE(c.name);
         const ScriptedPrompt prompt;
@@ -266,8 +267,9 @@ TEST_F(TableEndsTest, AScriptWhoseRowsCannotBeWrittenStopsAndIsToldWhichTableLac
             EXPECT_NE(Run(post40, false), "reached");
         }
         const QString told = prompt.Texts().join(u'\n');
+        EXPECT_TRUE(prompt.Texts().value(0).contains(c.line)) << qPrintable(told);
         EXPECT_TRUE(prompt.Texts().value(0).contains(c.told)) << qPrintable(told);
-        EXPECT_EQ(prompt.Texts().size(), c.messages) << qPrintable(told);
+        EXPECT_EQ(prompt.Texts().size(), 1) << qPrintable(told);
         EXPECT_EQ(ReadBytes(Plots()), before);
         EXPECT_FALSE(FileExists(Plots() + ".lock"));
     }
@@ -424,6 +426,20 @@ TEST_F(ForeignParadoxTableTest, AFailedPostStopsTheScript)
     EXPECT_NE(EditFirstRow("t.Fields.Graphic.Value = \"new\"", false), "done");
     EXPECT_TRUE(prompt_.Texts().join(u'\n').contains("Graphic")) << qPrintable(prompt_.Texts().join(u'\n'));
     EXPECT_EQ(PxTable(path).Field(0, 0).left(4), QByteArray("old\0", 4));
+}
+
+TEST_F(ForeignParadoxTableTest, AValueThatItsFieldDoesNotTakeStopsTheScriptAndLeavesTheRowAsItWas)
+{
+    const QString path = MakeTable({{QByteArray("old"), picture_, 1, 2, 3.5, 1}});
+    EXPECT_NE(EditFirstRow("t.Fields.S.Value = {40000}\nt.Fields.L.Value = {77}", false), "done");
+    const QString told = prompt_.Texts().join(u'\n');
+    EXPECT_EQ(prompt_.Texts().size(), 1) << qPrintable(told);
+    EXPECT_TRUE(told.contains("t.StoreFields = \"True\"") &&
+                told.contains("Chyba: '40000' není platná hodnota pole S."))
+        << qPrintable(told);
+    // Neither the name stored before the refused value nor the number after it.
+    EXPECT_EQ(PxTable(path).Field(0, 0).left(4), QByteArray("old\0", 4));
+    EXPECT_EQ(PxTable(path).Field(0, 3).toHex(), "80000002"); // L is still 2
 }
 
 TEST_F(ForeignParadoxTableTest, BcdAndBytesFieldsAreDescribedSo)
