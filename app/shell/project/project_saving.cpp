@@ -113,14 +113,44 @@ void ProjectSession::SaveWithHook()
     SaveProjectData();
 }
 
-/// The thematic maps and the views; nothing for an empty name.
+/// The thematic maps and the views; nothing for an empty name. Each is this program's own once it is written,
+/// whatever becomes of the other.
 void ProjectSession::SaveCompanionFiles(const QString& projectFile)
 {
     if (projectFile.isEmpty())
         return;
     model_.SaveMaps(projectFile);
+    NoteOnDisk({ChangeFileExt(projectFile, ".ZMP")});
     model_.SaveProjectionInfo(projectFile);
-    NoteOnDisk({ChangeFileExt(projectFile, ".ZMP"), ChangeFileExt(projectFile, ".ZPP")});
+    NoteOnDisk({ChangeFileExt(projectFile, ".ZPP")});
+}
+
+/// The project that a save under another name leaves behind keeps its thematic maps and its views as they are
+/// now, each written whatever becomes of the other. Where one cannot be written there (its disk full, say), it
+/// keeps that of its last save, and the planner is told which; the work goes on under the new name.
+void ProjectSession::SaveCompanionFilesLeftBehind(const QString& newFile)
+{
+    const QString left = WritableProjectFile();
+    if (left.isEmpty())
+        return;
+    QStringList errors;
+    const auto written = [&](const QString& extension, const auto& save) {
+        try {
+            save();
+            NoteOnDisk({ChangeFileExt(left, extension)});
+            return true;
+        } catch (const FileError& error) {
+            errors << error.Text();
+            return false;
+        }
+    };
+    const bool maps = written(".ZMP", [&] { model_.SaveMaps(left); });
+    const bool views = written(".ZPP", [&] { model_.SaveProjectionInfo(left); });
+    if (maps && views)
+        return;
+    const QString kept = maps ? "pohledy" : views ? "tematické mapy" : "pohledy a tematické mapy";
+    ShowError(errors.join(u'\n') + "\nProjekt " + project_->GetName() + " si ponechá " + kept +
+              " svého posledního uložení; ukládá se pod názvem " + ExtractFileName(newFile) + ".");
 }
 
 QStringList ProjectSession::OwnFiles() const
@@ -364,16 +394,8 @@ bool ProjectSession::SaveAs()
             ReleaseLock(*file);
     });
 
-    // The project left behind keeps its views and thematic maps as they are now. Where they cannot be written
-    // there (its disk full, say), it keeps those of its last save, and the work goes on under the new name: the
-    // save under another name is the way out of a project that can no longer be written.
-    try {
-        SaveCompanionFiles(WritableProjectFile());
-    } catch (const FileError& error) {
-        ShowError(error.Text() + "\nProjekt " + project_->GetName() +
-                  " si ponechá pohledy a tematické mapy svého posledního uložení; ukládá se pod názvem " +
-                  ExtractFileName(*file) + ".");
-    }
+    // The save under another name is the way out of a project that can no longer be written.
+    SaveCompanionFilesLeftBehind(*file);
     const QString ownFolder = OwnFolder();
     Relocation relocation(*this, *file);
     OwnFolderCopy folderCopy(ownFolder, OwnFolder(), *file);

@@ -129,6 +129,8 @@ private:
     void SaveProjectData();
     void SaveWithHook();
     void SaveCompanionFiles(const QString& projectFile);
+    /// Before a save under the name `newFile`.
+    void SaveCompanionFilesLeftBehind(const QString& newFile);
     std::optional<QString> ChooseTarget(const QString& proposedName = {}) const;
     bool MayReplaceOwnFolderOf(const QString& file) const;
     /// Asks before a copy to `file` is made without the own folder that stood and is gone now.

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 
 #include <filesystem>
+#include <optional>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -35,6 +36,18 @@
 #include <gmock/gmock.h>
 
 namespace kib::test {
+namespace {
+
+/// The thematic maps as the project sees them, without the map view that draws them: an element of that class
+/// whose file is written beside the project.
+class TThematicMaps : public TOwnerEntity {
+    KIB_CLASS(TThematicMaps, TOwnerEntity)
+};
+
+} // namespace
+
+KIB_PUBLISH(TThematicMaps, "tests") {}
+
 namespace {
 
 MATCHER_P(Said, text, "")
@@ -70,6 +83,14 @@ protected:
         for (const TElement* layer : LayersOf(data)->Elements())
             names << layer->GetName();
         return names.join(' ');
+    }
+    /// Thematic maps, saved, so that the project has a file of them to write.
+    void GiveThematicMaps()
+    {
+        RegisterZarnoClasses<TThematicMaps>();
+        folder.WriteScript("kib/Maps.RYN", "ObjectModel.CreateElement(TThematicMaps, MAPS)");
+        tool->Projects().ModelFiles().LoadMaps(In("Les.ZPR"));
+        Command(tm_Save);
     }
     QString OpenLayers() { return LayerNames(tool->Projects().ModelFiles().Data()); }
     QString StoredLayers(const QString& name) { return LayerNames(LoadModel(In(name)).Get()); }
@@ -1057,28 +1078,78 @@ TEST_F(Projects, AProjectWhoseFolderIsGoneIsSavedOnlyElsewhere)
     EXPECT_EQ(LayerNames(LoadModel(folder.Path("Odpojeno/Les.zrn")).Get()), "first");
 }
 
-/// The views of the project cannot be written beside it (its disk full, a share that became read-only): a save
-/// under another name elsewhere still saves the work whole, and says that the project left behind keeps the views
-/// of its last save.
-TEST_F(Projects, ASaveAsElsewhereGoesOnWhereTheViewsOfTheProjectLeftBehindCannotBeWritten)
+/// What of the project left behind cannot be written beside it, and the words for what it keeps of its last save.
+struct LeftBehindCase {
+    const char* name;
+    /// The file that cannot be replaced, or none for the whole folder read-only (its disk full, a share that
+    /// became read-only).
+    const char* blocked;
+    QString kept;
+};
+
+class SaveAsLeavingBehind : public Projects, public testing::WithParamInterface<LeftBehindCase> {
+protected:
+    SaveAsLeavingBehind() { GiveThematicMaps(); }
+};
+
+/// The maps or the views of the project, or both, cannot be written beside it: a save under another name
+/// elsewhere still saves the work whole, and says what the project left behind keeps of its last save.
+TEST_P(SaveAsLeavingBehind, GoesOnElsewhereAndTellsWhatStaysAsLastSaved)
 {
+    const LeftBehindCase& c = GetParam();
     AddLayer("second");
     ForceDirectories(folder.Path("Jinde"));
-    const ReadOnlyFolder readOnly(In({}));
-    if (!readOnly.Holds())
-        GTEST_SKIP() << "this machine lets the test write into a read-only folder";
+    // A file made immutable keeps its stamp: the program does not take it for changed by another program.
+    const QString blocked = QString(c.blocked).isEmpty() ? In({}) : In(c.blocked);
+    const ReadOnlyFolder readOnly(blocked);
+    if (QFile::rename(blocked, blocked + ".moved"))
+        GTEST_SKIP() << "this machine lets the test replace what cannot be written";
     prompt.QueueText(folder.Path("Jinde/Kopie.ZPR"));
     Command(tm_SaveAs);
-    EXPECT_THAT(prompt, Said("Projekt Les si ponechá pohledy a tematické mapy svého posledního uložení; ukládá se "
-                             "pod názvem Kopie.ZPR."))
+    EXPECT_THAT(prompt, Said("Projekt Les si ponechá " + c.kept +
+                             " svého posledního uložení; ukládá se pod názvem Kopie.ZPR."))
         << prompt.Texts().join('|').toStdString();
+    EXPECT_EQ(prompt.Texts().filter("si ponechá").size(), 1) << prompt.Texts().join('|').toStdString();
     ASSERT_TRUE(FileExists(folder.Path("Jinde/Kopie.zrn"))) << prompt.Texts().join('|').toStdString();
     EXPECT_EQ(LayerNames(LoadModel(folder.Path("Jinde/Kopie.zrn")).Get()), "first second");
     EXPECT_TRUE(FileExists(folder.Path("Jinde/Kopie.ZPP")));
+    EXPECT_TRUE(FileExists(folder.Path("Jinde/Kopie.ZMP")));
     EXPECT_EQ(tool->GetOptions()->FProjectFile, folder.Path("Jinde/Kopie.ZPR"));
     EXPECT_THAT(tool->MainForm()->windowTitle().toStdString(), testing::EndsWith(" - Kopie"));
     EXPECT_FALSE(tool->Projects().Changed());
     EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, SaveAsLeavingBehind,
+                         testing::Values(LeftBehindCase{"views", "Les.ZPP", "pohledy"},
+                                         LeftBehindCase{"maps", "Les.ZMP", "tematické mapy"},
+                                         LeftBehindCase{"both", "", "pohledy a tematické mapy"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// The maps of the project left behind are written, its views and the copy are not (a disk with room for the
+/// smaller file only): the project stays as it was, and its next save takes the maps for its own, not for those
+/// of another program.
+TEST_F(Projects, AFailedSaveAsLeavesTheMapsThatItWroteThisPrograms)
+{
+    GiveThematicMaps();
+    AddLayer("second");
+    ForceDirectories(folder.Path("Jinde"));
+    ASSERT_LT(ReadBytes(In("Les.ZMP")).size(), 490);
+    ASSERT_GT(ReadBytes(In("Les.ZPP")).size(), 490);
+    const QByteArray maps = FileStamp(In("Les.ZMP"));
+    {
+        const FullDisk full(490);
+        prompt.QueueText(folder.Path("Jinde/Kopie.ZPR"));
+        Command(tm_SaveAs);
+    }
+    const QString told = prompt.Texts().join('|');
+    EXPECT_THAT(prompt, Said("Projekt Les si ponechá pohledy svého posledního uložení")) << qPrintable(told);
+    EXPECT_EQ(tool->GetOptions()->FProjectFile, In("Les.ZPR"));
+    EXPECT_NE(FileStamp(In("Les.ZMP")), maps); // written anew
+    prompt.QueueAnswer(Answer::No);
+    Command(tm_Save);
+    EXPECT_THAT(prompt, testing::Not(Said("jiný program"))) << qPrintable(prompt.Texts().join('|'));
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
 }
 
 /// A save under another name into the project's own folder on a full disk: neither project can be written. The
