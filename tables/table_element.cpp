@@ -88,9 +88,11 @@ void TDBTableElement::Create()
 
 void TDBTableElement::Destroy()
 {
+    // A free cannot stop the script that frees, but what is lost is told, and an unattended run ends as failed.
     try {
         CloseTable();
     } catch (const PropertyWriteError& error) {
+        ReportFailure();
         ShowError(error.Text());
     }
     Inherited::Destroy();

@@ -3,6 +3,7 @@
 #include "kernel/values/type_elements.h"
 #include "platform/core/paths.h"
 #include "platform/core/scoped_value.h"
+#include "platform/core/prompt.h"
 #include "platform/core/scripted_prompt.h"
 #include "script/command_line.h"
 #include "script/register.h"
@@ -325,6 +326,7 @@ TEST_F(TableEndsTest, ATableLeftOpenThatCannotBeWrittenIsToldWhenTheElementIsFre
     const QString lacks = "Tabulku " + Plots() +
                           " nelze zapsat, změny od jejího otevření v ní nejsou (zapsané "
                           "záznamy: 40): Nelze zapsat soubor";
+    ClearReportedFailure();
     {
         auto table = OpenPlots();
         PostRows(*table, 40);
@@ -333,6 +335,8 @@ TEST_F(TableEndsTest, ATableLeftOpenThatCannotBeWrittenIsToldWhenTheElementIsFre
     }
     EXPECT_TRUE(Told().startsWith(lacks)) << qPrintable(Told());
     EXPECT_EQ(prompt_.Texts().size(), 1);
+    // A free cannot stop its script, but an unattended run ends as failed.
+    EXPECT_TRUE(FailureReported());
 
     const auto left = OpenPlots();
     PostRows(*left, 40);

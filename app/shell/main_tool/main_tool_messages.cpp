@@ -333,8 +333,10 @@ void TMainTool::Abandon()
 {
     if (Terminated())
         return;
-    for (const QString& unwritten : TDBTableElement::CloseTablesLeftOpen())
+    for (const QString& unwritten : TDBTableElement::CloseTablesLeftOpen()) {
+        ReportFailure();
         ShowError(unwritten);
+    }
     projects_.LetGo();
     projects_.Log().LogEnd();
     Terminate();

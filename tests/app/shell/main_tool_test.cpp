@@ -7,7 +7,9 @@
 #include "kernel/model_file/loader.h"
 #include "kernel/reflection/publisher.h"
 #include "script/command_line.h"
+#include "platform/dataset/database.h"
 #include "platform/widgets/modal.h"
+#include "tables/table_element.h"
 #include "tests/support/listening_command.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/window_support.h"
@@ -153,6 +155,27 @@ TEST_F(MainToolTest, AnotherProgramsOptionsSurviveThisOnesEnd)
     const IniFile ini(folder.Path("KIB.INI"));
     EXPECT_EQ(ini.ReadString("Options", "AutoSave").toStdString(), "False");
     EXPECT_EQ(ini.ReadString("Options", "AutoOpenLastProject").toStdString(), "True");
+}
+
+/// Rows that a script left in an open table and that the program's end cannot write are told, and an unattended
+/// run ends as failed, not as if all were kept.
+TEST_F(MainToolTest, ATableThatTheEndCannotWriteIsAFailure)
+{
+    Start();
+    Database::DBase(folder.Path())->CreateTable({.name = "plots", .columns = {TextColumn("KIND", 9)}});
+    const auto table = New<TDBTableElement>();
+    table->SetFileName(folder.Path("plots.dbf"));
+    table->SetActive(true);
+    for (const char* command : {"Append", "StoreFields", "Post"})
+        table->SetPropertyStringByName(command, "True");
+    {
+        const FullDisk full(10);
+        Quit();
+    }
+    EXPECT_TRUE(tool->Terminated());
+    EXPECT_EQ(prompt.Texts().filter("Tabulku " + folder.Path("plots.dbf") + " nelze zapsat").size(), 1)
+        << qPrintable(prompt.Texts().join('|'));
+    EXPECT_TRUE(FailureReported());
 }
 
 TEST_F(MainToolTest, TheIntroOpensTheLastProject)
