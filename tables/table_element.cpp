@@ -48,6 +48,18 @@ std::vector<TDBTableElement*>& OpenElements()
     return open;
 }
 
+/// A row that the table cannot take stops the script with the table's own words: going on, the script would
+/// post a row that is not there or only half written, and end as if it were saved.
+template <class Write>
+void StoppingOnRefusal(Write write)
+{
+    try {
+        write();
+    } catch (const TableError& error) {
+        throw PropertyWriteError(error.Text());
+    }
+}
+
 } // namespace
 
 KIB_PUBLISH(TDBTableElement, "E_DBTable")
@@ -164,22 +176,6 @@ void TDBTableElement::SetNext(bool move)
         tab_.Next();
     RestoreFields();
 }
-
-namespace {
-
-/// A row that the table cannot take stops the script with the table's own words: going on, the script would
-/// post a row that is not there or only half written, and end as if it were saved.
-template <class Write>
-void StoppingOnRefusal(Write write)
-{
-    try {
-        write();
-    } catch (const TableError& error) {
-        throw PropertyWriteError(error.Text());
-    }
-}
-
-} // namespace
 
 void TDBTableElement::SetAppend(bool append)
 {
