@@ -12,8 +12,11 @@
 #include "platform/core/ini_file.h"
 #include "platform/core/process.h"
 #include "platform/core/safe_file.h"
+#include "platform/core/scoped_value.h"
 #include "platform/core/text_file.h"
+#include "platform/dataset/database.h"
 #include "platform/widgets/modal.h"
+#include "tables/table_element.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/window_support.h"
 
@@ -21,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -491,6 +495,41 @@ TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
     AddLayer("second");
     Command(tm_Save);
     EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
+}
+
+/// A script that posts rows into a table from elsewhere and ends without closing it leaves the table open: its rows
+/// reach the file as the program ends, by "Konec aplikace" and by the session's end, and no lock stays beside it.
+TEST_F(Projects, RowsOfATableThatAScriptLeftOpenReachItsFileAsTheProgramEnds)
+{
+    const ScopedValue noBde(NoBDE, true);
+    const QString path = folder.Path("plots.dbf");
+    Database::DBase(folder.Path())->CreateTable({.name = "plots", .columns = {TextColumn("KIND", 10)}});
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"Konec aplikace",
+         [&] {
+             Answers({Answer::Yes});
+             Command(tm_QuitTask);
+         }},
+        {"the session's end", [&] { EXPECT_TRUE(tool->EndWithSession()); }},
+    };
+    int posted = 0;
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        if (tool->Terminated())
+            Start({file});
+        const auto table = New<TDBTableElement>();
+        table->SetFileName(path);
+        table->SetActive(true);
+        table->SetPropertyStringByName("Append", "True");
+        table->GetFields()->Get(0)->SetPropertyStringByName("Value", "Žďár");
+        table->SetPropertyStringByName("StoreFields", "True");
+        table->SetPropertyStringByName("Post", "True");
+        ++posted;
+        end();
+        EXPECT_TRUE(tool->Terminated());
+        EXPECT_EQ(qFromLittleEndian<qint32>(ReadBytes(path).constData() + 4), posted);
+        EXPECT_FALSE(FileExists(path + ".lock"));
+    }
 }
 
 /// A program killed here leaves its lock naming its process. Started again under the same sequence, as a container
