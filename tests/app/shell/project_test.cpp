@@ -498,7 +498,8 @@ TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
 }
 
 /// A script that posts rows into a table from elsewhere and ends without closing it leaves the table open: its rows
-/// reach the file as the program ends, by "Konec aplikace" and by the session's end, and no lock stays beside it.
+/// reach the file as the program ends, by "Konec aplikace" and by the session's end, and no lock stays beside it;
+/// rows that cannot be written are told.
 TEST_F(Projects, RowsOfATableThatAScriptLeftOpenReachItsFileAsTheProgramEnds)
 {
     const ScopedValue noBde(NoBDE, true);
@@ -530,6 +531,28 @@ TEST_F(Projects, RowsOfATableThatAScriptLeftOpenReachItsFileAsTheProgramEnds)
         EXPECT_EQ(qFromLittleEndian<qint32>(ReadBytes(path).constData() + 4), posted);
         EXPECT_FALSE(FileExists(path + ".lock"));
     }
+
+    // Rows that cannot be written, as another program has replaced the table meanwhile, are told as the program
+    // ends, naming the table, and the other program's file stays.
+    Start({file});
+    const auto table = New<TDBTableElement>();
+    table->SetFileName(path);
+    table->SetActive(true);
+    for (int row = 0; row < 3; ++row) {
+        table->SetPropertyStringByName("Append", "True");
+        table->SetPropertyStringByName("Post", "True");
+    }
+    TempFolder elsewhere;
+    Database::DBase(elsewhere.Path())->CreateTable({.name = "plots", .columns = {TextColumn("OTHER", 3)}});
+    const QByteArray others = ReadBytes(elsewhere.Path("plots.dbf"));
+    folder.Write("plots.dbf", others);
+    Answers({Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_TRUE(tool->Terminated());
+    EXPECT_THAT(prompt, Said("Tabulku " + path + " nelze zapsat, změny od jejího otevření v ní nejsou (zapsané "
+                                                 "záznamy: 3): Tabulku " + path + " mezitím změnil jiný program."));
+    EXPECT_EQ(ReadBytes(path), others);
+    EXPECT_FALSE(FileExists(path + ".lock"));
 }
 
 /// A program killed here leaves its lock naming its process. Started again under the same sequence, as a container
