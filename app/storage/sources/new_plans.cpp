@@ -61,7 +61,9 @@ void CopyParadoxTemplate(const QString& emptyPlan, const QString& folder)
     std::vector<FileReplacement> files;
     for (const QString& name : ListFiles(tables))
         files.push_back({name, ReadFile(JoinPath(tables, name))});
-    ReplaceTogether(folder, files);
+    // The commit and its lock name the folder as it stands on the disk, whatever separators and letter case the
+    // planner gave it.
+    ReplaceTogether(ResolvePath(folder), files);
 }
 
 } // namespace

@@ -66,8 +66,9 @@ DetectedPlan DetectPlan(const QString& folder)
     // A program that ended while it put tables here in place left some of them in place: the folder is what
     // their commit makes of it, as the opening of any of its tables would finish it. One that ended before its
     // journal left only the new tables aside, which go.
-    if (CommitUnderway(folder) || !ListFiles(folder, "*.commit").isEmpty())
-        FinishInterruptedCommit(folder);
+    if (const QString onDisk = ResolvePath(folder);
+        CommitUnderway(onDisk) || !ListFiles(onDisk, "*.commit").isEmpty())
+        FinishInterruptedCommit(onDisk);
     if (FileExists(JoinPath(folder, "OST_POZ.DB")))
         return ParadoxPlan(folder);
     const std::optional<int> unit = UnitOfRecordFiles(folder);

@@ -18,6 +18,9 @@ struct FileReplacement {
     QStringList staleExtensions = {};
 };
 
+/// The folders here are named as they stand on the disk (ResolvePath): a commit's journal and its lock are named by
+/// that path.
+
 /// Replaces all the files or none, however the program ends. They are written aside, then listed in a
 /// journal, and only then renamed, in their order. Failures throw FileError.
 void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& files);

@@ -24,6 +24,12 @@ protected:
     const PlanProgramFolder program;
 };
 
+/// The plan folder "zdroj" of the root as a planner or a script may name it: with backslashes and in capitals.
+QString AsOnWindows(const TempFolder& root)
+{
+    return QString(root.Path()).replace(u'/', u'\\') + "\\ZDROJ";
+}
+
 TEST_F(SourceDialog, MakesANewPlanInEitherFormWhichThenOpens)
 {
     for (const TTypDatLHP kind : {TTypDatLHP::DBlite, TTypDatLHP::voq98}) {
@@ -139,34 +145,54 @@ TEST_F(SourceDialog, AFolderWhosePlanWasLeftHalfInPlaceIsToldAsThePlanWhole)
 {
     const EmptyPlan whole(PlanForm::Paradox);
     FillPlan(whole.Folder(), {3, 4});
-    const TempFolder root;
-    KopirujSouboryAdresare(whole.root.Path("PHS"), root.Path("PHS"));
-    const QString folder = root.Path("zdroj");
-    ForceDirectories(folder);
     const QStringList tables = QDir(whole.Folder()).entryList(QDir::Files, QDir::Name);
-    for (const QString& name : tables)
-        CopyFileChecked(JoinPath(whole.Folder(), name), JoinPath(folder, name + ".commit"));
-    root.Write("zdroj/commit.journal", tables.join(u'\n').toUtf8());
-    // As the renames in the journal's order leave them before the table by which a folder is told to hold a
-    // plan.
-    for (const QString& name : tables.mid(0, tables.indexOf("OST_POZ.DB")))
-        RenameFileChecked(JoinPath(folder, name + ".commit"), JoinPath(folder, name));
+    for (const bool asOnWindows : {false, true}) {
+        SCOPED_TRACE(asOnWindows ? "named as on Windows" : "named as it stands");
+        const TempFolder root;
+        KopirujSouboryAdresare(whole.root.Path("PHS"), root.Path("PHS"));
+        const QString folder = root.Path("zdroj");
+        ForceDirectories(folder);
+        for (const QString& name : tables)
+            CopyFileChecked(JoinPath(whole.Folder(), name), JoinPath(folder, name + ".commit"));
+        root.Write("zdroj/commit.journal", tables.join(u'\n').toUtf8());
+        // As the renames in the journal's order leave them before the table by which a folder is told to hold a
+        // plan.
+        for (const QString& name : tables.mid(0, tables.indexOf("OST_POZ.DB")))
+            RenameFileChecked(JoinPath(folder, name + ".commit"), JoinPath(folder, name));
 
-    EXPECT_EQ(PlanDataKindName(DetectPlan(folder).kind), "Voq98");
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), tables);
-    EXPECT_EQ(WalkedNumbers(*UnitOn(folder)), (std::vector<int>{3, 4}));
+        EXPECT_EQ(PlanDataKindName(DetectPlan(asOnWindows ? AsOnWindows(root) : folder).kind), "Voq98");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), tables);
+        EXPECT_EQ(WalkedNumbers(*UnitOn(folder)), (std::vector<int>{3, 4}));
+    }
 }
 
 /// A program that ended while it wrote the tables of a new plan aside, before their journal, left them aside in a
 /// folder without a plan: the look at the folder takes them away.
 TEST_F(SourceDialog, TablesThatANewPlanLeftAsideBeforeItsJournalGoAtTheNextLook)
 {
+    for (const bool asOnWindows : {false, true}) {
+        SCOPED_TRACE(asOnWindows ? "named as on Windows" : "named as it stands");
+        const TempFolder root;
+        const QString folder = root.Path("zdroj");
+        root.Write("zdroj/ODDELENI.DB.commit", "aside");
+        root.Write("zdroj/ODDELENI.PX.commit", "aside");
+        EXPECT_EQ(PlanDataKindName(DetectPlan(asOnWindows ? AsOnWindows(root) : folder).kind), "NeniLHP");
+        EXPECT_THAT(QDir(folder).entryList(QDir::Files), testing::IsEmpty());
+    }
+}
+
+/// A folder that the planner or a script names with backslashes and in other letters gets the new plan's tables
+/// all the same, beside its decree folder.
+TEST_F(SourceDialog, ANewParadoxPlanGoesIntoAFolderNamedAsOnWindows)
+{
     const TempFolder root;
-    const QString folder = root.Path("zdroj");
-    root.Write("zdroj/ODDELENI.DB.commit", "aside");
-    root.Write("zdroj/ODDELENI.PX.commit", "aside");
-    EXPECT_EQ(PlanDataKindName(DetectPlan(folder).kind), "NeniLHP");
-    EXPECT_THAT(QDir(folder).entryList(QDir::Files), testing::IsEmpty());
+    ForceDirectories(root.Path("zdroj"));
+    ASSERT_TRUE(ZalozZdrojParadox(AsOnWindows(root)));
+    EXPECT_EQ(QDir(root.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"PHS", "zdroj"}));
+    EXPECT_EQ(PlanDataKindName(DetectPlan(root.Path("zdroj")).kind), "Voq98");
+    FillPlan(root.Path("zdroj"), {3});
+    EXPECT_EQ(WalkedNumbers(*UnitOn(root.Path("zdroj"))), std::vector<int>{3});
+    EXPECT_THAT(prompt.Texts(), testing::IsEmpty());
 }
 
 TEST_F(SourceDialog, TheTenthSourceReplacesTheOneUsedLongestAgo)
@@ -180,3 +206,4 @@ TEST_F(SourceDialog, TheTenthSourceReplacesTheOneUsedLongestAgo)
 
 } // namespace
 } // namespace kib::test
+
