@@ -44,8 +44,10 @@ QString Reinterpret(const QString& text, CodePage from, CodePage to)
 /// The elements whose tables are open. The program closes those that are left as it ends.
 std::vector<TDBTableElement*>& OpenElements()
 {
-    static std::vector<TDBTableElement*> open;
-    return open;
+    // Never destroyed: the program's end when the window system goes away runs from exit(), after the statics
+    // made since its start are gone.
+    static auto* open = new std::vector<TDBTableElement*>;
+    return *open;
 }
 
 /// A row that the table cannot take stops the script with the table's own words: going on, the script would
@@ -121,6 +123,17 @@ QStringList TDBTableElement::CloseTablesLeftOpen()
         }
     }
     return failures;
+}
+
+QStringList TDBTableElement::TablesLeftUnwritten()
+{
+    QStringList unwritten;
+    for (const TDBTableElement* element : OpenElements()) {
+        if (element->posted_ > 0)
+            unwritten << "záznamy tabulky " + element->GetFileName() + " (" + QString::number(element->posted_) +
+                             ")";
+    }
+    return unwritten;
 }
 
 void TDBTableElement::CloseTable()

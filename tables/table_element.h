@@ -46,6 +46,9 @@ public:
     /// Closes the tables that the elements have left open, as the program ends. Returns what each that could
     /// not be written lacks.
     static QStringList CloseTablesLeftOpen();
+    /// The tables left open with rows posted into them, as "záznamy tabulky …/plots.dbf (3)", for an end of the
+    /// program that can no longer write them.
+    static QStringList TablesLeftUnwritten();
 
     /// Whether a file is a dBase table, and is described as one, unless its extension says otherwise.
     bool FNo_BDE = false;

@@ -54,7 +54,7 @@ TMainTool* runningTool = nullptr;
 void EndWithTheWindowSystem()
 {
     if (runningTool && !runningTool->Terminated())
-        runningTool->EndUnasked("se ztrátou spojení s grafickým serverem");
+        runningTool->EndUnasked("se ztrátou spojení s grafickým serverem", true);
 }
 
 class RunningTool {

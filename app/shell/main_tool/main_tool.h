@@ -27,10 +27,13 @@ public:
     /// nothing and saves nothing, but ends as EndUnasked says. False while an operation is at work, which
     /// may be writing its files: the request is to come again. The caller then ends the process.
     bool EndAtRequest(int signal);
-    /// For an end that nobody can be asked about, `how` it came: says on standard error whether changes of
-    /// the project or of other work (the script editor's documents, a line under edit) are lost, closes the
-    /// project's block in the day's log and unlocks the project.
-    void EndUnasked(const QString& how);
+    /// For an end that nobody can be asked about, `how` it came: writes the rows that scripts posted into tables
+    /// left open, says on standard error whether changes of the project or of other work (the script editor's
+    /// documents, a line under edit) are lost and which tables could not be written, closes the project's block
+    /// in the day's log and unlocks the project. An end from exit(), as when the window system goes away, comes
+    /// after the program's later statics are gone, which a table's write uses: there `afterExit` tells the rows
+    /// among what is lost, and writes none.
+    void EndUnasked(const QString& how, bool afterExit = false);
     /// At the end of the desktop's session (a logout), before the session manager ends the program: the
     /// questions of a close, where `mayAsk` lets the program ask, but not whether to end, which the logout
     /// itself has answered. False keeps the session: Storno, a save that failed, and, unasked, work that

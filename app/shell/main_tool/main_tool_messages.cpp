@@ -310,19 +310,23 @@ bool TMainTool::EndWithSession()
     return true;
 }
 
-void TMainTool::EndUnasked(const QString& how)
+void TMainTool::EndUnasked(const QString& how, bool afterExit)
 {
     QStringList lost = UnsavedWork();
     for (const QString& title : ChangedOpenDialogs())
         lost << "hodnoty okna " + title;
+    if (afterExit)
+        lost << TDBTableElement::TablesLeftUnwritten();
     if (projects_.Changed())
         lost.prepend("změny projektu " + projects_.Project()->GetName());
     QString told = "KIB ukončen " + how;
     if (!lost.isEmpty())
         told += ", ztraceny jsou neuložené " + lost.join(" a ");
     told += ".\n";
-    for (const QString& unwritten : TDBTableElement::CloseTablesLeftOpen())
-        told += unwritten + "\n";
+    if (!afterExit) {
+        for (const QString& unwritten : TDBTableElement::CloseTablesLeftOpen())
+            told += unwritten + "\n";
+    }
     std::fputs(told.toUtf8().constData(), stderr);
     std::fflush(nullptr);
     projects_.LetGo();

@@ -555,6 +555,30 @@ TEST_F(Projects, RowsOfATableThatAScriptLeftOpenReachItsFileAsTheProgramEnds)
     EXPECT_FALSE(FileExists(path + ".lock"));
 }
 
+/// When the window system goes away the program ends from exit(), after its later statics are gone, which a
+/// table's write uses: the rows that a script left in an open table are told as lost there, and not written.
+TEST_F(Projects, AnEndFromExitTellsTheRowsOfATableLeftOpenAsLostAndWritesNone)
+{
+    const ScopedValue noBde(NoBDE, true);
+    const QString path = folder.Path("plots.dbf");
+    Database::DBase(folder.Path())->CreateTable({.name = "plots", .columns = {TextColumn("KIND", 10)}});
+    const QByteArray before = ReadBytes(path);
+    const auto table = New<TDBTableElement>();
+    table->SetFileName(path);
+    table->SetActive(true);
+    for (int row = 0; row < 2; ++row) {
+        table->SetPropertyStringByName("Append", "True");
+        table->SetPropertyStringByName("Post", "True");
+    }
+    testing::internal::CaptureStderr();
+    tool->EndUnasked("se ztrátou spojení s grafickým serverem", true);
+    const QString told = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(told.contains("KIB ukončen se ztrátou spojení s grafickým serverem, ztraceny jsou neuložené záznamy "
+                              "tabulky " + path + " (2).\n"))
+        << qPrintable(told);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
 /// A program killed here leaves its lock naming its process. Started again under the same sequence, as a container
 /// or a computer is, this program may bear that very number; the lock names that program's start, in this boot or
 /// an earlier one, and is forgotten.
