@@ -497,14 +497,41 @@ TEST_F(Projects, AProjectOpenInAnotherWindowIsOnlyRead)
     EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
 }
 
+/// A dBase table "plots.dbf" beside the project that a script reaches as one from elsewhere.
+class TablesLeftOpen : public Projects {
+protected:
+    TablesLeftOpen()
+    {
+        Database::DBase(folder.Path())->CreateTable({.name = "plots", .columns = {TextColumn("KIND", 10)}});
+    }
+
+    /// The table opened by an element, as a script opens it, with that many rows posted and the table left open.
+    Owned<TDBTableElement> PostedRows(int rows) const
+    {
+        auto table = New<TDBTableElement>();
+        table->SetFileName(path);
+        table->SetActive(true);
+        for (int row = 0; row < rows; ++row) {
+            table->SetPropertyStringByName("Append", "True");
+            table->GetFields()->Get(0)->SetPropertyStringByName("Value", "Žďár");
+            table->SetPropertyStringByName("StoreFields", "True");
+            table->SetPropertyStringByName("Post", "True");
+        }
+        return table;
+    }
+
+    /// As the file's head counts them.
+    int RowsInFile() const { return qFromLittleEndian<qint32>(ReadBytes(path).constData() + 4); }
+
+    const ScopedValue<bool> noBde{NoBDE, true};
+    const QString path = folder.Path("plots.dbf");
+};
+
 /// A script that posts rows into a table from elsewhere and ends without closing it leaves the table open: its rows
 /// reach the file as the program ends, by "Konec aplikace" and by the session's end, and no lock stays beside it;
 /// rows that cannot be written are told.
-TEST_F(Projects, RowsOfATableThatAScriptLeftOpenReachItsFileAsTheProgramEnds)
+TEST_F(TablesLeftOpen, TheirRowsReachTheFileAsTheProgramEnds)
 {
-    const ScopedValue noBde(NoBDE, true);
-    const QString path = folder.Path("plots.dbf");
-    Database::DBase(folder.Path())->CreateTable({.name = "plots", .columns = {TextColumn("KIND", 10)}});
     const std::vector<std::pair<const char*, std::function<void()>>> ends = {
         {"Konec aplikace",
          [&] {
@@ -518,30 +545,18 @@ TEST_F(Projects, RowsOfATableThatAScriptLeftOpenReachItsFileAsTheProgramEnds)
         SCOPED_TRACE(name);
         if (tool->Terminated())
             Start({file});
-        const auto table = New<TDBTableElement>();
-        table->SetFileName(path);
-        table->SetActive(true);
-        table->SetPropertyStringByName("Append", "True");
-        table->GetFields()->Get(0)->SetPropertyStringByName("Value", "Žďár");
-        table->SetPropertyStringByName("StoreFields", "True");
-        table->SetPropertyStringByName("Post", "True");
+        const auto table = PostedRows(1);
         ++posted;
         end();
         EXPECT_TRUE(tool->Terminated());
-        EXPECT_EQ(qFromLittleEndian<qint32>(ReadBytes(path).constData() + 4), posted);
+        EXPECT_EQ(RowsInFile(), posted);
         EXPECT_FALSE(FileExists(path + ".lock"));
     }
 
     // Rows that cannot be written, as another program has replaced the table meanwhile, are told as the program
     // ends, naming the table, and the other program's file stays.
     Start({file});
-    const auto table = New<TDBTableElement>();
-    table->SetFileName(path);
-    table->SetActive(true);
-    for (int row = 0; row < 3; ++row) {
-        table->SetPropertyStringByName("Append", "True");
-        table->SetPropertyStringByName("Post", "True");
-    }
+    const auto table = PostedRows(3);
     TempFolder elsewhere;
     Database::DBase(elsewhere.Path())->CreateTable({.name = "plots", .columns = {TextColumn("OTHER", 3)}});
     const QByteArray others = ReadBytes(elsewhere.Path("plots.dbf"));
@@ -557,19 +572,10 @@ TEST_F(Projects, RowsOfATableThatAScriptLeftOpenReachItsFileAsTheProgramEnds)
 
 /// When the window system goes away the program ends from exit(), after its later statics are gone, which a
 /// table's write uses: the rows that a script left in an open table are told as lost there, and not written.
-TEST_F(Projects, AnEndFromExitTellsTheRowsOfATableLeftOpenAsLostAndWritesNone)
+TEST_F(TablesLeftOpen, AnEndFromExitTellsTheirRowsAsLostAndWritesNone)
 {
-    const ScopedValue noBde(NoBDE, true);
-    const QString path = folder.Path("plots.dbf");
-    Database::DBase(folder.Path())->CreateTable({.name = "plots", .columns = {TextColumn("KIND", 10)}});
     const QByteArray before = ReadBytes(path);
-    const auto table = New<TDBTableElement>();
-    table->SetFileName(path);
-    table->SetActive(true);
-    for (int row = 0; row < 2; ++row) {
-        table->SetPropertyStringByName("Append", "True");
-        table->SetPropertyStringByName("Post", "True");
-    }
+    const auto table = PostedRows(2);
     testing::internal::CaptureStderr();
     tool->EndUnasked("se ztrátou spojení s grafickým serverem", true);
     const QString told = QString::fromStdString(testing::internal::GetCapturedStderr());
