@@ -60,6 +60,17 @@ SCREEN = (1400, 1000)
 # A change of the project that only a save would keep.
 CHANGE = 'World.MainTool.Project.Modified = "True"\nInformUser("CHANGED")\n'
 LOST = "ztraceny jsou neuložené změny projektu Ukazka"
+# Posts a row into the dBase table of that path and leaves the table open, as a script that ends without closing it.
+POST_LEFT_OPEN = """t: TElement = CREATE(TDBTableElement)
+t.FileName = "%s"
+t.No_BDE = "True"
+t.Active = "True"
+t.Append = "True"
+t.Fields.KIND.Value = "Žďár"
+t.StoreFields = "True"
+t.Post = "True"
+InformUser("POSTED")
+"""
 # Opens the plan's tables, which makes the decree tables that the folder lacks.
 OPEN_PLAN = r"""INCLUDE("KIB\Plan\Folder.ryn")
 unit:TElement = Create(TLesniCelek, Plan)
@@ -246,15 +257,30 @@ def check_day_log_on_a_pipe(kib):
         fail("the named pipe of the day's log was replaced")
 
 
+def empty_dbase_table(path):
+    """A dBase table of one text column KIND, of 10 characters, without rows."""
+    head = struct.pack("<BBBBIHH20x", 3, 127, 1, 5, 0, 32 + 32 + 1, 1 + 10)
+    column = b"KIND".ljust(11, b"\0") + b"C" + bytes(4) + bytes([10, 0]) + bytes(14)
+    with open(path, "wb") as table:
+        table.write(head + column + b"\r\x1a")
+
+
 def check_server_gone(screen, kib):
-    """The X server ends under the program, which Qt ends with status 1 from inside its event loop."""
+    """The X server ends under the program, which Qt ends with status 1 from inside its event loop. The rows that
+    a script left in an open table are told as lost then, as the program can no longer write them."""
     before = project_files(kib.program, "Ukazka")
     kib.change()
+    table = os.path.join(kib.folder, "plots.dbf")
+    empty_dbase_table(table)
+    kib.run(POST_LEFT_OPEN % table, "post.ryn")
+    if "POSTED" not in told(screen, "the row posted"):
+        fail("the script that posts a row into a table did not run")
     screen.server.terminate()
     screen.wait_until(lambda: not kib.running(), "the program does not end when its X server is gone")
     if kib.process.returncode != 1:
         fail("without its X server the program ended with status %d, not 1" % kib.process.returncode)
-    check_told(kib, "se ztrátou spojení s grafickým serverem", True, "the end of the X server", before)
+    check_told(kib, "se ztrátou spojení s grafickým serverem", LOST + " a záznamy tabulky %s (1)" % table,
+               "the end of the X server", before)
 
 
 def check_logout(screen, kib, manager):
@@ -593,7 +619,8 @@ def main():
           "and so does the desktop's session, whose logout then is cancelled. SIGTERM and SIGHUP end the program at "
           "once, with or without changes and during its question, and so "
           "does the end of its X server, each with its status, the project's files as saved, no lock, the day's log "
-          "closed and the loss told; the desktop's logout asks as a close does while the session waits, and the "
+          "closed and the loss told, at the end of the X server also the rows of a table left open; the desktop's "
+          "logout asks as a close does while the session waits, and the "
           "session's end ends the program without its questions")
 
 
