@@ -80,6 +80,31 @@ QByteArray Native(const QString& path)
     return QFile::encodeName(path);
 }
 
+/// How many names a new file or folder beside its target tries before it fails as one whose name exists: six
+/// letters or digits make a name that another file bears so seldom that so many tries in a row mean a disk that
+/// answers "exists" to every name.
+constexpr int kNameTries = 100;
+
+/// Makes something new under a safe write's own name beside the target by `make`, which answers as open or mkdir
+/// does (-1 with errno where it fails), trying another name where the one tried exists, as another program may
+/// have made it a moment before; `made` is the name that it took. Answers what `make` last answered, with errno
+/// EEXIST where every name tried was taken, and `made` empty where it failed.
+int MakeUnderAsideName(const QString& target, QString& made, const std::function<int(const QByteArray&)>& make)
+{
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        made = AsideName(target);
+        const int answer = make(Native(made));
+        if (answer >= 0)
+            return answer;
+        if (errno != EEXIST)
+            break;
+    }
+    const int error = errno;
+    made.clear();
+    errno = error;
+    return -1;
+}
+
 /// A safe write holds a lock of its new file from the start until the file is in place, so that another
 /// program that finds the file under its own name can tell a write in flight from one that was ended. The lock
 /// belongs to the open file, not to the process: a thread's or a child's own opening of the file does not lift it.
@@ -101,15 +126,10 @@ int OpenAside(const QString& target, QString& aside)
     static const bool canName = access("/proc/self/fd", X_OK) == 0;
     const QString folder = QFileInfo(target).absolutePath();
     int handle = canName ? open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
-    if (handle < 0 && (!canName || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        aside = AsideName(target);
-        handle = open(Native(aside).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (handle < 0) {
-            const int error = errno;
-            aside.clear();
-            errno = error;
-        }
-    }
+    if (handle < 0 && (!canName || errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        handle = MakeUnderAsideName(target, aside, [](const QByteArray& name) {
+            return open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        });
     if (handle >= 0)
         HoldWhileWritten(handle);
     return handle;
@@ -133,12 +153,10 @@ bool NamesUnnamed(int handle, const QString& path)
 }
 
 /// Gives a file that OpenAside made without a name a safe write's own name beside the target, and answers it.
-/// Throws FileError, also where every name tried is taken: six letters or digits make a name that another
-/// file bears so seldom that so many tries in a row mean a disk that answers "exists" to every name.
+/// Throws FileError, also where every name tried is taken (kNameTries).
 QString NameAside(int handle, const QString& target)
 {
-    constexpr int kTries = 100;
-    for (int tries = 0; tries < kTries; ++tries) {
+    for (int tries = 0; tries < kNameTries; ++tries) {
         const QString aside = AsideName(target);
         if (NameUnnamed(handle, aside) == 0)
             return aside;
@@ -156,6 +174,9 @@ QString NameAside(int handle, const QString& target)
 /// it, on a disk that cannot make a file without a name, as some shares, and that moment may grow on a busy
 /// computer.
 constexpr qint64 kUnheldMs = 500;
+/// How long a look watches such files at most. One that another program rewrites without a hold more often than
+/// kUnheldMs never stands so long unchanged: it is in use, and is left alone as one that a write holds is.
+constexpr qint64 kLongestWatchMs = 4 * kUnheldMs;
 
 /// The files under a safe write's own name that this program has seen unheld, each with its stamp as then and
 /// when it was first seen so, by this program's own watch: a file's time is that of the computer that wrote
@@ -681,8 +702,13 @@ QStringList StandingLeft(const QString& folder, QStringList names)
 {
     const QDir listed(ResolvePath(folder));
     QStringList left;
-    // Those that no write holds yet are looked at again until they have stood so long, or a write holds them.
+    QElapsedTimer watched;
+    watched.start();
+    // Those that no write holds yet are looked at again until they have stood so long, or a write holds them; those
+    // that still change after the longest watch stay.
     for (bool first = true; !names.isEmpty(); first = false) {
+        if (!first && watched.elapsed() >= kLongestWatchMs)
+            break;
         if (!first)
             QThread::msleep(10);
         for (qsizetype i = names.size() - 1; i >= 0; --i) {
@@ -803,16 +829,11 @@ FileAside::FileAside(const QString& target) : target_(ResolvePath(target))
 {
     if (target.isEmpty())
         throw FileError("Není zadáno jméno souboru");
-    do {
-        path_ = AsideName(target_);
-        handle_ = open(Native(path_).constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
-    } while (handle_ < 0 && errno == EEXIST);
-    if (handle_ < 0) {
-        const int error = errno;
-        path_.clear();
-        errno = error;
+    handle_ = MakeUnderAsideName(target_, path_, [](const QByteArray& name) {
+        return open(name.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0666);
+    });
+    if (handle_ < 0)
         FailWriting(target_);
-    }
     HoldWhileWritten(handle_);
 }
 
@@ -838,13 +859,16 @@ void FileAside::PutInPlace()
 QString MakeFolderAside(const QString& path)
 {
     const QString resolved = ResolvePath(path);
-    for (;;) {
-        const QString made = AsideName(resolved);
-        if (mkdir(Native(made).constData(), 0777) == 0)
-            return made;
-        if (errno != EEXIST)
-            throw FileError(QString("Nelze vytvořit složku \"%1\": %2").arg(made, FileErrorReason(errno)));
-    }
+    QString made;
+    QByteArray tried;
+    const auto makeFolder = [&](const QByteArray& name) {
+        tried = name;
+        return mkdir(name.constData(), 0777);
+    };
+    if (MakeUnderAsideName(resolved, made, makeFolder) < 0)
+        throw FileError(
+            QString("Nelze vytvořit složku \"%1\": %2").arg(QFile::decodeName(tried), FileErrorReason(errno)));
+    return made;
 }
 
 QStringList FoldersAside(const QString& path)

@@ -122,7 +122,8 @@ void RemoveLeftBySafeWrites(const QString& folder, const QString& targetMask = "
 /// false while it is younger, and nothing where a write may hold it or it is gone.
 std::optional<bool> StandsLeft(const QString& path);
 /// Of those files in the folder, the ones that stand left (StandsLeft), once the younger ones have been
-/// watched for as long: half a second at most.
+/// watched for as long: half a second, or a little longer for one that changed meanwhile. One that keeps changing,
+/// unheld, for two seconds is another program's in use, and is not among them.
 QStringList StandingLeft(const QString& folder, QStringList names);
 /// Holds a whole new file that its writer keeps under a name of its own for a while before it moves it into place,
 /// as a safe write holds its file: while it lives, MayBeWrittenNow tells other programs that the file is being

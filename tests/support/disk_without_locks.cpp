@@ -5,10 +5,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kib::test {
 namespace {
@@ -33,6 +38,43 @@ std::atomic<bool> unnamedRefused = false;
 /// What each write hold calls first; none while it is empty.
 std::atomic<bool> holdsWatched = false;
 std::function<void(const QString&)> beforeHold;
+/// How many more names under a safe write's own mark another program takes first; none while it is 0, every one
+/// while it is below 0.
+std::atomic<int> asideNamesToTake = 0;
+std::mutex takenGuard;
+QStringList takenNames;
+
+/// The files that the other program of AsideNamesTaken writes, held as a live write holds its file.
+std::vector<int> takenHandles;
+
+void HoldAsAnotherWrite(int handle)
+{
+    if (handle < 0)
+        return;
+    // Where every name is taken, so many held would use up the files that a process may open.
+    if (asideNamesToTake.load() < 0) {
+        close(handle);
+        return;
+    }
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    (void)fcntl(handle, F_OFD_SETLK, &whole);
+    const std::scoped_lock lock(takenGuard);
+    takenHandles.push_back(handle);
+}
+
+/// Whether another program takes that name first, as AsideNamesTaken plays it.
+bool TakesFirst(const char* path)
+{
+    if (asideNamesToTake.load() == 0 || !std::strstr(path, ".~kib-"))
+        return false;
+    if (asideNamesToTake.load() > 0)
+        --asideNamesToTake;
+    const std::scoped_lock lock(takenGuard);
+    takenNames.append(QString::fromLocal8Bit(path));
+    return true;
+}
 
 int Renumbered(int answer, struct stat* status)
 {
@@ -137,6 +179,27 @@ BeforeEachWriteHold::~BeforeEachWriteHold()
     beforeHold = {};
 }
 
+AsideNamesTaken::AsideNamesTaken(int count)
+{
+    const std::scoped_lock lock(takenGuard);
+    takenNames.clear();
+    asideNamesToTake = count;
+}
+
+AsideNamesTaken::~AsideNamesTaken()
+{
+    asideNamesToTake = 0;
+    const std::scoped_lock lock(takenGuard);
+    for (const int handle : std::exchange(takenHandles, {}))
+        close(handle);
+}
+
+QStringList AsideNamesTaken::Taken() const
+{
+    const std::scoped_lock lock(takenGuard);
+    return takenNames;
+}
+
 FileNumbersNotKept::FileNumbersNotKept()
 {
     numbersNotKept = true;
@@ -229,11 +292,21 @@ extern "C" int open(const char* path, int flags, ...)
         return -1;
     }
     static const auto real = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open64"));
+    if ((flags & O_CREAT) && (flags & O_EXCL) && kib::test::TakesFirst(path))
+        kib::test::HoldAsAnotherWrite(real(path, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644));
     return real(path, flags, mode);
 }
 
 // The name under which programs built for large files call it.
 extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+
+extern "C" int mkdir(const char* path, mode_t mode) noexcept
+{
+    static const auto real = reinterpret_cast<int (*)(const char*, mode_t)>(dlsym(RTLD_NEXT, "mkdir"));
+    if (kib::test::TakesFirst(path))
+        (void)real(path, 0755);
+    return real(path, mode);
+}
 
 extern "C" int link(const char* from, const char* to) noexcept
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -71,6 +72,20 @@ public:
     ~DiskWithoutUnnamedFiles();
     DiskWithoutUnnamedFiles(const DiskWithoutUnnamedFiles&) = delete;
     DiskWithoutUnnamedFiles& operator=(const DiskWithoutUnnamedFiles&) = delete;
+};
+
+/// While it lives, another program takes each name under a safe write's own mark (".~kib-" and six letters or
+/// digits) just before this test program makes a new file (open with O_CREAT and O_EXCL) or folder under it, the
+/// first `count` times: it makes a file or folder of that name first, and the making answers EEXIST. A file that it
+/// makes it holds as a live write holds its own, while this lives, unless it takes every name. A `count` below zero takes every such name.
+/// `Taken` gives the names taken.
+class AsideNamesTaken {
+public:
+    explicit AsideNamesTaken(int count);
+    ~AsideNamesTaken();
+    AsideNamesTaken(const AsideNamesTaken&) = delete;
+    AsideNamesTaken& operator=(const AsideNamesTaken&) = delete;
+    QStringList Taken() const;
 };
 
 /// While it lives, each hold of a whole file that this test program takes as a write holds its new file (an fcntl

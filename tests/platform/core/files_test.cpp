@@ -15,10 +15,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -969,6 +971,73 @@ TEST(SafeFile, ALockMadeByAnotherProgramIsNotTakenForOnesOwn)
     EXPECT_EQ(ReadBytes(path), "ours");
 }
 
+/// Another program may have taken the name that a new file or folder beside its target draws, a moment before: the
+/// making draws another, and the name taken stays the other program's. A safe write on a disk that makes no file
+/// without a name, a lock's making, a file aside for a library and a folder aside are each made; where every name is
+/// taken, as a disk that answers "exists" to each, they fail, in a moment, rather than try for ever.
+TEST(SafeFile, ANameAsideThatAnotherProgramTookIsLeftToItAndAnotherDrawn)
+{
+    const test::DiskWithoutUnnamedFiles noUnnamed;
+    const struct {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+    } cases[] = {
+        {"a safe write",
+         [](const QString& path) {
+             WriteFileSafely(path, "new");
+             return ReadBytes(path) == "new";
+         }},
+        {"a file made whole", [](const QString& path) { return CreateFileWhole(path + ".lock", "lock"); }},
+        {"a file aside for a library",
+         [](const QString& path) {
+             FileAside aside(path);
+             return QFileInfo::exists(aside.Path());
+         }},
+        {"a folder aside", [](const QString& path) { return QFileInfo(MakeFolderAside(path)).isDir(); }},
+    };
+    // Each in a child process, in a folder of its own: the children draw the same names.
+    const auto inChild = [](const std::function<int()>& action) {
+        return test::InChildProcess([&] {
+            alarm(20);
+            return action();
+        });
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        const test::TempFolder folder;
+        const QString path = folder.Write("Les.shp", "old");
+        const int made = inChild([&] {
+            const test::AsideNamesTaken others(3);
+            try {
+                if (!make(path))
+                    return 2;
+            } catch (const FileError& error) {
+                std::fprintf(stderr, "%s\n", qPrintable(error.Text()));
+                return 1;
+            }
+            return others.Taken().size() == 3 && std::ranges::all_of(others.Taken(), [](const QString& name) {
+                       return QFileInfo::exists(name);
+                   })
+                       ? 0
+                       : 3;
+        });
+        EXPECT_EQ(made, 0) << "not made beside three names that another program took (256: refused, 512: not "
+                              "there, 768: the names taken not there, else: did not end)";
+        const test::TempFolder other;
+        const QString otherPath = other.Write("Les.shp", "old");
+        const int endless = inChild([&] {
+            const test::AsideNamesTaken others(-1);
+            try {
+                make(otherPath);
+            } catch (const FileError&) {
+                return 0;
+            }
+            return 1;
+        });
+        EXPECT_EQ(endless, 0) << "where every name is taken the making did not fail, or did not end";
+    }
+}
+
 /// A share that gives a write's file its name and answers "exists" all the same, as one whose first answer
 /// was lost, gets the file put in place as anywhere: the name is the write's own, not one more to try and
 /// leave behind.
@@ -1029,6 +1098,54 @@ TEST(SafeFile, AColleaguesWriteInItsFirstMomentIsNotTakenForLeft)
         EXPECT_FALSE(QFileInfo::exists(left)) << "what an ended write left stayed";
         EXPECT_THAT(ListFiles(folder.Path()), ElementsAre("Les.txt"));
     }
+}
+
+/// Another program rewrites a file under a safe write's own name without holding it, again and again, more often than
+/// a file must stand unchanged to be taken for left. A save beside it and a look for what ended writes left are done
+/// within a moment, rather than for as long as the other program goes on, and leave that file alone; once it stops,
+/// the file is taken for left as any other.
+TEST(SafeFile, AFileThatAnotherProgramKeepsRewritingUnheldDoesNotKeepTheCleanUpWaiting)
+{
+    const test::TempFolder folder;
+    const QString path = folder.Write("Les.txt", "old");
+    const QString rewritten = folder.Write("Les.txt.~kib-Rew1te", "0");
+    std::atomic<bool> stop = false;
+    std::thread other([&] {
+        QElapsedTimer running;
+        running.start();
+        for (int round = 1; !stop && running.elapsed() < 15'000; ++round) {
+            QFile file(rewritten);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(QByteArray::number(round));
+            file.close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    const auto stopped = qScopeGuard([&] {
+        stop = true;
+        if (other.joinable())
+            other.join();
+    });
+    const struct {
+        const char* what;
+        std::function<void()> cleanUp;
+    } cases[] = {
+        {"a save", [&] { WriteFileSafely(path, "new"); }},
+        {"a look for what ended writes left",
+         [&] { EXPECT_THAT(LeftBySafeWrites(folder.Path(), "Les.*"), testing::IsEmpty()); }},
+    };
+    for (const auto& [what, cleanUp] : cases) {
+        SCOPED_TRACE(what);
+        QElapsedTimer waited;
+        waited.start();
+        cleanUp();
+        EXPECT_LT(waited.elapsed(), 5000) << "the clean-up waited for as long as the other program rewrote the file";
+        EXPECT_TRUE(QFileInfo::exists(rewritten));
+    }
+    EXPECT_EQ(ReadBytes(path), "new");
+    stop = true;
+    other.join();
+    EXPECT_EQ(LeftBySafeWrites(folder.Path(), "Les.*"), QStringList("Les.txt.~kib-Rew1te"));
 }
 
 /// A program ended while it makes a lock leaves no file that nothing removes: every name that the making
