@@ -44,6 +44,17 @@ QString JournalOf(const QString& folder)
     return JoinPath(folder, "commit.journal");
 }
 
+QString JournalLockOf(const QString& folder)
+{
+    return JournalOf(folder) + ".lock";
+}
+
+/// Whether this program may write into the folder, as its rights to it say.
+bool MayWriteInto(const QString& folder)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(ResolvePath(folder)).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 /// A file or folder by its whole path, however it was named.
 QString WholePath(const QString& path)
 {
@@ -113,7 +124,7 @@ bool TakeJournalLock(LockFile& lock, const QString& folder, int waitMs)
 /// One program at a time may use the journal of a folder.
 class JournalLock {
 public:
-    explicit JournalLock(const QString& folder) : lock_(JournalOf(folder) + ".lock")
+    explicit JournalLock(const QString& folder) : lock_(JournalLockOf(folder))
     {
         if (!TakeJournalLock(lock_, folder, kPatienceMs))
             RefuseJournalLock(lock_, folder, false);
@@ -231,7 +242,7 @@ QMutex heldHereGuard;
 
 QString HeldName(const QString& folder)
 {
-    return WholePath(JournalOf(folder) + ".lock");
+    return WholePath(JournalLockOf(folder));
 }
 
 bool HoldsCommitsHere(const QString& folder)
@@ -243,7 +254,7 @@ bool HoldsCommitsHere(const QString& folder)
 /// The lock of a folder's journal, held to keep other programs' commits out while this program reads.
 class CommitHold {
 public:
-    explicit CommitHold(const QString& folder) : lock_(JournalOf(folder) + ".lock") {}
+    explicit CommitHold(const QString& folder) : lock_(JournalLockOf(folder)) {}
     CommitHold(const CommitHold&) = delete;
     CommitHold& operator=(const CommitHold&) = delete;
     ~CommitHold()
@@ -285,7 +296,13 @@ bool FinishWhereLockable(const QString& folder)
         return true;
     if (!QFile::exists(JournalOf(folder)) && Leftovers(folder).isEmpty())
         return true;
-    LockFile lock(JournalOf(folder) + ".lock");
+    // In a folder that this program may not write the lock is never its own: a colleague who holds it is finishing
+    // what lies there, and the wait for that is the wait for the commit (WaitOutCommits), which sees who holds the
+    // lock. A wait for the lock itself would end in a question about a holder on another computer, whose lock this
+    // program could not take over there anyway, and then in a refusal while the colleague finishes.
+    if (QFileInfo::exists(JournalLockOf(folder)) && !MayWriteInto(folder))
+        return false;
+    LockFile lock(JournalLockOf(folder));
     if (!TakeJournalLock(lock, folder, kPatienceMs))
         return false;
     InstallLeftovers(folder);
@@ -388,7 +405,16 @@ CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool(
             return CommitsWaitedOut::Done;
         }
         std::optional<QByteArray> commit = CommitUnderwayMark(folder);
-        if (LeftHere().Known(key, commit))
+        // A colleague who begins to finish the commit takes the journal's lock before anything of it moves: a lock
+        // made since the commit stood still is a move of it, and one whose holder runs here is waited for while it
+        // holds on. A lock that the commit's own program left, or a holder here that ended, moves nothing.
+        LockFile journalLock(JournalLockOf(folder));
+        const bool finishing = commit && HolderRunsHere(journalLock);
+        if (commit) {
+            const DiskStamp lockStamp = StampOf(journalLock.fileName());
+            commit->append(reinterpret_cast<const char*>(lockStamp.data()), qsizetype(sizeof lockStamp));
+        }
+        if (!finishing && LeftHere().Known(key, commit))
             return CommitsWaitedOut::LeftHalfInstalled;
         if (waited.elapsed() >= kSilentWaitMs) {
             if (!std::exchange(told, true))
@@ -400,7 +426,7 @@ CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool(
         if (commit != standing) {
             standing = std::move(commit);
             standingSince = waited.elapsed();
-        } else if (standing && waited.elapsed() - standingSince >= kLeftCommitMs) {
+        } else if (standing && !finishing && waited.elapsed() - standingSince >= kLeftCommitMs) {
             LeftHere().Remember(key, *standing);
             return CommitsWaitedOut::LeftHalfInstalled;
         }
@@ -412,7 +438,7 @@ CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool(
 QString UnfinishedCommitText(const QString& folder)
 {
     // On a full disk the user may write the folder once there is room: only the folder's rights need another.
-    if (faccessat(AT_FDCWD, QFile::encodeName(ResolvePath(folder)).constData(), W_OK, AT_EACCESS) == 0)
+    if (MayWriteInto(folder))
         return "Do složky " + folder + " nelze zapisovat.";
     return "Do složky " + folder + " nelze zapisovat, a tak v ní tento program nemůže dokončit ukládání, které tam " +
            "jiný program nechal nedokončené. Dokončí se, až složku jednou otevře někdo, kdo do ní smí zapisovat.";

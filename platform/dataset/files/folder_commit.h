@@ -27,8 +27,8 @@ void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& 
 
 /// Does the renames that a program which ended in the middle of ReplaceTogether has left undone, and removes
 /// the files that one which ended before its journal was written has left aside. Where this program may not
-/// write the folder it leaves files aside to one that may; beside a journal it waits for the commit as
-/// WaitOutCommits does, and throws FileError for a commit half installed (UnfinishedCommitText), for one that still
+/// write the folder it leaves files aside to one that may, and the journal's lock to whoever holds it; beside a
+/// journal it waits for the commit as WaitOutCommits does, and throws FileError for a commit half installed (UnfinishedCommitText), for one that still
 /// moves after the whole wait, and where the user ends the wait.
 void FinishInterruptedCommit(const QString& folder);
 
@@ -62,7 +62,9 @@ enum class CommitsWaitedOut {
 /// `waiting`, what the program waits for, in the protocol and the status line, and Esc ends the wait. A commit whose
 /// mark has not moved for ten seconds is taken for one that its program left half installed and is not waited for:
 /// only one who may write the folder finishes it. It is remembered, by folder and mark, so that later waits beside
-/// it end so at once while its mark stays the same.
+/// it end so at once while its mark stays the same. The lock of the folder's journal, which one who finishes the
+/// commit takes before anything of it moves, counts: a lock made since is a move, and while a holder that runs on
+/// this computer holds it the commit is not taken for left.
 CommitsWaitedOut WaitOutCommits(const QString& folder, const std::function<bool()>& done, const QString& waiting);
 
 /// While it lives, FinishInterruptedCommit on this thread throws at once beside a journal in a folder that this

@@ -300,6 +300,15 @@ void LockFile::Unlock()
     close(std::exchange(handle_, -1));
 }
 
+bool HolderRunsHere(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&pid, &host, &application) && IsOfThisComputer(lock, host) && pid > 0 &&
+           !HolderEndedHere(lock);
+}
+
 QString LockHolder(QLockFile& lock)
 {
     qint64 pid = 0;

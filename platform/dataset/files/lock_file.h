@@ -49,6 +49,11 @@ private:
 /// and Esc ends it: it answers false then, with `broken` set where given.
 bool TakeLock(LockFile& lock, int waitMs = 0, const QString& what = {}, bool* broken = nullptr);
 
+/// Whether the lock file names a holder of this computer whose process still runs it (HolderEndedHere answers no),
+/// one of this program's own locks among them. False for a holder elsewhere, whose process cannot be looked for from
+/// here, for a file that names nobody, and where there is no file.
+bool HolderRunsHere(QLockFile& lock);
+
 /// Who holds the lock, as its file names it: "program KIB na počítači PC-12 (proces 4711)", "tento program"
 /// where one of this very program's locks holds it (another reading of the same plan), or "jiný program"
 /// where the file names nobody.

@@ -1125,6 +1125,73 @@ def read_only_loads_beside_a_left_commit(folder, form):
         fail(f"{form}: the second load beside a commit already found left waited again, {waited:.1f} s:\n{said}")
 
 
+# A load of compartment 2, and once the test says go again, one of compartment 3; a load's failure ends only its
+# function, which the box tells.
+LOAD_AFTER_A_PAUSE = r"""FUNCTION Load(number:STRING)
+  loaded:TElement = OddeleniDleCisla1(number)
+  InformUser({'loaded ' + number})
+  loaded.Free()
+END
+InformUser("loading 2")
+unit.Load("2")
+InformUser("load 2 over")
+""" + WAIT.replace("{go}", "{again}") + r"""InformUser("loading 3")
+unit.Load("3")
+InformUser("loads done")
+"""
+
+
+def read_only_load_while_a_colleague_finishes_a_left_commit(folder, form):
+    """A planner who may only read the plan's folder is told that a commit there was left half installed. A colleague
+    on another computer, who may write the folder, then opens the plan and begins to finish that commit: its program
+    holds the lock of the folder's commits, and on a slow share some seconds pass before the stands' table moves into
+    place. The planner's next load waits for the colleague and loads, rather than asking whether the colleague's
+    program has ended and refusing, or telling the commit left again."""
+    program = os.path.join(folder, form)
+    environment = unattended(folder)
+    plan = os.path.join(program, "Projekty", "Ukazka_DATAEX", "LHP")
+    go = os.path.join(folder, f"{form}-read-only-finished-go")
+    again = os.path.join(folder, f"{form}-read-only-finished-again")
+    journal = os.path.join(plan, "commit.journal")
+    lock = journal + ".lock"
+    aside = os.path.join(plan, "POROST.DB.commit")
+    os.chmod(plan, 0o555)
+    try:
+        script = OPEN.format(plan=plan) + WAIT.format(go=go) + LOAD_AFTER_A_PAUSE.replace("{again}", again) + END
+        reader = freed_run(program, environment, "read-only-load-while-a-colleague-finishes", script,
+                           before=without_root_rights())
+        reader.wait_for(r"^read ")
+        os.chmod(plan, 0o755)
+        begun_save_of_the_stands(plan)
+        open(go, "w").close()
+        reader.wait_for(r"^load 2 over$")
+        os.chmod(plan, 0o755)
+        with open(lock + ".new", "w") as held:
+            held.write("4242\nKIB\nkancelar\n")
+        os.replace(lock + ".new", lock)
+        os.chmod(plan, 0o555)
+        open(again, "w").close()
+        reader.wait_for(r"^loading 3$")
+        time.sleep(7)
+        os.chmod(plan, 0o755)
+        os.replace(aside, os.path.join(plan, "POROST.DB"))
+        os.remove(journal)
+        os.remove(lock)
+        os.chmod(plan, 0o555)
+        reader.wait_for(r"^loads done$")
+        # The first load's error ends the run with status 1.
+        said = reader.ended(failure=r"Oddělení 2 se nepodařilo načíst celé\. Do složky ")
+    finally:
+        os.chmod(plan, 0o755)
+        for left in (journal, aside, lock):
+            if os.path.exists(left):
+                os.remove(left)
+    if ("nechal nedokončené" not in said or not re.search(r"^loaded 3$", said, re.M) or
+            "Skončil tam ten program?" in said or "právě zapisuje" in said or "Oddělení 3 se nepodařilo" in said):
+        fail(f"{form}: a planner who may only read the plan, told of a commit left half installed, did not wait for "
+             f"the colleague who began to finish it, and load:\n{said}")
+
+
 def read_only_opening_during_a_slow_save(folder, form):
     """A planner who may only read the plan's folder opens the plan while a colleague's save on a slow share is being
     installed there: its journal stands, the stands' table moves into place some seconds after the opening has begun
@@ -1369,6 +1436,7 @@ def main():
         read_only_reading_beside_a_journal(folder, "paradox", left=False, slow=True)
         read_only_plan_during_commits(folder, "paradox")
         read_only_loads_beside_a_left_commit(folder, "paradox")
+        read_only_load_while_a_colleague_finishes_a_left_commit(folder, "paradox")
         read_only_opening_during_a_slow_save(folder, "paradox")
         locks_of_a_killed_program(folder, "paradox")
         locks_left_under_this_programs_number(folder, "paradox")

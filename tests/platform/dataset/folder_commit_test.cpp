@@ -622,6 +622,84 @@ TEST(FolderCommit, AnOpeningThatMayOnlyReadTheFolderIsToldAtOnceOfACommitFoundLe
     EXPECT_EQ(ReadBytes(folder.Path("B.DB")), "new");
 }
 
+/// A planner who may only read the folder was told of a commit that its program left half installed there. A colleague
+/// who may write the folder opens it and begins to finish the commit: it holds the journal's lock, and on a slow share
+/// a while passes before its first file moves. The planner's next opening waits for the colleague, on this computer or
+/// on another, rather than being told of the commit left or refused at the lock, and opens once it is done. A lock
+/// whose holder ended here finishes nothing: the opening beside it is told of the commit left at once.
+TEST(FolderCommit, AnOpeningThatMayOnlyReadTheFolderWaitsForAColleagueWhoFinishesACommitFoundLeft)
+{
+    QProcess live;
+    live.start("sleep", {"60"});
+    ASSERT_TRUE(live.waitForStarted());
+    const auto ended = qScopeGuard([&] {
+        live.kill();
+        live.waitForFinished();
+    });
+    const struct {
+        const char* colleague;
+        QByteArray lock;
+        int firstMoveSeconds;
+    } cases[] = {
+        {"on another computer", "4242\nKIB\nkancelar\n", 6},
+        {"on this computer", LockOfProcessHere(live.processId()), 12},
+    };
+    for (const auto& [colleague, content, firstMoveSeconds] : cases) {
+        SCOPED_TRACE(colleague);
+        const TempFolder folder;
+        WriteBegunCommit(folder);
+        const ReadOnlyToAUser readOnly(folder);
+        if (!readOnly.Holds())
+            GTEST_SKIP() << "this process may write any folder";
+        const ToldWait wait;
+        const ScriptedPrompt prompt{Answer::No};
+        {
+            const ReadingAsAUser user;
+            EXPECT_THROW(FinishInterruptedCommit(folder.Path()), FileError);
+        }
+        const QString lock = folder.Path("commit.journal.lock");
+        folder.Write("filled", content);
+        std::rename(QFile::encodeName(folder.Path("filled")).constData(), QFile::encodeName(lock).constData());
+        std::thread finishing([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(firstMoveSeconds));
+            for (const char* name : {"A.DB", "B.DB"})
+                std::rename(QFile::encodeName(folder.Path(QString(name) + ".commit")).constData(),
+                            QFile::encodeName(folder.Path(name)).constData());
+            QFile::remove(folder.Path("commit.journal"));
+            QFile::remove(lock);
+        });
+        {
+            const auto joined = qScopeGuard([&] { finishing.join(); });
+            const ReadingAsAUser user;
+            try {
+                FinishInterruptedCommit(folder.Path());
+            } catch (const FileError& error) {
+                ADD_FAILURE() << "the colleague who finishes the commit was not waited for: "
+                              << error.Text().toStdString();
+            }
+        }
+        EXPECT_EQ(ReadBytes(folder.Path("B.DB")), "new");
+        EXPECT_EQ(prompt.Texts(), QStringList()) << "a planner who may only read was asked about the lock";
+    }
+
+    // The commit's program was killed here, and its lock stands beside what it left: nobody finishes it.
+    const TempFolder folder;
+    WriteBegunCommit(folder);
+    const QByteArray killedLock = LockOfProcessHere(live.processId());
+    live.kill();
+    live.waitForFinished();
+    LeaveLock(folder.Path("commit.journal"), killedLock);
+    const ReadOnlyToAUser readOnly(folder);
+    const ToldWait wait;
+    const ReadingAsAUser user;
+    EXPECT_THROW(FinishInterruptedCommit(folder.Path()), FileError);
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_THAT([&] { FinishInterruptedCommit(folder.Path()); },
+                testing::ThrowsMessage<FileError>(testing::HasSubstr("nechal nedokončené")));
+    EXPECT_LT(waited.elapsed(), 1000) << "a lock whose holder ended here was waited for";
+}
+
 /// A commit waits a long while for a holder of the journal's lock here, which lets go once its commit is done. A
 /// holder on another computer that died there never does: the planner is asked after a few seconds, not after the
 /// whole wait; one that lets go within them is not asked about.
