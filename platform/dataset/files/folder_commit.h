@@ -28,8 +28,8 @@ void ReplaceTogether(const QString& folder, const std::vector<FileReplacement>& 
 /// Does the renames that a program which ended in the middle of ReplaceTogether has left undone, and removes
 /// the files that one which ended before its journal was written has left aside. Where this program may not
 /// write the folder it leaves files aside to one that may, and the journal's lock to whoever holds it; beside a
-/// journal it waits for the commit as WaitOutCommits does, and throws FileError for a commit half installed (UnfinishedCommitText), for one that still
-/// moves after the whole wait, and where the user ends the wait.
+/// journal it waits for the commit as WaitOutCommits does, and throws FileError for a commit half installed
+/// (UnfinishedCommitText), for one that still moves after the whole wait, and where the user ends the wait.
 void FinishInterruptedCommit(const QString& folder);
 
 /// What a program that cannot finish a commit that a journal shows half installed in the folder tells: where this
