@@ -214,6 +214,15 @@ void RunScript(const QString& file)
             ShowWarning(text);
 }
 
+/// Runs a sound script that includes the file, as a script includes a library of functions: the included lines
+/// run in the including script, and an error in a function that they define names the included file.
+void RunIncludedScript(const QString& file)
+{
+    const TempFolder folder;
+    folder.Write("including.ryn", ("INCLUDE(\"" + QFileInfo(file).absoluteFilePath() + "\")\n").toUtf8());
+    RunScript(folder.Path("including.ryn"));
+}
+
 QByteArrayList TableSeeds(const QString& name)
 {
     const TempFolder folder;
@@ -1584,6 +1593,7 @@ constexpr Target kTargets[] = {
      // The tests' program folder has no growth tables.
      "Růstová tabulka .* chybí nebo je prázdná.*|Bez růstové tabulky se CBP .*"},
     {"script", "ryn", ScriptSeeds, RunScript},
+    {"script-included", "ryn", ScriptSeeds, RunIncludedScript},
     {"paradox", "db", [] { return TableSeeds("T.db"); }, ReadTable},
     {"paradox-memos", "MB", MemoSeeds, ReadMemos},
     {"dbase", "dbf", DBaseSeeds, ReadTable},
