@@ -7,6 +7,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/look.h"
 #include "platform/widgets/window_prompt.h"
@@ -41,7 +42,7 @@ QStringList AbsoluteArguments()
 void QuitOnFailure(QTimer& watch, TMainTool& tool)
 {
     watch.callOnTimeout([&tool] {
-        if (FailureReported() && QThread::currentThread()->loopLevel() == 1)
+        if (FailureEndsRun() && QThread::currentThread()->loopLevel() == 1)
             tool.Abandon();
     });
     watch.start(std::chrono::milliseconds(50));

@@ -1,5 +1,6 @@
 #include "platform/core/prompt.h"
 
+#include "platform/core/run_status.h"
 #include "platform/core/unattended_prompt.h"
 
 #include <atomic>
@@ -11,6 +12,7 @@ namespace {
 
 Prompt* installedPrompt = nullptr;
 std::atomic<bool> failureReported = false;
+std::atomic<bool> unwrittenReported = false;
 
 } // namespace
 
@@ -143,7 +145,17 @@ void ReportFailure()
     failureReported = true;
 }
 
+void ReportUnwritten()
+{
+    unwrittenReported = true;
+}
+
 bool FailureReported()
+{
+    return failureReported || unwrittenReported;
+}
+
+bool FailureEndsRun()
 {
     return failureReported;
 }
@@ -151,6 +163,7 @@ bool FailureReported()
 void ClearReportedFailure()
 {
     failureReported = false;
+    unwrittenReported = false;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/workbook/workbook_files.h"
 
 #include <cmath>
@@ -67,6 +68,7 @@ void SaveLeftWorkbook(const SesitRef& workbook)
         ForceDirectories(ExtractFileDir(path));
         WriteWorkbook(left->Book(), path);
     } catch (const Error& error) {
+        ReportUnwritten();
         ShowError("Nepodařilo se uložení do souboru " + path + "\n" + error.Text());
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 
 #include <utility>
 
@@ -155,6 +156,7 @@ bool MakeWorkbook(TLesniCelek& unit, const EnterpriseWorkbook& workbook, TStatis
     try {
         ulozSesitJako(path);
     } catch (const Error& error) {
+        ReportUnwritten();
         ShowError(QString(workbook.starredMessage ? "Nepodařilo se uložení do souboru ** "
                                                   : "Nepodařilo se uložení do souboru ") +
                   path + "\n" + error.Text());

@@ -4,6 +4,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/workbook/formula_text.h"
 #include "platform/workbook/workbook_files.h"
 
@@ -231,6 +232,7 @@ void ulozSesitDoSouboru(const SesitRef& workbook, const QString& path)
     try {
         ulozSesitJakoDo(workbook, path);
     } catch (const Error& error) {
+        ReportUnwritten();
         ShowError("Nepodařilo se uložení do souboru " + path + "\n" + error.Text());
     }
 }

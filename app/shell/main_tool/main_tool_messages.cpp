@@ -10,6 +10,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/run_status.h"
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
 #include "tables/table_element.h"
@@ -31,6 +32,18 @@ bool IsScriptOrIniFile(const QString& argument)
 {
     const QString extension = ExtractFileExt(argument);
     return SameText(extension, u".RYN") || SameText(extension, u".INI");
+}
+
+/// The settings of this run are lost where they cannot be written as it ends: that is told, and an unattended
+/// run ends as failed.
+void SaveOptionsAtEnd(TOldMainTool& tool)
+{
+    try {
+        tool.SaveOptions();
+    } catch (const FileError& error) {
+        ReportUnwritten();
+        ShowWarning(error.Text());
+    }
 }
 
 } // namespace
@@ -251,11 +264,7 @@ void TMainTool::on_tm_QuitTask()
     if (quitting_ || Terminated() || !IsPossibleToQuit())
         return;
     const ScopedValue quitting(quitting_, true);
-    try {
-        SaveOptions();
-    } catch (const FileError& error) {
-        ShowWarning(error.Text());
-    }
+    SaveOptionsAtEnd(*this);
     if (projects_.CheckProjectForSave() && ConfirmQuit())
         Abandon();
 }
@@ -286,11 +295,7 @@ bool TMainTool::ReadyToEndSession(const std::function<bool()>& mayAsk)
     try {
         if (!IsPossibleToQuit())
             return false;
-        try {
-            SaveOptions();
-        } catch (const FileError& error) {
-            ShowWarning(error.Text());
-        }
+        SaveOptionsAtEnd(*this);
         return projects_.CheckProjectForSave();
     } catch (const std::exception& error) {
         // A save that failed: the session goes on with the work that it could not keep.

@@ -8,6 +8,7 @@
 #include "platform/core/error.h"
 #include "platform/core/numbers.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/text_file.h"
 #include "platform/widgets/controls.h"
@@ -51,6 +52,8 @@ void DayLog::Append(const QStringList& lines) const
         AppendToFile(GetAbsolutePath("KIB" + FormatDateTime(u"yymmdd", Now()) + ".log"),
                      ToWindows1250(JoinLines(entries)));
     } catch (const FileError& error) {
+        // The day's record of the work has a gap: an unattended run ends as failed.
+        ReportUnwritten();
         EchoProtocolLine(error.Text());
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 
 #include <QUuid>
 
@@ -54,6 +55,8 @@ bool ProjectSession::MayImport()
 /// could not be saved to match them.
 void ProjectSession::ShowWhyNotImported() const
 {
+    // The plan is not in the project: an unattended run that asked for the import ends as failed.
+    ReportUnwritten();
     if (lockFailure_.isEmpty())
         return ShowMessage(
             "Projekt je uzamčen uživatelem " + lockId_ +

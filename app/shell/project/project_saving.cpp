@@ -13,6 +13,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/run_status.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
 
@@ -31,8 +32,10 @@ int AskToSave(const QString& question)
     return UnattendedRequested() ? TZarnoConfirmDialog::kNo : AskDialog("Potvrzení", question);
 }
 
+/// A refused save leaves the work unwritten: an unattended run that asked for it ends as failed.
 void ShowLockedBy(const QString& lockId)
 {
+    ReportUnwritten();
     ShowMessage("Projekt je uzamčen uživatelem " + lockId + " uložte ho pod jiným názvem!");
 }
 
@@ -149,6 +152,7 @@ void ProjectSession::SaveCompanionFilesLeftBehind(const QString& newFile)
     if (maps && views)
         return;
     const QString kept = maps ? "pohledy" : views ? "tematické mapy" : "pohledy a tematické mapy";
+    ReportUnwritten();
     ShowError(errors.join(u'\n') + "\nProjekt " + project_->GetName() + " si ponechá " + kept +
               " svého posledního uložení; ukládá se pod názvem " + ExtractFileName(newFile) + ".");
 }
@@ -246,6 +250,7 @@ void ProjectSession::ShowWhyLocked() const
 {
     if (lockFailure_.isEmpty())
         return ShowLockedBy(lockId_);
+    ReportUnwritten();
     ShowMessage("Do složky " + ExtractFileDir(ProjectFile()) +
                 " nelze zapisovat. Projekt uložte pod jiným názvem!");
 }
@@ -257,6 +262,7 @@ bool ProjectSession::ToldFolderMissing() const
     const QString missing = MissingFolder();
     if (missing.isEmpty())
         return false;
+    ReportUnwritten();
     ShowMessage("Složka projektu " + missing + " neexistuje (byla přejmenována, přesunuta či smazána, nebo je "
                 "disk odpojen). Projekt uložte pod jiným názvem!");
     return true;

@@ -1,6 +1,8 @@
 #include "app/codelists/mensuration/site_index.h"
 #include "app/reports/excel/excel_service.h"
 #include "app/reports/statistics/statistics_set.h"
+#include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/workbook/workbook_files.h"
 #include "report_program.h"
 #include "statistics_plan.h"
@@ -91,7 +93,11 @@ TEST_F(EnterpriseReports, AMissingTemplateAndAFailedSaveAreToldAndTheOtherWorkbo
     QFile::remove(program.Template("Pror"));
     Compute("Pror,Do40,Nad40Nal");
     QDir().mkpath(Output("Do40.xls")); // a folder where the workbook should go: it cannot be saved
+    ClearReportedFailure();
     MakeWorkbooks();
+    // The workbook left unwritten ends an unattended run as failed, after the others are made.
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
     const QStringList& texts = prompt.Texts();
     ASSERT_EQ(texts.size(), 3) << qPrintable(texts.join('\n'));
     EXPECT_TRUE(texts[0].contains("Pror.xlt")) << qPrintable(texts[0]);

@@ -1,6 +1,7 @@
 #include "app/forest/tree/unit.h"
 #include "app/reports/excel/excel_service.h"
 #include "app/reports/register.h"
+#include "platform/core/run_status.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/workbook/workbook_files.h"
 #include "tests/support/test_support.h"
@@ -121,9 +122,12 @@ TEST_F(ExcelService, SavingReplacesOnlyWithAWholeFile)
     EXPECT_EQ(ReadWorkbook(plan + "/vypocty/PlanPece.xls")->Sheet(0).Text(0, 0), "druhý");
     EXPECT_TRUE(prompt.Texts().isEmpty());
 
-    // A folder in the file's place cannot be replaced: the message, and it stays.
+    // A folder in the file's place cannot be replaced: the message, and it stays. An unattended run ends as
+    // failed.
+    ClearReportedFailure();
     QDir().mkpath(plan + "/vypocty/Blokovano.xls");
     ulozDoVypoctu(plan, "Blokovano");
+    EXPECT_TRUE(FailureReported());
     ASSERT_EQ(prompt.Texts().size(), 1);
     EXPECT_TRUE(prompt.Texts()[0].startsWith("Nepodařilo se uložení do souboru "));
     EXPECT_TRUE(QFileInfo(plan + "/vypocty/Blokovano.xls").isDir());

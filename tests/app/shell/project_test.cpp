@@ -9,8 +9,10 @@
 #include "geo/space/geometry_element.h"
 #include "kernel/model_file/loader.h"
 #include "kernel/model_file/saver.h"
+#include "platform/core/date_time.h"
 #include "platform/core/ini_file.h"
 #include "platform/core/process.h"
+#include "platform/core/run_status.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
 #include "platform/core/text_file.h"
@@ -1098,16 +1100,67 @@ TEST_F(Projects, AProjectThatCannotBeLockedSaysThatItsFolderCannotBeWritten)
     EXPECT_EQ(StoredLayers("Les.zrn"), "first");
 }
 
+/// A save that is refused leaves the work unwritten: an unattended run that asked for it ends as failed,
+/// though its script goes on.
+TEST_F(Projects, ARefusedSaveIsAFailureOfTheRun)
+{
+    const auto refused = [&](const QString& told) {
+        AddLayer("mine");
+        EXPECT_FALSE(FailureReported()) << qPrintable(told);
+        Command(tm_Save);
+        EXPECT_THAT(prompt, Said(told));
+        EXPECT_EQ(StoredLayers("Les.zrn"), "first");
+        EXPECT_TRUE(FailureReported()) << qPrintable(told);
+        EXPECT_FALSE(FailureEndsRun()) << qPrintable(told);
+        ClearReportedFailure();
+    };
+    QFile::remove(In("Les.lck"));
+    folder.Write("Projekty/Les.lck/obstacle", "");
+    Start({file});
+    ClearReportedFailure();
+    refused("Do složky " + ExtractFileDir(file) + " nelze zapisovat.");
+
+    std::filesystem::remove_all(In("Les.lck").toStdString());
+    LockAsAnother("Les");
+    Start({file});
+    ClearReportedFailure();
+    refused("Projekt je uzamčen uživatelem eva@kancelar uložte ho pod jiným názvem!");
+}
+
+/// What the program writes as it ends, and cannot: the settings of the run, or the day's log. An unattended
+/// run that ends so exits as failed, not as if all were kept.
+TEST_F(Projects, WhatTheEndCannotWriteIsAFailureOfTheRun)
+{
+    const QByteArray options = ReadBytes(folder.Path("KIB.INI"));
+    for (const QString& blocked : {QString("KIB.INI"), "KIB" + FormatDateTime(u"yymmdd", Now()) + ".log"}) {
+        folder.Write("KIB.INI", options);
+        Start({file});
+        ClearReportedFailure();
+        QFile::remove(folder.Path(blocked));
+        folder.Write(blocked + "/obstacle", "");
+        Answers({Answer::Yes});
+        Command(tm_QuitTask);
+        EXPECT_TRUE(tool->Terminated()) << qPrintable(blocked);
+        EXPECT_TRUE(FailureReported()) << qPrintable(blocked);
+        EXPECT_FALSE(FailureEndsRun()) << qPrintable(blocked);
+        std::filesystem::remove_all(folder.Path(blocked).toStdString());
+    }
+}
+
 TEST_F(Projects, ImportRunsOnlyInAProjectThatMayBeWritten)
 {
     SetOption("ImportScript", folder.WriteScript("import.ryn", "InformUser(\"importuji\")"));
     const auto imports = [&] { return prompt.Texts().filter("importuji").size(); };
     LockAsAnother("Les");
     Start({file});
+    ClearReportedFailure();
     Command(tm_Import);
     EXPECT_THAT(prompt, Said("Projekt je uzamčen uživatelem eva@kancelar - data do něj nelze importovat."));
     EXPECT_EQ(imports(), 0);
     EXPECT_FALSE(tool->Projects().Changed());
+    // An unattended run that asked for the import ends as failed.
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
 
     QFile::remove(In("Les.lck"));
     Damage("Les.zrn");
@@ -1202,6 +1255,8 @@ TEST_P(SaveAsLeavingBehind, GoesOnElsewhereAndTellsWhatStaysAsLastSaved)
                              " svého posledního uložení; ukládá se pod názvem Kopie.ZPR."))
         << prompt.Texts().join('|').toStdString();
     EXPECT_EQ(prompt.Texts().filter("si ponechá").size(), 1) << prompt.Texts().join('|').toStdString();
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
     ASSERT_TRUE(FileExists(folder.Path("Jinde/Kopie.zrn"))) << prompt.Texts().join('|').toStdString();
     EXPECT_EQ(LayerNames(LoadModel(folder.Path("Jinde/Kopie.zrn")).Get()), "first second");
     EXPECT_TRUE(FileExists(folder.Path("Jinde/Kopie.ZPP")));
