@@ -82,7 +82,7 @@ KIB_PUBLISH(TDBTableElement, "E_DBTable")
     p.Command("Append", &Self::SetAppend);
 
     // Writing either value empties the table: scripts rely on that.
-    const auto empty = [](Self& self, bool) { self.tab_.EmptyTable(); };
+    const auto empty = [](Self& self, bool) { self.Empty(); };
     p.Property(
          "EmptyTable", [](Self& self) { return self.tab_.IsEmpty(); }, empty)
         .NotStored();
@@ -129,9 +129,12 @@ QStringList TDBTableElement::TablesLeftUnwritten()
 {
     QStringList unwritten;
     for (const TDBTableElement* element : OpenElements()) {
-        if (element->posted_ > 0)
-            unwritten << "záznamy tabulky " + element->GetFileName() + " (" + QString::number(element->posted_) +
-                             ")";
+        const QString posted = QString::number(element->posted_);
+        if (element->emptied_)
+            unwritten << "změny tabulky " + element->GetFileName() +
+                             (element->posted_ > 0 ? " (zapsané záznamy: " + posted + ")" : QString());
+        else if (element->posted_ > 0)
+            unwritten << "záznamy tabulky " + element->GetFileName() + " (" + posted + ")";
     }
     return unwritten;
 }
@@ -140,6 +143,7 @@ void TDBTableElement::CloseTable()
 {
     std::erase(OpenElements(), this);
     const int posted = std::exchange(posted_, 0);
+    emptied_ = false;
     try {
         tab_.Close();
     } catch (const TableError& error) {
@@ -202,6 +206,14 @@ void TDBTableElement::Post()
 {
     StoppingOnRefusal([&] { tab_.Post(); });
     ++posted_;
+}
+
+void TDBTableElement::Empty()
+{
+    // An open table is emptied in memory and written as it closes; a closed one is written at once.
+    const bool open = tab_.Active();
+    tab_.EmptyTable();
+    emptied_ = emptied_ || open;
 }
 
 void TDBTableElement::SetEdit(bool edit)

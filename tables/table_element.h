@@ -47,7 +47,8 @@ public:
     /// Closes the tables that the elements have left open, as the program ends. Returns what each that could
     /// not be written lacks.
     static QStringList CloseTablesLeftOpen();
-    /// The tables left open with rows posted into them, as "záznamy tabulky …/plots.dbf (3)", for an end of the
+    /// The tables left open with rows posted into them, as "záznamy tabulky …/plots.dbf (3)", or emptied, as
+    /// "změny tabulky …/plots.dbf" (with " (zapsané záznamy: 3)" where rows were posted too), for an end of the
     /// program that can no longer write them.
     static QStringList TablesLeftUnwritten();
 
@@ -65,6 +66,8 @@ private:
     /// The code page in which the bytes of a field are to be understood. Bytes are bytes.
     CodePage ShownCodePage(const Field& field) const;
     void StoreValues();
+    /// Empties the table, as writing EmptyTable does.
+    void Empty();
     /// Throws a PropertyWriteError that names the table and what it lacks if it cannot be written.
     void CloseTable();
 
@@ -73,6 +76,8 @@ private:
     Ref<TDBFieldDefsCollection> FFieldDefs;
     /// The rows posted since the table was opened.
     int posted_ = 0;
+    /// Whether the table was emptied since it was opened: that too waits for its close.
+    bool emptied_ = false;
 };
 
 } // namespace kib

@@ -71,6 +71,20 @@ t.StoreFields = "True"
 t.Post = "True"
 InformUser("POSTED")
 """
+# Writes a row into the dBase table of that path, then empties the table and leaves it open.
+EMPTY_LEFT_OPEN = """e: TElement = CREATE(TDBTableElement)
+e.FileName = "%s"
+e.No_BDE = "True"
+e.Active = "True"
+e.Append = "True"
+e.Fields.KIND.Value = "Žďár"
+e.StoreFields = "True"
+e.Post = "True"
+e.Active = "False"
+e.Active = "True"
+e.EmptyTable = "True"
+InformUser("EMPTIED")
+"""
 # Opens the plan's tables, which makes the decree tables that the folder lacks.
 OPEN_PLAN = r"""INCLUDE("KIB\Plan\Folder.ryn")
 unit:TElement = Create(TLesniCelek, Plan)
@@ -267,7 +281,8 @@ def empty_dbase_table(path):
 
 def check_server_gone(screen, kib):
     """The X server ends under the program, which Qt ends with status 1 from inside its event loop. The rows that
-    a script left in an open table are told as lost then, as the program can no longer write them."""
+    a script left in an open table, and a table that it emptied, are told as lost then, as the program can no longer
+    write them."""
     before = project_files(kib.program, "Ukazka")
     kib.change()
     table = os.path.join(kib.folder, "plots.dbf")
@@ -275,12 +290,22 @@ def check_server_gone(screen, kib):
     kib.run(POST_LEFT_OPEN % table, "post.ryn")
     if "POSTED" not in told(screen, "the row posted"):
         fail("the script that posts a row into a table did not run")
+    emptied = os.path.join(kib.folder, "emptied.dbf")
+    empty_dbase_table(emptied)
+    kib.run(EMPTY_LEFT_OPEN % emptied, "empty.ryn")
+    if "EMPTIED" not in told(screen, "the table emptied"):
+        fail("the script that empties a table did not run")
     screen.server.terminate()
     screen.wait_until(lambda: not kib.running(), "the program does not end when its X server is gone")
     if kib.process.returncode != 1:
         fail("without its X server the program ended with status %d, not 1" % kib.process.returncode)
-    check_told(kib, "se ztrátou spojení s grafickým serverem", LOST + " a záznamy tabulky %s (1)" % table,
-               "the end of the X server", before)
+    check_told(kib, "se ztrátou spojení s grafickým serverem",
+               LOST + " a záznamy tabulky %s (1) a změny tabulky %s" % (table, emptied), "the end of the X server",
+               before)
+    with open(emptied, "rb") as written:
+        rows = struct.unpack("<I", written.read(8)[4:8])[0]
+    if rows != 1:
+        fail("the table emptied but left open has %d rows in its file, not the 1 written before" % rows)
 
 
 def check_logout(screen, kib, manager):

@@ -573,18 +573,50 @@ TEST_F(TablesLeftOpen, TheirRowsReachTheFileAsTheProgramEnds)
 }
 
 /// When the window system goes away the program ends from exit(), after its later statics are gone, which a
-/// table's write uses: the rows that a script left in an open table are told as lost there, and not written.
+/// table's write uses: the rows that a script left in an open table, and a table that it emptied, are told as lost
+/// there, and not written.
 TEST_F(TablesLeftOpen, AnEndFromExitTellsTheirRowsAsLostAndWritesNone)
 {
-    const QByteArray before = ReadBytes(path);
-    const auto table = PostedRows(2);
-    testing::internal::CaptureStderr();
-    tool->EndUnasked("se ztrátou spojení s grafickým serverem", true);
-    const QString told = QString::fromStdString(testing::internal::GetCapturedStderr());
-    EXPECT_TRUE(told.contains("KIB ukončen se ztrátou spojení s grafickým serverem, ztraceny jsou neuložené záznamy "
-                              "tabulky " + path + " (2).\n"))
-        << qPrintable(told);
-    EXPECT_EQ(ReadBytes(path), before);
+    PostedRows(2)->SetActive(false);
+    struct Case {
+        const char* name;
+        bool emptied;
+        int posted;
+        QString lost;
+        int written;
+    };
+    const Case cases[] = {
+        {"rows posted", false, 2, "záznamy tabulky " + path + " (2)", 4},
+        {"emptied", true, 0, "změny tabulky " + path, 0},
+        {"emptied, then rows posted", true, 1, "změny tabulky " + path + " (zapsané záznamy: 1)", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = ReadBytes(path);
+        {
+            auto table = New<TDBTableElement>();
+            table->SetFileName(path);
+            table->SetActive(true);
+            if (c.emptied)
+                table->SetPropertyStringByName("EmptyTable", "True");
+            for (int row = 0; row < c.posted; ++row) {
+                table->SetPropertyStringByName("Append", "True");
+                table->GetFields()->Get(0)->SetPropertyStringByName("Value", "Žďár");
+                table->SetPropertyStringByName("StoreFields", "True");
+                table->SetPropertyStringByName("Post", "True");
+            }
+            testing::internal::CaptureStderr();
+            tool->EndUnasked("se ztrátou spojení s grafickým serverem", true);
+            const QString told = QString::fromStdString(testing::internal::GetCapturedStderr());
+            EXPECT_TRUE(told.contains("KIB ukončen se ztrátou spojení s grafickým serverem, ztraceny jsou neuložené " +
+                                      c.lost + ".\n"))
+                << qPrintable(told);
+            EXPECT_EQ(ReadBytes(path), before);
+            // The elements that the script leaves are freed only as the process ends.
+            table->SetActive(false);
+        }
+        EXPECT_EQ(RowsInFile(), c.written) << "as the close writes it";
+    }
 }
 
 /// A program killed here leaves its lock naming its process. Started again under the same sequence, as a container
