@@ -60,27 +60,20 @@ SCREEN = (1400, 1000)
 # A change of the project that only a save would keep.
 CHANGE = 'World.MainTool.Project.Modified = "True"\nInformUser("CHANGED")\n'
 LOST = "ztraceny jsou neuložené změny projektu Ukazka"
-# Posts a row into the dBase table of that path and leaves the table open, as a script that ends without closing it.
-POST_LEFT_OPEN = """t: TElement = CREATE(TDBTableElement)
-t.FileName = "%s"
-t.No_BDE = "True"
-t.Active = "True"
-t.Append = "True"
-t.Fields.KIND.Value = "Žďár"
-t.StoreFields = "True"
-t.Post = "True"
-InformUser("POSTED")
+# Posts a row into the dBase table of that path through the table element of that name.
+POST_ROW = """{0}: TElement = CREATE(TDBTableElement)
+{0}.FileName = "%s"
+{0}.No_BDE = "True"
+{0}.Active = "True"
+{0}.Append = "True"
+{0}.Fields.KIND.Value = "Žďár"
+{0}.StoreFields = "True"
+{0}.Post = "True"
 """
-# Writes a row into the dBase table of that path, then empties the table and leaves it open.
-EMPTY_LEFT_OPEN = """e: TElement = CREATE(TDBTableElement)
-e.FileName = "%s"
-e.No_BDE = "True"
-e.Active = "True"
-e.Append = "True"
-e.Fields.KIND.Value = "Žďár"
-e.StoreFields = "True"
-e.Post = "True"
-e.Active = "False"
+# Posts a row and leaves the table open, as a script that ends without closing it.
+POST_LEFT_OPEN = POST_ROW.format("t") + 'InformUser("POSTED")\n'
+# Writes a row into the table, then empties it and leaves it open.
+EMPTY_LEFT_OPEN = POST_ROW.format("e") + """e.Active = "False"
 e.Active = "True"
 e.EmptyTable = "True"
 InformUser("EMPTIED")
