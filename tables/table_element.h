@@ -7,9 +7,9 @@
 namespace kib {
 
 /// A dBase or Paradox table for scripts. Its FileName says which; assignments to its properties walk and edit
-/// it, and Fields holds the current record. What is posted reaches the file when the table is closed, when
-/// the element is freed, or when the program ends with the table open, unless it ends as the window system goes
-/// away: the rows are told as lost then.
+/// it, and Fields holds the current record. What is posted, and the emptying of an open table, reach the file
+/// when the table is closed, when the element is freed, or when the program ends with the table open, unless it
+/// ends as the window system goes away: they are told as lost then.
 class TDBTableElement : public TFileBasedEntity {
     KIB_CLASS(TDBTableElement, TFileBasedEntity)
 
