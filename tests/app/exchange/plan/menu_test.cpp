@@ -810,6 +810,60 @@ TEST_F(PlanMenu, TheDistrictPanelWritesTheStandGroupsOfTheUnitAndOfEachDistrictI
               "Zapsáno " + shell.folder.Path("GIS") + "\\01\\01PSK.BLK");
 }
 
+/// "VOD+KOM" and "ZRO" of the district panel write the unit's block and then each district's, and say "Hotovo"
+/// only when every block was written: a block that a file stands in the way of, a disk that is full or a layer
+/// that the project lacks leaves the blocks unwritten, and the status line names them.
+TEST_F(PlanMenu, TheUnitLevelOfTheDistrictPanelIsDoneOnlyWhenEachBlockIsWritten)
+{
+    WriteMadeUpPlan(planFile, 1);
+    Choose("Import", planFile);
+    auto& layers = *As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))
+                                    ->FindElementName("Layers"));
+    AddShape(*As<TRectEntity>(layers.FindElementName("LIN_SLU")), *NewPolyLine(Path{{1, 1}, {2, 3}}));
+    shell.tool->ExecuteScript("KIB\\Export\\60_KZL_Districts.ryn");
+    shell.Settle();
+    TExportKZLDialog* panel = nullptr;
+    for (TElement* element : shell.world->GetWorkPlace()->ElementsView())
+        panel = panel ? panel : As<TExportKZLDialog>(element);
+    ASSERT_TRUE(panel);
+    shell.folder.Write("LHP/01/DET.BLK", "");
+    shell.folder.Write("LHP/02/DET.BLK", "");
+    const QString gis = shell.folder.Path("GIS");
+    panel->Form()->ed_KZL->setText(gis);
+    const QString unitBlock = gis + "\\VODKOM.BLK";
+    const QString districtBlock = gis + "\\02\\02VODKOM.BLK";
+    const auto status = [&](const char* first, const char* start, const char* work, const char* finish) {
+        panel->Form()->ed_Revir->setText(shell.folder.Path("LHP/01"));
+        panel->ExportUnitLevel(first, start, work, finish);
+        shell.Settle();
+        return panel->GetPropertyByName("Text").ToText();
+    };
+    const auto waters = [&] { return status("VODKOM2", "VODKOM_START", "VODKOM_WORK", "VODKOM_Finish"); };
+    EXPECT_EQ(waters(), "Hotovo");
+    EXPECT_TRUE(FileExists(JoinPath(gis, "VODKOM.BLK/LINIE.shp")));
+
+    ASSERT_TRUE(QDir(shell.folder.Path("GIS/02/02VODKOM.BLK")).removeRecursively());
+    shell.folder.Write("GIS/02/02VODKOM.BLK", "a file of the planner's own");
+    const qsizetype before = shell.prompt.Texts().size();
+    EXPECT_EQ(waters(), "Nezapsáno: " + districtBlock);
+    EXPECT_EQ(shell.prompt.Texts().mid(before),
+              QStringList("Blok \"" + districtBlock + "\" není složka, ale soubor; nic se nezapsalo."));
+    EXPECT_EQ(ReadBytes(shell.folder.Path("GIS/02/02VODKOM.BLK")), "a file of the planner's own");
+
+    QFile::remove(shell.folder.Path("GIS/02/02VODKOM.BLK"));
+    QString onAFullDisk;
+    {
+        const FullDisk full;
+        onAFullDisk = waters();
+    }
+    EXPECT_TRUE(onAFullDisk.startsWith("Nezapsáno: " + unitBlock)) << onAFullDisk.toStdString();
+    EXPECT_EQ(waters(), "Hotovo") << "a run that writes every block is done, whatever an earlier one left";
+
+    EXPECT_EQ(status("LHC2", "ZRO_START", "ZRO_WORK", "ZRO_Finish"),
+              "Nezapsáno: " + gis + "\\ZRO.BLK " + gis + "\\01\\01ZRO.BLK " + gis + "\\02\\02ZRO.BLK")
+        << "the project has no layer LIN_ZRO";
+}
+
 TEST_F(PlanMenu, TheGovernmentOrderWritesItsWorkbooksOnlyForAnAgeOfThePlan)
 {
     ForceDirectories(planFolder);
