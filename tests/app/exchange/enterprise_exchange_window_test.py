@@ -19,7 +19,9 @@ areas and their district.
 A completion that cannot be done must be told as a failure and leave what stood, byte for byte: a source cut in
 half, one of another format, the name of no file, which the file dialog refuses, an output folder that refuses
 writing, and the source as its own output when the completion stops part way, at a compartment that the map
-lacks. The program must stay usable after each: its menu opens.
+lacks. The panel's VOD+KOM over a file of the planner's own where the unit's block goes must tell it, leave the file
+and not say "Hotovo" in its status line, which it says once the file is gone and the block written. The program
+must stay usable after each: its menu opens.
 
 Usage: enterprise_exchange_window_test.py PROGRAM_FOLDER SOURCE_FOLDER [--keep FOLDER]
 --keep keeps the written files and the screen of a failure in FOLDER."""
@@ -400,6 +402,31 @@ class Planner(SampleProgram):
             fail("the panel tells %r" % said(screen.box_text(box)))
         return alone, whole
 
+    def waters_and_roads(self, source, uncheck=False):
+        """KŽL po revírech once more, after `districts`: the source folder typed into its field (with `uncheck`,
+        "LHC v jednom bloku" unchecked) and the button VOD+KOM pressed, which writes the unit's block VODKOM.BLK of
+        LIN_SLU and then a block for each district folder of the source with a DET.BLK. Gives the boxes told, and
+        the ink of the panel's status line once it stays, as `status_ink` measures it."""
+        screen = self.screen
+        panel = screen.wait_for_window("^Export pro KŽL$", "of the panel for the enterprise")
+        # The source's field is the first row of the panel, in the middle of its width.
+        left, top, width, _ = screen.geometry(panel)
+        screen.click(left + width // 2, top + 22)
+        screen.fill(panel, source, replace_all=True)
+        # On over the source's button, the target's field and button, the district and the unit's number to the
+        # check box; then over the eight levels of a district, "Vše v revíru", "Načti revír", ZRO and "Úplně
+        # všechno" to VOD+KOM.
+        screen.press(panel, *["Tab"] * 6, *(["space"] if uncheck else []), *["Tab"] * 13, "space")
+        told = []
+        box = screen.next_box()
+        while box:
+            told.append(said(screen.box_text(box)))
+            screen.confirm(box)
+            screen.wait_until(lambda: box not in screen.windows("."), "the box stays after its answer")
+            box = screen.next_box()
+        screen.at_rest()
+        return told, status_ink(screen, panel)
+
     def files_stay(self, folder, unlike, what):
         """The files in the folder by their sizes, once they differ from those given and stay so for a while."""
         def files():
@@ -423,6 +450,17 @@ class Planner(SampleProgram):
         self.screen.press(question, "Escape")
         self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays at Escape")
         self.require_running("at the end")
+
+
+def status_ink(screen, panel):
+    """The columns of the panel's status line, its bottom strip, that its text darkens, once the line stays: some
+    fifty for "Hotovo", many more for the names of blocks. The size grip at the right end is left out."""
+    left, top, width, height = screen.geometry(panel)
+    strip = (left, top + height - 24, width * 3 // 4, 20)
+    screen.settled(*strip, "the panel's status line keeps changing")
+    pixel = screen.shot(*strip)
+    return sum(1 for x in range(strip[0], strip[0] + strip[2])
+               if any(sum(pixel(x, y)) < 300 for y in range(strip[1], strip[1] + strip[3])))
 
 
 def told_failure(told, what):
@@ -539,6 +577,27 @@ def main():
         # The sample's unit has one district, which holds all of it.
         for block in ("PSK.BLK", "01/01PSK.BLK"):
             check_block(os.path.join(gis, block), project, 1)
+        # VOD+KOM says "Hotovo" only when each of its blocks is written: a file of the planner's own where the
+        # unit's block would go is told, left alone, and the status line names the block instead.
+        source = os.path.join(out, "LHP", "01")
+        os.makedirs(source)
+        in_the_way = os.path.join(gis, "VODKOM.BLK")
+        with open(in_the_way, "w") as file:
+            file.write("the planner's own")
+        told, refused_ink = planner.waters_and_roads(source, uncheck=True)
+        if len(told) != 1 or "není složka, ale soubor; nic se nezapsalo." not in told[0]:
+            fail("VOD+KOM over a file of the block's name tells %r" % told)
+        if open(in_the_way).read() != "the planner's own":
+            fail("VOD+KOM wrote over the file of the block's name")
+        os.remove(in_the_way)
+        told, done_ink = planner.waters_and_roads(source)
+        if told or not os.path.exists(os.path.join(in_the_way, "LINIE.shp")):
+            fail("VOD+KOM tells %r and writes %s" % (told, sorted(os.listdir(gis))))
+        print("the status line of VOD+KOM holds %d columns of text after the refused block, %d after Hotovo"
+              % (refused_ink, done_ink))
+        if not done_ink or refused_ink < 3 * done_ink:
+            fail("after the refused block the panel's status line is as short as Hotovo: %d columns against %d"
+                 % (refused_ink, done_ink))
         planner.require_running("after the panel")
         planner.require_menu()
     finally:
@@ -548,8 +607,9 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
     print("the plan for the enterprise went out at two stages, a file written elsewhere was completed into a new file "
           "and over itself keeping every line of it, the lines went into it before its cartography and the panel "
-          "wrote the blocks of a district and of the unit; each file held the project's units, groups and lines and "
-          "was valid against its DTD; what could not be completed was told and left the files as they were")
+          "wrote the blocks of a district and of the unit, and said Hotovo only when VOD+KOM had written its block; "
+          "each file held the project's units, groups and lines and was valid against its DTD; what could not be "
+          "completed was told and left the files as they were")
 
 
 main()

@@ -77,6 +77,17 @@ protected:
 
     int AreaCount() { return shell.Script("World.ObjectModel.DATA.Layers.ARE_DET.Count").toInt(); }
 
+    /// "KŽL po revírech" of the menu Export: the panel that it opens, or null.
+    TExportKZLDialog* OpenDistrictPanel()
+    {
+        shell.tool->ExecuteScript("KIB\\Export\\60_KZL_Districts.ryn");
+        shell.Settle();
+        for (TElement* element : shell.world->GetWorkPlace()->ElementsView())
+            if (auto* panel = As<TExportKZLDialog>(element))
+                return panel;
+        return nullptr;
+    }
+
     /// The value of an attribute of the one line that starts the element, or nothing.
     static std::optional<QString> AttributeOf(const QStringList& lines, const QString& start, const QString& name)
     {
@@ -790,11 +801,7 @@ TEST_F(PlanMenu, TheDistrictPanelWritesTheStandGroupsOfTheUnitAndOfEachDistrictI
 {
     WriteMadeUpPlan(planFile, 1);
     Choose("Import", planFile);
-    shell.tool->ExecuteScript("KIB\\Export\\60_KZL_Districts.ryn");
-    shell.Settle();
-    TExportKZLDialog* panel = nullptr;
-    for (TElement* element : shell.world->GetWorkPlace()->ElementsView())
-        panel = panel ? panel : As<TExportKZLDialog>(element);
+    TExportKZLDialog* panel = OpenDistrictPanel();
     ASSERT_TRUE(panel);
     panel->Form()->ed_KZL->setText(shell.folder.Path("GIS"));
     panel->Form()->cb_AllInOne->setChecked(true);
@@ -820,11 +827,7 @@ TEST_F(PlanMenu, TheUnitLevelOfTheDistrictPanelIsDoneOnlyWhenEachBlockIsWritten)
     auto& layers = *As<TEntity>(As<TEntity>(shell.world->GetObjectModel()->FindElementName("DATA"))
                                     ->FindElementName("Layers"));
     AddShape(*As<TRectEntity>(layers.FindElementName("LIN_SLU")), *NewPolyLine(Path{{1, 1}, {2, 3}}));
-    shell.tool->ExecuteScript("KIB\\Export\\60_KZL_Districts.ryn");
-    shell.Settle();
-    TExportKZLDialog* panel = nullptr;
-    for (TElement* element : shell.world->GetWorkPlace()->ElementsView())
-        panel = panel ? panel : As<TExportKZLDialog>(element);
+    TExportKZLDialog* panel = OpenDistrictPanel();
     ASSERT_TRUE(panel);
     shell.folder.Write("LHP/01/DET.BLK", "");
     shell.folder.Write("LHP/02/DET.BLK", "");
