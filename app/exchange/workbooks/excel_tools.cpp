@@ -52,16 +52,16 @@ QString FileNumberFormat(const QString& local)
     return file;
 }
 
-void SaveLeftWorkbook(const SesitRef& workbook)
+bool SaveLeftWorkbook(const SesitRef& workbook)
 {
     const std::shared_ptr<TSesit> left = workbook.lock();
     if (!left || left->Book().SheetCount() == 0)
-        return;
+        return true;
     const QString folder = ProjectFolder();
     const QString name = left->Book().Sheet(0).Name();
     if (folder.isEmpty()) {
         PostProtocolLine("Sešit \"" + name + "\" nebyl uložen: není otevřen žádný projekt.");
-        return;
+        return true;
     }
     const QString path = JoinPath(JoinPath(folder, "Sestavy"), name + ".xls");
     try {
@@ -70,11 +70,12 @@ void SaveLeftWorkbook(const SesitRef& workbook)
     } catch (const Error& error) {
         ReportUnwritten();
         ShowError("Nepodařilo se uložení do souboru " + path + "\n" + error.Text());
-        return;
+        return false;
     }
     PostProtocolLine("Sešit uložen do " + path);
     if (!OpenInSpreadsheet(path))
         ShowError("Nelze spustit tabulkový procesor pro soubor " + path);
+    return true;
 }
 
 // The writer

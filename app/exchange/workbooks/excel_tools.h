@@ -90,8 +90,9 @@ QString FileNumberFormat(const QString& local);
 
 /// Saves a workbook that a script tool leaves open as Sestavy\<name of its first sheet>.xls in the project's
 /// own folder, notes it in the protocol and shows it in the desktop's spreadsheet program. Without a project
-/// it is only noted. A failure is told to the user.
-void SaveLeftWorkbook(const SesitRef& workbook);
+/// it is only noted. A failure is told to the user, and answers false, so that the tool does not go on to say
+/// that it is done.
+bool SaveLeftWorkbook(const SesitRef& workbook);
 
 void RegisterWorkbookTools();
 

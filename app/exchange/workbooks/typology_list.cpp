@@ -78,7 +78,9 @@ void TSoupisTyp::DoIt()
         SetProgressText("příprava ...");
         Prepare();
         Overlay();
-        WriteSheet();
+        // A workbook that could not be saved has been told; the list is not said to be done.
+        if (!WriteSheet())
+            return;
     }
     ShowMessage("Hotovo");
 }
@@ -164,7 +166,7 @@ void TSoupisTyp::AddPiece(TElement* typology, double area)
     add(slts_, typology ? slt + chs + pchs : QStringLiteral("?"), slt);
 }
 
-void TSoupisTyp::WriteSheet()
+bool TSoupisTyp::WriteSheet()
 {
     SetProgressText("Inicializace Excelu ...");
     if (!jePrirazeno(ExcelAplikace()))
@@ -224,7 +226,7 @@ void TSoupisTyp::WriteSheet()
     table(slts_, "SLT");
     ++row; // an empty row between the tables
     table(lts_, "LT");
-    SaveLeftWorkbook(workbook);
+    return SaveLeftWorkbook(workbook);
 }
 
 } // namespace kib

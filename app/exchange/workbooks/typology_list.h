@@ -48,7 +48,8 @@ public:
 private:
     void Prepare();
     void Overlay();
-    void WriteSheet();
+    /// False when the workbook could not be saved, which has been told.
+    bool WriteSheet();
     void AddPiece(TElement* typology, double area);
 
     Ref<TPolyLineString> lines_;

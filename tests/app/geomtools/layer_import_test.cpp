@@ -462,6 +462,18 @@ TEST_F(LayerImport, TheTypologyListRunsOnForestTypesReadFromALayer)
                 planner.Texts().last() == "Hotovo")
         << planner.Texts().join('|').toStdString();
     zavriVsechnySesity();
+
+    // A disk that cannot take the workbook: the failure is told, and the list is not said to be done.
+    const qsizetype before = planner.Texts().size();
+    {
+        const FullDisk full;
+        shell.tool->ExecuteScript("KIB\\Sestavy\\6_SoupisTypologie.ryn");
+        shell.Settle();
+    }
+    const QStringList told = planner.Texts().mid(before);
+    EXPECT_TRUE(told.size() == 1 && told[0].startsWith("Nepodařilo se uložení do souboru "))
+        << told.join('|').toStdString();
+    zavriVsechnySesity();
 }
 
 TEST_F(LayerImport, ContoursGiveTheTerrainAndItsMap)
