@@ -663,17 +663,27 @@ class Screen:
         wait for something outside. A program that works on past the patience fails the test."""
         self.before_quiet(lambda: None, quiet=quiet)
 
+    def first_box(self, pattern, what):
+        """The first window of a title that the pattern matches, awaited while the programs work: the patience runs
+        only while they do nothing, so that a box that a loaded machine shows late is waited for."""
+        box = self.before_quiet(lambda: next(iter(self.windows(pattern)), None), quiet=PATIENCE,
+                                awaited="a window " + what)
+        if not box:
+            fail("no window " + what)
+        return box
+
     def boxes(self, what):
         """The texts of the message boxes that the program shows in turn, each closed by its default button, until
-        it shows none for a while; there must be one."""
+        it shows none while it does nothing for a while; there must be one. Each box is closed by
+        `press_closing`, so that a Return lost as the box takes the focus from one that has just closed is pressed
+        again, and never into the box that follows."""
         texts = []
         while True:
-            box = self.wait_for_window(BOXES, what) if not texts else self.next_box()
+            box = self.first_box(BOXES, what) if not texts else self.next_box()
             if not box:
                 return texts
             texts.append(said(self.box_text(box)))
-            self.confirm(box)
-            self.wait_until(lambda: box not in self.windows("."), "the box stays after its answer")
+            self.press_closing(box, "Return", "the box stays after its answer")
 
     def field_text(self, window):
         """The whole text of the field that has the focus in the window, as it copies it by Ctrl+A and Ctrl+C."""
@@ -1038,11 +1048,11 @@ def press_button(screen, window, index, count):
 
 
 def told(screen, what):
-    """The text of the box that tells the user something, which is then confirmed."""
-    box = screen.wait_for_window(INFORMATION, "telling " + what)
+    """The text of the box that tells the user something, awaited while the programs work, which is then confirmed
+    by `Screen.press_closing`."""
+    box = screen.first_box(INFORMATION, "telling " + what)
     text = screen.box_text(box)
-    screen.confirm(box)
-    screen.wait_until(lambda: box not in screen.windows(INFORMATION), "the box telling %s stays" % what)
+    screen.press_closing(box, "Return", "the box telling %s stays" % what)
     return text
 
 
@@ -1263,8 +1273,8 @@ class SampleProgram:
         after it is told as well."""
         def tell(box):
             told.append(said(self.screen.box_text(box)))
-            self.screen.press(box, answer if answer and "?" in told[-1] else "Return")
-            self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
+            self.screen.press_closing(box, answer if answer and "?" in told[-1] else "Return",
+                                      "the box stays after its answer")
 
         def shown():
             for box in self.screen.windows(BOXES):
@@ -1497,8 +1507,8 @@ class SampleProgram:
         self.require_running("after Ne to ending")
 
     def answer(self, question, key):
-        self.screen.press(question, key)
-        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after its answer")
+        """The question answered by the key, pressed again by `Screen.press_closing` only where it still stands."""
+        self.screen.press_closing(question, key, "the question stays after its answer")
 
     def files_written(self, unlike, what):
         """The digests of the watched files once a save has changed them from those given and finished: files
