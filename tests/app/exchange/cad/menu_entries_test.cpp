@@ -1673,5 +1673,28 @@ TEST_F(ExchangeMenus, TheVoqEntryOfAFolderWithoutAPlanIsNotSaidToHaveCopiedIt)
     EXPECT_EQ(QDir(shell.folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), beside);
 }
 
+TEST_F(ExchangeMenus, TheVoqEntryOfAPlanThatItCannotCopyIsNotSaidToHaveCopiedIt)
+{
+    const QString source = shell.folder.Path("VOQ");
+    ASSERT_TRUE(ZalozZdrojParadox(source));
+    FillPlan(source, {1, 2, 5});
+    // The folder beside it holds a plan of SQLite, which the planner lets the copy replace; the copy writes only the
+    // DB98 tables of Paradox, and refuses it.
+    const QString beside = source + "_DB98";
+    KopirujSouboryAdresare(ProgramFolder() + "PrazdDatLite/PHS", shell.folder.Path("PHS"));
+    ASSERT_TRUE(ZalozZdrojSQLite(beside));
+    FillPlan(beside, {3});
+    const QStringList tables = QDir(source).entryList({"*.DB"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(tables.isEmpty());
+    const qsizetype before = shell.prompt.Texts().size();
+    shell.prompt.QueueText(JoinPath(source, tables.first()));
+    shell.prompt.QueueAnswer(Answer::Yes);
+    shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
+    shell.Settle();
+    const QStringList told = shell.prompt.Texts().mid(before + 1);
+    EXPECT_EQ(told, (QStringList{"Ve složce " + beside + " už je plán. Kopie ho nahradí. Pokračovat?",
+                                 "V adresáři \"" + beside + "\" nejsou data LHP v tabulkách DB98 (Paradox)"}));
+}
+
 } // namespace
 } // namespace kib::test
