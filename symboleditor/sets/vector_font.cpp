@@ -8,6 +8,7 @@
 #include "symboleditor/windows/events.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -87,6 +88,27 @@ bool JeTeloPlatne(const std::string& telo)
     return true;
 }
 
+namespace {
+
+/// A save of the set that a program ended between the last two steps of one of its safe writes left that file,
+/// whole, under the safe write's own name beside one of the set's files (its name, a dot and an extension: the
+/// set, its descriptions and their backups) or beside such a file's waiting name. The save never put it in place
+/// and the old file stands, so the file aside is litter. A write that another program has in flight is none of
+/// them (LeftBySafeWrites), and a file of another name with more dots stays.
+void RemoveEndedWritesOfSet(const QString& cesta)
+{
+    const QString folder = ExtractFilePath(cesta);
+    const QString name = QFileInfo(cesta).completeBaseName();
+    for (const QString& left : LeftBySafeWrites(folder, name + ".*")) {
+        const QString target = left.mid(name.size() + 1).section(".~kib-", 0, 0);
+        const QString waitedFor = WaitedForName(target);
+        if (!(waitedFor.isEmpty() ? target : waitedFor).contains(u'.'))
+            RemoveLeftBySafeWrite(JoinPath(folder, left));
+    }
+}
+
+} // namespace
+
 bool TVectorFont::NovyFont(const std::string& jmeno)
 {
     Uvolni();
@@ -103,8 +125,9 @@ bool TVectorFont::NovyFont(const std::string& jmeno)
     }
     // A save of a symbol set that ended between moving its descriptions and itself into place is finished
     // first, so that the set opens with the descriptions that were saved with it. Where that cannot be done,
-    // the old pair is there and opens.
+    // the old pair is there and opens. What a save that ended in one of its safe writes left aside goes first.
     try {
+        RemoveEndedWritesOfSet(cesta);
         FinishWaitingPair(DiskPath(JmenoPopisu(jmeno)), cesta);
     } catch (const FileError&) {
     }

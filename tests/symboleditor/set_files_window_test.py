@@ -564,6 +564,19 @@ def main():
                  sorted(os.listdir(sets)))
         saved = read_set(path)
 
+        # A save ended between the last two steps of the safe write of its set: the new set written whole under the
+        # write's own name on its way to its waiting name, the new descriptions waiting. The set has not moved, so
+        # the old pair opens, and the opening takes away both files, which nothing would ever put in place.
+        zvonkar.keys("alt+x")
+        zvonkar.require_ended("by Alt+X after the set was read back")
+        kept = files_of(sets)
+        open(path + ".kib-new.~kib-y7cMhi", "wb").write(written)
+        shutil.copy(os.path.join(sets, "Body.ZPS"), os.path.join(sets, "Body.ZPS.kib-new"))
+        zvonkar.start()
+        zvonkar.open(path)
+        zvonkar.wait_to_show(NEW_NAME, "the set does not open beside a save that ended as it wrote the set")
+        require_files(sets, kept, "the opening beside a save that ended as it wrote the set")
+
         # Unsaved changes, asked about when Zvonkar ends: each answer.
         kept = files_of(sets)
         zvonkar.keys("Delete", "alt+x")

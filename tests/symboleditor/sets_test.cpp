@@ -385,15 +385,22 @@ TEST(Sets, ASaveEndedBetweenItsTwoFilesOpensAsOnePairAndTheNextSaveStartsAfresh)
     ASSERT_NE(oldDescriptions, newDescriptions);
     const QStringList pair{"S.ZPS", "S.ZVF"};
 
+    // A safe write that ended between its last two steps left its file under a name of its own (`aside`): the
+    // save never got to the pair's moves, the old pair opens, and the files aside go with the opening.
     struct Ended {
         const char* when;
         QByteArray set, descriptions, waitingSet, waitingDescriptions;
         bool opensNew;
+        QStringList aside = {};
     };
     for (const Ended& ended : {
              Ended{"with the descriptions written aside", oldSet, oldDescriptions, {}, newDescriptions, false},
              Ended{"with both written aside", oldSet, oldDescriptions, newSet, newDescriptions, true},
              Ended{"with the descriptions moved into place", oldSet, newDescriptions, newSet, {}, true},
+             Ended{"as the set was written aside", oldSet, oldDescriptions, {}, newDescriptions, false,
+                   {"S.ZVF.kib-new.~kib-y7cMhi"}},
+             Ended{"as the descriptions were written aside, after a backup", oldSet, oldDescriptions, {}, {}, false,
+                   {"S.ZPS.kib-new.~kib-aB3dE9", "S.BAK.~kib-Qw3rT5", "S.ZVF.~kib-Zx9Cv8"}},
          }) {
         SCOPED_TRACE(ended.when);
         for (const QString& file : QDir(folder.path()).entryList(QDir::Files))
@@ -404,12 +411,14 @@ TEST(Sets, ASaveEndedBetweenItsTwoFilesOpensAsOnePairAndTheNextSaveStartsAfresh)
             Write(set + ".kib-new", ended.waitingSet);
         if (!ended.waitingDescriptions.isEmpty())
             Write(descriptions + ".kib-new", ended.waitingDescriptions);
+        for (const QString& aside : ended.aside)
+            Write(folder.filePath(aside), newSet);
         TFont opened;
         ASSERT_TRUE(opened.NovyFont(name));
         EXPECT_EQ(Read(set), ended.opensNew ? newSet : oldSet);
         EXPECT_EQ(Read(descriptions), ended.opensNew ? newDescriptions : oldDescriptions)
             << "the set opens with descriptions of another save";
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), pair);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).join(' '), pair.join(' '));
         ASSERT_TRUE(opened.PopisyZnacek);
         EXPECT_EQ(opened.PopisyZnacek->PopisPro(2)->Jmeno, ended.opensNew ? "kus" : NovyPopisZnacky(2).Jmeno);
     }
