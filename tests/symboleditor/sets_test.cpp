@@ -418,7 +418,7 @@ TEST(Sets, ASaveEndedBetweenItsTwoFilesOpensAsOnePairAndTheNextSaveStartsAfresh)
         EXPECT_EQ(Read(set), ended.opensNew ? newSet : oldSet);
         EXPECT_EQ(Read(descriptions), ended.opensNew ? newDescriptions : oldDescriptions)
             << "the set opens with descriptions of another save";
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).join(' '), pair.join(' '));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).join(' ').toStdString(), pair.join(' ').toStdString());
         ASSERT_TRUE(opened.PopisyZnacek);
         EXPECT_EQ(opened.PopisyZnacek->PopisPro(2)->Jmeno, ended.opensNew ? "kus" : NovyPopisZnacky(2).Jmeno);
     }
