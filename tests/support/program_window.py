@@ -367,17 +367,21 @@ class Screen:
         repeat, such as one that opens a window or one that a modal box then takes."""
         self._until(lambda: self.press(window, key), check, what)
 
-    def press_closing(self, window, key, what):
+    def press_closing(self, window, key, what, closed=None):
         """The key pressed in the window until the window closes; fails with `what` where it stands on. A key pressed
         as the window takes the focus back from another that has just closed (a file dialog, a box, a menu), or as it
         comes up in that other's place, can be lost: the key is pressed again, up to three times in all, only where
         the window still stands, no window has come since the key, and the programs have done nothing for QUIET
         seconds, so that the first plainly went nowhere. The work that the key starts is waited for while the
-        programs work, however long a loaded machine takes over it."""
+        programs work, however long a loaded machine takes over it. With `closed`, a check that holds once what the
+        key answers has gone, for a box that a program draws inside its own window."""
+        if closed is None:
+            def closed():
+                return window not in self.windows(".")
         for _ in range(3):
             shown = set(self.windows("."))
             self.press(window, key)
-            if self.before_quiet(lambda: window not in self.windows("."), awaited="the window closed at " + key):
+            if self.before_quiet(closed, awaited="the window closed at " + key):
                 return
             came = set(self.windows(".")) - shown
             if came:
@@ -663,10 +667,12 @@ class Screen:
         wait for something outside. A program that works on past the patience fails the test."""
         self.before_quiet(lambda: None, quiet=quiet)
 
-    def first_box(self, pattern, what):
-        """The first window of a title that the pattern matches, awaited while the programs work: the patience runs
-        only while they do nothing, so that a box that a loaded machine shows late is waited for."""
-        box = self.before_quiet(lambda: next(iter(self.windows(pattern)), None), quiet=PATIENCE,
+    def first_box(self, pattern, what, other_than=()):
+        """The first window of a title that the pattern matches, and that is none of `other_than`, awaited while the
+        programs work: the patience runs only while they do nothing, so that a box that a loaded machine shows late
+        is waited for."""
+        box = self.before_quiet(lambda: next((window for window in self.windows(pattern)
+                                              if window not in other_than), None), quiet=PATIENCE,
                                 awaited="a window " + what)
         if not box:
             fail("no window " + what)

@@ -146,8 +146,9 @@ class Zvonkar:
     def answer(self, question, key, what):
         """The box that shows the text, answered by the key of its button."""
         self.wait_to_show(question, "%s: Zvonkar does not show %r" % (what, question))
-        self.keys(key)
-        self.wait_to_hide(question, "%s: the box %r stays after its answer" % (what, question))
+        self.require_running("before the key %s" % key)
+        self.screen.press_closing(self.window, key, "%s: the box %r stays after its answer" % (what, question),
+                                  closed=lambda: not self.shows(question))
 
     def require_running(self, when):
         if self.process.poll() is not None:

@@ -359,21 +359,19 @@ class Project(SampleProgram):
     def texts(self, title, answers):
         """The texts that a script asks in turn under its title, each by its offer (None) or the given text."""
         for answer in answers:
-            asked = self.screen.wait_for_window("^%s$" % re.escape(title), "asking a text of " + title)
+            asked = self.screen.first_box("^%s$" % re.escape(title), "asking a text of " + title)
             if answer is None:
-                self.screen.press(asked, "Return")
-                self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the text's dialog stays")
+                self.screen.press_closing(asked, "Return", "the text's dialog stays")
             else:
                 self.screen.type_into(asked, answer)
 
     def question(self, text, key):
         """The question that the import asks, answered by the key."""
-        box = self.screen.wait_for_window("^Potvrzení$", "asking " + text)
+        box = self.screen.first_box("^Potvrzení$", "asking " + text)
         asked = said(self.screen.box_text(box))
         if asked != text:
             fail("the import asks %r, not %r" % (asked, text))
-        self.screen.press(box, key)
-        self.screen.wait_until(lambda: box not in self.screen.windows("."), "the question stays after " + key)
+        self.screen.press_closing(box, key, "the question stays after " + key)
 
     def quiet(self, what):
         """Nothing told, and the program running."""

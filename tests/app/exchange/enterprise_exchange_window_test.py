@@ -334,10 +334,9 @@ class Planner(SampleProgram):
         chooser = self.screen.choose_file(title, path)
         if replace:
             name = self.screen.xdotool("getwindowname", chooser).strip()
-            question = self.screen.wait_for_window("^%s$" % re.escape(name), "asking whether to replace " + path,
-                                                   other_than=[chooser])
-            self.screen.press(question, "alt+a")
-            self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after Ano")
+            question = self.screen.first_box("^%s$" % re.escape(name), "asking whether to replace " + path,
+                                             other_than=[chooser])
+            self.screen.press_closing(question, "alt+a", "the question stays after Ano")
 
     def told(self, what):
         told = self.screen.boxes("telling the end of " + what)
@@ -421,8 +420,7 @@ class Planner(SampleProgram):
         box = screen.next_box()
         while box:
             told.append(said(screen.box_text(box)))
-            screen.confirm(box)
-            screen.wait_until(lambda: box not in screen.windows("."), "the box stays after its answer")
+            screen.press_closing(box, "Return", "the box stays after its answer")
             box = screen.next_box()
         screen.at_rest()
         return told, status_ink(screen, panel)
@@ -447,8 +445,7 @@ class Planner(SampleProgram):
         """The program is still at the planner's service: its menu opens, and its dialog comes."""
         self.entry(PLAN)
         question = self.screen.wait_for_window("^Plán pro KŽL$", "asking the stage at the end")
-        self.screen.press(question, "Escape")
-        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays at Escape")
+        self.screen.press_closing(question, "Escape", "the question stays at Escape")
         self.require_running("at the end")
 
 

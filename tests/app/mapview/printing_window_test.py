@@ -330,8 +330,7 @@ class Program:
         return window, title, text
 
     def answer(self, window, key="Return"):
-        self.screen.press(window, key)
-        self.screen.wait_until(lambda: window not in self.screen.windows(BOXES), "the box stays after " + key)
+        self.screen.press_closing(window, key, "the box stays after " + key)
 
     def no_box(self, what, seconds=SETTLING):
         deadline = time.monotonic() + seconds

@@ -102,17 +102,15 @@ class Program:
         return window, title, text
 
     def answer(self, window, key):
-        self.screen.press(window, key)
-        self.screen.wait_until(lambda: window not in self.screen.windows(BOXES), "the box stays after " + key)
+        self.screen.press_closing(window, key, "the box stays after " + key)
 
     def choose(self, script, rows):
         self.screen.choose_report(self.main, rows[script])
 
     def confirm_dialog(self, title):
         """Takes the choices of a dialog as they are, which the test has set in KIB.INI."""
-        dialog = self.screen.wait_for_window("^%s$" % title, "of the dialog " + title)
-        self.screen.confirm(dialog)
-        self.screen.wait_until(lambda: dialog not in self.screen.windows("^%s$" % title), "the dialog %s stays" % title)
+        dialog = self.screen.first_box("^%s$" % title, "of the dialog " + title)
+        self.screen.press_closing(dialog, "Return", "the dialog %s stays" % title)
 
     def statistics(self, rows, workbooks):
         """Výpočet statistik with the tables that the dialog offers; `workbooks` answers whether to make the state

@@ -59,10 +59,9 @@ def start_without_project(kib):
     with open(kib.log, "a") as log:
         process = subprocess.Popen([os.path.join(kib.program, "KIB")], env=kib.environment, cwd=kib.folder,
                                    stdout=log, stderr=log)
-    intro = kib.screen.wait_for_window("^Úvodní dialog projektů$", "of the intro dialog")
-    window = kib.screen.wait_for_window("^KIB verze", "of the program without a project")
-    kib.screen.press(intro, "Escape")
-    kib.screen.wait_until(lambda: intro not in kib.screen.windows("."), "the intro dialog stays at Escape")
+    intro = kib.screen.first_box("^Úvodní dialog projektů$", "of the intro dialog")
+    window = kib.screen.first_box("^KIB verze", "of the program without a project")
+    kib.screen.press_closing(intro, "Escape", "the intro dialog stays at Escape")
     return process, window
 
 

@@ -222,18 +222,16 @@ class Program:
 
     def told(self, title, what):
         """Confirms the box that tells it."""
-        box = self.screen.wait_for_window("^%s$" % title, "telling " + what)
-        self.screen.confirm(box)
-        self.screen.wait_until(lambda: box not in self.screen.windows("^%s$" % title), "the box telling %s stays" % what)
+        box = self.screen.first_box("^%s$" % title, "telling " + what)
+        self.screen.press_closing(box, "Return", "the box telling %s stays" % what)
 
     def told_text(self, title, text, what):
         """Confirms the box that tells it, after reading that its text holds the text."""
-        box = self.screen.wait_for_window("^%s$" % title, "telling " + what)
+        box = self.screen.first_box("^%s$" % title, "telling " + what)
         shown = self.screen.box_text(box)
         if text not in shown:
             fail("the box telling %s says %r, not %r" % (what, shown, text))
-        self.screen.confirm(box)
-        self.screen.wait_until(lambda: box not in self.screen.windows("^%s$" % title), "the box telling %s stays" % what)
+        self.screen.press_closing(box, "Return", "the box telling %s stays" % what)
 
     def refused(self, password, what, error=None):
         """Logs in and is refused, with the error given if any; then gives up, as the planner does with Storno."""
