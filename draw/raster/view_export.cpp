@@ -7,6 +7,7 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/canvas/image_error_reason.h"
 #include "platform/core/error.h"
+#include "platform/core/run_status.h"
 #include "platform/core/safe_file.h"
 
 #include <QBuffer>
@@ -76,6 +77,9 @@ void TViewExport::Report(const std::exception& error, ExportError code)
 {
     FError = code;
     PostProtocolLine("Err BMP: " + ErrorText(error));
+    // The script tells the file that was refused; an unattended run does not end as if it were kept.
+    if (code == kFileFailed)
+        ReportUnwritten();
 }
 
 bool TViewExport::CanDraw()

@@ -5,6 +5,8 @@
 #include "kernel/message.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/core/safe_file.h"
 #include "platform/raster/raster_file.h"
@@ -175,8 +177,13 @@ TEST_F(Exports, AFailedRasterExportSaysSoAndKeepsTheOldFile)
     // A folder that is gone takes no work raster: the file is what failed, not the drawing.
     tool->FCompress = 4;
     tool->FFileName = folder.Path("gone/map.tif");
+    ClearReportedFailure();
     tool->DoIt();
     EXPECT_EQ(tool->FError, TViewExport::kFileFailed);
+    // The script tells the refusal and goes on; an unattended run ends as failed.
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
+    ClearReportedFailure();
     EXPECT_FALSE(DirectoryExists(folder.Path("gone")));
 }
 
@@ -287,6 +294,7 @@ TEST_F(Exports, APictureHasATransparentBackground)
     tool->FBMWidth = 200;
     tool->FBMHeight = 200;
     tool->FFileName = folder.Path("view.png");
+    ClearReportedFailure();
     tool->DoIt();
     EXPECT_EQ(tool->FError, 0);
     EXPECT_FALSE(tool->FByModel);
@@ -306,8 +314,12 @@ TEST_F(Exports, APictureHasATransparentBackground)
     ForceDirectories(folder.Path("taken.bmp"));
     tool->FBMFormat = "bmp";
     tool->FFileName = folder.Path("taken.bmp");
+    EXPECT_FALSE(FailureReported());
     tool->DoIt();
     EXPECT_EQ(tool->FError, TViewExport::kFileFailed);
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
+    ClearReportedFailure();
     EXPECT_TRUE(DirectoryExists(folder.Path("taken.bmp")));
 }
 
