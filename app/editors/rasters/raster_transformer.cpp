@@ -15,6 +15,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/widgets/controls.h"
 
 #include <QCheckBox>
@@ -854,6 +855,7 @@ void TRasterTransformer::TransformTo(const QString& fileName)
         PostProtocolLine(error.Text());
         // The raster's writing names the planner's file and says why.
         ShowError(error.Text());
+        ReportUnwritten();
         // The pairs are the user's work: they stay, to be written to another file.
         FTransformerStatus.Status = before;
         UpdateControls();

@@ -8,6 +8,8 @@
 #include "platform/canvas/bitmap.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/widgets/modal.h"
 #include "platform/raster/raster_file.h"
 #include "kernel/message_codes.h"
@@ -204,6 +206,7 @@ TEST_F(ScanTools, AResultThatCannotBeWrittenKeepsThePairsForAnotherFile)
     ASSERT_TRUE(tool->CanTransform());
 
     // A folder that is not there cannot take the result.
+    ClearReportedFailure();
     tool->TransformTo(folder.Path("missing/georeferenced.tif"));
     EXPECT_FALSE(FileExists(folder.Path("missing/georeferenced.tif")));
     // One sentence of the file chosen, and why.
@@ -214,6 +217,10 @@ TEST_F(ScanTools, AResultThatCannotBeWrittenKeepsThePairsForAnotherFile)
     EXPECT_EQ(tool->FTransformerStatus.Status, rtsIDPoint);
     EXPECT_EQ(tool->GetTransformationTable()->Count(), 4);
     EXPECT_TRUE(tool->CanTransform());
+    // An unattended run ends as failed; its script goes on.
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
+    ClearReportedFailure();
 
     tool->TransformTo(folder.Path("georeferenced.tif"));
     EXPECT_TRUE(RasterFile(folder.Path("georeferenced.tif")).Info().georeference);
