@@ -14,6 +14,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/core/scoped_value.h"
 #include "script/command_line.h"
 
@@ -128,6 +129,7 @@ void TPrint::DoIt()
         interpret->SetDevice(device);
     } catch (const std::exception& error) {
         ShowMessage(QString("Problémy s přípravou tisku: ") + error.what());
+        ReportUnwritten();
         Printer().Abort();
         Printer().FileName.clear();
         return;
@@ -145,6 +147,7 @@ void TPrint::DoIt()
     } catch (const std::exception& error) {
         Printer().Abort();
         ShowMessage(QString("Problémy s tiskem: ") + error.what());
+        ReportUnwritten();
     }
     if (kept) {
         kept->SetDevice(FBackupDevice);

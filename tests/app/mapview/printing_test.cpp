@@ -16,6 +16,8 @@
 #include "platform/canvas/print_server.h"
 #include "platform/canvas/printer.h"
 #include "platform/core/error.h"
+#include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/core/scoped_value.h"
 #include "platform/widgets/modal.h"
 #include "script/command_line.h"
@@ -1343,9 +1345,14 @@ TEST_F(PrintingTest, APrintThatFailsMidwayIsGivenUpAndSaid)
     const auto print = New<TPrint>();
     print->SetInput(interpret);
     print->FFileName = folder.Path("gone/pages.pdf");
+    ClearReportedFailure();
     print->DoIt();
     ASSERT_FALSE(prompt.Texts().isEmpty());
     EXPECT_TRUE(prompt.Texts().last().startsWith("Problémy s tiskem: ")) << prompt.Texts().last().toStdString();
+    // An unattended run ends as failed; its script goes on.
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
+    ClearReportedFailure();
     EXPECT_FALSE(Printer().Printing());
     EXPECT_EQ(interpret->GetDevice(), screen.Get());
 }
@@ -1373,8 +1380,12 @@ TEST_F(PrintingTest, APrintThatCannotStartIsSaidAndNotEndedAsPrinted)
         print->SetInput(interpret);
         print->FFileName = c.file;
         print->FSilentMode = true;
+        ClearReportedFailure();
         print->DoIt();
         EXPECT_EQ(prompt.Texts().mid(before), QStringList{"Problémy s přípravou tisku: " + c.said}) << c.printer.toStdString();
+        EXPECT_TRUE(FailureReported()) << c.printer.toStdString();
+        EXPECT_FALSE(FailureEndsRun()) << c.printer.toStdString();
+        ClearReportedFailure();
         EXPECT_FALSE(Printer().Printing());
         EXPECT_EQ(interpret->GetDevice(), screen.Get());
         EXPECT_FALSE(interpret->FPrinting);
