@@ -5,6 +5,7 @@
 #include "kernel/world.h"
 #include "platform/core/error.h"
 #include "platform/core/paths.h"
+#include "platform/core/run_status.h"
 
 namespace kib {
 
@@ -107,6 +108,9 @@ void Tgis_NoteTransfer::DoIt()
                            JoinPath(to, kRecordingFolder)) &&
                  copied;
     FError = copied ? kDone : kNotWritten;
+    // The script tells which note's files were refused; an unattended run does not end as if they were kept.
+    if (!copied)
+        ReportUnwritten();
 }
 
 KIB_PUBLISH(Tgis_NoteKillData, "t_GeometryEx") {}

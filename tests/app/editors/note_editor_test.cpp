@@ -3,6 +3,8 @@
 #include "app/editors/notes/note_files.h"
 #include "kernel/message_codes.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "sample_project.h"
 #include "tests/support/test_rasters.h"
 
@@ -433,7 +435,9 @@ TEST_F(Notes, AnExportThatCannotWriteIsToldAsFailedAndNotAsDone)
         return prompt.Texts().mid(before);
     };
     folder.Write("export/.keep", {});
+    ClearReportedFailure();
     EXPECT_EQ(exportInto(folder.Path("export")), QStringList("Export poznámek: poznámek 1"));
+    EXPECT_FALSE(FailureReported());
     EXPECT_EQ(ListFiles(folder.Path("export/img")), Files("img"));
 
     // A file where the folder of photos belongs: the photo cannot be written there.
@@ -442,6 +446,10 @@ TEST_F(Notes, AnExportThatCannotWriteIsToldAsFailedAndNotAsDone)
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.front().startsWith("Export poznámek se nepodařil")) << told.front().toStdString();
     EXPECT_TRUE(told.front().endsWith(folder.Path("blocked"))) << told.front().toStdString();
+    // An unattended run ends as failed, but its script goes on.
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
+    ClearReportedFailure();
 
     const auto transfer = New<Tgis_NoteTransfer>();
     transfer->SetInput(AllNotes().front());
