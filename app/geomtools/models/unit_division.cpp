@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/run_status.h"
 
 #include <map>
 
@@ -90,8 +91,12 @@ void TLHCDivider::DoIt()
         return ShowMessage("Zdrojová složka: " + FSourceDirectory + " nenalezena!!!");
     if (FDestinationDirectory.isEmpty())
         return;
-    if (!DirectoryExists(FDestinationDirectory))
-        return ShowMessage("Cílová složka: " + FDestinationDirectory + " nenalezena!!!");
+    // A folder that could not be made, as in a read-only one, takes no district: an unattended run does not end
+    // as if they were written.
+    if (!DirectoryExists(FDestinationDirectory)) {
+        ShowMessage("Cílová složka: " + FDestinationDirectory + " nenalezena!!!");
+        return ReportUnwritten();
+    }
     if (!FFrameAreas || !FWorkEntity || !FSourceEntity)
         return;
     const std::vector<TElement*> frames = FramesToWrite();

@@ -12,6 +12,8 @@
 #include "geo/space/plane/shapes.h"
 #include "geo/space/poly_element.h"
 #include "geos_oracle.h"
+#include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/widgets/modal.h"
 #include "running_program.h"
 #include "tests/support/gdal_programs.h"
@@ -700,9 +702,14 @@ TEST_F(LayerImport, ADivisionThatCannotWriteEveryDistrictSaysSo)
     // A file where the folders of the districts would go.
     for (const QString& target : {shell.folder.Write("Revíry", ""), shell.folder.Path("Revíry/Les")}) {
         SCOPED_TRACE(target.toStdString());
+        ClearReportedFailure();
         const QStringList told = divide(target);
         EXPECT_EQ(told.filter("Žádný projekt revíru nebyl zapsán do složky " + target).size(), 1)
             << told.join('|').toStdString();
+        // An unattended run ends as failed; its script goes on.
+        EXPECT_TRUE(FailureReported());
+        EXPECT_FALSE(FailureEndsRun());
+        ClearReportedFailure();
     }
     EXPECT_TRUE(QFileInfo(shell.folder.Path("Revíry")).isFile());
 
