@@ -428,8 +428,17 @@ class Planner(SampleProgram):
     def files_stay(self, folder, unlike, what):
         """The files in the folder by their sizes, once they differ from those given and stay so for a while."""
         def files():
-            return {os.path.relpath(os.path.join(root, name), folder): os.path.getsize(os.path.join(root, name))
-                    for root, _, names in os.walk(folder) for name in names}
+            # A file that the program moves or takes away between the listing and its size is in flight: it is
+            # left out, and the files differ from the last look until the writes are done.
+            sizes = {}
+            for root, _, names in os.walk(folder):
+                for name in names:
+                    try:
+                        sizes[os.path.relpath(os.path.join(root, name), folder)] = os.path.getsize(
+                            os.path.join(root, name))
+                    except FileNotFoundError:
+                        pass
+            return sizes
         last, since = None, time.monotonic()
         deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline:
