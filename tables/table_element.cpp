@@ -212,7 +212,7 @@ void TDBTableElement::Empty()
 {
     // An open table is emptied in memory and written as it closes; a closed one is written at once.
     const bool open = tab_.Active();
-    tab_.EmptyTable();
+    StoppingOnRefusal([&] { tab_.EmptyTable(); });
     emptied_ = emptied_ || open;
 }
 

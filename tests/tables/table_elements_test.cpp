@@ -239,6 +239,7 @@ TEST_F(TableEndsTest, AScriptWhoseRowsCannotBeWrittenStopsAndIsToldWhichTableLac
     struct Case {
         const char* name;
         bool fullDisk;
+        QString script;
         /// The line at which the script stops, and what it is told there.
         QString line;
         QString told;
@@ -246,13 +247,22 @@ TEST_F(TableEndsTest, AScriptWhoseRowsCannotBeWrittenStopsAndIsToldWhichTableLac
     const QString post40 = AppendingScript("plots.dbf", 40) + R"ryn(
         t.Active = "False"
         "reached")ryn";
+    const QString empty = R"ryn(
+        t: TElement = CREATE(TDBTableElement)
+        t.FileName = "%/plots.dbf"
+        t.Active = "True"
+        t.EmptyTable = "True"
+        "reached")ryn";
     for (const Case& c : {
-             Case{"full disk", true, "t.Active = \"False\"",
+             Case{"full disk", true, post40, "t.Active = \"False\"",
                   "Tabulku " + Plots() +
                       " nelze zapsat, změny od jejího otevření v ní nejsou (zapsané záznamy: 40): "
                       "Nelze zapsat soubor"},
              // The first append is refused, and the script stops there.
-             Case{"read-only folder", false, "t.Append = \"True\"",
+             Case{"read-only folder", false, post40, "t.Append = \"True\"",
+                  "Chyba: Do složky tabulky " + Plots() + " nelze zapisovat."},
+             // Emptying is refused as a row is, and what the script does after it does not run.
+             Case{"read-only folder, emptied", false, empty, "t.EmptyTable = \"True\"",
                   "Chyba: Do složky tabulky " + Plots() + " nelze zapisovat."},
          }) {
         SCOPED_TRACE(c.name);
@@ -265,7 +275,7 @@ TEST_F(TableEndsTest, AScriptWhoseRowsCannotBeWrittenStopsAndIsToldWhichTableLac
                 full.emplace(200);
             else if (!readOnly.emplace(folder_.Path()).Holds())
                 continue;
-            EXPECT_NE(Run(post40, false), "reached");
+            EXPECT_NE(Run(c.script, false), "reached");
         }
         const QString told = prompt.Texts().join(u'\n');
         EXPECT_TRUE(prompt.Texts().value(0).contains(c.line)) << qPrintable(told);
