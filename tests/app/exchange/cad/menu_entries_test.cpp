@@ -1673,27 +1673,34 @@ TEST_F(ExchangeMenus, TheVoqEntryOfAFolderWithoutAPlanIsNotSaidToHaveCopiedIt)
     EXPECT_EQ(QDir(shell.folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), beside);
 }
 
+/// "Plán VOQ do DB98" beside a plan of SQLite, one with compartments or a file without tables: the copy writes only
+/// the DB98 tables of Paradox, so it asks nothing, leaves that plan as it is and says why in its own words.
 TEST_F(ExchangeMenus, TheVoqEntryOfAPlanThatItCannotCopyIsNotSaidToHaveCopiedIt)
 {
-    const QString source = shell.folder.Path("VOQ");
-    ASSERT_TRUE(ZalozZdrojParadox(source));
-    FillPlan(source, {1, 2, 5});
-    // The folder beside it holds a plan of SQLite, which the planner lets the copy replace; the copy writes only the
-    // DB98 tables of Paradox, and refuses it.
-    const QString beside = source + "_DB98";
-    KopirujSouboryAdresare(ProgramFolder() + "PrazdDatLite/PHS", shell.folder.Path("PHS"));
-    ASSERT_TRUE(ZalozZdrojSQLite(beside));
-    FillPlan(beside, {3});
-    const QStringList tables = QDir(source).entryList({"*.DB"}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(tables.isEmpty());
-    const qsizetype before = shell.prompt.Texts().size();
-    shell.prompt.QueueText(JoinPath(source, tables.first()));
-    shell.prompt.QueueAnswer(Answer::Yes);
-    shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
-    shell.Settle();
-    const QStringList told = shell.prompt.Texts().mid(before + 1);
-    EXPECT_EQ(told, (QStringList{"Ve složce " + beside + " už je plán. Kopie ho nahradí. Pokračovat?",
-                                 "V adresáři \"" + beside + "\" nejsou data LHP v tabulkách DB98 (Paradox)"}));
+    for (const auto& [name, filled] : {std::pair{"VOQ", true}, std::pair{"PRAZDNY", false}}) {
+        SCOPED_TRACE(name);
+        const QString source = shell.folder.Path(name);
+        ASSERT_TRUE(ZalozZdrojParadox(source));
+        FillPlan(source, {1, 2, 5});
+        const QString beside = source + "_DB98";
+        KopirujSouboryAdresare(ProgramFolder() + "PrazdDatLite/PHS", shell.folder.Path("PHS"));
+        if (filled) {
+            ASSERT_TRUE(ZalozZdrojSQLite(beside));
+            FillPlan(beside, {3});
+        } else {
+            shell.folder.Write(QString(name) + "_DB98/LHP.s3db", "");
+        }
+        const QByteArray plan = ReadBytes(JoinPath(beside, "LHP.s3db"));
+        const QStringList tables = QDir(source).entryList({"*.DB"}, QDir::Files, QDir::Name);
+        ASSERT_FALSE(tables.isEmpty());
+        const qsizetype before = shell.prompt.Texts().size();
+        shell.prompt.QueueText(JoinPath(source, tables.first()));
+        shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
+        shell.Settle();
+        EXPECT_EQ(shell.prompt.Texts().mid(before + 1),
+                  QStringList{"V adresáři \"" + beside + "\" nejsou data LHP v tabulkách DB98 (Paradox)"});
+        EXPECT_EQ(ReadBytes(JoinPath(beside, "LHP.s3db")), plan);
+    }
 }
 
 } // namespace
