@@ -668,6 +668,20 @@ def main():
         if sorted(os.listdir(files)) != beside:
             fail("the copy of a folder without a plan leaves %s beside it" %
                  sorted(set(os.listdir(files)) - set(beside)))
+        # Beside a plan's folder, an SQLite file without tables: the copy, which writes only DB98 tables of Paradox,
+        # says so in its own words, asks nothing and leaves the file as it was.
+        other = os.path.join(files, "VOQ2")
+        shutil.copytree(voq, other)
+        os.makedirs(other + "_DB98")
+        open(os.path.join(other + "_DB98", "LHP.s3db"), "wb").close()
+        project.import_file(VOQ, os.path.join(other, tables[0]))
+        told = project.told("the copy beside an empty SQLite file")
+        empty = os.path.join(other + "_DB98", "LHP.s3db")
+        if told != ['V adresáři "%s_DB98" nejsou data LHP v tabulkách DB98 (Paradox)' % other] or \
+                os.listdir(other + "_DB98") != ["LHP.s3db"] or os.path.getsize(empty):
+            fail("the copy beside an empty SQLite file tells %r and leaves %s" % (told, os.listdir(other + "_DB98")))
+        shutil.rmtree(other)
+        shutil.rmtree(other + "_DB98")
         model = project.save()
 
         check_drawings(model)
