@@ -253,6 +253,14 @@ TEST_F(TableEndsTest, AScriptWhoseRowsCannotBeWrittenStopsAndIsToldWhichTableLac
         t.Active = "True"
         t.EmptyTable = "True"
         "reached")ryn";
+    const QString edit = R"ryn(
+        t: TElement = CREATE(TDBTableElement)
+        t.FileName = "%/plots.dbf"
+        t.Active = "True"
+        t.Edit = "True"
+        t.StoreFields = "True"
+        t.Post = "True"
+        "reached")ryn";
     for (const Case& c : {
              Case{"full disk", true, post40, "t.Active = \"False\"",
                   "Tabulku " + Plots() +
@@ -263,6 +271,9 @@ TEST_F(TableEndsTest, AScriptWhoseRowsCannotBeWrittenStopsAndIsToldWhichTableLac
                   "Chyba: Do složky tabulky " + Plots() + " nelze zapisovat."},
              // Emptying is refused as a row is, and what the script does after it does not run.
              Case{"read-only folder, emptied", false, empty, "t.EmptyTable = \"True\"",
+                  "Chyba: Do složky tabulky " + Plots() + " nelze zapisovat."},
+             // So is the edit: the script stops at it, not at its next line.
+             Case{"read-only folder, edited", false, edit, "t.Edit = \"True\"",
                   "Chyba: Do složky tabulky " + Plots() + " nelze zapisovat."},
          }) {
         SCOPED_TRACE(c.name);
@@ -451,9 +462,27 @@ TEST_F(ForeignParadoxTableTest, AValueThatItsFieldDoesNotTakeStopsTheScriptAndLe
     EXPECT_TRUE(told.contains("t.StoreFields = \"True\"") &&
                 told.contains("Chyba: '40000' není platná hodnota pole S."))
         << qPrintable(told);
+    // The stopped script leaves its table open: the program's end closes it, and writes nothing of the row.
+    EXPECT_EQ(TDBTableElement::CloseTablesLeftOpen().join(u'\n'), "");
     // Neither the name stored before the refused value nor the number after it.
     EXPECT_EQ(PxTable(path).Field(0, 0).left(4), QByteArray("old\0", 4));
     EXPECT_EQ(PxTable(path).Field(0, 3).toHex(), "80000002"); // L is still 2
+
+    // A caller that goes on after the refusal and posts the row writes nothing of it either.
+    const auto table = New<TDBTableElement>();
+    table->SetFileName(path);
+    table->SetActive(true);
+    table->SetPropertyStringByName("Edit", "True");
+    table->GetFields()->Get(0)->SetPropertyStringByName("Value", "edited");
+    table->GetFields()->Get(2)->SetPropertyStringByName("Value", "40000");
+    EXPECT_THROW(table->SetPropertyStringByName("StoreFields", "True"), PropertyWriteError);
+    try {
+        table->SetPropertyStringByName("Post", "True");
+    } catch (const PropertyWriteError&) {
+        // Nothing to post: the row's edit is gone.
+    }
+    table->SetActive(false);
+    EXPECT_EQ(PxTable(path).Field(0, 0).left(4), QByteArray("old\0", 4));
 }
 
 TEST_F(ForeignParadoxTableTest, BcdAndBytesFieldsAreDescribedSo)
