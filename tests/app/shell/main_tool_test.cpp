@@ -162,18 +162,23 @@ TEST_F(MainToolTest, AnotherProgramsOptionsSurviveThisOnesEnd)
 TEST_F(MainToolTest, ATableThatTheEndCannotWriteIsAFailure)
 {
     Start();
-    Database::DBase(folder.Path())->CreateTable({.name = "plots", .columns = {TextColumn("KIND", 9)}});
+    // The table alone cannot be written: the settings and the day's log that the end writes can, so that the
+    // failure is the table's.
+    TempFolder tables;
+    Database::DBase(tables.Path())->CreateTable({.name = "plots", .columns = {TextColumn("KIND", 9)}});
     const auto table = New<TDBTableElement>();
-    table->SetFileName(folder.Path("plots.dbf"));
+    table->SetFileName(tables.Path("plots.dbf"));
     table->SetActive(true);
     for (const char* command : {"Append", "StoreFields", "Post"})
         table->SetPropertyStringByName(command, "True");
     {
-        const FullDisk full(10);
+        const ReadOnlyFolder readOnly(tables.Path());
+        if (!readOnly.Holds())
+            GTEST_SKIP() << "this machine lets the test write into a read-only folder";
         Quit();
     }
     EXPECT_TRUE(tool->Terminated());
-    EXPECT_EQ(prompt.Texts().filter("Tabulku " + folder.Path("plots.dbf") + " nelze zapsat").size(), 1)
+    EXPECT_EQ(prompt.Texts().filter("Tabulku " + tables.Path("plots.dbf") + " nelze zapsat").size(), 1)
         << qPrintable(prompt.Texts().join('|'));
     EXPECT_TRUE(FailureReported());
 }
