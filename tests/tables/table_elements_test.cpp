@@ -247,16 +247,14 @@ TEST_F(TableEndsTest, AScriptWhoseRowsCannotBeWrittenStopsAndIsToldWhichTableLac
     const QString post40 = AppendingScript("plots.dbf", 40) + R"ryn(
         t.Active = "False"
         "reached")ryn";
-    const QString empty = R"ryn(
+    const QString opened = R"ryn(
         t: TElement = CREATE(TDBTableElement)
         t.FileName = "%/plots.dbf"
-        t.Active = "True"
+        t.Active = "True")ryn";
+    const QString empty = opened + R"ryn(
         t.EmptyTable = "True"
         "reached")ryn";
-    const QString edit = R"ryn(
-        t: TElement = CREATE(TDBTableElement)
-        t.FileName = "%/plots.dbf"
-        t.Active = "True"
+    const QString edit = opened + R"ryn(
         t.Edit = "True"
         t.StoreFields = "True"
         t.Post = "True"
