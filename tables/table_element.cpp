@@ -102,7 +102,8 @@ void TDBTableElement::Create()
 
 void TDBTableElement::Destroy()
 {
-    // A free cannot stop the script that frees, but what is lost is told, and an unattended run ends as failed.
+    // A free cannot stop the script that frees, but what is lost is told, and an unattended run ends as
+    // failed.
     try {
         CloseTable();
     } catch (const PropertyWriteError& error) {
@@ -110,6 +111,20 @@ void TDBTableElement::Destroy()
         ShowError(error.Text());
     }
     Inherited::Destroy();
+}
+
+void TDBTableElement::LoadFromFile()
+{
+    SetName(GetFileName());
+    if (!tab_.Active())
+        NameTable();
+}
+
+void TDBTableElement::NameTable()
+{
+    const QString folder = ExtractFileDir(GetFileName());
+    tab_.SetTable(FNo_BDE ? Database::DBase(folder) : Database::Paradox(folder),
+                  ExtractFileName(GetFileName()));
 }
 
 QStringList TDBTableElement::CloseTablesLeftOpen()
@@ -173,9 +188,7 @@ void TDBTableElement::SetActive(bool active)
     FError = 0;
     GetFields()->FreeAll();
     try {
-        const QString folder = ExtractFileDir(GetFileName());
-        tab_.SetTable(FNo_BDE ? Database::DBase(folder) : Database::Paradox(folder),
-                      ExtractFileName(GetFileName()));
+        NameTable();
         tab_.Open();
     } catch (const Error& error) {
         ShowMessage("DB: " + error.Text());

@@ -8,8 +8,8 @@ namespace kib {
 
 /// A dBase or Paradox table for scripts. Its FileName says which; assignments to its properties walk and edit
 /// it, and Fields holds the current record. What is posted, and the emptying of an open table, reach the file
-/// when the table is closed, when the element is freed, or when the program ends with the table open, unless it
-/// ends as the window system goes away: they are told as lost then.
+/// when the table is closed, when the element is freed, or when the program ends with the table open, unless
+/// it ends as the window system goes away: they are told as lost then.
 class TDBTableElement : public TFileBasedEntity {
     KIB_CLASS(TDBTableElement, TFileBasedEntity)
 
@@ -19,8 +19,9 @@ public:
     void Create() override;
     /// Closes the table; what cannot be written is told.
     void Destroy() override;
-    /// Only names the element after the file.
-    void LoadFromFile() override { SetName(GetFileName()); }
+    /// Names the element and, unless it is open, its table after the file; opens nothing. A table so named
+    /// may be emptied before it is opened.
+    void LoadFromFile() override;
 
     Dataset& Tab() { return tab_; }
     TDBFieldsCollection* GetFields();
@@ -48,8 +49,8 @@ public:
     /// not be written lacks.
     static QStringList CloseTablesLeftOpen();
     /// The tables left open with rows posted into them, as "záznamy tabulky …/plots.dbf (3)", or emptied, as
-    /// "změny tabulky …/plots.dbf" (with " (zapsané záznamy: 3)" where rows were posted too), for an end of the
-    /// program that can no longer write them.
+    /// "změny tabulky …/plots.dbf" (with " (zapsané záznamy: 3)" where rows were posted too), for an end of
+    /// the program that can no longer write them.
     static QStringList TablesLeftUnwritten();
 
     /// Whether a file is a dBase table, and is described as one, unless its extension says otherwise.
@@ -66,6 +67,8 @@ private:
     /// The code page in which the bytes of a field are to be understood. Bytes are bytes.
     CodePage ShownCodePage(const Field& field) const;
     void StoreValues();
+    /// The table of the file that FileName names, in the kind that No_BDE chooses.
+    void NameTable();
     /// Empties the table, as writing EmptyTable does.
     void Empty();
     /// Throws a PropertyWriteError that names the table and what it lacks if it cannot be written.

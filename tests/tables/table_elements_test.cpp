@@ -2,8 +2,8 @@
 #include "kernel/reflection/properties.h"
 #include "kernel/values/type_elements.h"
 #include "platform/core/paths.h"
-#include "platform/core/scoped_value.h"
 #include "platform/core/prompt.h"
+#include "platform/core/scoped_value.h"
 #include "platform/core/scripted_prompt.h"
 #include "script/command_line.h"
 #include "script/register.h"
@@ -191,6 +191,24 @@ TEST_F(TableElementsTest, DescribesFieldsAndEmptiesOnAnyValue)
     EXPECT_FALSE(table->GetPropertyBooleanByName("EmptyTable"));
     table->SetPropertyBooleanByName("EmptyTable", false);
     EXPECT_EQ(table->GetPropertyIntByName("RecordCount"), 0);
+}
+
+// Writing a table element's file name names its table, so that a script may empty the table before it opens
+// it, as scripts that fill a table anew do.
+TEST_F(TableElementsTest, ATableNamedByItsFileIsEmptiedBeforeItIsOpened)
+{
+    EXPECT_EQ(Run(AppendingScript("plots.dbf", 2) + R"ryn(
+        t.Active = "False"
+        t.FREE()
+        t2: TElement = CREATE(TDBTableElement)
+        t2.FileName = "%/PLOTS.DBF"
+        t2.EmptyTable = "True"
+        t2.Active = "True"
+        count: STRING = t2.RecordCount
+        t2.FREE()
+        count)ryn"),
+              "0");
+    EXPECT_FALSE(ReadBytes(folder_.Path("plots.dbf")).contains(Encode(u"Žďár", CodePage::Dos852)));
 }
 
 TEST_F(TableElementsTest, FailuresShowInError)
