@@ -465,8 +465,10 @@ TEST_F(LayerImport, TheTypologyListRunsOnForestTypesReadFromALayer)
         << planner.Texts().join('|').toStdString();
     zavriVsechnySesity();
 
-    // A disk that cannot take the workbook: the failure is told, and the list is not said to be done.
+    // A disk that cannot take the workbook: the failure is told, the list is not said to be done, and an
+    // unattended run ends as failed.
     const qsizetype before = planner.Texts().size();
+    ClearReportedFailure();
     {
         const FullDisk full;
         shell.tool->ExecuteScript("KIB\\Sestavy\\6_SoupisTypologie.ryn");
@@ -475,6 +477,8 @@ TEST_F(LayerImport, TheTypologyListRunsOnForestTypesReadFromALayer)
     const QStringList told = planner.Texts().mid(before);
     EXPECT_TRUE(told.size() == 1 && told[0].startsWith("Nepodařilo se uložení do souboru "))
         << told.join('|').toStdString();
+    EXPECT_TRUE(FailureReported());
+    ClearReportedFailure();
     zavriVsechnySesity();
 }
 
