@@ -1236,8 +1236,13 @@ TEST_F(Projects, AProjectWhoseFolderIsGoneIsSavedOnlyElsewhere)
     ASSERT_TRUE(QDir().rename(In({}), folder.Path("Odpojeno")));
     // A planner who agrees to whatever is asked.
     Answers({Answer::Yes});
+    ClearReportedFailure();
     Command(tm_Save);
     EXPECT_THAT(prompt, Said("Složka projektu " + folder.Path("Projekty") + " neexistuje"));
+    // An unattended run that asked for the save ends as failed, though its script goes on.
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
+    ClearReportedFailure();
     Command(tm_AutoSaveTime);
     EXPECT_THAT(prompt.ProtocolLines().join('|').toStdString(), testing::HasSubstr("se automaticky neuložil"));
     Answers({Answer::Yes, Answer::Yes});
