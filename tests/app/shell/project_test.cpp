@@ -1336,6 +1336,28 @@ TEST_F(Projects, AFailedSaveAsLeavesTheMapsThatItWroteThisPrograms)
     EXPECT_EQ(StoredLayers("Les.zrn"), "first second");
 }
 
+/// A save whose views cannot be written writes the maps all the same: the next save takes them for its own, not
+/// for those of another program.
+TEST_F(Projects, ASaveWhoseViewsCannotBeWrittenKeepsTheMapsThatItWroteItsOwn)
+{
+    GiveThematicMaps();
+    AddLayer("second");
+    {
+        // A file made immutable keeps its stamp: the program does not take it for changed by another program.
+        const ReadOnlyFolder readOnly(In("Les.ZPP"));
+        if (QFile::rename(In("Les.ZPP"), In("Les.ZPP.moved")))
+            GTEST_SKIP() << "this machine lets the test replace what cannot be written";
+        Command(tm_Save);
+    }
+    EXPECT_THAT(prompt, Said("Les.ZPP")) << qPrintable(prompt.Texts().join('|'));
+    AddLayer("third");
+    prompt.QueueAnswer(Answer::No);
+    Command(tm_Save);
+    EXPECT_THAT(prompt, testing::Not(Said("jiný program"))) << qPrintable(prompt.Texts().join('|'));
+    EXPECT_EQ(StoredLayers("Les.zrn"), "first second third");
+    EXPECT_NO_THROW(LoadModel(In("Les.ZPP")));
+}
+
 /// A save under another name into the project's own folder on a full disk: neither project can be written. The
 /// project left behind keeps the files of its last save whole, no half written copy stays under the new name, and
 /// the work stays in memory, unsaved, under the old name.
