@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 #include "platform/core/collation.h"
 #include "platform/widgets/controls.h"
 
@@ -187,12 +189,24 @@ QString CommentText(const QString& text)
     return line;
 }
 
+namespace {
+
+/// Whether an address holds the character as it stands: a reader escapes a blank or a letter beyond ASCII in
+/// UTF-8 before it looks for the file, as XML asks, or (libxml2) finds nothing; '%' and '#' mean an escape and a
+/// part of the page, not the name's own character.
+bool AddressHolds(QChar c)
+{
+    return c.unicode() > 0x20 && c.unicode() < 0x7F && !QStringView(u"\"<>\\^`{|}%#").contains(c);
+}
+
+} // namespace
+
 QString SystemLiteral(const QString& identifier, std::optional<CodePage> codePage)
 {
     bool lost = false;
     if (codePage)
         Encode(identifier, *codePage, &lost);
-    if (!lost && !identifier.contains(u'"'))
+    if (!lost && std::ranges::all_of(identifier, AddressHolds))
         return u'"' + identifier + u'"';
     return u'"' + QString::fromLatin1(QUrl::toPercentEncoding(identifier)) + u'"';
 }

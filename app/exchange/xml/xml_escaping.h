@@ -13,9 +13,10 @@ namespace kib {
 QString EscapeXml(const QString& text);
 
 /// A system identifier (the file of a DOCTYPE's schema) in double quotes, as a DOCTYPE holds it. A reader
-/// takes it as an address, in which a double quote cannot stand, and reads no character reference there: a
-/// file's name that holds a double quote, or a character that the document's code page lacks, is written as
-/// an address, each character but letters, digits and "-._~" as its bytes in UTF-8 after '%'.
+/// takes it as an address, in which a double quote, a blank or a letter beyond ASCII cannot stand and '%' and
+/// '#' mean something else, and reads no character reference there: a file's name that holds such a
+/// character, or one that the document's code page lacks, is written as an address, each character but
+/// letters, digits and "-._~" as its bytes in UTF-8 after '%'. Other names stand as they are.
 QString SystemLiteral(const QString& identifier, std::optional<CodePage> codePage);
 
 /// Removes the characters that XML 1.0 holds in no form (the control characters but tab, line feed and carriage

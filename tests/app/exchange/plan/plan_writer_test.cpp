@@ -101,14 +101,15 @@ TEST_F(PlanWriter, MapAloneIsSortedByTheNumbersOfItsGroups)
     EXPECT_EQ(world.prompt.Texts(), QStringList{"chybně definovaná mez BZL 100 JP 50 OP 900"});
 }
 
-/// The file's schema goes beside it under its name, which the DOCTYPE names: a name that holds a quote still
-/// gives a file that a reader takes, and that names, as an address, the schema that is there; so does one
-/// that holds letters which the file's code page lacks.
-TEST_F(PlanWriter, AFileWhoseNameHoldsQuotesNamesItsSchemaSoThatItReads)
+/// The file's schema goes beside it under its name, which the DOCTYPE names: a name that holds a quote, a blank,
+/// a Czech letter, '%' or '#' still gives a file that a reader takes, and that names, as an address, the schema
+/// that is there; so does one that holds letters which the file's code page lacks. Another name stands as it is.
+TEST_F(PlanWriter, AFileOfAnyNameNamesItsSchemaSoThatItReads)
 {
     ReadMap(OneStand("<PSK PSK='1'>" + Polygon(Ring(10, 20, 10)) + "</PSK>"));
-    for (const QString name :
-         {"Plán \"Jedle\".xml", "Jedle's.xml", "Jedle's \"1\" & 20%.xml", "Plán ① 森.xml"}) {
+    for (const QString name : {"Plán \"Jedle\".xml", "Jedle's.xml", "Jedle's \"1\" & 20%.xml", "Plán ① 森.xml",
+                               "Plán Žďár.xml", "plan 2025.xml", "Žďár.xml", "20%.xml", "Porost#3.xml",
+                               "LHP_2025-(1)+a.xml"}) {
         writer->FFileName = folder.Path(name);
         const QStringList doctype = Export("<!DOCTYPE");
         ASSERT_EQ(doctype.size(), 1);
@@ -117,6 +118,7 @@ TEST_F(PlanWriter, AFileWhoseNameHoldsQuotesNamesItsSchemaSoThatItReads)
         const QString address = QUrl::fromLocalFile(writer->FFileName).toString(QUrl::FullyEncoded);
         EXPECT_EQ(QProcess::execute("xmllint", {"--valid", "--noout", address}), 0) << name.toStdString();
     }
+    EXPECT_EQ(Export("<!DOCTYPE"), QStringList{R"(<!DOCTYPE DATAISLH SYSTEM "LHP_2025-(1)+a.dtd">)"});
 }
 
 /// Scripts set the versions of the header's instruction and comment: whatever they hold, the file stays one
