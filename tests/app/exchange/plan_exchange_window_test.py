@@ -9,7 +9,8 @@ markup, letters beyond Windows-1250 and a control character, at some 2,000 chara
 without the program: the exchange file is well-formed and valid against the schema written beside it and the one
 that the program ships (xmllint), and Python's XML reader finds the stand's text in it as it was, but for the
 control character, which XML cannot hold. A plan exported into a file whose name holds quotes
-('Plán "Jedle".xml') names the schema beside it as an address, and is valid against it. A planner's script that
+('Plán "Jedle".xml'), or a blank and Czech letters ("Plán Žďár.xml"), names the schema beside it as an address, and
+is valid against it. A planner's script that
 sets the versions of the file's header to texts that would end its instruction and its comment ("?>", "-->")
 still gives a file that xmllint takes, whose instruction and comment Python's XML reader finds whole. The shapefiles of ARE_DET and LIN_DET are read
 by ogrinfo and ogr2ogr without a warning, as layers of their names with the fields and types of their elements:
@@ -617,6 +618,15 @@ def main():
             fail("the plan's file %s names its schema as %r" % (quoted, doctype.group(1) if doctype else None))
         if errors := xml_errors(quoted):
             fail("the plan's file whose name holds quotes is not valid against the schema beside it:\n" + errors)
+        # A name with a blank and Czech letters, as a planner gives it: a reader finds the schema beside it only
+        # by its address.
+        czech = os.path.join(folder, "jinam", "Plán Žďár.xml")
+        told = export(kib, PLAN, czech, "into a file whose name holds a blank and Czech letters")
+        if told != ["Plán byl zapsán do souboru " + czech]:
+            fail("the export of the plan into a file whose name holds Czech letters tells %r" % told)
+        if errors := xml_errors(czech):
+            fail("the plan's file whose name holds Czech letters is not valid against the schema beside it:\n" +
+                 errors)
 
         check_header_versions(kib, program, os.path.join(folder, "jinam", "verze.xml"))
 
