@@ -304,9 +304,8 @@ class Program(SampleProgram):
         return found[0]
 
     def answer_table(self, dialog, key):
-        self.screen.press(dialog, key)
-        self.screen.wait_until(lambda: dialog not in self.visible_windows(),
-                               "the transformation table's dialog stays")
+        self.screen.press_closing(dialog, key, "the transformation table's dialog stays",
+                                  closed=lambda: dialog not in self.visible_windows())
 
     def project_files(self):
         """The bytes of each file of the project's folder, by their paths."""
@@ -335,8 +334,8 @@ class Program(SampleProgram):
         left, top, width, height = self.map
         self.screen.click(left + width // 2, top + height - 20, button=3)
         dialog = self.screen.wait_for_window("^Nová linie$", "of the line given by the receiver")
-        self.screen.press(dialog, "Return")
-        self.screen.wait_until(lambda: not self.screen.windows("^Nová linie$"), "the line's dialog stays")
+        self.screen.press_closing(dialog, "Return", "the line's dialog stays",
+                                  closed=lambda: not self.screen.windows("^Nová linie$"))
 
     def save(self):
         data = os.path.join(self.projects, "Ukazka.zrn")
@@ -647,11 +646,10 @@ def digitize(kib, tablet, folder, pixel_of):
     os.chmod(kib.program, 0o555)
     try:
         kib.answer_table(kib.table_since(before), "alt+p")
-        told = screen.wait_for_window("^Chyba$", "telling that the transformation table cannot be written")
+        told = screen.first_box("^Chyba$", "telling that the transformation table cannot be written")
         if "TrTable.ott" not in screen.box_text(told):
             fail("the error does not name the table's file: " + screen.box_text(told))
-        screen.press(told, "Return")
-        screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")
+        screen.press_closing(told, "Return", "the error stays", closed=lambda: not screen.windows("^Chyba$"))
     finally:
         os.chmod(kib.program, 0o755)
     if os.path.exists(table):

@@ -127,8 +127,7 @@ class Project(SampleProgram):
             # "Složka řídících souborů", the field of the fourth row.
             self.screen.click(left + width * 55 // 100, top + CONTROL_ROW)
             self.screen.fill(self.screen.windows(BLOCK_DIALOG)[0], control, replace_all=True)
-        self.screen.confirm(dialog)
-        self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the block's dialog stays at Return")
+        self.screen.press_closing(dialog, "Return", "the block's dialog stays at Return")
         return self.told("the export of the block " + block)
 
     def export_plan(self, inventory, plan):
@@ -139,10 +138,9 @@ class Project(SampleProgram):
         # Over a file already there, the dialog asks whether to replace it, in a box of its own title: Ano.
         if os.path.exists(plan):
             name = self.screen.xdotool("getwindowname", chooser).strip()
-            question = self.screen.wait_for_window("^%s$" % re.escape(name), "asking whether to replace " + plan,
-                                                   other_than=[chooser])
-            self.screen.press(question, "alt+a")
-            self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after Ano")
+            question = self.screen.first_box("^%s$" % re.escape(name), "asking whether to replace " + plan,
+                                             other_than=[chooser])
+            self.screen.press_closing(question, "alt+a", "the question stays after Ano")
         return self.told("the export of the plan with " + inventory)
 
     def require_kept(self, what):

@@ -124,8 +124,7 @@ class Program(MapProgram):
                                "after %s the map does not show what it showed before the click" % what, patience=10)
 
     def close_dialog(self, dialog, key, what):
-        self.screen.press(dialog, key)
-        self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the dialog stays after " + what)
+        self.screen.press_closing(dialog, key, "the dialog stays after " + what)
         self.quiet(what)
 
     def enter(self, name, places, values, new=True):

@@ -183,8 +183,7 @@ class Program(Project):
     def cancel(self, title, what):
         """The window of that title, a question or a file dialog, answered Storno by Escape."""
         asked = self.screen.wait_for_window("^%s" % re.escape(title), "asking " + what)
-        self.screen.press(asked, "Escape")
-        self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the window %s stays at Escape" % title)
+        self.screen.press_closing(asked, "Escape", "the window %s stays at Escape" % title)
 
     def stopped(self, title, what):
         """Nothing more asked or told after Storno: no window of that title comes back, no box comes."""
@@ -232,9 +231,7 @@ class Program(Project):
         self.sync_form = form
 
     def close_sync(self):
-        self.screen.press(self.sync_form, "Escape")
-        self.screen.wait_until(lambda: self.sync_form not in self.screen.windows("."),
-                               "the synchronisation's window stays at Escape")
+        self.screen.press_closing(self.sync_form, "Escape", "the synchronisation's window stays at Escape")
 
     def save_anyway(self):
         """Soubor, Uložit Projekt, also for a project that has not changed: the data file is written anew."""

@@ -151,10 +151,9 @@ def export(kib, kind, path, what, replace=None):
     if replace:
         # The question has the title of the dialog that asks it.
         name = kib.screen.xdotool("getwindowname", chooser).strip()
-        question = kib.screen.wait_for_window("^%s$" % re.escape(name), "asking whether to replace " + path,
-                                              other_than=[chooser])
-        kib.screen.press(question, "alt+" + replace[0].lower())
-        kib.screen.wait_until(lambda: question not in kib.screen.windows("."), "the question stays after " + replace)
+        question = kib.screen.first_box("^%s$" % re.escape(name), "asking whether to replace " + path,
+                                        other_than=[chooser])
+        kib.screen.press_closing(question, "alt+" + replace[0].lower(), "the question stays after " + replace)
     if replace == "Ne":
         if chooser not in kib.screen.windows("."):
             fail("after Ne to replacing the file, the file dialog does not stay for another name")
@@ -381,9 +380,8 @@ def import_padded(kib, program, plan, sample_plan):
     saved = os.path.getmtime(data_file)
     kib.choose(0, "Import dat", IMPORT_PLAN)
     kib.choose_file("Import plánu", padded)
-    question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
-    screen.confirm(question)
-    screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
+    question = screen.first_box("^Potvrzení$", "asking whether the import may replace the plan")
+    screen.press_closing(question, "Return", "the question stays after Ano")
     told = kib.boxes("telling the number and the area of bare land and the site class that cannot be read, and "
                      "the plot off the map")
     if len(told) != 4 or not any('"BZL_P"' in text and 'nejde načíst hodnota "0,5x"' in text for text in told) \
@@ -635,12 +633,11 @@ def main():
         open(half, "wb").write(whole[:len(whole) // 2])
         kib.choose(0, "Import dat", IMPORT_PLAN)
         kib.choose_file("Import plánu", half)
-        question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
+        question = screen.first_box("^Potvrzení$", "asking whether the import may replace the plan")
         if "nahradí" not in said(screen.box_text(question)):
             fail("the import into the sample project asks no leave to replace its plan")
         # Ano is its first button, and the default.
-        screen.confirm(question)
-        screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
+        screen.press_closing(question, "Return", "the question stays after Ano")
         told = kib.boxes("telling that the exchange file cut in half is damaged")
         if len(told) != 1 or "je poškozen a nebyl načten" not in told[0]:
             fail("the import of the exchange file cut in half tells %r" % told)
@@ -655,9 +652,8 @@ def main():
             """The import of the file over the plan, allowed, tells one box with the words and leaves the plan."""
             kib.choose(0, "Import dat", IMPORT_PLAN)
             kib.choose_file("Import plánu", path)
-            question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
-            screen.confirm(question)
-            screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ano")
+            question = screen.first_box("^Potvrzení$", "asking whether the import may replace the plan")
+            screen.press_closing(question, "Return", "the question stays after Ano")
             told = kib.boxes("telling that the exchange file holds " + what)
             if len(told) != 1 or words not in told[0]:
                 fail("the import of the exchange file with %s tells %r" % (what, told))
@@ -723,11 +719,10 @@ def main():
         for replace in (False, True):
             kib.choose(0, "Import dat", IMPORT_PLAN)
             kib.choose_file("Import plánu", plan)
-            question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the parcels")
+            question = screen.first_box("^Potvrzení$", "asking whether the import may replace the parcels")
             if "nahradí" not in said(screen.box_text(question)):
                 fail("the import into the project of parcels asks %r" % said(screen.box_text(question)))
-            screen.press(question, "alt+a" if replace else "alt+n")
-            screen.wait_until(lambda: question not in screen.windows("."), "the question stays after its answer")
+            screen.press_closing(question, "alt+a" if replace else "alt+n", "the question stays after its answer")
             if not replace:
                 box = kib.next_box()
                 if box or os.path.exists(os.path.join(program, "Projekty/Prazdny_DATAEX/LHP")):

@@ -220,12 +220,11 @@ class Program:
         then told, `told_on_the_way` also while the import runs."""
         self.choose(0, "Import dat", entries("Import")["11_OlderPlan.ryn"])
         self.choose_file("Starší plán: jeden z jeho souborů", path)
-        question = self.screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the plan")
+        question = self.screen.first_box("^Potvrzení$", "asking whether the import may replace the plan")
         asked = said(self.screen.box_text(question))
         if asked != QUESTION:
             fail("the import of an older plan asks %r" % asked)
-        self.screen.press(question, "alt+" + answer[0].lower())
-        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question stays after " + answer)
+        self.screen.press_closing(question, "alt+" + answer[0].lower(), "the question stays after " + answer)
         if not told_on_the_way:
             self.screen.progress_ended("the import's progress does not end")
         if answer == "Ne":
@@ -244,8 +243,7 @@ class Program:
         for answer in answers:
             asked = self.screen.wait_for_window("^%s$" % title, "asking a text of " + title)
             if answer is None:
-                self.screen.press(asked, "Return")
-                self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the text's dialog stays")
+                self.screen.press_closing(asked, "Return", "the text's dialog stays")
             else:
                 self.screen.type_into(asked, answer)
         told = self.screen.boxes("telling the end of the import of " + path)
@@ -287,12 +285,11 @@ def check_plan_without_map(kib, lhp160, folder):
     before = project_files(kib.program, "Starsi")
     kib.choose(0, "Import dat", entries("Import")["10_Plan.ryn"])
     kib.choose_file("Import plánu", plan)
-    question = screen.wait_for_window("^Potvrzení$", "asking whether the import may replace the older plan")
+    question = screen.first_box("^Potvrzení$", "asking whether the import may replace the older plan")
     asked = said(screen.box_text(question))
     if asked != "Import nahradí mapu, parcely i popis porostů tohoto projektu. Pokračovat?":
         fail("the import of a plan over the older plan of a project without a map asks %r" % asked)
-    screen.press(question, "alt+n")
-    screen.wait_until(lambda: question not in screen.windows("."), "the question stays after Ne")
+    screen.press_closing(question, "alt+n", "the question stays after Ne")
     box = screen.next_box()
     if box:
         fail("Ne to replacing the older plan tells %r" % said(screen.box_text(box)))

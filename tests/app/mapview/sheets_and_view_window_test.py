@@ -494,8 +494,8 @@ def main():
         last = kib.find(finder, dict(GROUP, Oddělení="x"))
         kib.require_shown(whole, last, everything, "Najdi with a compartment that is no number", HIGHLIGHTED)
         # Escape closes the finder, as its close box does, and leaves the map as it was.
-        screen.press(finder, "Escape")
-        screen.wait_until(lambda: not screen.windows("^Najdi$"), "the finder does not close at Escape")
+        screen.press_closing(finder, "Escape", "the finder does not close at Escape",
+                             closed=lambda: not screen.windows("^Najdi$"))
         if kib.differences(last, kib.shown()):
             fail("Escape in the finder changes the map")
         kib.choose_tool("MAP", "FIND")

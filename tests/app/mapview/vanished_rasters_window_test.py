@@ -108,8 +108,7 @@ def run(screen, kib):
     kib.choose_tool("RASTERS", "MANIPULATOR")
     screen.click(*kib.at((scan_box[0] + scan_box[2]) / 2, (scan_box[1] + scan_box[3]) / 2))
     dialog = screen.wait_for_window("^Rastry$", "of the scan whose file is gone")
-    screen.press(dialog, "Escape")
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the scan's dialog stays at Escape")
+    screen.press_closing(dialog, "Escape", "the scan's dialog stays at Escape")
     kib.quiet("the scan's dialog")
     kib.usable("the scan's dialog")
 

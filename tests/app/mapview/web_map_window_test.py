@@ -238,12 +238,18 @@ def ask_for_layers(screen, main_window, places, name, address, wmts, service=Non
     return dialog
 
 
+def warned(screen, warning, name):
+    """The warning about the service of that name confirmed by its default button."""
+    screen.press_closing(warning, "Return", "the warning about %s stays" % name,
+                         closed=lambda: not screen.windows("^Upozornění$"))
+
+
 def name_layer(screen, dialog, name):
     """The layer's name typed into the web map dialog, and OK."""
     screen.press(dialog, "alt+z", "ctrl+a")
     screen.xdotool("type", "--delay", "5", name)
-    screen.press(dialog, "alt+o")
-    screen.wait_until(lambda: not screen.windows("^Webová mapa$"), "the web map dialog stays open")
+    screen.press_closing(dialog, "alt+o", "the web map dialog stays open",
+                         closed=lambda: not screen.windows("^Webová mapa$"))
 
 
 def map_shown(screen, window):
@@ -489,12 +495,11 @@ def tiles_kept_at_the_limit(screen, store, kept, held, drawn, slow, tiles, drawn
     among the other layer's tiles, but for the one that another program holds, so that the map asks for no other tile
     and shows all that the store held, and the store keeps to its limit."""
     # The lock that the killed program left is taken back, and said.
-    box = screen.wait_for_window("^Informace$", "telling that the lock of the killed program is taken back")
+    box = screen.first_box("^Informace$", "telling that the lock of the killed program is taken back")
     told = screen.box_text(box)
     if "Obnova zamčení zapomenutého projektu" not in told:
         fail("opened again after the program was killed, the project tells %r" % told)
-    screen.confirm(box)
-    screen.wait_until(lambda: box not in screen.windows("^Informace$"), "the box about the lock stays")
+    screen.press_closing(box, "Return", "the box about the lock stays")
     window = screen.wait_for_window(r" - Ukazka$", "of the sample project opened again")
     screen.wait_until(lambda: any("request=gettile" in path.lower() for path in tiles.requests) and not tiles.answering
                       and len(slow.get_maps()) > slow_before and not slow.answering
@@ -645,21 +650,19 @@ def main():
                                     jpeg_format=behaviour == "cut tiles")
             if behaviour in ("cut", "cut tiles"):
                 # The layer read before the damage is offered, and the warning says that others may be missing.
-                warning = screen.wait_for_window("^Upozornění$", "telling that the capabilities of %s are damaged" % name)
+                warning = screen.first_box("^Upozornění$", "telling that the capabilities of %s are damaged" % name)
                 told = screen.box_text(warning)
                 if "je poškozená nebo useknutá" not in told or "načtena 1 vrstva" not in told:
                     fail("the warning about the damaged capabilities of %s does not tell them: %r" % (name, told))
-                screen.confirm(warning)
-                screen.wait_until(lambda: not screen.windows("^Upozornění$"), "the warning about %s stays" % name)
+                warned(screen, warning, name)
             elif behaviour not in drawing + ("refused tiles", "mercator tiles"):
-                warning = screen.wait_for_window("^Upozornění$", "telling that the service of %s offers no layers" % name)
+                warning = screen.first_box("^Upozornění$", "telling that the service of %s offers no layers" % name)
                 told = screen.box_text(warning)
                 if "heslo" in told or "tajne" in told:
                     fail("the warning about %s shows the login or the key of its address: %r" % (name, told))
                 if behaviour == "error" and "odmítla dotaz: no layer plan" not in told:
                     fail("the warning about %s does not tell the service's own words: %r" % (name, told))
-                screen.confirm(warning)
-                screen.wait_until(lambda: not screen.windows("^Upozornění$"), "the warning about %s stays" % name)
+                warned(screen, warning, name)
                 screen.press(dialog, "alt+t", "ctrl+a")
                 screen.xdotool("type", "--delay", "5", "plan")
             maps = len(services["slow"].get_maps())

@@ -107,9 +107,10 @@ class Program:
     def choose(self, script, rows):
         self.screen.choose_report(self.main, rows[script])
 
-    def confirm_dialog(self, title):
-        """Takes the choices of a dialog as they are, which the test has set in KIB.INI."""
-        dialog = self.screen.first_box("^%s$" % title, "of the dialog " + title)
+    def confirm_dialog(self, title, what=None):
+        """Takes the choices of a dialog as they are, which the test has set in KIB.INI; `what` tells what the
+        dialog asks for where it does not come."""
+        dialog = self.screen.first_box("^%s$" % title, what or "of the dialog " + title)
         self.screen.press_closing(dialog, "Return", "the dialog %s stays" % title)
 
     def statistics(self, rows, workbooks):
@@ -783,7 +784,7 @@ def government_order(program, rows, table):
     of the boxes that the run shows."""
     program.told = []
     program.choose("5_VladniNarizeni.ryn", rows)
-    program.screen.confirm(program.screen.wait_for_window("^Výstup pro vládní nařízení$", "asking for the plan's age"))
+    program.confirm_dialog("Výstup pro vládní nařízení", "asking for the plan's age")
     program.screen.choose_listed_file("Vyber tabulku P0333.dbf pro doplnění parcel", table)
     window, _, _ = program.box("of the government order")
     program.answer(window, "Return")
@@ -1081,9 +1082,9 @@ def main():
         run_script(copy, os.path.join(DATA, "project_without_plan.ryn"), environment)
         program = Program(screen, copy, "Prazdny", environment)
         # A project without data asks whether to import some: Storno.
-        asking = screen.wait_for_window("^Projekt: Prazdny$", "asking whether to import data into the new project")
-        screen.press(asking, "Escape")
-        screen.wait_until(lambda: not screen.windows("^Projekt: Prazdny$"), "the question of importing stays")
+        asking = screen.first_box("^Projekt: Prazdny$", "asking whether to import data into the new project")
+        screen.press_closing(asking, "Escape", "the question of importing stays",
+                             closed=lambda: not screen.windows("^Projekt: Prazdny$"))
         for script in ("10_Vypocty.ryn", "11_UznanePorosty.ryn", "1_PlanPece.ryn"):
             title, text = program.one_box(script, rows)
             expect(text == "Projekt neobsahuje žádný plán.", "%s on a project without a plan tells %s: %r" % (

@@ -121,8 +121,7 @@ def main():
         offered = screen.field_text(dialog)
         if "Lesy" in offered or os.path.basename(offered) != "BLOK" or not os.path.isdir(os.path.dirname(offered)):
             fail("the block's dialog offers %r, not the block in a folder of this machine" % offered)
-        screen.press(dialog, "Escape")
-        screen.wait_until(lambda: dialog not in screen.windows("."), "the block's dialog stays after Escape")
+        screen.press_closing(dialog, "Escape", "the block's dialog stays after Escape")
         if project.windows_folders():
             fail("the export wrote the folders %s" % project.windows_folders())
 

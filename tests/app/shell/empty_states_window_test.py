@@ -137,8 +137,7 @@ class Program(SampleProgram):
                                                 cwd=self.folder, stdout=log, stderr=log)
             intro = self.screen.wait_for_window("^Úvodní dialog projektů$", "of the intro dialog")
             self.window = self.screen.wait_for_window("^KIB verze", "of the program without a project")
-            self.screen.press(intro, "Escape")
-            self.screen.wait_until(lambda: intro not in self.screen.windows("."), "the intro dialog stays at Escape")
+            self.screen.press_closing(intro, "Escape", "the intro dialog stays at Escape")
             if state == "new":
                 self.new_project("Prazdny")
         else:

@@ -37,15 +37,14 @@ class Reader(SampleProgram):
         def shown():
             for box in self.screen.windows(BOXES):
                 told.append(said(self.screen.box_text(box)))
-                self.screen.press(box, "alt+n" if "zapomenuté" in told[-1] else "Return")
-                self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
+                self.screen.press_closing(box, "alt+n" if "zapomenuté" in told[-1] else "Return",
+                                          "the box stays after its answer")
             return self.screen.windows(r" - Ukazka Locked .*$") and not self.screen.windows("^Průběh$")
         if not self.screen.before_quiet(shown, quiet=60, awaited="the project's window opened"):
             fail("no window of the sample project opened to be read, after %r" % told)
         while box := self.screen.next_box():
             told.append(said(self.screen.box_text(box)))
-            self.screen.confirm(box)
-            self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after its answer")
+            self.screen.press_closing(box, "Return", "the box stays after its answer")
         self.window = self.screen.wait_for_window(r" - Ukazka Locked .*$", "of the sample project")
         self.screen.progress_ended()
         return told

@@ -132,8 +132,8 @@ class Day(field_exchange.Exchange):
         self.screen.click_until(x, y, lambda: self.screen.windows(STAND_DIALOG),
                                 "a click into a group does not open its dialog")
         dialog = self.screen.windows(STAND_DIALOG)[0]
-        self.screen.press(dialog, "Escape")
-        self.screen.wait_until(lambda: not self.screen.windows(STAND_DIALOG), "the stand dialog stays at Escape")
+        self.screen.press_closing(dialog, "Escape", "the stand dialog stays at Escape",
+                                  closed=lambda: not self.screen.windows(STAND_DIALOG))
 
     def check(self):
         """Kontroly, "Hranice a plochy": its counts are told in a box."""
@@ -242,8 +242,7 @@ class Day(field_exchange.Exchange):
         left, top, width, _ = self.screen.geometry(dialog)
         self.screen.click(left + width * 55 // 100, top + 18)
         self.screen.fill(dialog, os.path.join(self.folder, "BLOK"), replace_all=True)
-        self.screen.confirm(dialog)
-        self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the block's dialog stays")
+        self.screen.press_closing(dialog, "Return", "the block's dialog stays")
         texts = self.screen.boxes("telling the end of the block's export")
         if not any("je zapsán" in text for text in texts):
             fail("the block's export tells %r" % texts)
@@ -372,8 +371,8 @@ class Day(field_exchange.Exchange):
                 os.remove(os.path.join(results, name))
         self.groups_tool = False
         self.screen.choose_report(self.window, self.reports["11_UznanePorosty.ryn"])
-        dialog = self.screen.wait_for_window("^Uznané porosty$", "of the dialog Uznané porosty")
-        self.screen.confirm(dialog)
+        dialog = self.screen.first_box("^Uznané porosty$", "of the dialog Uznané porosty")
+        self.screen.press_closing(dialog, "Return", "the dialog Uznané porosty stays")
         texts = self.screen.boxes("telling the end of the report")
         missing = [name for name in FORMS if not os.path.exists(os.path.join(results, name))]
         if not texts[-1].startswith("Formuláře uznaných porostů ve složce") or missing:

@@ -162,10 +162,8 @@ class Project(SampleProgram):
         self.screen.type_into(chooser, path)
         if replace is None:
             return
-        question = self.screen.wait_for_window(SAVE_DIALOG, "asking whether to replace " + path,
-                                               other_than=[chooser])
-        self.screen.press(question, "alt+a" if replace else "alt+n")
-        self.screen.wait_until(lambda: question not in self.screen.windows("."), "the question about %s stays" % path)
+        question = self.screen.first_box(SAVE_DIALOG, "asking whether to replace " + path, other_than=[chooser])
+        self.screen.press_closing(question, "alt+a" if replace else "alt+n", "the question about %s stays" % path)
         if not replace:
             if chooser not in self.screen.windows("."):
                 fail("after Ne to replacing %s, the file dialog does not stay for another name" % path)
@@ -188,8 +186,7 @@ class Project(SampleProgram):
         self.screen.choose_from_menu(self.window, 1, PROPERTIES)
         dialog = self.screen.wait_for_window("^Vlastnosti projektu: %s$" % name, "of the project's properties")
         self.screen.fill(dialog, author, replace_all=True)
-        self.screen.press(dialog, "Return")
-        self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the properties stay after Return")
+        self.screen.press_closing(dialog, "Return", "the properties stay after Return")
 
     def run_script(self, text, what):
         """The text as a script of the test's own, run by "RYN v tichém módu"; gives the one line that it told."""
@@ -528,8 +525,7 @@ def ask_on_damage(program, answers, what):
         asked = said(program.screen.box_text(box))
         if not asked.startswith(question):
             fail("the opening of %s asks %r, not %r" % (what, asked, question))
-        program.screen.press(box, key)
-        program.screen.wait_until(lambda: box not in program.screen.windows("."), "the question stays after " + key)
+        program.screen.press_closing(box, key, "the question stays after " + key)
     program.screen.progress_ended("the opening of %s does not end" % what)
     box = program.screen.next_box()
     if box:

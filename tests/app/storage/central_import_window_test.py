@@ -206,7 +206,8 @@ class Program:
         self.screen.choose_from_menu(self.window, 1, 0)
         choice = self.screen.wait_for_window("^Import dat$", "of the list Import dat")
         self.screen.press(choice, *["Down"] * entry, "alt+o")
-        self.screen.confirm(self.screen.wait_for_window("^Potvrzení$", "asking whether to replace the plan"))
+        question = self.screen.first_box("^Potvrzení$", "asking whether to replace the plan")
+        self.screen.press_closing(question, "Return", "the question whether to replace the plan stays")
 
     def log_in(self, password, what, alias=None):
         login = self.screen.wait_for_window(LOGIN, "to log in " + what)
@@ -217,8 +218,11 @@ class Program:
         if alias:
             self.screen.keys("Tab", "ctrl+a")
             self.screen.xdotool("type", alias)
-        self.screen.press(login, "Return")
-        self.screen.wait_until(lambda: login not in self.screen.windows(LOGIN), "the login window stays " + what)
+        self.screen.press_closing(login, "Return", "the login window stays " + what)
+
+    def take_first_unit(self, units):
+        """The list "Seznam LHC" answered by Return: its first unit, chosen, is taken."""
+        self.screen.press_closing(units, "Return", "the list of units stays after Return")
 
     def told(self, title, what):
         """Confirms the box that tells it."""
@@ -242,8 +246,8 @@ class Program:
             self.told("Chyba", "the driver's error for " + what)
         self.told("Informace", "\"Databázi nelze připojit. Zkuste to znovu.\" for " + what)
         login = self.screen.wait_for_window(LOGIN, "offered again after " + what)
-        self.screen.press(login, "Escape")
-        self.screen.wait_until(lambda: not self.screen.windows(LOGIN), "the login window stays after Storno")
+        self.screen.press_closing(login, "Escape", "the login window stays after Storno",
+                                  closed=lambda: not self.screen.windows(LOGIN))
 
     def end(self):
         """Soubor, Konec aplikace, confirming what it asks."""
@@ -498,7 +502,7 @@ def colleague_midway_move(program, units, database):
         window, status = on_group_of_4a1(screen, units, 218)
         into_500_3(screen, "move the group into")
         identity = screen.wait_for_window("^Výběr ODD_ID$", "offering the identities of the compartment in 500-3")
-        screen.press(identity, "Return")
+        screen.press_closing(identity, "Return", "the choice of ODD_ID stays")
         screen.wait_until(lambda: status() == "Hotovo - Mazání porostní skupiny proběhlo.",
                           "the move of the group of 4a1 is not told done")
         return window
@@ -580,15 +584,16 @@ def pending_at_loss_and_at_the_end(program, units, database):
     asked = screen.box_text(box)
     if "Výběry 418-0 Doubrava: změny z poslední transakce nejsou definitivně zapsány." not in asked:
         fail("Konec aplikace with a deletion pending in the selections asks %r" % asked)
-    screen.press(box, "Escape")
-    screen.wait_until(lambda: not screen.windows("^Potvrzení$"), "the question at Konec aplikace stays")
+    screen.press_closing(box, "Escape", "the question at Konec aplikace stays",
+                         closed=lambda: not screen.windows("^Potvrzení$"))
     program.alive("Storno to the question about the pending deletion at Konec aplikace")
     if not screen.windows(r"^Výběry 418-0 "):
         fail("the selections closed after Storno to the question about their pending deletion at Konec aplikace")
     if count_rows(database, group) != "1":
         fail("Storno at Konec aplikace did not leave the deletion of the group of 4a1 pending")
     screen.ask_to_close(window)
-    screen.press(screen.wait_for_window("^Ukončení transakce$", "asking whether to keep the deletion"), "Escape")
+    screen.press_closing(screen.wait_for_window("^Ukončení transakce$", "asking whether to keep the deletion"),
+                         "Escape", "the question whether to keep the deletion stays at Escape")
     screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
 
     window, status = on_group_of_4a1(screen, units, 430)
@@ -612,8 +617,8 @@ def copy_of_first_compartment(screen, units):
     screen.click(left + 79, top + 465)
     into_500_3(screen, "copy the compartment into")
     identity = screen.wait_for_window("^Výběr ODD_ID$", "offering the identities of the compartment in 500-3")
-    screen.press(identity, "Return")
-    screen.wait_until(lambda: not screen.windows("^Výběr ODD_ID$"), "the choice of ODD_ID stays")
+    screen.press_closing(identity, "Return", "the choice of ODD_ID stays",
+                         closed=lambda: not screen.windows("^Výběr ODD_ID$"))
 
     def status():
         screen.click(left + 449, top + 494)
@@ -833,8 +838,8 @@ def selection_copy(program, units, database):
     screen.click(left + 79, top + 465)
     into_500_3(screen, "copy the compartment into")
     identity = screen.wait_for_window("^Výběr ODD_ID$", "offering the identities of the compartment in 500-3")
-    screen.press(identity, "Return")
-    screen.wait_until(lambda: not screen.windows("^Výběr ODD_ID$"), "the choice of ODD_ID stays")
+    screen.press_closing(identity, "Return", "the choice of ODD_ID stays",
+                         closed=lambda: not screen.windows("^Výběr ODD_ID$"))
     try:
         screen.wait_until(lambda: waiting_for_lock(database), "the copy does not come to the locked storeys")
         holder.stdin.write("DELETE FROM ETAZ WHERE LHC_KOD = 418 AND LHC_KOD_ID = 0 AND ODD = 4;\nCOMMIT;\n"
@@ -854,7 +859,7 @@ def selection_copy(program, units, database):
         fail("the copy whose rows went in under ODD_ID -1 is told as %r" % status[-1])
     screen.ask_to_close(window)
     end = screen.wait_for_window("^Ukončení transakce$", "asking whether to keep the copy")
-    screen.press(end, "Escape")
+    screen.press_closing(end, "Escape", "the question whether to keep the copy stays at Escape")
     screen.wait_until(lambda: not screen.windows(r"^Výběry 418-0 "), "the selections stay after they are closed")
     kept = count_rows(database, "POROST WHERE LHC_KOD = 500 AND LHC_KOD_ID = 3 AND ODD_ID = -1")
     if kept != "0":
@@ -1053,7 +1058,7 @@ def main():
                    "(418, 0, 4, 1, 'a', '1'), (418, 0, 5, 1, 'a', '1'), (418, 0, 5, 2, 'b', '1');" % name)
         program.start_import(entries["12_CentralDatabase.ryn"])
         program.log_in(password, "for a unit of one compartment number twice")
-        program.screen.confirm(program.screen.wait_for_window("^Seznam LHC$", "of the units to choose from"))
+        program.take_first_unit(program.screen.first_box("^Seznam LHC$", "of the units to choose from"))
         program.told_text("Informace", "V tabulce LHC nelze od ETAT_TC -2147483648 odečíst ETAT_TO 200.",
                           "the thinning limit that no whole number holds")
         program.told_text("Informace", "Oddělení 5 je ve zdroji vícekrát.", "the compartment that comes twice")
@@ -1070,7 +1075,7 @@ def main():
         try:
             program.start_import(entries["12_CentralDatabase.ryn"])
             program.log_in(password, "while another session locks the stands")
-            program.screen.confirm(program.screen.wait_for_window("^Seznam LHC$", "of the units, stands locked"))
+            program.take_first_unit(program.screen.first_box("^Seznam LHC$", "of the units, stands locked"))
             program.told_text("Chyba", "Server databáze KibCentral neodpověděl do %d s." % QUERY_SECONDS,
                               "the statement that the lock held")
         finally:
@@ -1091,7 +1096,7 @@ def main():
         try:
             for pid in stopped:
                 os.kill(pid, signal.SIGSTOP)
-            program.screen.confirm(units)
+            program.take_first_unit(units)
             program.told_text("Chyba", "Server databáze KibCentral neodpověděl do %d s." % QUERY_SECONDS,
                               "the statement that the stopped server held")
         finally:
@@ -1107,7 +1112,7 @@ def main():
         use_source("KibLax")
         program.start_import(entries["12_CentralDatabase.ryn"])
         program.log_in(password, "to a database that keeps a text as a compartment number")
-        program.screen.confirm(program.screen.wait_for_window("^Seznam LHC$", "of the units of that database"))
+        program.take_first_unit(program.screen.first_box("^Seznam LHC$", "of the units of that database"))
         program.told_text("Informace", "V tabulce POROST je sloupec ODD prázdný.", "the compartment number that is null")
         program.told_text("Informace", "V tabulce POROST má sloupec ODD hodnotu \"9x\", která není celé číslo.",
                           "the compartment number that is a text")

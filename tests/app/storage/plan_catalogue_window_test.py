@@ -237,8 +237,7 @@ def main():
             fail("Majitelé shows %r, not the owners of the plan opened" % title)
         if len(rows_shown(screen, owners)) != 2:
             fail("the owners of Jedle are %d rows, not one owner and the totals" % len(rows_shown(screen, owners)))
-        screen.press(owners, "Escape")
-        screen.wait_until(lambda: owners not in screen.windows("."), "the owners stay at Escape")
+        screen.press_closing(owners, "Escape", "the owners stay at Escape")
 
         # The opening kept the plan's caches in its entry. Cut short, as a copy of the folder that broke off
         # leaves them, they are built again, and the plan opens as before.
@@ -276,8 +275,8 @@ def main():
         if [name for name in changed_files(after, had) if name in had]:
             fail("the entries that the catalogue had were written over: %r" % changed_files(after, had))
         screen.choose_from_menu(kib.window, PROJECT_MENU, CATALOGUE_ENTRY)
-        screen.press(screen.wait_for_window(CATALOGUE, "of the catalogue at the end"), "Escape")
-        screen.wait_until(lambda: not screen.windows(CATALOGUE), "the catalogue stays at Escape")
+        screen.press_closing(screen.wait_for_window(CATALOGUE, "of the catalogue at the end"), "Escape",
+                             "the catalogue stays at Escape", closed=lambda: not screen.windows(CATALOGUE))
         kib.require_running("at the end")
         print("ok: %d plans found, %d passed over and told once, the vanished one told, Jedle opened, also with "
               "its caches cut short"
