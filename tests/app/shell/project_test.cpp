@@ -1157,6 +1157,16 @@ TEST_F(Projects, ARefusedSaveIsAFailureOfTheRun)
     Start({file});
     ClearReportedFailure();
     refused("Projekt je uzamčen uživatelem eva@kancelar uložte ho pod jiným názvem!");
+
+    // Saved under the name of a project that another user holds.
+    LockAsAnother("Bor");
+    prompt.QueueText(In("Bor.ZPR"));
+    Command(tm_SaveAs);
+    EXPECT_THAT(prompt, Said("Projekt je uzamčen uživatelem eva@kancelar uložte ho pod jiným názvem!"));
+    EXPECT_FALSE(FileExists(In("Bor.ZPR")));
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
+    ClearReportedFailure();
 }
 
 /// What the program writes as it ends, and cannot: the settings of the run, or the day's log. An unattended
