@@ -20,6 +20,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/core/safe_file.h"
 #include "platform/core/scoped_value.h"
 
@@ -105,6 +106,8 @@ bool TExportLHCBasic::HasBlock() const
         return false;
     if (FileExists(FBlockName) && !DirectoryExists(FBlockName)) {
         ShowMessage("Blok \"" + FBlockName + "\" není složka, ale soubor; nic se nezapsalo.");
+        // The script goes on past a block that it asked for and did not get: an unattended run ends as failed.
+        ReportUnwritten();
         return false;
     }
     return true;

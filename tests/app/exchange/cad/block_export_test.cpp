@@ -4,6 +4,8 @@
 #include "draw/symbol/settings.h"
 #include "geo/space/area_element.h"
 #include "platform/core/paths.h"
+#include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/core/scoped_value.h"
 #include "tests/support/break_by_click.h"
 #include "tests/support/made_up_plan.h"
@@ -200,17 +202,22 @@ TEST_F(BlockExport, WritesTheStandGroupsWithTheirTextsAndInformation)
         EXPECT_EQ(BlockCodePage(""), "HOGOFOGO");
     }
 
-    // A block that is a file is refused.
+    // A block that is a file is refused. An unattended run ends as failed; its script goes on.
     writer->FBlockName = folder.Write("soubor", "x");
+    ClearReportedFailure();
     writer->DoIt();
     EXPECT_EQ(prompt.Texts().last(),
               "Blok \"" + writer->FBlockName + "\" není složka, ale soubor; nic se nezapsalo.");
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
+    ClearReportedFailure();
 
     // The block "0", as a cancelled dialog leaves it, writes nothing.
     const QString none = folder.Path("0");
     writer->FBlockName = "0";
     writer->DoIt();
     EXPECT_FALSE(QFile::exists(JoinPath(none, "INFO.TXT")));
+    EXPECT_FALSE(FailureReported());
 }
 
 /// A break given while the layers are prepared leaves the block that stood; the writer, once it runs, is not
