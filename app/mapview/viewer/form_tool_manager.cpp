@@ -21,6 +21,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
+#include "platform/core/run_status.h"
 #include "platform/core/safe_file.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/modal.h"
@@ -517,6 +518,8 @@ void TFormToolManager::SetSaveToFile(const QString& file)
         target.Commit();
     } catch (const Error&) {
         ShowMessage(failure);
+        // The script goes on past the picture that it did not get: an unattended run ends as failed.
+        ReportUnwritten();
     }
 }
 

@@ -522,13 +522,15 @@ def wait_for_file(screen, path, what):
     screen.wait_until(lambda: os.path.exists(path) and pdf_info(path)[0] > 0, what)
 
 
-def run_script(program_folder, text, environment, folder):
+def run_script(program_folder, text, environment, folder, status=0):
+    """Runs the script unattended, which must end with that status (1 after a write that it could not do), and gives
+    what the program said."""
     script = os.path.join(folder, "script.ryn")
     with open(script, "w", encoding="utf-8-sig") as file:
         file.write(text)
     run = run_start_script(program_folder, script, SOURCE_FOLDER, environment)
-    if run.returncode != 0:
-        fail("the script failed: " + run.stderr)
+    if run.returncode != status:
+        fail("the script ended with status %d, not %d: %s" % (run.returncode, status, run.stderr))
     return run.stderr
 
 
@@ -1028,16 +1030,16 @@ Close()
 
 
 def picture_onto_a_full_disk(program_folder, environment, folder):
-    """The viewer's picture saved by a script over an earlier one on a disk with no room left: the save is told, and
-    the earlier picture stays as it was, with nothing beside it. The picture is small enough to reach the disk only
-    as its file closes."""
+    """The viewer's picture saved by a script over an earlier one on a disk with no room left: the save is told, the
+    earlier picture stays as it was, with nothing beside it, and the unattended run ends as failed. The picture is
+    small enough to reach the disk only as its file closes."""
     earlier = os.path.join(folder, "pohled.png")
     said = run_script(program_folder, PICTURE_OF_VIEW % earlier, environment, folder)
     if "nejde uložit bitmapa" in said or not os.path.isfile(earlier):
         fail("the viewer's picture is not saved into %s: %r" % (earlier, said))
     full = fill_disk(folder, [earlier], room=0, name="full-picture")
     target = os.path.join(full, os.path.basename(earlier))
-    said = run_script(program_folder, PICTURE_OF_VIEW % target, environment, folder)
+    said = run_script(program_folder, PICTURE_OF_VIEW % target, environment, folder, status=1)
     if "Do souboru %s nejde uložit bitmapa" % target not in said:
         fail("a picture that found no room is told as %r" % said)
     if digest(target) != digest(earlier):

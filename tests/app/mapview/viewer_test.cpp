@@ -7,6 +7,8 @@
 #include "draw/interpret/interpret_script.h"
 #include "kernel/message.h"
 #include "kernel/technology.h"
+#include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/widgets/modal.h"
 #include "script/register.h"
 #include "tests/support/test_support.h"
@@ -137,6 +139,7 @@ TEST_F(ViewerTest, ABitmapThatTheDiskCannotTakeIsToldAndTheOldFileStays)
         SCOPED_TRACE(name);
         const QString path = folder.Write(name, "the picture saved before");
         const qsizetype told = prompt.Texts().size();
+        ClearReportedFailure();
         {
             const FullDisk full;
             viewer->SetPropertyStringByName("SaveToFile", path);
@@ -144,6 +147,10 @@ TEST_F(ViewerTest, ABitmapThatTheDiskCannotTakeIsToldAndTheOldFileStays)
         ASSERT_EQ(prompt.Texts().size(), told + 1) << "the save was said to be done";
         EXPECT_EQ(prompt.Texts().last(), "Do souboru " + path + " nejde uložit bitmapa");
         EXPECT_EQ(ReadBytes(path), "the picture saved before");
+        // An unattended run ends as failed; its script goes on.
+        EXPECT_TRUE(FailureReported());
+        EXPECT_FALSE(FailureEndsRun());
+        ClearReportedFailure();
         const QStringList left = QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden);
         EXPECT_TRUE(std::ranges::all_of(left, [](const QString& file) { return file.startsWith("view."); }))
             << left.join(", ").toStdString();
@@ -151,6 +158,7 @@ TEST_F(ViewerTest, ABitmapThatTheDiskCannotTakeIsToldAndTheOldFileStays)
         viewer->SetPropertyStringByName("SaveToFile", path);
         EXPECT_EQ(prompt.Texts().size(), told + 1) << prompt.Texts().join(u'|').toStdString();
         EXPECT_FALSE(QImage(path).isNull());
+        EXPECT_FALSE(FailureReported());
     }
 }
 
