@@ -601,6 +601,27 @@ void ForceDirectories(const QString& folder)
         made->Done(true);
 }
 
+QString WhyFolderCannotBeMade(const QString& folder)
+{
+    if (folder.isEmpty() || DirectoryExists(folder))
+        return {};
+    const QString resolved = ResolvePath(folder);
+    if (const QString windowsPlace = WindowsPlace(folder, resolved); !windowsPlace.isEmpty())
+        return windowsPlace + " je místo počítače s Windows, které na tomto počítači není";
+    // The nearest entry of the path that stands is where making the folder would fail.
+    fs::path standing = Native(resolved);
+    std::error_code error;
+    while (standing.has_relative_path() && !fs::exists(fs::symlink_status(standing, error)))
+        standing = standing.parent_path();
+    if (standing.empty())
+        standing = ".";
+    if (!fs::is_directory(standing, error))
+        return FileErrorReason(standing == Native(resolved) ? EEXIST : ENOTDIR);
+    if (::access(standing.c_str(), W_OK | X_OK) != 0)
+        return FileErrorReason(errno);
+    return {};
+}
+
 void RequireRegularFile(const QString& path)
 {
     std::error_code error;

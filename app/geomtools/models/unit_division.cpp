@@ -8,6 +8,7 @@
 #include "kernel/class_registry.h"
 #include "kernel/message_codes.h"
 #include "kernel/reflection/publisher.h"
+#include "platform/core/file_error_reason.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
 #include "platform/core/pump.h"
@@ -91,10 +92,12 @@ void TLHCDivider::DoIt()
         return ShowMessage("Zdrojová složka: " + FSourceDirectory + " nenalezena!!!");
     if (FDestinationDirectory.isEmpty())
         return;
-    // A folder that could not be made, as in a read-only one, takes no district: an unattended run does not end
-    // as if they were written.
+    // A folder that could not be made, as in a read-only one, takes no district: the planner learns why, and an
+    // unattended run does not end as if they were written.
     if (!DirectoryExists(FDestinationDirectory)) {
-        ShowMessage("Cílová složka: " + FDestinationDirectory + " nenalezena!!!");
+        const QString why = WhyFolderCannotBeMade(FDestinationDirectory);
+        ShowMessage("Cílová složka: " + FDestinationDirectory + " nenalezena!!!" +
+                    (why.isEmpty() ? QString() : "\nSložku nelze vytvořit: " + why + "."));
         return ReportUnwritten();
     }
     if (!FFrameAreas || !FWorkEntity || !FSourceEntity)

@@ -703,13 +703,22 @@ TEST_F(LayerImport, ADivisionThatCannotWriteEveryDistrictSaysSo)
         return watch.Texts();
     };
 
-    // A file where the folders of the districts would go.
-    for (const QString& target : {shell.folder.Write("Revíry", ""), shell.folder.Path("Revíry/Les")}) {
+    // A folder of the districts that cannot be made: a file in its place or in its path, a drive of a Windows
+    // machine. The planner is told once, and why.
+    const struct {
+        QString target;
+        QString why;
+    } unmade[] = {
+        {shell.folder.Write("Revíry", ""), "Soubor již existuje"},
+        {shell.folder.Path("Revíry/Les"), "Část cesty není složka"},
+        {"X:\\Revíry", "X: je místo počítače s Windows, které na tomto počítači není"},
+    };
+    for (const auto& [target, why] : unmade) {
         SCOPED_TRACE(target.toStdString());
         ClearReportedFailure();
-        const QStringList told = divide(target);
-        EXPECT_EQ(told.filter("Žádný projekt revíru nebyl zapsán do složky " + target).size(), 1)
-            << told.join('|').toStdString();
+        const QStringList told = divide(target).filter(target);
+        EXPECT_EQ(told.join('|').toStdString(),
+                  ("Cílová složka: " + target + " nenalezena!!!\nSložku nelze vytvořit: " + why + ".").toStdString());
         // An unattended run ends as failed; its script goes on.
         EXPECT_TRUE(FailureReported());
         EXPECT_FALSE(FailureEndsRun());

@@ -589,6 +589,14 @@ def check_division(program, folder, refusing):
         fail("the refused division left %s" % os.listdir(refusing))
     program.usable("the refused division")
 
+    # A file where the folder of the districts would be made: one box, which says why the folder cannot be made.
+    blocked = os.path.join(folder, "Zablokovano")
+    open(blocked, "w").close()
+    told = program.divide(os.path.join(blocked, "Revire"))
+    if len(told) != 1 or "nenalezena" not in told[0] or "Část cesty není složka" not in told[0]:
+        fail("the division into a folder that cannot be made tells %r" % told)
+    program.usable("the division into a folder that cannot be made")
+
     # A file where the second district's folder would go: the first district is written, and the end says so.
     half = os.path.join(folder, "Polovina")
     os.makedirs(half)
