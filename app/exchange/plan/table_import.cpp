@@ -251,6 +251,14 @@ KIB_PUBLISH(TEnsurePlan, "t_LHC_XMLLoader")
 
 void TEnsurePlan::DoIt()
 {
+    FResult.clear();
+    // Neither read nor written: the plan's own tables might be taken for none, or overwritten by the empty ones.
+    if (FParadox) {
+        if (const QStringList lacking = LackingParadoxTables(FDirectory); !lacking.isEmpty()) {
+            FResult = "V adresáři \"" + FDirectory + "\" chybí tabulky plánu DB98: " + lacking.join(", ");
+            return;
+        }
+    }
     if (DetectPlan(FDirectory).kind != TTypDatLHP::NeniLHP)
         return;
     if (FParadox) {

@@ -78,6 +78,19 @@ bool ZalozZdrojParadox(const QString& folder)
     return true;
 }
 
+QStringList LackingParadoxTables(const QString& folder)
+{
+    QStringList lacking;
+    bool anyHeld = false;
+    for (const QString& name : ListFiles(JoinPath(TemplateFolder("PRAZDDATA"), "ZDROJ"), "*.DB")) {
+        const bool held = FileExists(JoinPath(folder, name));
+        anyHeld = anyHeld || held;
+        if (!held)
+            lacking << name;
+    }
+    return anyHeld ? lacking : QStringList();
+}
+
 bool ZalozZdrojSQLite(const QString& folder)
 {
     const QString emptyPlan = TemplateFolder("PrazdDatLite");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// A new plan is a copy of one of the empty plans in the program folder. Failures throw a FileError.
 namespace kib {
@@ -9,6 +10,9 @@ namespace kib {
 /// a plan already the user is asked first. They answer false, with nothing changed, if the user says no.
 bool ZalozZdrojParadox(const QString& folder);
 bool ZalozZdrojSQLite(const QString& folder);
+/// The tables of the empty Paradox plan that a folder holding some of them lacks (names as the empty plan has
+/// them): such a plan can be neither read nor written. Empty for a whole plan and for a folder without one.
+QStringList LackingParadoxTables(const QString& folder);
 
 /// The name alone; empty if there is none.
 QString PrvniSouborSPriponou(const QString& extension, const QString& folder);

@@ -1703,5 +1703,38 @@ TEST_F(ExchangeMenus, TheVoqEntryOfAPlanThatItCannotCopyIsNotSaidToHaveCopiedIt)
     }
 }
 
+/// "Plán VOQ do DB98" beside a plan of DB98 tables with one of them gone (its header, its list of compartments, one
+/// that only the copy writes): that plan can be neither read nor written, so the entry says which table it lacks,
+/// asks nothing and leaves the plan as it is.
+TEST_F(ExchangeMenus, TheVoqEntryBesideAPlanWithATableMissingSaysWhichAndLeavesIt)
+{
+    const QString source = shell.folder.Path("VOQ");
+    ASSERT_TRUE(ZalozZdrojParadox(source));
+    FillPlan(source, {1, 2, 5});
+    const QStringList tables = QDir(source).entryList({"*.DB"}, QDir::Files, QDir::Name);
+    const QString beside = source + "_DB98";
+    for (const QString gone : {"LHC.DB", "ODDELENI.DB", "DILEC.DB"}) {
+        SCOPED_TRACE(gone.toStdString());
+        ASSERT_TRUE(QDir(beside).removeRecursively());
+        ASSERT_TRUE(ZalozZdrojParadox(beside));
+        FillPlan(beside, {3});
+        ASSERT_TRUE(QFile::remove(JoinPath(beside, gone)));
+        QMap<QString, QByteArray> left;
+        for (const QString& name : QDir(beside).entryList(QDir::Files))
+            left[name] = ReadBytes(JoinPath(beside, name));
+        const qsizetype before = shell.prompt.Texts().size();
+        shell.prompt.QueueText(JoinPath(source, tables.first()));
+        shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
+        shell.Settle();
+        EXPECT_EQ(shell.prompt.Texts().mid(before + 1),
+                  QStringList{"V adresáři \"" + beside + "\" chybí tabulky plánu DB98: " + gone +
+                              ". Plán se do složky nekopíruje."});
+        QMap<QString, QByteArray> now;
+        for (const QString& name : QDir(beside).entryList(QDir::Files))
+            now[name] = ReadBytes(JoinPath(beside, name));
+        EXPECT_EQ(now, left);
+    }
+}
+
 } // namespace
 } // namespace kib::test
