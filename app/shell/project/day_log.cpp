@@ -13,9 +13,13 @@
 #include "platform/core/text_file.h"
 #include "platform/widgets/controls.h"
 
+#include <utility>
+
 namespace kib {
 
 namespace {
+
+constexpr const char* kNotKept = "Deník programu se nezapisuje; další jeho chyby už program neohlásí.";
 
 /// Empty for a layer that has not changed.
 QString ChangeOf(const TStatLayerInfo& layer)
@@ -54,7 +58,12 @@ void DayLog::Append(const QStringList& lines) const
     } catch (const FileError& error) {
         // The day's record of the work has a gap: an unattended run ends as failed.
         ReportUnwritten();
-        EchoProtocolLine(error.Text());
+        // The planner who keeps the log learns once that it is not kept: a disk that refuses every entry must
+        // not bring a box at each of them.
+        if (std::exchange(toldUnwritten_, true))
+            EchoProtocolLine(error.Text());
+        else
+            ShowWarning(error.Text() + "\n" + kNotKept);
     }
 }
 

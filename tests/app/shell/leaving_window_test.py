@@ -253,12 +253,16 @@ def check_name_with_line_end(kib):
 
 def check_day_log_on_a_pipe(kib):
     """The day's log a named pipe that nobody reads, in its place under the program's folder: neither its write at
-    the start nor the one at the end holds the program, and the pipe stays."""
+    the start nor the one at the end holds the program, and the pipe stays. The planner who keeps the log is told
+    once that it is not kept: at the start, and not again at the end."""
     pipe = os.path.join(kib.program, "KIB%s.log" % time.strftime("%y%m%d"))
     if os.path.exists(pipe):
         os.remove(pipe)
     os.mkfifo(pipe)
-    kib.start()
+    told = []
+    kib.start(told=told)
+    if len(told) != 1 or os.path.basename(pipe) not in told[0] or "Deník programu se nezapisuje" not in told[0]:
+        fail("the start with the day's log on a named pipe tells %r" % told)
     kib.close_unasked("a start with the day's log on a named pipe")
     if not stat.S_ISFIFO(os.lstat(pipe).st_mode):
         fail("the named pipe of the day's log was replaced")

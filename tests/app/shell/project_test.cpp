@@ -1189,6 +1189,25 @@ TEST_F(Projects, WhatTheEndCannotWriteIsAFailureOfTheRun)
     }
 }
 
+/// A day's log that cannot be written loses each entry, and the planner who keeps it is told so once: at the
+/// first entry of the run, not at each one after it.
+TEST_F(Projects, ADaysLogThatCannotBeWrittenIsToldOnce)
+{
+    const QString log = "KIB" + FormatDateTime(u"yymmdd", Now()) + ".log";
+    QFile::remove(folder.Path(log));
+    folder.Write(log + "/obstacle", "");
+    const qsizetype before = prompt.Texts().size();
+    Start({file});
+    Answers({Answer::Yes});
+    Command(tm_QuitTask);
+    EXPECT_TRUE(tool->Terminated());
+    const QStringList told = prompt.Texts().mid(before).filter(log);
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told[0].endsWith("Deník programu se nezapisuje; další jeho chyby už program neohlásí."))
+        << told[0].toStdString();
+    std::filesystem::remove_all(folder.Path(log).toStdString());
+}
+
 TEST_F(Projects, ImportRunsOnlyInAProjectThatMayBeWritten)
 {
     SetOption("ImportScript", folder.WriteScript("import.ryn", "InformUser(\"importuji\")"));
