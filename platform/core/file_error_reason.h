@@ -12,8 +12,8 @@ QString FileErrorReason(int error);
 /// English one: a text that names none of those errors stays as it is.
 QString FileErrorReason(const QString& systemText);
 /// Why ForceDirectories (paths.h) cannot make the folder, told without making anything: a place of a Windows
-/// machine, a file that stands in its path or in its place, or the folder above that may not be written. Empty
-/// where the folder is there or nothing is seen to stand in the way.
+/// machine, a file that stands in its path or in its place, or the folder above that may not be written.
+/// Empty where the folder is there or nothing is seen to stand in the way.
 QString WhyFolderCannotBeMade(const QString& folder);
 
 } // namespace kib

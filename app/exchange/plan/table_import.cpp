@@ -252,7 +252,7 @@ KIB_PUBLISH(TEnsurePlan, "t_LHC_XMLLoader")
 void TEnsurePlan::DoIt()
 {
     FResult.clear();
-    // Neither read nor written: the plan's own tables might be taken for none, or overwritten by the empty ones.
+    // Neither read nor written: the plan's tables might be taken for none, or the empty ones put over them.
     if (FParadox) {
         if (const QStringList lacking = LackingParadoxTables(FDirectory); !lacking.isEmpty()) {
             FResult = "V adresáři \"" + FDirectory + "\" chybí tabulky plánu DB98: " + lacking.join(", ");

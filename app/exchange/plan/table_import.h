@@ -65,8 +65,8 @@ void GuardPlansOfProject();
 void NoteMapOfImport(const TElement* target);
 
 /// `EnsurePlan(folder)` makes an empty SQLite plan there, or with Paradox an empty DB98 Paradox plan, unless
-/// the folder holds a plan of any kind. With Paradox, a folder with some of the plan's tables but not all is left
-/// as it is, and the result says which it lacks (empty otherwise).
+/// the folder holds a plan of any kind. With Paradox, a folder with some of the plan's tables but not all is
+/// left as it is, and the result says which it lacks (empty otherwise).
 class TEnsurePlan : public TResultTool {
     KIB_CLASS(TEnsurePlan, TResultTool)
 

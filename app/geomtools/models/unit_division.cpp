@@ -92,8 +92,8 @@ void TLHCDivider::DoIt()
         return ShowMessage("Zdrojová složka: " + FSourceDirectory + " nenalezena!!!");
     if (FDestinationDirectory.isEmpty())
         return;
-    // A folder that could not be made, as in a read-only one, takes no district: the planner learns why, and an
-    // unattended run does not end as if they were written.
+    // A folder that could not be made, as in a read-only one, takes no district: the planner learns why, and
+    // an unattended run does not end as if they were written.
     if (!DirectoryExists(FDestinationDirectory)) {
         const QString why = WhyFolderCannotBeMade(FDestinationDirectory);
         ShowMessage("Cílová složka: " + FDestinationDirectory + " nenalezena!!!" +

@@ -8,8 +8,8 @@ class TEntity;
 class TMainTool;
 
 /// The file "KIByymmdd.log" under the root folder: when the program ran, and what each project gained in
-/// its layers. Nothing happens while the option LOG is off. An entry that cannot be written is lost; the first
-/// such loss is told.
+/// its layers. Nothing happens while the option LOG is off. An entry that cannot be written is lost; the
+/// first such loss is told.
 class DayLog {
 public:
     explicit DayLog(TMainTool& tool) : tool_(tool) {}

@@ -80,6 +80,10 @@ bool ZalozZdrojParadox(const QString& folder)
 
 QStringList LackingParadoxTables(const QString& folder)
 {
+    // Tables that an unfinished commit left aside are the plan's: its next opening puts them in place.
+    const QString onDisk = ResolvePath(folder);
+    if (CommitUnderway(onDisk) || !ListFiles(onDisk, "*.commit").isEmpty())
+        return {};
     QStringList lacking;
     bool anyHeld = false;
     for (const QString& name : ListFiles(JoinPath(TemplateFolder("PRAZDDATA"), "ZDROJ"), "*.DB")) {

@@ -11,7 +11,8 @@ namespace kib {
 bool ZalozZdrojParadox(const QString& folder);
 bool ZalozZdrojSQLite(const QString& folder);
 /// The tables of the empty Paradox plan that a folder holding some of them lacks (names as the empty plan has
-/// them): such a plan can be neither read nor written. Empty for a whole plan and for a folder without one.
+/// them): such a plan can be neither read nor written. Empty for a whole plan, for a folder without one, and
+/// while a commit left unfinished is to put tables in place.
 QStringList LackingParadoxTables(const QString& folder);
 
 /// The name alone; empty if there is none.

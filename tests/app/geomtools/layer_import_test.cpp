@@ -718,7 +718,8 @@ TEST_F(LayerImport, ADivisionThatCannotWriteEveryDistrictSaysSo)
         ClearReportedFailure();
         const QStringList told = divide(target).filter(target);
         EXPECT_EQ(told.join('|').toStdString(),
-                  ("Cílová složka: " + target + " nenalezena!!!\nSložku nelze vytvořit: " + why + ".").toStdString());
+                  ("Cílová složka: " + target + " nenalezena!!!\nSložku nelze vytvořit: " + why + ".")
+                      .toStdString());
         // An unattended run ends as failed; its script goes on.
         EXPECT_TRUE(FailureReported());
         EXPECT_FALSE(FailureEndsRun());

@@ -1703,9 +1703,9 @@ TEST_F(ExchangeMenus, TheVoqEntryOfAPlanThatItCannotCopyIsNotSaidToHaveCopiedIt)
     }
 }
 
-/// "Plán VOQ do DB98" beside a plan of DB98 tables with one of them gone (its header, its list of compartments, one
-/// that only the copy writes): that plan can be neither read nor written, so the entry says which table it lacks,
-/// asks nothing and leaves the plan as it is.
+/// "Plán VOQ do DB98" beside a plan of DB98 tables with one of them gone (its header, its list of
+/// compartments, one that only the copy writes): that plan can be neither read nor written, so the entry says
+/// which table it lacks, asks nothing and leaves the plan as it is.
 TEST_F(ExchangeMenus, TheVoqEntryBesideAPlanWithATableMissingSaysWhichAndLeavesIt)
 {
     const QString source = shell.folder.Path("VOQ");

@@ -807,8 +807,8 @@ TEST_F(PlanMenu, TheDistrictPanelWritesTheStandGroupsOfTheUnitAndOfEachDistrictI
     panel->Form()->cb_AllInOne->setChecked(true);
     panel->ExportLevel("PSK");
     shell.Settle();
-    // The panel stays open for the day's work: a level run again leaves it holding no more than the first run did,
-    // and the layer keeps its stand groups.
+    // The panel stays open for the day's work: a level run again leaves it holding no more than the first run
+    // did, and the layer keeps its stand groups.
     const int held = panel->Count();
     const int groups = AreaCount();
     for (int run = 0; run < 3; ++run) {
