@@ -223,6 +223,7 @@ class Panel:
         with open(self.log, "a") as log:
             self.process = subprocess.Popen([self.path, *arguments], env=self.environment, cwd=self.folder,
                                             stdout=log, stderr=log)
+        self.screen.watch(self.process)
         self.screen.wait_until(self.window, "the panel shows no window")
         self.screen.xdotool("mousemove", "0", "0")
         left, top, width, height = self.screen.geometry(self.window())
@@ -348,13 +349,12 @@ def ask_about_newer(panel, answer, what):
     """A newer version with the page: the question must name it, the label turn red; gives the pages that the
     opener was handed after the answer, with the time to hand them."""
     panel.start(panel.path, "1")
-    question = panel.screen.wait_for_window("^Potvrzení$", "%s: asking whether to open the page" % what)
+    question = panel.screen.first_box("^Potvrzení$", "%s: asking whether to open the page" % what)
     text = said(panel.screen.box_text(question))
     offered = ".".join(map(str, NEWER))
     if text != QUESTION % offered:
         fail("%s: the question is %s" % (what, cut(text)))
-    panel.screen.press(question, answer)
-    panel.screen.wait_until(lambda: question not in panel.screen.windows("."), "%s: the question stays" % what)
+    panel.screen.press_closing(question, answer, "%s: the question stays" % what)
     # The panel draws Zavřít once the question has gone.
     panel.screen.wait_until(panel.closable, "%s: the panel shows no Zavřít after the question" % what, CHECK_TIME)
     if panel.red() < 100:

@@ -287,12 +287,11 @@ ANSWER_KEYS = {"Storno": "Escape", "Ne": "alt+n", "Ano": "alt+a"}
 
 
 def answer_question(screen, caption, answer, what):
-    box = screen.wait_for_window(QUESTION, "asking whether to save %s after %s" % (caption, what))
+    box = screen.first_box(QUESTION, "asking whether to save %s after %s" % (caption, what))
     text = screen.box_text(box)
     if 'Dokument "%s" byl zmenen.' % caption not in text:
         fail("after %s the question is not about the changed %s: %s" % (what, caption, text.strip()))
-    screen.press(box, ANSWER_KEYS[answer])
-    screen.wait_until(lambda: box not in screen.windows(QUESTION), "the question stays after " + answer)
+    screen.press_closing(box, ANSWER_KEYS[answer], "the question stays after " + answer)
 
 
 def close_editor(editor, route):
@@ -390,12 +389,11 @@ def save_over_another_programs_change(plain):
     for answer in ("Ne", "Ano"):
         what = "saving by Ctrl+S over the other program's change, answered " + answer
         screen.press(plain.window, "ctrl+s")
-        box = screen.wait_for_window(QUESTION, "asking before %s" % what)
+        box = screen.first_box(QUESTION, "asking before %s" % what)
         text = screen.box_text(box)
         if "mezitím změnil jiný program" not in text:
             fail("%s: the question is not about the other program's change: %s" % (what, text.strip()))
-        screen.press(box, ANSWER_KEYS[answer])
-        screen.wait_until(lambda: box not in screen.windows(QUESTION), "the question stays after " + answer)
+        screen.press_closing(box, ANSWER_KEYS[answer], "the question stays after " + answer)
         if answer == "Ne":
             screen.at_rest()
             if plain.read() != theirs:
@@ -463,12 +461,11 @@ def save_as_onto_an_open_script(editor, folder):
     second.open(source)
     second.type_line("// uloženo jako skript otevřený vedle")
     save_as(second, target, "the script open on another page")
-    box = screen.wait_for_window(QUESTION, "asking to close the page of the script that is saved over")
+    box = screen.first_box(QUESTION, "asking to close the page of the script that is saved over")
     text = screen.box_text(box)
     if 'je otevřen i na záložce "open-twice.ryn"' not in text:
         fail("saving as the script open on another page asks otherwise: " + text.strip())
-    screen.press(box, ANSWER_KEYS["Ano"])
-    screen.wait_until(lambda: box not in screen.windows(QUESTION), "the question stays after Ano")
+    screen.press_closing(box, ANSWER_KEYS["Ano"], "the question stays after Ano")
     second.path = target
     second.wait_for_file(second.text, "saving as the script open on another page")
     first.open(target)
@@ -490,12 +487,11 @@ def failed_save_as(editor, folder):
     script.open(path)
     script.type_line("// před uložením jako text")
     save_as(script, target, "the text file")
-    box = screen.wait_for_window("^Chyba$", "telling that the script could not be saved as a text file")
+    box = screen.first_box("^Chyba$", "telling that the script could not be saved as a text file")
     text = screen.box_text(box)
     if 'Soubor "%s" se nepodarilo ulozit.' % target not in text or ".bak" not in text:
         fail("the failed save as a text file is not told with its reason: " + text.strip())
-    screen.confirm(box)
-    screen.wait_until(lambda: box not in screen.windows("."), "the box of the failed save stays")
+    screen.press_closing(box, "Return", "the box of the failed save stays")
     if open(target, "rb").read() != b"kept\r\n":
         fail("the text file that could not be saved over has changed")
     script.save("saving by Ctrl+S after a failed save as a text file")
@@ -891,10 +887,11 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
         what = "the post whose answer grows past 64 MB"
         run_from_menu(screen, main_window, script_file(folder, "menu-big-post.ryn", post % answers.address("/big") +
                                                        "InformUser('ODPOVĚĎ PŘIJATA')\n"))
-        text = said(screen.box_text(screen.wait_for_window(BOXES, "telling " + what)))
+        box = screen.first_box(BOXES, "telling " + what)
+        text = said(screen.box_text(box))
         if "je delší než 64 MB" not in text:
             fail("%s is not told as refused: %s" % (what, text))
-        screen.confirm(screen.windows(BOXES)[0])
+        screen.press_closing(box, "Return", "the box telling %s stays" % what)
         answers.wait_until_refused(screen, what, 64)
         nothing_more_told(screen, what + " was refused")
 
@@ -902,10 +899,11 @@ def stop_waiting_for_answers(screen, editor, main_window, folder):
         run_from_menu(screen, main_window, script_file(folder, "menu-packed-post.ryn",
                                                        post % answers.address("/packed") +
                                                        "InformUser('ODPOVĚĎ PŘIJATA')\n"))
-        text = said(screen.box_text(screen.wait_for_window(BOXES, "telling " + what)))
+        box = screen.first_box(BOXES, "telling " + what)
+        text = said(screen.box_text(box))
         if "Odpověď služby http://127.0.0.1:" not in text or "se nedá rozbalit" not in text:
             fail("%s is not told in the program's words with its address: %s" % (what, text))
-        screen.confirm(screen.windows(BOXES)[0])
+        screen.press_closing(box, "Return", "the box telling %s stays" % what)
         nothing_more_told(screen, what + " was refused")
 
         limited = (("/big", "the download past %d MB" % DOWNLOAD_MB, "je delší než %d MB" % DOWNLOAD_MB),
@@ -965,7 +963,7 @@ def quit_with_unsaved_change(screen, editor, main_window, program, path):
         while time.monotonic() < deadline and program.poll() is None and not asked:
             for box in screen.windows(QUESTION):
                 if 'Dokument "%s" byl zmenen.' % caption in screen.box_text(box):
-                    screen.press(box, ANSWER_KEYS[answer])
+                    screen.press_closing(box, ANSWER_KEYS[answer], "%s: the question stays after %s" % (what, answer))
                     asked = True
                 else:
                     screen.confirm(box)

@@ -102,10 +102,8 @@ class Program(MapProgram):
         self.go_to(field)
         return self.screen.field_text(self.dialog)
 
-    def close_dialog(self, *keys):
-        self.screen.press(self.dialog, *keys)
-        self.screen.wait_until(lambda: self.dialog not in self.screen.windows("."),
-                               "the dialog stays after %s" % "+".join(keys))
+    def close_dialog(self, key):
+        self.screen.press_closing(self.dialog, key, "the dialog stays after %s" % key)
 
     def nothing_opens(self, place, what):
         """A click at the place of the map: no dialog of the tool and no box within a while."""

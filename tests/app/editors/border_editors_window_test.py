@@ -252,9 +252,9 @@ def check_new_borders(kib, before):
     # Ended by the right button and "Ukončit linii", the dialog's default.
     kib.clicks(planned[0][0])
     kib.click(kib.at(*planned[0][0][-1]), button=3)
-    dialog = screen.wait_for_window("^Nová linie$", "of the drawn border")
-    screen.press(dialog, "Return")
-    screen.wait_until(lambda: not screen.windows("^Nová linie$"), "the border's dialog stays at Return")
+    dialog = screen.first_box("^Nová linie$", "of the drawn border")
+    screen.press_closing(dialog, "Return", "the border's dialog stays at Return",
+                         closed=lambda: not screen.windows("^Nová linie$"))
     # Straight after, a second one across another group, ended by Ctrl+Enter.
     kib.look_at(*centre(rings[1]), scale=GROUP_SCALE)
     kib.choose_tool("LINES", "DRAWBORDER")
@@ -502,9 +502,9 @@ def check_edit_line(kib):
     for line, key in (("Vedle", "Return"), ("Na", "Escape")):
         first, second = changed[line][1][:2]
         kib.click(kib.at((first[0] + second[0]) / 2, (first[1] + second[1]) / 2), button=3)
-        dialog = screen.wait_for_window("^Stará linie$", "of the line picked by the right button")
-        screen.press(dialog, key)
-        screen.wait_until(lambda: not screen.windows("^Stará linie$"), "the line's dialog stays at " + key)
+        dialog = screen.first_box("^Stará linie$", "of the line picked by the right button")
+        screen.press_closing(dialog, key, "the line's dialog stays at " + key,
+                             closed=lambda: not screen.windows("^Stará linie$"))
         kib.no_window("Upravit linii", "%s in the dialog of a line left unchanged" % key)
     kib.close_unasked("Storno in the dialog of a line picked and left unchanged", files)
 

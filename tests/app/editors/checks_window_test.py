@@ -171,8 +171,8 @@ def run_program(screen, folder, name, environment, entries, saving):
                 continue
             screen.choose_from_menu(main_window, 3, place[1])
             # A check ends by telling its counts in a box, and so does the acceptance.
-            screen.confirm(screen.wait_for_window("^Informace$", "telling the counts of " + script))
-            screen.wait_until(lambda: not screen.windows("^Informace$"), "the box of %s stays" % script)
+            screen.press_closing(screen.first_box("^Informace$", "telling the counts of " + script), "Return",
+                                 "the box of %s stays" % script, closed=lambda: not screen.windows("^Informace$"))
             if program.poll() is not None:
                 fail("the program ended with status %d after %s" % (program.returncode, script))
         if saving:
@@ -227,8 +227,9 @@ def break_a_long_check(screen, folder, environment):
             if program.poll() is not None:
                 fail("the program ended with status %d after %s" % (program.returncode, way))
         screen.choose_from_menu(main_window, 3, place[1])
-        screen.confirm(screen.wait_for_window("^Informace$", "telling the counts of the check after the breaks"))
-        screen.wait_until(lambda: not screen.windows("^Informace$"), "the box of the whole check stays")
+        screen.press_closing(screen.first_box("^Informace$", "telling the counts of the check after the breaks"),
+                             "Return", "the box of the whole check stays",
+                             closed=lambda: not screen.windows("^Informace$"))
         # "Hranice a plochy", six checks in one command, broken off in its first.
         screen.choose_from_menu(main_window, 3, menu_places(SOURCE_FOLDER, "CHECKS", "CHKAREAS")[1])
         screen.wait_for_window("^Průběh$", "showing Hranice a plochy")

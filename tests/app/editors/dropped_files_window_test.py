@@ -140,12 +140,11 @@ class ScriptEditor:
         self.kib.drop([address(path)], (left + width // 2, top + height // 2))
 
     def refused(self, path, what):
-        box = self.screen.wait_for_window(BOXES, "telling of %s dropped onto the script editor" % what)
+        box = self.screen.first_box(BOXES, "telling of %s dropped onto the script editor" % what)
         text = said(self.screen.box_text(box))
-        self.screen.confirm(box)
         if path not in text:
             fail("%s dropped onto the script editor tells %r, not its name" % (what, text))
-        self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box of %s stays" % what)
+        self.screen.press_closing(box, "Return", "the box of %s stays" % what)
 
 
 def check_editor_drops(kib, folder):

@@ -215,13 +215,12 @@ def main():
                         scan, deep], check=True, timeout=60)
         screen.click(*opening)
         screen.type_into(screen.wait_for_window("^Otevření rastru$", "to open the scan"), deep)
-        box = screen.wait_for_window("^Chyba$", "telling that a JPEG of 12 bits cannot be read")
+        box = screen.first_box("^Chyba$", "telling that a JPEG of 12 bits cannot be read")
         refusal = screen.box_text(box)
         # Why, in Czech: not the picture reader's English.
         if "sken12.jpg nelze načíst: Obrázek je poškozen, nebo ho tento program neumí přečíst" not in refusal:
             fail("a JPEG of 12 bits is refused with %r" % refusal)
-        screen.confirm(box)
-        screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")
+        screen.press_closing(box, "Return", "the error stays", closed=lambda: not screen.windows("^Chyba$"))
         if tool_window not in screen.windows("^Transformace .... není vybrán žádný soubor$"):
             fail("after a JPEG of 12 bits was refused, the tool is no longer waiting for a scan")
 
@@ -266,14 +265,13 @@ def main():
         # in the words of the library that writes GeoTIFF, and the pairs stay for another file.
         screen.click(*bar[7])
         screen.type_into(screen.wait_for_window("^Zápis rastru$", "to save the result"), unwritable)
-        box = screen.wait_for_window("^Chyba$", "telling that the result cannot be written")
+        box = screen.first_box("^Chyba$", "telling that the result cannot be written")
         told = screen.box_text(box)
         sentence = "Rastr %s nelze vytvořit: Část cesty není složka" % unwritable
         if sentence not in told or told.count("Rastr ") != 1 or "WORK_TIF" in told or \
                 re.search("Attempt|failed|directory", told):
             fail("a result that cannot be written is told as %r" % told)
-        screen.confirm(box)
-        screen.wait_until(lambda: not screen.windows("^Chyba$"), "the error stays")
+        screen.press_closing(box, "Return", "the error stays", closed=lambda: not screen.windows("^Chyba$"))
         bar = []
         screen.wait_until(lambda: len(bar.extend(buttons(screen, tool_window)) or bar) == 8,
                           "a result that could not be written lost the pairs")

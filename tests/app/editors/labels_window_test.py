@@ -311,9 +311,8 @@ def check_programs(kib):
     kept = project_files(kib.program, "Ukazka")
     # The file declined: no program runs, nothing is told.
     kib.choose_tool("MAP", "RUNPROGRAM")
-    chooser = kib.screen.wait_for_window("^Spustit program RYN", "to choose the program")
-    kib.screen.press(chooser, "Escape")
-    kib.screen.wait_until(lambda: chooser not in kib.screen.windows("."), "the file dialog stays at Escape")
+    chooser = kib.screen.first_box("^Spustit program RYN", "to choose the program")
+    kib.screen.press_closing(chooser, "Escape", "the file dialog stays at Escape")
     kib.quiet("the program's file declined")
     if kib.screen.windows("^PROTOKOL"):
         fail("a program runs when its file is declined")

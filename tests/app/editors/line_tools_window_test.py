@@ -250,18 +250,16 @@ def check_felling_point(kib):
     kib.choose_tool("POINTS", "HARVESTPOINT")
     clicked = kib.at(*middle)
     kib.click(clicked)
-    dialog = screen.wait_for_window("^Nový$", "to give the new felling point its urgency")
+    dialog = screen.first_box("^Nový$", "to give the new felling point its urgency")
     # The window opens with its button OK chosen: the field of the urgency, on its first row, is clicked.
     left, top, width, _ = screen.geometry(dialog)
     screen.click(left + int(width * 0.6), top + 20)
     screen.fill(dialog, "3", replace_all=True)
-    screen.press(dialog, "Return")
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the felling point's window stays at Return")
+    screen.press_closing(dialog, "Return", "the felling point's window stays at Return")
     declined = kib.at(middle[0] + 10, middle[1])
     kib.click(declined)
-    dialog = screen.wait_for_window("^Nový$", "to give the second felling point its urgency")
-    screen.press(dialog, "Escape")
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the felling point's window stays at Escape")
+    dialog = screen.first_box("^Nový$", "to give the second felling point its urgency")
+    screen.press_closing(dialog, "Escape", "the felling point's window stays at Escape")
     after = kib.saved()
     points = after.points("PNT_TEZ")
     if len(points) != 1:
@@ -697,9 +695,8 @@ def place_felling_point(kib):
     screen = kib.screen
     kib.choose_tool("POINTS", "HARVESTPOINT")
     kib.click((kib.origin[0] + 300, kib.origin[1] + 300))
-    dialog = screen.wait_for_window("^Nový$", "to give the unsaved felling point its urgency")
-    screen.press(dialog, "Return")
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the felling point's window stays at Return")
+    dialog = screen.first_box("^Nový$", "to give the unsaved felling point its urgency")
+    screen.press_closing(dialog, "Return", "the felling point's window stays at Return")
 
 
 def check_unsaved(kib, change):
@@ -796,8 +793,7 @@ def check_harvest_area(kib):
         fail("OK with the recorded area 2,5a tells %s, and the window %s" % (
             texts, "stays" if dialog in screen.windows(".") else "closes"))
     screen.fill(dialog, "2,5", replace_all=True)
-    screen.press(dialog, "alt+o")
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the window of the harvest area stays at OK")
+    screen.press_closing(dialog, "alt+o", "the window of the harvest area stays at OK")
     model = kib.saved().model
 
     def areas_under(number):

@@ -220,13 +220,11 @@ def check_loop(kib, before):
     kib.choose_tool("LINES", "LOOP")
     for let_go, named in (("alt+s", "Storno"), ("Escape", "Escape")):
         dialog = kib.pick_for_loop(along(*segment, 0.3, OFF))
-        screen.press(dialog, let_go)
-        screen.wait_until(lambda: dialog not in screen.windows("."), "the loop's dialog stays at " + named)
+        screen.press_closing(dialog, let_go, "the loop's dialog stays at " + named)
         kib.unchanged(before, named + " to the loop's dialog")
     clicked = along(*segment, 0.3, OFF)
     dialog = kib.pick_for_loop(clicked)
-    screen.press(dialog, OK)
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the loop's dialog stays at OK")
+    screen.press_closing(dialog, OK, "the loop's dialog stays at OK")
     pointer = kib.place(kib.at(*clicked))
     after = kib.saved()
 
@@ -284,8 +282,7 @@ def check_repair(kib, before, segment):
     pointer = kib.move_pointer(along(*segment, 0.7, OFF))
     kib.click(kib.at(*along(*segment, 0.7, OFF)))
     dialog = kib.loop_dialog(set())
-    screen.press(dialog, OK)
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the loop's dialog stays at OK")
+    screen.press_closing(dialog, OK, "the loop's dialog stays at OK")
     after = kib.saved()
     moved = loop_lines(after)
     wanted = foot(pointer, *segment)
@@ -305,8 +302,7 @@ def check_repair(kib, before, segment):
         pointer = kib.move_pointer(towards)
         kib.click(kib.at(*towards))
         dialog = kib.loop_dialog(set())
-        screen.press(dialog, answer)
-        screen.wait_until(lambda: dialog not in screen.windows("."), "the loop's dialog stays at %s" % answer)
+        screen.press_closing(dialog, answer, "the loop's dialog stays at %s" % answer)
         turned = loop_lines(kib.saved())
         if answer != OK:
             if [mark_of(each) for each in turned] != [mark_of(moved[0])]:
@@ -373,8 +369,7 @@ def draw_road(kib, axis, ending):
     kib.click(kib.at(*axis[-1]), button=3)
     dialog = kib.road_dialog()
     kib.type_distance(dialog, ROAD, "%g" % ending[2])
-    screen.press(dialog, ending[1])
-    screen.wait_until(lambda: dialog not in screen.windows("^Para$"), "the road's dialog stays at " + ending[1])
+    screen.press_closing(dialog, ending[1], "the road's dialog stays at " + ending[1])
     return clicked
 
 
@@ -449,8 +444,7 @@ def check_beside(kib, before, axis, edges):
     kib.click(kib.at(*along(first[0], first[1], 0.5, 1.5)), button=3)
     dialog = kib.road_dialog()
     kib.type_distance(dialog, BESIDE, "3")
-    screen.press(dialog, "alt+s")
-    screen.wait_until(lambda: dialog not in screen.windows("^Para$"), "the road's dialog stays at Storno")
+    screen.press_closing(dialog, "alt+s", "the road's dialog stays at Storno")
     kib.unchanged(before, "an edge let go by Escape and by Storno, and a click on nothing,")
 
     saved, sides = before, []
@@ -462,8 +456,7 @@ def check_beside(kib, before, axis, edges):
             kib.click(kib.at(*target), button=3)
             dialog = kib.road_dialog()
             kib.type_distance(dialog, BESIDE, "3")
-            screen.press(dialog, "Return")
-            screen.wait_until(lambda: dialog not in screen.windows("^Para$"), "the road's dialog stays at Return")
+            screen.press_closing(dialog, "Return", "the road's dialog stays at Return")
         else:
             # Straight after, a click stores at the distance typed before.
             kib.click(kib.at(*target))
@@ -496,8 +489,7 @@ def close_after_loop(kib, segment, answers):
     kib.look_at(*along(*segment, 0.5, 0))
     kib.choose_tool("LINES", "LOOP")
     dialog = kib.pick_for_loop(along(*segment, 0.3, OFF))
-    screen.press(dialog, OK)
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the loop's dialog stays at OK")
+    screen.press_closing(dialog, OK, "the loop's dialog stays at OK")
     for key in answers:
         screen.ask_to_close(kib.window)
         asked = kib.question()

@@ -151,12 +151,12 @@ class Program(SampleProgram):
 
     def store_line(self, dialog):
         """"Ukončit linii", the dialog's default button."""
-        self.screen.press(dialog, "Return")
-        self.screen.wait_until(lambda: not self.screen.windows("^Nová linie$"), "the line's dialog stays")
+        self.screen.press_closing(dialog, "Return", "the line's dialog stays",
+                                  closed=lambda: not self.screen.windows("^Nová linie$"))
 
     def line_question(self):
         """"Uložit změny linie?", which the line's editor asks in a window named as the tool."""
-        return self.screen.wait_for_window("^Nová linie$", "asking whether to store the line under edit")
+        return self.screen.first_box("^Nová linie$", "asking whether to store the line under edit")
 
     def menu_command(self, *keys):
         """A command of the main window's menus, by the keys that its captions underline."""

@@ -143,10 +143,9 @@ def check_hatch_kept(kib, middle):
 
     def dialog(title):
         kib.click(kib.at(*middle))
-        return screen.wait_for_window("^%s$" % title, "of the hatched area in the middle of the map")
+        return screen.first_box("^%s$" % title, "of the hatched area in the middle of the map")
     shown = dialog("Nová plocha")
-    screen.press(shown, "alt+o")
-    screen.wait_until(lambda: shown not in screen.windows("."), "the hatched area's dialog stays at OK")
+    screen.press_closing(shown, "alt+o", "the hatched area's dialog stays at OK")
     kib.quiet("a new hatched area")
     shown = dialog("Stará plocha")
     left, top, _, _ = screen.geometry(shown)

@@ -149,10 +149,9 @@ class Tools(Project):
     def asked_text(self, title, answer):
         """The text that a tool asks under its title: its offer taken by Return, the given text, or Escape for
         Storno."""
-        asked = self.screen.wait_for_window("^%s$" % re.escape(title), "asking the text of " + title)
+        asked = self.screen.first_box("^%s$" % re.escape(title), "asking the text of " + title)
         if answer is None or answer == "Escape":
-            self.screen.press(asked, "Escape" if answer else "Return")
-            self.screen.wait_until(lambda: asked not in self.screen.windows("."), "the text of %s stays" % title)
+            self.screen.press_closing(asked, "Escape" if answer else "Return", "the text of %s stays" % title)
         else:
             self.screen.type_into(asked, answer)
 

@@ -257,9 +257,8 @@ def check_export(kib, folder, photo, name):
     exported = os.path.join(folder, "export")
     os.makedirs(exported)
     kib.choose_tool("NOTES", "EXPORTNOTES")
-    chooser = kib.screen.wait_for_window("^Export poznámek$", "to choose the folder of the export")
-    kib.screen.press(chooser, "Escape")
-    kib.screen.wait_until(lambda: chooser not in kib.screen.windows("."), "the folder dialog stays at Escape")
+    chooser = kib.screen.first_box("^Export poznámek$", "to choose the folder of the export")
+    kib.screen.press_closing(chooser, "Escape", "the folder dialog stays at Escape")
     kib.quiet("the export's folder declined")
     if os.listdir(exported):
         fail("the export declined writes %s" % os.listdir(exported))

@@ -455,10 +455,9 @@ def check_hatched(screen, program, faults):
 
     def dialog(title):
         screen.click(*place.of(*label))
-        return screen.wait_for_window("^%s$" % title, "of the hatched area in the group %s" % name)
+        return screen.first_box("^%s$" % title, "of the hatched area in the group %s" % name)
     shown = dialog("Nová plocha")
-    screen.press(shown, "Escape")
-    screen.wait_until(lambda: shown not in screen.windows("."), "the hatched area's dialog stays at Storno")
+    screen.press_closing(shown, "Escape", "the hatched area's dialog stays at Storno")
     repairing.quiet("Storno to a new hatched area")
     program.file_command("k")
     asked = program.question()
@@ -471,8 +470,7 @@ def check_hatched(screen, program, faults):
     screen.click(left + HATCH_FIELD[0], top + HATCH_FIELD[1])
     screen.fill(shown, HATCH, replace_all=True)
     # Return in the field only takes the text; OK by its key.
-    screen.press(shown, "alt+o")
-    screen.wait_until(lambda: shown not in screen.windows("."), "the hatched area's dialog stays at OK")
+    screen.press_closing(shown, "alt+o", "the hatched area's dialog stays at OK")
     program.save()
     if changed_files(project_files(program.program, "Ukazka"), before) != ["Ukazka.zrn"]:
         fail("saving a hatched area changed %s, not the data file alone" %
@@ -507,8 +505,7 @@ def check_hatched(screen, program, faults):
     hatch = screen.field_text(shown)
     if hatch != HATCH:
         fail("the hatched area opened again shows the hatch %r, not %s" % (hatch, HATCH))
-    screen.press(shown, "Escape")
-    screen.wait_until(lambda: shown not in screen.windows("."), "the hatched area's dialog stays at Storno")
+    screen.press_closing(shown, "Escape", "the hatched area's dialog stays at Storno")
     repairing.end([])
     if project_files(program.program, "Ukazka") != saved:
         fail("opening the hatched area again changed the project's files")

@@ -143,14 +143,13 @@ class Editing(Program):
             fail("%s shows the window %r" % (what, self.screen.xdotool("getwindowname", other).strip()))
 
     def dialog(self, pattern, what):
-        return self.screen.wait_for_window(pattern, what, other_than=[self.window])
+        return self.screen.first_box(pattern, what, other_than=[self.window])
 
     def closed(self, dialog, what):
         self.screen.wait_until(lambda: dialog not in self.screen.windows("."), "the window %s stays" % what)
 
     def answer_dialog(self, dialog, key, what):
-        self.screen.press(dialog, key)
-        self.closed(dialog, what)
+        self.screen.press_closing(dialog, key, "the window %s stays" % what)
 
     def drag(self, start, end, shift=False):
         screen = self.screen

@@ -265,9 +265,8 @@ class Program(MapProgram):
     def cancelled(self, entry, title):
         """The entry's file dialog declined by Escape: nothing is told, and the program takes commands."""
         self.choose_tool("RASTERS", entry)
-        chooser = self.screen.wait_for_window("^%s" % re.escape(title), "to choose the file, " + title)
-        self.screen.press(chooser, "Escape")
-        self.screen.wait_until(lambda: chooser not in self.screen.windows("."), "the file dialog stays at Escape")
+        chooser = self.screen.first_box("^%s" % re.escape(title), "to choose the file, " + title)
+        self.screen.press_closing(chooser, "Escape", "the file dialog stays at Escape")
         self.quiet("%s declined" % title)
 
     def export_picture(self, path, entry="EXPORTPICTURE", title="Uložit obrázek"):

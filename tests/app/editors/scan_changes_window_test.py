@@ -77,8 +77,8 @@ def load_folder(screen, kib):
     screen.press(dialog, *["shift+Tab"] * 6)
     screen.fill(dialog, folder, replace_all=True)
     # "...", "Odstíny šedi", "Gama", "Jen výřez", then "Z adresáře načíst rastry".
-    screen.press(dialog, "Tab", "Tab", "Tab", "Tab", "Tab", "space")
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the dialog stays at Z adresáře načíst rastry")
+    screen.press(dialog, "Tab", "Tab", "Tab", "Tab", "Tab")
+    screen.press_closing(dialog, "space", "the dialog stays at Z adresáře načíst rastry")
     kib.idle("the folder's scans loaded")
     screen.wait_until(lambda: shows_scan(kib, middle), "the loaded scan is not shown on the map")
     screen.ask_to_close(kib.window)
@@ -92,8 +92,7 @@ def delete_scan(screen, kib):
     dialog = scan_dialog(kib, middle, "at a click on the scan")
     # The dialog's buttons come first in its order of focus: OK, Storno, then "Odstranit rastr z modelu".
     screen.press(dialog, "Tab", "Tab")
-    screen.press(dialog, "space")
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the dialog stays at Odstranit rastr z modelu")
+    screen.press_closing(dialog, "space", "the dialog stays at Odstranit rastr z modelu")
     kib.idle("the scan taken away")
     screen.wait_until(lambda: not shows_scan(kib, middle), "the taken scan is still shown on the map")
     screen.ask_to_close(kib.window)
@@ -104,8 +103,7 @@ def cancel_dialog(screen, kib):
     folder, middle = prepared(kib, add=True)
     before = project_files(kib.program, "Ukazka")
     dialog = scan_dialog(kib, middle, "at a click on the scan")
-    screen.press(dialog, "Escape")
-    screen.wait_until(lambda: dialog not in screen.windows("."), "the dialog stays at Escape")
+    screen.press_closing(dialog, "Escape", "the dialog stays at Escape")
     kib.idle("the dialog ended")
     kib.close_unasked("the scan's dialog ended by Escape", before)
 

@@ -141,21 +141,20 @@ class Program(SampleProgram):
     def path(self):
         return tuple(self.read(field) for field in ("LHC", "LS", "Oddělení", "Dílec", "Porost", "Skupina"))
 
-    def close_dialog(self, *keys):
-        self.screen.press(self.dialog, *keys)
-        self.screen.wait_until(lambda: not self.screen.windows(DIALOG), "the dialog stays after %s" % "+".join(keys))
+    def close_dialog(self, key):
+        self.screen.press_closing(self.dialog, key, "the dialog stays after %s" % key,
+                                  closed=lambda: not self.screen.windows(DIALOG))
 
     def refused(self, message):
         """OK, and the box that refuses it with the message; the box closed, the dialog must stay."""
         # The windows shown before the key: a box that comes before a look after the key would pass for one of them.
         shown = self.screen.windows(".") + [self.dialog]
         self.screen.press(self.dialog, "alt+o")
-        box = self.screen.wait_for_window(".", "refusing OK with \"%s\"" % message, other_than=shown)
+        box = self.screen.first_box(".", "refusing OK with \"%s\"" % message, other_than=shown)
         text = self.screen.box_text(box)
         if message not in text:
             fail("OK is refused with \"%s\", not with \"%s\"" % (text.strip(), message))
-        self.screen.press(box, "Return")
-        self.screen.wait_until(lambda: box not in self.screen.windows("."), "the box stays after Return")
+        self.screen.press_closing(box, "Return", "the box stays after Return")
         if not self.screen.windows(DIALOG):
             fail("the dialog closes when OK is refused with \"%s\"" % message)
 
