@@ -156,9 +156,11 @@ def without_root_rights():
 
 def make_sample(source, program, environment, *plan):
     """Makes the sample project in the program folder by tools/make-sample, or fails the test; `plan` gives
-    make-plan's arguments for a larger one."""
+    make-plan's arguments for a larger one. A large plan on a loaded machine takes more than PATIENCE: it is given
+    as long as a window that the program works towards, BUSY_PATIENCE, and never past the test's own time."""
     made = subprocess.run([os.path.join(source, "tools/make-sample"), program, *plan], env=environment,
-                          capture_output=True, text=True, timeout=PATIENCE)
+                          capture_output=True, text=True,
+                          timeout=max(PATIENCE, min(BUSY_PATIENCE, TEST_END - time.monotonic())))
     if made.returncode != 0:
         fail("the sample project was not made: " + made.stderr)
 
