@@ -415,8 +415,15 @@ class Screen:
         """The middles of the titles on the window's menu bar, left to right, and the index of Nastavení among
         them. Nastavení, opened by its key, tells where the bar is; the titles are the words on it, so that a
         title of two words counts twice: count only up to the first such title."""
-        self.press_until(window, "alt+n", self.open_menu, "the menu Nastavení does not open")
-        settings = self.open_menu()
+        # The place that the check saw: the menu may close again before it is looked at a second time.
+        seen = []
+
+        def shown():
+            seen[:] = [self.open_menu()]
+            return seen[0]
+
+        self.press_until(window, "alt+n", shown, "the menu Nastavení does not open")
+        settings = seen[0]
         self.keys("Escape")
         self.wait_until(lambda: not self.open_menu(), "the menu Nastavení does not close")
         left, top, width, _ = self.geometry(window)
