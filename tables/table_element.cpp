@@ -20,12 +20,14 @@ Collection* FindOrAdd(TEntity& owner, Ref<Collection>& cache)
     return cache;
 }
 
-const ClassInfo& ValueClassOf(FieldType type)
+/// A wide dBase number holds more than an integer element: it is given as a float element, which keeps every
+/// whole number of fifteen digits, so that a script reads it whole and still compares and computes with it.
+const ClassInfo& ValueClassOf(const FieldDef& def)
 {
-    switch (type) {
+    switch (def.type) {
     case FieldType::SmallInt:
     case FieldType::Integer:
-        return TIntegerElement::StaticClass();
+        return def.HoldsWideNumbers() ? TFloatElement::StaticClass() : TIntegerElement::StaticClass();
     case FieldType::Boolean:
         return TBooleanElement::StaticClass();
     case FieldType::Float:
@@ -255,7 +257,7 @@ void TDBTableElement::CreateFields()
         return;
     GetFields()->FreeAll();
     for (const FieldDef& def : tab_.Schema().columns)
-        GetFields()->AddNamed(ValueClassOf(def.type), def.name);
+        GetFields()->AddNamed(ValueClassOf(def), def.name);
     RestoreFields();
 }
 

@@ -7,6 +7,11 @@ bool FieldDef::IsWholeNumber() const
     return type == FieldType::SmallInt || type == FieldType::Integer || type == FieldType::AutoInc;
 }
 
+bool FieldDef::HoldsWideNumbers() const
+{
+    return type == FieldType::Integer && (nativeType == 'N' || nativeType == 'F') && size > 9;
+}
+
 bool FieldDef::IsText() const
 {
     return type == FieldType::Text || type == FieldType::Memo;

@@ -43,6 +43,9 @@ struct FieldDef {
     bool ownedByFormat = false;
 
     bool IsWholeNumber() const;
+    /// A dBase number of ten or more digits without decimals: it holds more than a 32-bit number, as other
+    /// programs fill it, and takes any whole number that its digits hold.
+    bool HoldsWideNumbers() const;
     bool IsText() const;
     /// Bytes that no code page touches.
     bool IsBinary() const;

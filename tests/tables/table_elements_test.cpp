@@ -9,10 +9,12 @@
 #include "script/register.h"
 #include "tables/query_element.h"
 #include "tables/register.h"
+#include "tests/support/gdal_programs.h"
 #include "tests/support/paradox_fixtures.h"
 #include "tests/support/test_support.h"
 #include "tests/support/visual_foxpro_tables.h"
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -148,6 +150,141 @@ TEST_F(TableElementsTest, ScriptEditsAVisualFoxProRowWithItsNullMarks)
                   (' ' + c.after + '\x1A').toHex(' '));
     }
 }
+
+// A dBase number of ten or eleven digits holds more than a 32-bit number, as other programs fill it: a script
+// reads all its digits and keeps them through an edit of another field, writes what the digits hold, and is told
+// when they do not hold the number, which is not written as 0.
+TEST_F(TableElementsTest, AWideNumberIsReadWholeAndOneThatItsDigitsDoNotHoldIsRefused)
+{
+    for (const auto& [name, width] : {std::pair("parcels", 11), {"narrow", 10}})
+        Database::DBase(folder_.Path())
+            ->CreateTable({.name = name,
+                           .columns = {{"ID", FieldType::Integer, width}, {"KOD", FieldType::Integer, 9}}});
+    const QString appending = R"ryn(
+        t: TElement = CREATE(TDBTableElement)
+        t.FileName = "%/%1.dbf"
+        t.Active = "True"
+        n: INTEGER = 0
+        WHILE n < 2
+          n = {n + 1}
+          t.Append = "True"
+          t.Fields.ID.Value = n
+          t.Fields.KOD.Value = {n * 10}
+          t.StoreFields = "True"
+          t.Post = "True"
+        END
+        t.FREE()
+        n)ryn";
+    EXPECT_EQ(Run(appending.arg("parcels")), "2");
+    EXPECT_EQ(Run(appending.arg("narrow")), "2");
+    // As another program writes the first row's number.
+    QByteArray bytes = ReadBytes(folder_.Path("parcels.dbf"));
+    bytes.replace("          1", "99999999999");
+    folder_.Write("parcels.dbf", bytes);
+
+    EXPECT_EQ(Run(R"ryn(
+        t: TElement = CREATE(TDBTableElement)
+        t.FileName = "%/parcels.dbf"
+        t.Active = "True"
+        t.Edit = "True"
+        t.Fields.KOD.Value = "7"
+        t.StoreFields = "True"
+        t.Post = "True"
+        t.Next = "True"
+        t.Edit = "True"
+        t.Fields.ID.Value = "-9999999999"
+        t.StoreFields = "True"
+        t.Post = "True"
+        t.Active = "False"
+        t.Active = "True"
+        seen: STRING
+        id: STRING
+        WHILE NOT t.EOF
+          id = t.Fields.ID.Value
+          seen = {seen + id + ';'}
+          t.Next = "True"
+        END
+        t.FREE()
+        seen)ryn"),
+              "99999999999;-9999999999;");
+    const QString read = RunGdal("ogrinfo", {"-al", "-q", folder_.Path("parcels.dbf")});
+    EXPECT_EQ(read.count(QRegularExpression(R"(ID \(Integer64\) = 99999999999\n  KOD \(Integer\) = 7\n)")), 1)
+        << read.toStdString();
+    EXPECT_EQ(read.count(QRegularExpression(R"(ID \(Integer64\) = -9999999999\n  KOD \(Integer\) = 20\n)")), 1);
+
+    const QByteArray before = ReadBytes(folder_.Path("narrow.dbf"));
+    Run(R"ryn(
+        t: TElement = CREATE(TDBTableElement)
+        t.FileName = "%/narrow.dbf"
+        t.Active = "True"
+        t.Next = "True"
+        t.Edit = "True"
+        t.Fields.ID.Value = "99999999999"
+        t.StoreFields = "True"
+        t.Post = "True")ryn",
+        false);
+    EXPECT_EQ(prompt_.Texts().filter("'99999999999' není platná hodnota pole ID.").size(), 1)
+        << prompt_.Texts().join('|').toStdString();
+    EXPECT_EQ(ReadBytes(folder_.Path("narrow.dbf")), before);
+}
+
+// A wide dBase number stays a number to a script: it compares with an integer constant and adds, whether it
+// fits in 32 bits or not, and what it computes is written whole.
+TEST_F(TableElementsTest, AWideNumberComparesAndComputesAsANumber)
+{
+    Database::DBase(folder_.Path())
+        ->CreateTable({.name = "counts", .columns = {{"POCET", FieldType::Integer, 11}}});
+    EXPECT_EQ(Run(R"ryn(
+        t: TElement = CREATE(TDBTableElement)
+        t.FileName = "%/counts.dbf"
+        t.Active = "True"
+        t.Append = "True"
+        t.Fields.POCET.Value = "5"
+        t.StoreFields = "True"
+        t.Post = "True"
+        t.Append = "True"
+        t.Fields.POCET.Value = "-3"
+        t.StoreFields = "True"
+        t.Post = "True"
+        t.Append = "True"
+        t.Fields.POCET.Value = "2147483647"
+        t.StoreFields = "True"
+        t.Post = "True"
+        t.Append = "True"
+        t.Fields.POCET.Value = "99999999998"
+        t.StoreFields = "True"
+        t.Post = "True"
+        t.Active = "False"
+        t.Active = "True"
+        seen: STRING
+        text: STRING
+        WHILE NOT t.EOF
+          text = t.Fields.POCET.Value
+          seen = {seen + text}
+          IF t.Fields.POCET.Value > 5 THEN
+            seen = {seen + ' >5'}
+          END
+          t.Edit = "True"
+          t.Fields.POCET.Value = {t.Fields.POCET.Value + 1}
+          t.StoreFields = "True"
+          t.Post = "True"
+          text = t.Fields.POCET.Value
+          seen = {seen + ' ' + text + ';'}
+          t.Next = "True"
+        END
+        t.FREE()
+        seen)ryn"),
+              "5 6;-3 -2;2147483647 >5 2147483648;99999999998 >5 99999999999;");
+    const QString read = RunGdal("ogrinfo", {"-al", "-q", folder_.Path("counts.dbf")});
+    QStringList numbers;
+    for (const auto& match : QRegularExpression(R"(POCET \(Integer64\) = (-?\d+))").globalMatch(read))
+        numbers.append(match.captured(1));
+    EXPECT_EQ(numbers.join(u' '), "6 -2 2147483648 99999999999") << read.toStdString();
+    // Each record after its mark of deletion, right-aligned in eleven digits.
+    EXPECT_TRUE(ReadBytes(folder_.Path("counts.dbf"))
+                    .endsWith("           6          -2  2147483648 99999999999\x1A"));
+}
+
 
 TEST_F(TableElementsTest, ScriptWalksASelect)
 {

@@ -26,8 +26,21 @@ bool IsBlankText(const FieldValue& value)
     return value.Text() && QStringView(*value.Text()).trimmed().isEmpty();
 }
 
+/// A wide dBase number takes a whole number of as many digits as the column has, its sign among them.
+FieldValue WideNumber(const FieldDef& column, const FieldValue& value)
+{
+    const double real = ValueAsReal(column, value);
+    const bool fractionInText = value.Text() && std::trunc(real) != real;
+    const qint64 number = value.Integer() ? *value.Integer() : RoundToEven(real);
+    if (!(std::abs(real) < 0x1p63) || fractionInText || QString::number(number).size() > column.size)
+        ThrowBadValue(column, value);
+    return number;
+}
+
 FieldValue WholeNumber(const FieldDef& column, const FieldValue& value)
 {
+    if (column.HoldsWideNumbers())
+        return WideNumber(column, value);
     const qint64 number = value.Integer() ? *value.Integer() : ValueAsInteger(column, value);
     if (column.type == FieldType::SmallInt ? !std::in_range<qint16>(number) : !std::in_range<int>(number))
         ThrowBadValue(column, value);

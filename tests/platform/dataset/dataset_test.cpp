@@ -85,14 +85,16 @@ TEST_P(DatasetTest, ConvertsAndKeepsValues)
     table_["DAY"].SetString("2024-02-29T00:30:00+01:00");
     table_["DONE"].SetBoolean(true);
     table_["ID"].SetString("-7");
+    // A dBase integer column has eleven digits, which hold more than 32 bits: the last case is its own.
+    const bool digits = GetParam() == StoreKind::DBase;
     for (const auto& [field, text] : {std::pair("ID", "x"),
                                       {"ID", "1,5"},
-                                      {"ID", "3000000000"},
                                       {"AREA", "1a"},
                                       {"DAY", "30.2.2024"},
                                       {"DAY", "0000-00-00"},
                                       {"DAY", "00000000"},
-                                      {"NONE", "1"}})
+                                      {"NONE", "1"},
+                                      {"ID", digits ? "100000000000" : "3000000000"}})
         EXPECT_THROW(table_[field].SetString(text), TableError) << field << ' ' << text;
     table_.Post();
     table_.Close();
@@ -106,6 +108,17 @@ TEST_P(DatasetTest, ConvertsAndKeepsValues)
     EXPECT_EQ(table_["ID"].AsInteger(), -7);
     EXPECT_EQ(table_["NOTE"].Size(), 8);
     EXPECT_THROW(table_["NOTE"].AsInteger(), TableError);
+
+    if (digits) {
+        table_.Edit();
+        table_["ID"].SetString("-9999999999");
+        table_.Post();
+        table_.Close();
+        table_.Open();
+        EXPECT_EQ(table_["ID"].AsString(), "-9999999999");
+        EXPECT_EQ(table_["ID"].AsFloat(), -9999999999.0);
+        EXPECT_THROW(table_["ID"].AsInteger(), TableError);
+    }
 }
 
 TEST_P(DatasetTest, FindsKeys)
