@@ -80,6 +80,30 @@ protected:
             .arg(rows);
     }
 
+    /// Lines that start an append or an edit of `t`, write a field's value and post the row.
+    static QString Posting(const QString& start, const QString& field, const QString& value)
+    {
+        return QString("\n        t.%1 = \"True\"\n        t.Fields.%2.Value = %3\n        t.StoreFields = \"True\""
+                       "\n        t.Post = \"True\"")
+            .arg(start, field, value);
+    }
+
+    /// Lines that open `t` again and walk its rows, each by `step`, which adds to `seen`; the last line gives it.
+    static QString ReopeningAndWalking(const QString& step)
+    {
+        return R"ryn(
+        t.Active = "False"
+        t.Active = "True"
+        seen: STRING
+        text: STRING
+        WHILE NOT t.EOF)ryn" +
+               step + R"ryn(
+          t.Next = "True"
+        END
+        t.FREE()
+        seen)ryn";
+    }
+
     Owned<TDBTableElement> OpenPlots()
     {
         auto table = New<TDBTableElement>();
@@ -185,27 +209,11 @@ TEST_F(TableElementsTest, AWideNumberIsReadWholeAndOneThatItsDigitsDoNotHoldIsRe
     EXPECT_EQ(Run(R"ryn(
         t: TElement = CREATE(TDBTableElement)
         t.FileName = "%/parcels.dbf"
-        t.Active = "True"
-        t.Edit = "True"
-        t.Fields.KOD.Value = "7"
-        t.StoreFields = "True"
-        t.Post = "True"
-        t.Next = "True"
-        t.Edit = "True"
-        t.Fields.ID.Value = "-9999999999"
-        t.StoreFields = "True"
-        t.Post = "True"
-        t.Active = "False"
-        t.Active = "True"
-        seen: STRING
-        id: STRING
-        WHILE NOT t.EOF
-          id = t.Fields.ID.Value
-          seen = {seen + id + ';'}
-          t.Next = "True"
-        END
-        t.FREE()
-        seen)ryn"),
+        t.Active = "True")ryn" +
+                  Posting("Edit", "KOD", "\"7\"") + "\n        t.Next = \"True\"" +
+                  Posting("Edit", "ID", "\"-9999999999\"") + ReopeningAndWalking(R"ryn(
+          text = t.Fields.ID.Value
+          seen = {seen + text + ';'})ryn")),
               "99999999999;-9999999999;");
     const QString read = RunGdal("ogrinfo", {"-al", "-q", folder_.Path("parcels.dbf")});
     EXPECT_EQ(read.count(QRegularExpression(R"(ID \(Integer64\) = 99999999999\n  KOD \(Integer\) = 7\n)")), 1)
@@ -217,11 +225,8 @@ TEST_F(TableElementsTest, AWideNumberIsReadWholeAndOneThatItsDigitsDoNotHoldIsRe
         t: TElement = CREATE(TDBTableElement)
         t.FileName = "%/narrow.dbf"
         t.Active = "True"
-        t.Next = "True"
-        t.Edit = "True"
-        t.Fields.ID.Value = "99999999999"
-        t.StoreFields = "True"
-        t.Post = "True")ryn",
+        t.Next = "True")ryn" +
+            Posting("Edit", "ID", "\"99999999999\""),
         false);
     EXPECT_EQ(prompt_.Texts().filter("'99999999999' není platná hodnota pole ID.").size(), 1)
         << prompt_.Texts().join('|').toStdString();
@@ -234,46 +239,20 @@ TEST_F(TableElementsTest, AWideNumberComparesAndComputesAsANumber)
 {
     Database::DBase(folder_.Path())
         ->CreateTable({.name = "counts", .columns = {{"POCET", FieldType::Integer, 11}}});
-    EXPECT_EQ(Run(R"ryn(
+    QString script = R"ryn(
         t: TElement = CREATE(TDBTableElement)
         t.FileName = "%/counts.dbf"
-        t.Active = "True"
-        t.Append = "True"
-        t.Fields.POCET.Value = "5"
-        t.StoreFields = "True"
-        t.Post = "True"
-        t.Append = "True"
-        t.Fields.POCET.Value = "-3"
-        t.StoreFields = "True"
-        t.Post = "True"
-        t.Append = "True"
-        t.Fields.POCET.Value = "2147483647"
-        t.StoreFields = "True"
-        t.Post = "True"
-        t.Append = "True"
-        t.Fields.POCET.Value = "99999999998"
-        t.StoreFields = "True"
-        t.Post = "True"
-        t.Active = "False"
-        t.Active = "True"
-        seen: STRING
-        text: STRING
-        WHILE NOT t.EOF
+        t.Active = "True")ryn";
+    for (const char* number : {"5", "-3", "2147483647", "99999999998"})
+        script += Posting("Append", "POCET", '"' + QString(number) + '"');
+    EXPECT_EQ(Run(script + ReopeningAndWalking(R"ryn(
           text = t.Fields.POCET.Value
           seen = {seen + text}
           IF t.Fields.POCET.Value > 5 THEN
             seen = {seen + ' >5'}
-          END
-          t.Edit = "True"
-          t.Fields.POCET.Value = {t.Fields.POCET.Value + 1}
-          t.StoreFields = "True"
-          t.Post = "True"
+          END)ryn" + Posting("Edit", "POCET", "{t.Fields.POCET.Value + 1}") + R"ryn(
           text = t.Fields.POCET.Value
-          seen = {seen + ' ' + text + ';'}
-          t.Next = "True"
-        END
-        t.FREE()
-        seen)ryn"),
+          seen = {seen + ' ' + text + ';'})ryn")),
               "5 6;-3 -2;2147483647 >5 2147483648;99999999998 >5 99999999999;");
     const QString read = RunGdal("ogrinfo", {"-al", "-q", folder_.Path("counts.dbf")});
     QStringList numbers;
