@@ -335,7 +335,7 @@ void TMainTool::EndUnasked(const QString& how, bool afterExit)
     std::fputs(told.toUtf8().constData(), stderr);
     std::fflush(nullptr);
     projects_.LetGo();
-    projects_.Log().LogEnd();
+    projects_.Log().LogEnd(true);
 }
 
 void TMainTool::Abandon()

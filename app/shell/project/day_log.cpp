@@ -13,6 +13,7 @@
 #include "platform/core/text_file.h"
 #include "platform/widgets/controls.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace kib {
@@ -43,7 +44,7 @@ bool DayLog::IsOn() const
     return tool_.GetOptions()->FLOG;
 }
 
-void DayLog::Append(const QStringList& lines) const
+void DayLog::Append(const QStringList& lines, bool unasked) const
 {
     if (!IsOn())
         return;
@@ -59,8 +60,10 @@ void DayLog::Append(const QStringList& lines) const
         // The day's record of the work has a gap: an unattended run ends as failed.
         ReportUnwritten();
         // The planner who keeps the log learns once that it is not kept: a disk that refuses every entry must
-        // not bring a box at each of them.
-        if (std::exchange(toldUnwritten_, true))
+        // not bring a box at each of them. An end that asks nobody tells it beside the rest of what it tells.
+        if (unasked)
+            std::fputs((error.Text() + "\n").toUtf8().constData(), stderr);
+        else if (std::exchange(toldUnwritten_, true))
             EchoProtocolLine(error.Text());
         else
             ShowWarning(error.Text() + "\n" + kNotKept);
@@ -72,7 +75,7 @@ void DayLog::LogStart() const
     Append({"*KIB START " + DateTimeToStr(Now())});
 }
 
-void DayLog::LogProject() const
+void DayLog::LogProject(bool unasked) const
 {
     const TZARNOLHCProject* project = tool_.GetProject();
     if (!project || !IsOn())
@@ -80,13 +83,13 @@ void DayLog::LogProject() const
     QStringList lines = LayerChanges();
     if (!lines.isEmpty())
         lines << QString("  Ulozeno: ") + (project->GetModified() ? "NE (teda ne vsechno)" : "ANO");
-    Append(QStringList(" Project: " + project->GetName()) + lines);
+    Append(QStringList(" Project: " + project->GetName()) + lines, unasked);
 }
 
-void DayLog::LogEnd() const
+void DayLog::LogEnd(bool unasked) const
 {
-    LogProject();
-    Append({"*KIB END   " + DateTimeToStr(Now()), QString(32, '*')});
+    LogProject(unasked);
+    Append({"*KIB END   " + DateTimeToStr(Now()), QString(32, '*')}, unasked);
 }
 
 const TEntity* DayLog::Layers() const

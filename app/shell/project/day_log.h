@@ -16,8 +16,10 @@ public:
 
     void LogStart() const;
     /// The changes of the current project since CreateStat.
-    void LogProject() const;
-    void LogEnd() const;
+    void LogProject(bool unasked = false) const;
+    /// At an end that asks nobody (a signal, the session's end, the window system gone) a loss is told on the
+    /// standard error, as the rest of that end is, and no box waits there for a person.
+    void LogEnd(bool unasked = false) const;
 
     /// Counts the layers as they are now, into the object model's element "STAT".
     void CreateStat() const;
@@ -26,7 +28,7 @@ private:
     bool IsOn() const;
     const TEntity* Layers() const;
     QStringList LayerChanges() const;
-    void Append(const QStringList& lines) const;
+    void Append(const QStringList& lines, bool unasked = false) const;
 
     TMainTool& tool_;
     mutable bool toldUnwritten_ = false;

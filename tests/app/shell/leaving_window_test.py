@@ -29,7 +29,8 @@ save the changed project is on the screen; a script typed into the script editor
 too. The X server that ends under the program ends it too, with status 1,
 and the program must leave the same. A layer whose name holds a line end, from a colleague's comment of two lines,
 keeps the name on its one line of the day's log at the program's end. A day's log that is a named pipe nobody reads
-holds neither the start nor the end.
+holds neither the start nor the end. A day's log that a folder takes the place of after the start does not hold the
+end by SIGTERM at a box: its loss is told on standard error with the rest of that end.
 
 The desktop's logout through its session manager comes before any signal: the program asks as a close does while
 the session waits, Storno keeps the session, and after Ne the session manager's end leaves the same as a signal,
@@ -266,6 +267,21 @@ def check_day_log_on_a_pipe(kib):
     kib.close_unasked("a start with the day's log on a named pipe")
     if not stat.S_ISFIFO(os.lstat(pipe).st_mode):
         fail("the named pipe of the day's log was replaced")
+
+
+def check_day_log_refused_at_the_end(kib):
+    """The day's log written at the start, then taken away by a folder in its place: the end by SIGTERM, which asks
+    nobody, still ends the program, and tells the log's loss where it tells the rest of that end, not in a box."""
+    kib.start()
+    log = os.path.join(kib.program, "KIB%s.log" % time.strftime("%y%m%d"))
+    if os.path.isfile(log):
+        os.remove(log)
+    os.mkdir(log)
+    kib.ended_by(signal.SIGTERM, "with the day's log refused")
+    with open(kib.log, errors="replace") as said:
+        if os.path.basename(log) not in said.read():
+            fail("the end by SIGTERM does not tell that the day's log %s cannot be written" % log)
+    os.rmdir(log)
 
 
 def empty_dbase_table(path):
@@ -631,6 +647,7 @@ def main():
 
         check_name_with_line_end(program("line-end"))
         check_day_log_on_a_pipe(program("log-pipe"))
+        check_day_log_refused_at_the_end(program("log-refused"))
 
         kib = program("unseen")
         kib.start()

@@ -31,7 +31,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include <sys/socket.h>
@@ -1205,6 +1207,33 @@ TEST_F(Projects, ADaysLogThatCannotBeWrittenIsToldOnce)
     ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
     EXPECT_TRUE(told[0].endsWith("Deník programu se nezapisuje; další jeho chyby už program neohlásí."))
         << told[0].toStdString();
+    std::filesystem::remove_all(folder.Path(log).toStdString());
+}
+
+/// An end that asks nobody (a signal, the session's end, the window system gone) must not wait at a box: a day's
+/// log that the disk refuses only at that end is told on the standard error with the rest of that end.
+TEST_F(Projects, ADaysLogRefusedAtAnEndThatAsksNobodyBringsNoBox)
+{
+    const QString log = "KIB" + FormatDateTime(u"yymmdd", Now()) + ".log";
+    const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+        {"a signal", [&] { EXPECT_TRUE(tool->EndAtRequest(SIGTERM)); }},
+        {"the session's end", [&] { EXPECT_TRUE(tool->EndWithSession()); }},
+        {"the window system gone",
+         [&] { tool->EndUnasked("se ztrátou spojení s grafickým serverem", true); }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        Start({file});
+        std::filesystem::remove_all(folder.Path(log).toStdString());
+        folder.Write(log + "/obstacle", "");
+        const qsizetype before = prompt.Texts().size();
+        testing::internal::CaptureStderr();
+        end();
+        const QString told = QString::fromStdString(testing::internal::GetCapturedStderr());
+        EXPECT_EQ(prompt.Texts().mid(before).filter(log), QStringList());
+        EXPECT_TRUE(told.contains(log)) << qPrintable(told);
+        Stop();
+    }
     std::filesystem::remove_all(folder.Path(log).toStdString());
 }
 
