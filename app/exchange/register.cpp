@@ -51,8 +51,8 @@ void RegisterExchange()
 
     RegisterZarnoClasses<TXML_NodeElement, TXML_FileElement>();
     RegisterZarnoClasses<TXMLSaver, TXMLSave, TXMLLoader, TXMLLoad, TXSDLoad>();
-    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TPlanImportDone, TExportLHCtoXML, TInsertKZLToXML, TExportKZLDialog,
-                         TCHeck_VOQ_KIB>();
+    RegisterZarnoClasses<TLHC_XMLLoader, TEnsurePlan, TLackingPlanTables, TPlanImportDone, TExportLHCtoXML,
+                         TInsertKZLToXML, TExportKZLDialog, TCHeck_VOQ_KIB>();
     SetPlanImportKeeper({.keep =
                              [](const QString& planFolder) {
                                  try {

@@ -17,6 +17,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/core/scoped_value.h"
 
 namespace kib {
@@ -243,6 +244,21 @@ void NoteMapOfImport(const TElement* target)
         project->PlanImportMapped();
 }
 
+namespace {
+
+/// What a folder with some of the DB98 plan's tables but not all lacks, told as the refusal of the work that
+/// would read or write its plan; empty otherwise. The plan stays as it is, and the work is not done.
+QString RefusalOfLackingTables(const QString& folder)
+{
+    const QStringList lacking = LackingParadoxTables(folder);
+    if (lacking.isEmpty())
+        return {};
+    ReportUnwritten();
+    return "V adresáři \"" + folder + "\" chybí tabulky plánu DB98: " + lacking.join(", ");
+}
+
+} // namespace
+
 KIB_PUBLISH(TEnsurePlan, "t_LHC_XMLLoader")
 {
     p.Field("Directory", &Self::FDirectory);
@@ -251,14 +267,11 @@ KIB_PUBLISH(TEnsurePlan, "t_LHC_XMLLoader")
 
 void TEnsurePlan::DoIt()
 {
-    FResult.clear();
-    // Neither read nor written: the plan's tables might be taken for none, or the empty ones put over them.
-    if (FParadox) {
-        if (const QStringList lacking = LackingParadoxTables(FDirectory); !lacking.isEmpty()) {
-            FResult = "V adresáři \"" + FDirectory + "\" chybí tabulky plánu DB98: " + lacking.join(", ");
-            return;
-        }
-    }
+    // Neither read nor written: the plan's tables might be taken for none, and the empty ones of either kind
+    // put over them.
+    FResult = RefusalOfLackingTables(FDirectory);
+    if (!FResult.isEmpty())
+        return;
     if (DetectPlan(FDirectory).kind != TTypDatLHP::NeniLHP)
         return;
     if (FParadox) {
@@ -277,6 +290,16 @@ void TEnsurePlan::DoIt()
     else if (!FileExists(JoinPath(decreeFolder, "PHS.s3db")))
         KopirujSouboryAdresare(ProgramFolder() + "PrazdDatLite/PHS", decreeFolder);
     ZalozZdrojSQLite(FDirectory);
+}
+
+KIB_PUBLISH(TLackingPlanTables, "t_LHC_XMLLoader")
+{
+    p.Field("Directory", &Self::FDirectory);
+}
+
+void TLackingPlanTables::DoIt()
+{
+    FResult = RefusalOfLackingTables(FDirectory);
 }
 
 KIB_PUBLISH(TPlanImportDone, "t_LHC_XMLLoader") {}

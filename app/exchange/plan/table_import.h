@@ -65,8 +65,8 @@ void GuardPlansOfProject();
 void NoteMapOfImport(const TElement* target);
 
 /// `EnsurePlan(folder)` makes an empty SQLite plan there, or with Paradox an empty DB98 Paradox plan, unless
-/// the folder holds a plan of any kind. With Paradox, a folder with some of the plan's tables but not all is
-/// left as it is, and the result says which it lacks (empty otherwise).
+/// the folder holds a plan of any kind. A folder with some of the DB98 plan's tables but not all is left as
+/// it is, and the result says which it lacks (empty otherwise), as `LackingPlanTables` does.
 class TEnsurePlan : public TResultTool {
     KIB_CLASS(TEnsurePlan, TResultTool)
 
@@ -77,6 +77,20 @@ public:
 private:
     QString FDirectory;
     bool FParadox = false;
+};
+
+/// `LackingPlanTables(folder)`: the folder holds some of the DB98 plan's tables but not all, so its plan can
+/// be neither read nor written; the result says which it lacks, and an unattended run ends as failed. Empty
+/// otherwise, and nothing is made.
+class TLackingPlanTables : public TResultTool {
+    KIB_CLASS(TLackingPlanTables, TResultTool)
+
+public:
+    void DoIt() override;
+    QStringList PositionalProperties() const override { return {"Directory"}; }
+
+private:
+    QString FDirectory;
 };
 
 /// `PlanImportDone()`: an import that changes only the tables has finished, so the next save of the project

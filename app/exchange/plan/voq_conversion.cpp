@@ -9,6 +9,7 @@
 #include "kernel/world.h"
 #include "platform/core/paths.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/dataset/transaction.h"
 
 namespace kib {
@@ -39,9 +40,12 @@ QString Quoted(const QString& folder)
 
 bool TConvertLesniCelek::CreateLesniCelek()
 {
+    // An output that cannot take the copy gets nothing of it, which ends an unattended run as failed; a source
+    // without a plan only has nothing to copy.
     if (SamePath(ExpandFileName(FVOQDirectory), ExpandFileName(FVOQOutputDirectory))) {
         ShowMessage("Výstupní adresář " + Quoted(FVOQOutputDirectory) +
                     " je zdrojem dat; plán by se smazal.");
+        ReportUnwritten();
         return false;
     }
     // The output is a plan of its own, so that emptying it can never reach the source or a plan that
@@ -51,6 +55,7 @@ bool TConvertLesniCelek::CreateLesniCelek()
     if (output_->GetTypDatLHP() != TTypDatLHP::voq98) {
         ShowMessage("V adresáři " + Quoted(FVOQOutputDirectory) +
                     " nejsou data LHP v tabulkách DB98 (Paradox)");
+        ReportUnwritten();
         DestroyLesniCelek();
         return false;
     }

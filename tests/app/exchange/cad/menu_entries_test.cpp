@@ -1658,12 +1658,14 @@ TEST_F(ExchangeMenus, TheVoqEntryWritesTheDb98PlanBesideTheVoqFolderAndAsksBefor
 }
 
 /// "Plán VOQ do DB98" of a folder that holds no plan tells so, does not say that the plan is in the DB98
-/// tables, and leaves the folders as they were: no empty plan beside it.
+/// tables, and leaves the folders as they were: no empty plan beside it. There was nothing to copy, so an
+/// unattended run does not end as failed.
 TEST_F(ExchangeMenus, TheVoqEntryOfAFolderWithoutAPlanIsNotSaidToHaveCopiedIt)
 {
     const QString stray = shell.folder.Write("NIC/cizi.db", "no table of a plan");
     const QStringList beside = QDir(shell.folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const qsizetype before = shell.prompt.Texts().size();
+    ClearReportedFailure();
     shell.prompt.QueueText(stray);
     shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
     shell.Settle();
@@ -1671,10 +1673,12 @@ TEST_F(ExchangeMenus, TheVoqEntryOfAFolderWithoutAPlanIsNotSaidToHaveCopiedIt)
     ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
     EXPECT_EQ(told[0], "V adresáři \"" + shell.folder.Path("NIC") + "\" nejsou data LHP");
     EXPECT_EQ(QDir(shell.folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), beside);
+    EXPECT_FALSE(FailureReported());
 }
 
 /// "Plán VOQ do DB98" beside a plan of SQLite, one with compartments or a file without tables: the copy writes only
-/// the DB98 tables of Paradox, so it asks nothing, leaves that plan as it is and says why in its own words.
+/// the DB98 tables of Paradox, so it asks nothing, leaves that plan as it is and says why in its own words. Nothing
+/// is copied, so an unattended run ends as failed.
 TEST_F(ExchangeMenus, TheVoqEntryOfAPlanThatItCannotCopyIsNotSaidToHaveCopiedIt)
 {
     for (const auto& [name, filled] : {std::pair{"VOQ", true}, std::pair{"PRAZDNY", false}}) {
@@ -1694,18 +1698,20 @@ TEST_F(ExchangeMenus, TheVoqEntryOfAPlanThatItCannotCopyIsNotSaidToHaveCopiedIt)
         const QStringList tables = QDir(source).entryList({"*.DB"}, QDir::Files, QDir::Name);
         ASSERT_FALSE(tables.isEmpty());
         const qsizetype before = shell.prompt.Texts().size();
+        ClearReportedFailure();
         shell.prompt.QueueText(JoinPath(source, tables.first()));
         shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
         shell.Settle();
         EXPECT_EQ(shell.prompt.Texts().mid(before + 1),
                   QStringList{"V adresáři \"" + beside + "\" nejsou data LHP v tabulkách DB98 (Paradox)"});
+        EXPECT_TRUE(FailureReported()) << "nothing is copied";
         EXPECT_EQ(ReadBytes(JoinPath(beside, "LHP.s3db")), plan);
     }
 }
 
 /// "Plán VOQ do DB98" beside a plan of DB98 tables with one of them gone (its header, its list of
 /// compartments, one that only the copy writes): that plan can be neither read nor written, so the entry says
-/// which table it lacks, asks nothing and leaves the plan as it is.
+/// which table it lacks, asks nothing, leaves the plan as it is and ends an unattended run as failed.
 TEST_F(ExchangeMenus, TheVoqEntryBesideAPlanWithATableMissingSaysWhichAndLeavesIt)
 {
     const QString source = shell.folder.Path("VOQ");
@@ -1723,12 +1729,14 @@ TEST_F(ExchangeMenus, TheVoqEntryBesideAPlanWithATableMissingSaysWhichAndLeavesI
         for (const QString& name : QDir(beside).entryList(QDir::Files))
             left[name] = ReadBytes(JoinPath(beside, name));
         const qsizetype before = shell.prompt.Texts().size();
+        ClearReportedFailure();
         shell.prompt.QueueText(JoinPath(source, tables.first()));
         shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
         shell.Settle();
         EXPECT_EQ(shell.prompt.Texts().mid(before + 1),
                   QStringList{"V adresáři \"" + beside + "\" chybí tabulky plánu DB98: " + gone +
                               ". Plán se do složky nekopíruje."});
+        EXPECT_TRUE(FailureReported()) << "nothing is copied";
         QMap<QString, QByteArray> now;
         for (const QString& name : QDir(beside).entryList(QDir::Files))
             now[name] = ReadBytes(JoinPath(beside, name));

@@ -5,6 +5,7 @@
 #include "app/scripttools/register.h"
 #include "app/storage/sources/new_plans.h"
 #include "plan_fixture.h"
+#include "tests/support/older_plan_files.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_shapes.h"
 #include "tests/support/test_unit.h"
@@ -416,6 +417,53 @@ TEST_F(PlanMenu, ImportFillsAParadoxPlanAndOutlastsReopening)
     shell.Start({project});
     EXPECT_EQ(UnitOn(planFolder)->GetTypDatLHP(), TTypDatLHP::voq98);
     ExpectPlan(totals);
+}
+
+/// A project whose DB98 plan lacks one of its tables (its header, its list of compartments, one that only an
+/// import writes, the one by which a folder is known to hold the plan): neither the plan of the exchange file
+/// nor an older plan goes into it. Each import says which table it lacks, asks nothing of the plan, leaves it
+/// as it is and ends an unattended run as failed.
+TEST_F(PlanMenu, AnImportIntoAParadoxPlanWithATableMissingSaysWhichAndLeavesIt)
+{
+    WriteMadeUpPlan(planFile, 1);
+    const QString older =
+        shell.folder.Write("Starsi/405162.01V", Records({{7, "a", "1a", "SM"}, {7, "b", "2b"}}));
+    for (const QString gone : {"LHC.DB", "ODDELENI.DB", "DILEC.DB", "OST_POZ.DB"}) {
+        for (const QString entry : {"10_Plan.ryn", "11_OlderPlan.ryn"}) {
+            SCOPED_TRACE((gone + " " + entry).toStdString());
+            ASSERT_TRUE(QDir(planFolder).removeRecursively());
+            ForceDirectories(planFolder);
+            ASSERT_TRUE(ZalozZdrojParadox(planFolder));
+            FillPlan(planFolder, {3});
+            ASSERT_TRUE(QFile::remove(JoinPath(planFolder, gone)));
+            QMap<QString, QByteArray> left;
+            for (const QString& name : QDir(planFolder).entryList(QDir::Files))
+                left[name] = ReadBytes(JoinPath(planFolder, name));
+            const qsizetype before = shell.prompt.Texts().size();
+            ClearReportedFailure();
+            const bool exchangeFile = entry == "10_Plan.ryn";
+            shell.prompt.QueueText(exchangeFile ? planFile : older);
+            // The older plan's question comes before its look at the project's plan.
+            if (!exchangeFile)
+                shell.prompt.QueueAnswer(Answer::Yes);
+            shell.tool->ExecuteScript("KIB\\Import\\" + entry);
+            shell.Settle();
+            const QString refusal = "V adresáři \"" + planFolder + "\" chybí tabulky plánu DB98: " + gone +
+                                    ". Plán se do projektu nenačte.";
+            const QStringList told =
+                exchangeFile ? QStringList{"Import plánu", refusal}
+                             : QStringList{"Starší plán: jeden z jeho souborů",
+                                           "Import nahradí popis porostů v plánu tohoto projektu. Pokračovat?",
+                                           refusal};
+            EXPECT_EQ(shell.prompt.Texts().mid(before), told);
+            EXPECT_TRUE(FailureReported());
+            QMap<QString, QByteArray> now;
+            for (const QString& name : QDir(planFolder).entryList(QDir::Files))
+                now[name] = ReadBytes(JoinPath(planFolder, name));
+            EXPECT_EQ(now, left);
+        }
+    }
+    ClearReportedFailure();
 }
 
 TEST_F(PlanMenu, ExportIsValidAndSurvivesARoundTrip)

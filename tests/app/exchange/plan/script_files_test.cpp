@@ -335,13 +335,19 @@ TEST_F(ScriptFiles, AVoqPlanBecomesADb98PlanThatOpens)
     FillPlan(source, {1, 2, 5});
     const QString convert = "ConvertLesniCelek(" + Quoted(source) + ", " + Quoted(output) + ")";
 
+    // Neither output takes the copy, and an unattended run ends as failed.
     shell.Script(convert);
     EXPECT_EQ(shell.prompt.Texts().last(),
               "V adresáři \"" + output + "\" nejsou data LHP v tabulkách DB98 (Paradox)");
+    EXPECT_TRUE(FailureReported());
+    ClearReportedFailure();
     shell.Script("ConvertLesniCelek(" + Quoted(source) + ", " + Quoted(source) + ")");
     EXPECT_TRUE(shell.prompt.Texts().last().contains("je zdrojem dat"));
+    EXPECT_TRUE(FailureReported());
+    ClearReportedFailure();
 
     shell.Script("EnsurePlan(" + Quoted(output) + ", \"True\")\n" + convert);
+    EXPECT_FALSE(FailureReported());
     const Owned<TLesniCelek> unit = UnitOn(output, true);
     EXPECT_EQ(unit->GetTypDatLHP(), TTypDatLHP::voq98);
     unit->nactiPrvniOddeleni();
