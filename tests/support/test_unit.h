@@ -2,9 +2,13 @@
 
 #include "app/storage/modules/data_module.h"
 #include "app/storage/register.h"
+#include "app/storage/sources/new_plans.h"
 #include "app/storage/unit/forest_unit.h"
 #include "platform/core/scripted_prompt.h"
 #include "tests/support/test_plan.h"
+
+#include <QDir>
+#include <QMap>
 
 #include <functional>
 
@@ -95,6 +99,27 @@ inline void FillOlderPlan(const QString& folder, std::initializer_list<int> numb
             land.Post();
         }
     }
+}
+
+/// Each file of the folder with its bytes.
+inline QMap<QString, QByteArray> FilesOf(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        files[name] = ReadBytes(JoinPath(folder, name));
+    return files;
+}
+
+/// Makes the folder anew a DB98 plan of Paradox with compartment 3 that lacks the table `gone`, and answers its
+/// files.
+inline QMap<QString, QByteArray> PlanLackingTable(const QString& folder, const QString& gone)
+{
+    EXPECT_TRUE(QDir(folder).removeRecursively());
+    ForceDirectories(folder);
+    EXPECT_TRUE(ZalozZdrojParadox(folder));
+    FillPlan(folder, {3});
+    EXPECT_TRUE(QFile::remove(JoinPath(folder, gone)));
+    return FilesOf(folder);
 }
 
 } // namespace kib::test

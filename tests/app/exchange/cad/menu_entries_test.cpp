@@ -1721,13 +1721,7 @@ TEST_F(ExchangeMenus, TheVoqEntryBesideAPlanWithATableMissingSaysWhichAndLeavesI
     const QString beside = source + "_DB98";
     for (const QString gone : {"LHC.DB", "ODDELENI.DB", "DILEC.DB"}) {
         SCOPED_TRACE(gone.toStdString());
-        ASSERT_TRUE(QDir(beside).removeRecursively());
-        ASSERT_TRUE(ZalozZdrojParadox(beside));
-        FillPlan(beside, {3});
-        ASSERT_TRUE(QFile::remove(JoinPath(beside, gone)));
-        QMap<QString, QByteArray> left;
-        for (const QString& name : QDir(beside).entryList(QDir::Files))
-            left[name] = ReadBytes(JoinPath(beside, name));
+        const QMap<QString, QByteArray> left = PlanLackingTable(beside, gone);
         const qsizetype before = shell.prompt.Texts().size();
         ClearReportedFailure();
         shell.prompt.QueueText(JoinPath(source, tables.first()));
@@ -1737,10 +1731,7 @@ TEST_F(ExchangeMenus, TheVoqEntryBesideAPlanWithATableMissingSaysWhichAndLeavesI
                   QStringList{"V adresáři \"" + beside + "\" chybí tabulky plánu DB98: " + gone +
                               ". Plán se do složky nekopíruje."});
         EXPECT_TRUE(FailureReported()) << "nothing is copied";
-        QMap<QString, QByteArray> now;
-        for (const QString& name : QDir(beside).entryList(QDir::Files))
-            now[name] = ReadBytes(JoinPath(beside, name));
-        EXPECT_EQ(now, left);
+        EXPECT_EQ(FilesOf(beside), left);
     }
 }
 

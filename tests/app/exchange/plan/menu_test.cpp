@@ -431,14 +431,7 @@ TEST_F(PlanMenu, AnImportIntoAParadoxPlanWithATableMissingSaysWhichAndLeavesIt)
     for (const QString gone : {"LHC.DB", "ODDELENI.DB", "DILEC.DB", "OST_POZ.DB"}) {
         for (const QString entry : {"10_Plan.ryn", "11_OlderPlan.ryn"}) {
             SCOPED_TRACE((gone + " " + entry).toStdString());
-            ASSERT_TRUE(QDir(planFolder).removeRecursively());
-            ForceDirectories(planFolder);
-            ASSERT_TRUE(ZalozZdrojParadox(planFolder));
-            FillPlan(planFolder, {3});
-            ASSERT_TRUE(QFile::remove(JoinPath(planFolder, gone)));
-            QMap<QString, QByteArray> left;
-            for (const QString& name : QDir(planFolder).entryList(QDir::Files))
-                left[name] = ReadBytes(JoinPath(planFolder, name));
+            const QMap<QString, QByteArray> left = PlanLackingTable(planFolder, gone);
             const qsizetype before = shell.prompt.Texts().size();
             ClearReportedFailure();
             const bool exchangeFile = entry == "10_Plan.ryn";
@@ -457,10 +450,7 @@ TEST_F(PlanMenu, AnImportIntoAParadoxPlanWithATableMissingSaysWhichAndLeavesIt)
                                            refusal};
             EXPECT_EQ(shell.prompt.Texts().mid(before), told);
             EXPECT_TRUE(FailureReported());
-            QMap<QString, QByteArray> now;
-            for (const QString& name : QDir(planFolder).entryList(QDir::Files))
-                now[name] = ReadBytes(JoinPath(planFolder, name));
-            EXPECT_EQ(now, left);
+            EXPECT_EQ(FilesOf(planFolder), left);
         }
     }
     ClearReportedFailure();
