@@ -1,6 +1,7 @@
 #include "tables/field_elements.h"
 
 #include "kernel/reflection/publisher.h"
+#include "kernel/values/type_elements.h"
 
 namespace kib {
 
@@ -29,6 +30,23 @@ void TDBFieldDefElement::SetByDbfFieldDef(const FieldDef& def)
     SetByFieldDef(def);
     FField_Size = def.size;
     FField_NativeDataType = QChar::fromLatin1(def.nativeType);
+}
+
+// A wide dBase number holds more than an integer element: it is given as a float element, which keeps every
+// whole number of fifteen digits, so that a script reads it whole and still compares and computes with it.
+const ClassInfo& ValueClassOf(const FieldDef& def)
+{
+    switch (def.type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+        return def.HoldsWideNumbers() ? TFloatElement::StaticClass() : TIntegerElement::StaticClass();
+    case FieldType::Boolean:
+        return TBooleanElement::StaticClass();
+    case FieldType::Float:
+        return TFloatElement::StaticClass();
+    default:
+        return TStringElement::StaticClass();
+    }
 }
 
 } // namespace kib

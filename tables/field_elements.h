@@ -42,4 +42,8 @@ public:
     QChar FField_NativeDataType;
 };
 
+/// The class of the value element that holds a field's values in a script: a number of ten or more digits
+/// from a dBase table gets a float element, so that it reads whole.
+const ClassInfo& ValueClassOf(const FieldDef& def);
+
 } // namespace kib

@@ -20,23 +20,6 @@ Collection* FindOrAdd(TEntity& owner, Ref<Collection>& cache)
     return cache;
 }
 
-/// A wide dBase number holds more than an integer element: it is given as a float element, which keeps every
-/// whole number of fifteen digits, so that a script reads it whole and still compares and computes with it.
-const ClassInfo& ValueClassOf(const FieldDef& def)
-{
-    switch (def.type) {
-    case FieldType::SmallInt:
-    case FieldType::Integer:
-        return def.HoldsWideNumbers() ? TFloatElement::StaticClass() : TIntegerElement::StaticClass();
-    case FieldType::Boolean:
-        return TBooleanElement::StaticClass();
-    case FieldType::Float:
-        return TFloatElement::StaticClass();
-    default:
-        return TStringElement::StaticClass();
-    }
-}
-
 /// The text that the same bytes spell in another code page.
 QString Reinterpret(const QString& text, CodePage from, CodePage to)
 {

@@ -127,22 +127,12 @@ void TSimpleDBFElement::CreateFields()
     fields.FreeAll();
     for (const TDBFieldDefElementSimple* definition :
          GetFieldDefs()->ElementsOf<TDBFieldDefElementSimple>()) {
-        TElement* value = nullptr;
-        switch (definition->FField_DataType) {
-        case FieldType::Integer:
-            value = fields.Add<TIntegerElement>();
-            break;
-        case FieldType::Boolean:
-            value = fields.Add<TBooleanElement>();
-            break;
-        case FieldType::Float:
-            value = fields.Add<TFloatElement>();
-            break;
-        default:
-            value = fields.Add<TStringElement>();
-            break;
-        }
-        value->SetName(definition->GetName());
+        FieldDef column;
+        column.type = definition->FField_DataType;
+        column.size = definition->FField_Size;
+        column.precision = definition->FField_Precision;
+        column.nativeType = char(definition->FField_NativeDataType.toLatin1());
+        fields.AddNamed(ValueClassOf(column), definition->GetName());
     }
 }
 

@@ -19,10 +19,13 @@
 #include "platform/core/safe_file.h"
 #include "platform/core/scripted_prompt.h"
 #include "platform/core/text_file.h"
+#include "platform/dataset/database.h"
+#include "tests/support/gdal_programs.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_unit.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <csignal>
@@ -202,6 +205,58 @@ TEST_F(ScriptFiles, TablesAreWalkedRecordByRecordDeletedOnesIncluded)
     damaged->SetActive(true);
     EXPECT_EQ(damaged->FError, TFileBasedEntity::kLoadFailed);
     EXPECT_TRUE(shell.prompt.Texts().last().contains(cut));
+}
+
+// A dBase number of ten or eleven digits holds more than a 32-bit number, as other programs fill it: a walk
+// reads all its digits, each record its own, compares and computes with it, and what it computes is written
+// whole. A narrow number stays an integer.
+TEST_F(ScriptFiles, AWalkReadsANumberOfElevenDigitsWhole)
+{
+    const std::shared_ptr<Database> tables = Database::DBase(shell.folder.Path());
+    tables->CreateTable(
+        {.name = "pocty", .columns = {{"POCET", FieldType::Integer, 11}, {"KOD", FieldType::Integer, 9}}});
+    tables->CreateTable({.name = "kopie", .columns = {{"POCET", FieldType::Integer, 12}}});
+    const auto table = [this](const QString& name) {
+        return "t:TElement = CREATE(TDBTableElement)\nt.FileName = " + Quoted(shell.folder.Path(name)) +
+               "\nt.Active = \"True\"\n";
+    };
+    QString filling = table("pocty.dbf");
+    int kod = 0;
+    for (const char* number : {"99999999999", "-9999999999", "5", "-3", "2147483647"})
+        filling += QString("t.Append = \"True\"\nt.Fields.POCET.Value = \"%1\"\nt.Fields.KOD.Value = \"%2\"\n"
+                           "t.StoreFields = \"True\"\nt.Post = \"True\"\n")
+                       .arg(number)
+                       .arg(++kod);
+    shell.Script(filling + "t.Free()");
+
+    EXPECT_EQ(shell.Script("w:TElement = Create(TSimpleDBFElement, W)\nw.FileName = " +
+                           Quoted(shell.folder.Path("pocty.dbf")) + "\nw.Active = \"True\"\n" +
+                           table("kopie.dbf") +
+                           "seen:STRING\n"
+                           "text:STRING\n"
+                           "WHILE NOT w.EOF\n"
+                           "  text = w.Fields.POCET.Value\n"
+                           "  seen = {seen + text}\n"
+                           "  IF w.Fields.POCET.Value > 5 THEN\n"
+                           "    seen = {seen + ' >5'}\n"
+                           "  END\n"
+                           "  text = w.Fields.KOD.Value\n"
+                           "  seen = {seen + ' ' + text + ';'}\n"
+                           "  t.Append = \"True\"\n"
+                           "  t.Fields.POCET.Value = {w.Fields.POCET.Value + 1}\n"
+                           "  t.StoreFields = \"True\"\n"
+                           "  t.Post = \"True\"\n"
+                           "  w.Next = \"True\"\n"
+                           "END\n"
+                           "t.Free()\n"
+                           "w.Free()\n"
+                           "seen"),
+              "99999999999 >5 1;-9999999999 2;5 3;-3 4;2147483647 >5 5;");
+    const QString read = RunGdal("ogrinfo", {"-al", "-q", shell.folder.Path("kopie.dbf")});
+    QStringList numbers;
+    for (const auto& match : QRegularExpression(R"(POCET \(\w+\) = (-?\d+))").globalMatch(read))
+        numbers.append(match.captured(1));
+    EXPECT_EQ(numbers.join(u' '), "100000000000 -9999999998 6 -2 2147483648") << read.toStdString();
 }
 
 TEST_F(ScriptFiles, OlderModelFilesGiveTheirLinesTheirAttributes)
