@@ -8,7 +8,9 @@
 #include "kernel/reflection/publisher.h"
 #include "platform/core/error.h"
 #include "platform/core/prompt.h"
+#include "platform/core/run_status.h"
 #include "platform/dataset/transaction.h"
+#include "script/command_line.h"
 
 #include <optional>
 #include <set>
@@ -22,7 +24,10 @@ PlanImportKeeper keeper;
 /// The open filling of a plan: its transaction, and the project's hold on the plan as it was.
 class PlanFilling : public UnitWork {
 public:
-    explicit PlanFilling(DatabasePtr database) : database_(std::move(database)), transaction_(*database_) {}
+    explicit PlanFilling(DatabasePtr database)
+        : database_(std::move(database)), transaction_(*database_), script_(TCommandLine::Running())
+    {
+    }
     PlanFilling(const PlanFilling&) = delete;
     PlanFilling& operator=(const PlanFilling&) = delete;
 
@@ -38,6 +43,11 @@ public:
         PostProtocolLine("Import plánu nebyl dokončen: oddělení, která protokol výše uvádí jako uložená, "
                          "uložena nejsou.");
         ShowMessage("Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
+        // Short of the user's break of the script that fills, the import was given up (a compartment or a
+        // source refused, a failure of the server or of the tables): an unattended run that asked for it
+        // has failed, as it has where another import is refused.
+        if (!script_ || !script_->BreakWork())
+            ReportUnwritten();
     }
 
     void Keep()
@@ -54,6 +64,8 @@ public:
 private:
     DatabasePtr database_;
     std::optional<Transaction<Database>> transaction_;
+    /// The script that fills, whose break is the user's own.
+    Ref<TCommandLine> script_;
     bool kept_ = false;
     std::set<int> numbers_;
 };

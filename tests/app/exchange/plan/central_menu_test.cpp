@@ -116,6 +116,7 @@ protected:
         ASSERT_EQ(PlanCounts(shell), QStringList({"2", "3", "2"}));
         shell.tool->Projects().Save();
         said = shell.prompt.Texts().size();
+        ASSERT_FALSE(FailureReported());
     }
 
     /// Import dat > Centrální databáze with that answer to the login, and OK or Storno on that row of the
@@ -139,6 +140,8 @@ protected:
         EXPECT_EQ(Said().last(),
                   "Import plánu nebyl dokončen. Tabulky plánu jsou vráceny do stavu před importem.");
         EXPECT_TRUE(Said().filter("Počet oddělení").isEmpty()) << Said().join('|').toStdString();
+        // Nothing was imported: an unattended run that asked for the import ends as failed.
+        EXPECT_TRUE(FailureReported());
     }
 
     RunningShell shell;
@@ -166,6 +169,8 @@ TEST_F(CentralLoad, StornoInTheUnitListOrACancelledLoginLeavesThePlanWithoutAnot
         ASSERT_GE(Said().size(), 2) << when.what;
         EXPECT_TRUE(Said().at(1).contains("USER NAME : kib")) << Said().at(1).toStdString();
         EXPECT_EQ(Said().mid(2), when.after) << when.what << ": " << Said().join('|').toStdString();
+        // The user's own choice is no failure of the run.
+        EXPECT_FALSE(FailureReported()) << when.what;
     }
 }
 

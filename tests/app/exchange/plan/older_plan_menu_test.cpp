@@ -1,6 +1,8 @@
 #include "app/exchange/register.h"
 #include "app/mapview/register.h"
 #include "app/scripttools/register.h"
+#include "platform/core/run_status.h"
+#include "tests/support/break_when_offered.h"
 #include "tests/support/older_plan_files.h"
 #include "tests/support/running_shell.h"
 #include "tests/support/test_plan.h"
@@ -60,6 +62,7 @@ TEST_F(OlderPlanMenu, TheRecordsOfAFolderFillTheProjectsPlan)
     EXPECT_TRUE(shell.prompt.Texts().contains("Počet oddělení načtených do plánu projektu: 2"))
         << shell.prompt.Texts().join('|').toStdString();
     EXPECT_EQ(shell.prompt.ProtocolLines().filter("uloženo").size(), 2);
+    EXPECT_FALSE(FailureReported());
 }
 
 /// A record of 159 nines: a unit code that names none of the folder's files, and no compartment to take.
@@ -69,11 +72,15 @@ TEST_F(OlderPlanMenu, AnImportThatFailsLeavesThePlanAsItWas)
     Import(source.Path("405162.01V"));
     ASSERT_EQ(Count("oddeleni"), "3");
     shell.Command(tm_Save);
+    ASSERT_FALSE(FailureReported());
 
     const TempFolder bad;
     bad.Write("405162.01V", QByteArray(159, '9') + "\r\n");
     Import(bad.Path("405162.01V"));
     const QString said = (shell.prompt.Texts() + shell.prompt.ProtocolLines()).join('|');
+    // Nothing was imported: an unattended run that asked for the import ends as failed, its script going on.
+    EXPECT_TRUE(FailureReported());
+    EXPECT_FALSE(FailureEndsRun());
     EXPECT_FALSE(said.contains("999999.")) << said.toStdString();
     EXPECT_TRUE(said.contains("Soubor LHP160 \"" + bad.Path("405162.01V") + "\" začíná větou lesního celku 999999"))
         << said.toStdString();
@@ -134,13 +141,39 @@ TEST_F(OlderPlanMenu, ADamagedOlderPlanLeavesThePlanAsItWas)
             folder.Write("LHC.FST", FstData({"LHC_KOD", "LHC_NAZ"}, {{"417", "Les"}}));
         }
         const qsizetype before = shell.prompt.Texts().size();
+        ClearReportedFailure();
         Import(folder.Path(damaged.file));
         const QString said = shell.prompt.Texts().mid(before).join('|');
         EXPECT_TRUE(said.contains(damaged.told)) << damaged.what << ": " << said.toStdString();
+        EXPECT_TRUE(FailureReported()) << damaged.what;
+        EXPECT_FALSE(FailureEndsRun()) << damaged.what;
         EXPECT_FALSE(said.contains("Počet oddělení")) << damaged.what << ": " << said.toStdString();
         EXPECT_EQ(Count("oddeleni"), "3") << damaged.what;
         EXPECT_EQ(Count("drevina"), "3") << damaged.what;
     }
+}
+
+/// "Přerušit" while the compartments go in: the plan stays as it was, and the user's own break is no failure
+/// of the run.
+TEST_F(OlderPlanMenu, TheUsersBreakLeavesThePlanAsItWasWithoutAFailure)
+{
+    source.Write("405162.01V", Records({{7, "a", "1a", "SM"}, {8, "a", "1a"}, {9, "b", "2b"}}));
+    Import(source.Path("405162.01V"));
+    ASSERT_EQ(Count("oddeleni"), "3");
+    shell.Command(tm_Save);
+
+    const TempFolder other;
+    other.Write("405162.01V", Records({{4, "a", "1a", "SM"}, {5, "a", "1a"}, {6, "b", "2b"}}));
+    const qsizetype before = shell.prompt.Texts().size();
+    const BreakWhenOffered user(shell);
+    Import(other.Path("405162.01V"));
+    ASSERT_TRUE(user.clicked);
+    const QString said = shell.prompt.Texts().mid(before).join('|');
+    EXPECT_TRUE(said.contains("Import plánu nebyl dokončen.")) << said.toStdString();
+    EXPECT_FALSE(said.contains("Počet oddělení")) << said.toStdString();
+    EXPECT_EQ(Count("oddeleni"), "3");
+    EXPECT_EQ(Count("oddeleni where ODD = 7"), "1");
+    EXPECT_FALSE(FailureReported());
 }
 
 /// A project folder from elsewhere may hold its plan, or a table of it, as a link to another place. What the
