@@ -114,11 +114,14 @@ inline QMap<QString, QByteArray> FilesOf(const QString& folder)
 /// files.
 inline QMap<QString, QByteArray> PlanLackingTable(const QString& folder, const QString& gone)
 {
-    EXPECT_TRUE(QDir(folder).removeRecursively());
+    if (!QDir(folder).removeRecursively())
+        throw Error(folder + " cannot be emptied");
     ForceDirectories(folder);
-    EXPECT_TRUE(ZalozZdrojParadox(folder));
+    if (!ZalozZdrojParadox(folder))
+        throw Error("no DB98 plan could be made in " + folder);
     FillPlan(folder, {3});
-    EXPECT_TRUE(QFile::remove(JoinPath(folder, gone)));
+    if (!QFile::remove(JoinPath(folder, gone)))
+        throw Error(gone + " cannot be taken out of " + folder);
     return FilesOf(folder);
 }
 
