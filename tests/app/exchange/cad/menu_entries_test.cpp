@@ -50,6 +50,15 @@ protected:
         shell.Settle();
     }
 
+    /// What "Plán VOQ do DB98" of the file tells after it is chosen, the run's failure cleared first.
+    QStringList ToldByTheVoqEntry(const QString& file)
+    {
+        const qsizetype before = shell.prompt.Texts().size();
+        ClearReportedFailure();
+        Choose("Import\\30_VOQ.ryn", file);
+        return shell.prompt.Texts().mid(before + 1);
+    }
+
     QString Data(const QString& path) { return shell.Script("World.ObjectModel.DATA.Layers." + path); }
     QString LayerNames()
     {
@@ -1664,12 +1673,7 @@ TEST_F(ExchangeMenus, TheVoqEntryOfAFolderWithoutAPlanIsNotSaidToHaveCopiedIt)
 {
     const QString stray = shell.folder.Write("NIC/cizi.db", "no table of a plan");
     const QStringList beside = QDir(shell.folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    const qsizetype before = shell.prompt.Texts().size();
-    ClearReportedFailure();
-    shell.prompt.QueueText(stray);
-    shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
-    shell.Settle();
-    const QStringList told = shell.prompt.Texts().mid(before + 1);
+    const QStringList told = ToldByTheVoqEntry(stray);
     ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
     EXPECT_EQ(told[0], "V adresáři \"" + shell.folder.Path("NIC") + "\" nejsou data LHP");
     EXPECT_EQ(QDir(shell.folder.Path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), beside);
@@ -1697,12 +1701,7 @@ TEST_F(ExchangeMenus, TheVoqEntryOfAPlanThatItCannotCopyIsNotSaidToHaveCopiedIt)
         const QByteArray plan = ReadBytes(JoinPath(beside, "LHP.s3db"));
         const QStringList tables = QDir(source).entryList({"*.DB"}, QDir::Files, QDir::Name);
         ASSERT_FALSE(tables.isEmpty());
-        const qsizetype before = shell.prompt.Texts().size();
-        ClearReportedFailure();
-        shell.prompt.QueueText(JoinPath(source, tables.first()));
-        shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
-        shell.Settle();
-        EXPECT_EQ(shell.prompt.Texts().mid(before + 1),
+        EXPECT_EQ(ToldByTheVoqEntry(JoinPath(source, tables.first())),
                   QStringList{"V adresáři \"" + beside + "\" nejsou data LHP v tabulkách DB98 (Paradox)"});
         EXPECT_TRUE(FailureReported()) << "nothing is copied";
         EXPECT_EQ(ReadBytes(JoinPath(beside, "LHP.s3db")), plan);
@@ -1722,12 +1721,7 @@ TEST_F(ExchangeMenus, TheVoqEntryBesideAPlanWithATableMissingSaysWhichAndLeavesI
     for (const QString gone : {"LHC.DB", "ODDELENI.DB", "DILEC.DB"}) {
         SCOPED_TRACE(gone.toStdString());
         const QMap<QString, QByteArray> left = PlanLackingTable(beside, gone);
-        const qsizetype before = shell.prompt.Texts().size();
-        ClearReportedFailure();
-        shell.prompt.QueueText(JoinPath(source, tables.first()));
-        shell.tool->ExecuteScript("KIB\\Import\\30_VOQ.ryn");
-        shell.Settle();
-        EXPECT_EQ(shell.prompt.Texts().mid(before + 1),
+        EXPECT_EQ(ToldByTheVoqEntry(JoinPath(source, tables.first())),
                   QStringList{"V adresáři \"" + beside + "\" chybí tabulky plánu DB98: " + gone +
                               ". Plán se do složky nekopíruje."});
         EXPECT_TRUE(FailureReported()) << "nothing is copied";
